@@ -1,0 +1,33 @@
+// The error stop, the end of the run and the warning counter.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+namespace termination {
+
+inline constexpr std::int32_t et_internal = 15300;
+inline constexpr std::int32_t et_message = 15500;
+inline constexpr std::int32_t et_batch_input = 17000;
+inline constexpr std::int32_t et_internal_write = 23200;
+inline constexpr std::int32_t et_end_of_file = 23500;
+inline constexpr std::int32_t et_write = 23600;
+inline constexpr std::int32_t et_read = 23700;
+inline constexpr std::int32_t et_allocate = 24200;
+inline constexpr std::int32_t et_deallocate = 24300;
+
+// Reports the error, closes the registered files by their actions and ends
+// the run; returns only for unexpected input in recovery mode and for an
+// ignorable-error marker.
+void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
+                std::int32_t iostatus = 0, std::int32_t unit_nr = 0);
+
+// Ends the run with the exit code that errmes and the run's state give.
+[[noreturn]] void zqstop(platform::ftext& errmes);
+
+// Warning counter: action "in" adds, "st" sets; wtype "general" when empty.
+void zqwrn(std::string_view action, std::int32_t counter, std::string_view wtype = "general");
+
+}  // namespace termination

@@ -1,0 +1,8 @@
+// The solution converter's main program.
+#pragma once
+
+namespace ravlin {
+
+int ravlin_main(int argc, char** argv);
+
+}  // namespace ravlin

@@ -1,0 +1,7 @@
+// Process entry of telvorn.
+#include "telvorn_program.h"
+
+int main(int argc, char** argv)
+{
+    return telvorn::RunTelvorn(argc, argv);
+}

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "platform/ftext.h"
+#include "platform/process_end.h"
+
+namespace {
+
+TEST(ProcessEnd, CodesReachTheCaller)
+{
+    EXPECT_EQ(platform::run_program([] { return 3; }), 3);
+    EXPECT_EQ(platform::run_program([]() -> int { platform::end_process(2); }), 2);
+    EXPECT_EQ(platform::run_program([]() -> int { throw std::bad_alloc(); }), 1);
+}
+
+TEST(Ftext, PadsCutsAndTrims)
+{
+    platform::ftext t(5);
+    t = "ab";
+    EXPECT_EQ(t.full(), "ab   ");
+    EXPECT_EQ(t.len_trim(), 2u);
+    t = "abcdefg";
+    EXPECT_EQ(t.full(), "abcde");
+    t.set_sub(4, "XYZ");
+    EXPECT_EQ(t.full(), "abcXY");
+    EXPECT_EQ(t.sub(2, 3), "bc");
+    t.blank();
+    EXPECT_TRUE(t.is_blank());
+    EXPECT_EQ(t.first(), ' ');
+}
+
+}  // namespace
