@@ -1,0 +1,422 @@
+#include "CommonFunc.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cstring>
+
+#include "rtl.h"
+
+namespace telvorn {
+
+// ---- TResult ----
+
+void TResult::Clear(bool AOK, int64_t ACode)
+{
+    OK = AOK;
+    Code = ACode;
+    Msg.clear();
+    Data.clear();
+}
+
+TResult TResult::SetResult(bool AOK)
+{
+    OK = AOK;
+    if (AOK) Code = 0;
+    else if (Code == 0) Code = -1;
+    return *this;
+}
+
+TResult TResult::SetResult(const TResult& ANewResult)
+{
+    *this = ANewResult;
+    return *this;
+}
+
+TResult TResult::SetResult(const TSysResult& ANewResult)
+{
+    return SetResult(ANewResult.OK, ANewResult.Code, ANewResult.Msg);
+}
+
+TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsg)
+{
+    return SetResult(AOK, ACode, AMsg, {});
+}
+
+TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData)
+{
+    OK = AOK;
+    Code = ACode;
+    Msg = AMsg;
+    Data = AData;
+    return *this;
+}
+
+void TResult::AddResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData)
+{
+    if (!AOK) OK = false;
+    if (ACode != 0) Code = ACode;
+    if (!AData.empty()) Data = AData;
+    if (Msg.empty()) Msg = AMsg;
+    else if (!AMsg.empty()) Msg += ";" + std::string(AMsg);
+}
+
+void TResult::AddResult(const TResult& ANewResult)
+{
+    AddResult(ANewResult.OK, ANewResult.Code, ANewResult.Msg, ANewResult.Data);
+}
+
+std::string TResult::AsString() const
+{
+    return std::string("OK=") + (OK ? "1" : "0") + ",Code=" + std::to_string(Code) +
+           ",Msg=" + QuoteText(Msg, '"') + ",Data=" + Data;
+}
+
+void TResult::ToStrings(TStringList* AStrings) const
+{
+    if (AStrings == nullptr) return;
+    AStrings->SetValue("OK", OK ? "1" : "0");
+    AStrings->SetValue("Code", std::to_string(Code));
+    AStrings->SetValue("Msg", Msg);
+    AStrings->SetValue("Data", Data);
+}
+
+bool ResultFailed(const TResult& R)
+{
+    return !R.OK;
+}
+
+void ResultClear(TResult& R, bool AOK)
+{
+    R.Clear(AOK, 0);
+}
+
+void ResultSet(TResult& R, bool AOK, std::string_view AMsg, int64_t ACode)
+{
+    R.SetResult(AOK, ACode, AMsg);
+}
+
+TNameVal TNameVal::Create(std::string_view AName, std::string_view AValue)
+{
+    return TNameVal{std::string(AName), std::string(AValue)};
+}
+
+// ---- case and text routines ----
+
+namespace {
+
+unsigned char upper_1252(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+
+unsigned char lower_1252(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+
+std::string map_chars(std::string_view S, unsigned char (*f)(unsigned char))
+{
+    std::string out(S);
+    for (char& ch : out) ch = static_cast<char>(f(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+unsigned char upper_plain(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
+
+unsigned char lower_plain(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+bool is_trim_char(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string trim(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && is_trim_char(s[b])) ++b;
+    while (e > b && is_trim_char(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+}  // namespace
+
+std::string UpperCaseLoc(std::string_view S, bool Plain)
+{
+    return map_chars(S, Plain ? upper_plain : upper_1252);
+}
+
+std::string LowerCaseLoc(std::string_view S, bool Plain)
+{
+    return map_chars(S, Plain ? lower_plain : lower_1252);
+}
+
+char UpperCharLoc(char Ch)
+{
+    return static_cast<char>(upper_1252(static_cast<unsigned char>(Ch)));
+}
+
+bool SameStrExact(std::string_view A, std::string_view B)
+{
+    return A == B;
+}
+
+bool SameTextLoc(std::string_view A, std::string_view B)
+{
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (UpperCharLoc(A[i]) != UpperCharLoc(B[i])) return false;
+    return true;
+}
+
+std::string QuoteText(std::string_view S, char Q)
+{
+    std::string out(1, Q);
+    for (char ch : S) {
+        out += ch;
+        if (ch == Q) out += Q;
+    }
+    out += Q;
+    return out;
+}
+
+int PosFrom(std::string_view Sub, std::string_view S, int Offset)
+{
+    return PosExAnsi(Sub, S, Offset);
+}
+
+std::string XmlEscape(std::string_view S)
+{
+    std::string out;
+    out.reserve(S.size());
+    for (char ch : S) {
+        switch (ch) {
+        case '\0': out += ' '; break;
+        case '"': out += "&quot;"; break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string CutString(std::string_view S, int Len, int Mode)
+{
+    const std::size_t len = static_cast<std::size_t>(std::max(Len, 0));
+    if (len < S.size()) {
+        if (Mode == 2) return std::string(S.substr(0, len));
+        if (Mode == 1) return std::string(S.substr(S.size() - len));
+    }
+    return std::string(S);
+}
+
+std::string PadTextRight(std::string_view S, int Len, char Ch, int CutMode)
+{
+    if (Len > 0 && S.size() < static_cast<std::size_t>(Len))
+        return std::string(S) + std::string(static_cast<std::size_t>(Len) - S.size(), Ch);
+    return CutString(S, Len, CutMode);
+}
+
+std::string PadTextLeft(std::string_view S, int Len, char Ch, int CutMode)
+{
+    if (Len > 0 && S.size() < static_cast<std::size_t>(Len))
+        return std::string(static_cast<std::size_t>(Len) - S.size(), Ch) + std::string(S);
+    return CutString(S, Len, CutMode);
+}
+
+std::string FitString(std::string_view S, int MaxLen, int MinLen, char PadCh)
+{
+    std::string out(S);
+    if (MinLen > 0 && out.size() < static_cast<std::size_t>(MinLen)) out = PadTextRight(out, MinLen, PadCh, 0);
+    if (MaxLen > 0 && out.size() > static_cast<std::size_t>(MaxLen)) out.resize(static_cast<std::size_t>(MaxLen));
+    return out;
+}
+
+TNameVal SplitNameValue(std::string_view S, char Sep, std::string_view StripChars, bool TrimValue,
+                        bool TrimName)
+{
+    TNameVal nv;
+    const auto pos = S.find(Sep);
+    nv.Name = std::string(S.substr(0, pos));
+    if (pos != std::string_view::npos) nv.Value = std::string(S.substr(pos + 1));
+    if (TrimName) nv.Name = trim(nv.Name);
+    if (TrimValue) nv.Value = trim(nv.Value);
+    if (!StripChars.empty() && !nv.Name.empty() && StripChars.find(nv.Name[0]) != std::string_view::npos) {
+        nv.Name.erase(0, 1);
+        if (TrimName) nv.Name = trim(nv.Name);
+    }
+    return nv;
+}
+
+std::string RemoveChars(std::string_view S, std::string_view Chars, int Start)
+{
+    // Characters before Start are kept as they are.
+    const std::size_t from = static_cast<std::size_t>(std::max(Start, 1) - 1);
+    std::string out(S.substr(0, std::min(from, S.size())));
+    for (std::size_t i = from; i < S.size(); ++i)
+        if (IndexOfChar(S[i], Chars, 0, false) < 0) out += S[i];
+    return out;
+}
+
+std::string ReplaceChars(std::string_view Src, std::string_view Chars, int Start, char Repl)
+{
+    std::string out(Src);
+    for (std::size_t i = static_cast<std::size_t>(std::max(Start, 0)); i < out.size(); ++i)
+        if (IndexOfChar(out[i], Chars, 0, false) >= 0) out[i] = Repl;
+    return out;
+}
+
+bool CharInArray(char Ch, std::string_view Chars, int High)
+{
+    for (int i = 0; i <= High && i < static_cast<int>(Chars.size()); ++i)
+        if (Chars[static_cast<std::size_t>(i)] == Ch) return true;
+    return false;
+}
+
+int FillStrings(std::vector<std::string>& A, std::string_view S, int AStart, int ACount)
+{
+    const int high = static_cast<int>(A.size()) - 1;
+    const int start = std::max(AStart, 0);
+    const int last = ACount < 0 ? high : std::min(start + ACount, high);
+    if (last < start) return -1;
+    for (int i = start; i <= last; ++i) A[static_cast<std::size_t>(i)] = S;
+    return last - start;
+}
+
+void FillWords(uint16_t* P, int Count, uint16_t Value)
+{
+    if (P == nullptr) return;
+    for (int i = 0; i < Count; ++i) P[i] = Value;
+}
+
+// ---- 8-bit text ----
+
+std::string AnsiBytesToString(const std::vector<uint8_t>& Bytes)
+{
+    return std::string(Bytes.begin(), Bytes.end());
+}
+
+void StringToAnsiBytes(std::string_view S, int MaxLen, int MinLen, std::vector<uint8_t>& Bytes, char PadCh)
+{
+    const std::string fitted = FitString(S, MaxLen, MinLen, PadCh);
+    Bytes.assign(fitted.begin(), fitted.end());
+}
+
+void StringToAnsiFixed(std::string_view S, int Width, char PadCh, std::string& A, bool LeftPad)
+{
+    if (Width > 0 && S.size() < static_cast<std::size_t>(Width))
+        A = LeftPad ? PadTextLeft(S, Width, PadCh, 0) : PadTextRight(S, Width, PadCh, 0);
+    else
+        A = std::string(S);
+}
+
+void AnsiFromPackedString(std::string& S)
+{
+    const auto zero = S.find('\0');
+    if (zero != std::string::npos) S.resize(zero);
+}
+
+void StringToByteBuffer(std::string_view S, uint8_t* Buf, int Count, uint8_t Repl)
+{
+    if (Count <= 0 || Buf == nullptr) return;
+    const std::size_t count = static_cast<std::size_t>(Count);
+    if (S.empty()) {
+        std::memset(Buf, Repl, count);
+        return;
+    }
+    const std::size_t n = std::min(S.size(), count);
+    for (std::size_t i = 0; i < n; ++i) Buf[i] = CharToByte(S[i], Repl);
+    if (n < count) Buf[n] = 0;
+}
+
+uint8_t CharToByte(char Ch, uint8_t)
+{
+    // Every character of an 8-bit text has a code below 256.
+    return static_cast<uint8_t>(Ch);
+}
+
+char ByteToChar(uint8_t B)
+{
+    return static_cast<char>(B);
+}
+
+int StrLenA(const char* P)
+{
+    return P == nullptr ? 0 : static_cast<int>(std::strlen(P));
+}
+
+// ---- floating-point exception mask ----
+
+namespace {
+
+struct fpu_bit {
+    TFPUException ex;
+    int fe;
+};
+
+// The denormal-operand exception has no portable flag; it stays masked.
+constexpr std::array<fpu_bit, 5> fpu_bits{{{exInvalidOp, FE_INVALID},
+                                           {exZeroDivide, FE_DIVBYZERO},
+                                           {exOverflow, FE_OVERFLOW},
+                                           {exUnderflow, FE_UNDERFLOW},
+                                           {exPrecision, FE_INEXACT}}};
+
+}  // namespace
+
+TFPUExceptionMask GetExceptionMask()
+{
+    const int enabled = fegetexcept();
+    TFPUExceptionMask mask = exDenormalized;
+    for (const auto& b : fpu_bits)
+        if ((enabled & b.fe) == 0) mask |= b.ex;
+    return mask;
+}
+
+void SetExceptionMask(TFPUExceptionMask AMask)
+{
+    int enable = 0, disable = 0;
+    for (const auto& b : fpu_bits) ((AMask & b.ex) ? disable : enable) |= b.fe;
+    fedisableexcept(disable);
+    feclearexcept(enable);
+    if (enable != 0) feenableexcept(enable);
+}
+
+TMathExceptImp::TMathExceptImp(TFPUExceptionMask ANewExceptMask) : FOrgExceptMask(GetExceptionMask())
+{
+    SetExceptionMask(ANewExceptMask);
+}
+
+TMathExceptImp::~TMathExceptImp()
+{
+    SetExceptionMask(FOrgExceptMask);
+}
+
+IMathExcept MathExceptMask(TFPUExceptionMask ANewExceptMask)
+{
+    return std::make_shared<TMathExceptImp>(ANewExceptMask);
+}
+
+}  // namespace telvorn

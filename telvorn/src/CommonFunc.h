@@ -1,0 +1,171 @@
+// telvorn's common functions: the result record, the extended string list,
+// case and text routines, 8-bit text conversions and the floating-point
+// exception mask.
+//
+// Texts are held as bytes of the ANSI code page, which on this system is the
+// Western code page 1252 (one byte per character); the "user's locale" of the
+// case routines is the matching Western locale, whatever the environment says,
+// so that results never depend on the machine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl_classes.h"
+#include "zqSysUtils.h"
+
+namespace telvorn {
+
+// The outcome of an operation: OK flag, code, message and a data value
+// (empty or a text).
+struct TResult {
+    bool OK = false;
+    int64_t Code = 0;
+    std::string Msg;
+    std::string Data;
+
+    void Clear(bool AOK, int64_t ACode = 0);
+    TResult SetResult(bool AOK);
+    TResult SetResult(const TResult& ANewResult);
+    TResult SetResult(const TSysResult& ANewResult);
+    TResult SetResult(bool AOK, int64_t ACode, std::string_view AMsg);
+    TResult SetResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData);
+    // Merges a further outcome: a failure sticks, a non-zero code and
+    // non-empty data replace, messages are joined with ";".
+    void AddResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData = {});
+    void AddResult(const TResult& ANewResult);
+    std::string AsString() const;
+    // Sets the name-value entries OK, Code, Msg and Data of the list.
+    void ToStrings(TStringList* AStrings) const;
+};
+
+bool ResultFailed(const TResult& R);
+void ResultClear(TResult& R, bool AOK);
+void ResultSet(TResult& R, bool AOK, std::string_view AMsg, int64_t ACode);
+
+struct TNameVal {
+    std::string Name;
+    std::string Value;
+    static TNameVal Create(std::string_view AName, std::string_view AValue);
+    void SetName(std::string_view AName) { Name = AName; }
+    void SetValue(std::string_view AValue) { Value = AValue; }
+};
+
+// A string list that tracks changes, searches without regard to case, reads
+// with a cursor and gives and takes delimited text.
+class TStringListEx : public TStringList {
+public:
+    ~TStringListEx() override;
+
+    void Put(int Index, const std::string& S) override;
+    void PutObject(int Index, TObject* AObject) override;
+    void Delete(int Index) override;
+    void Clear() override;
+
+    bool HasChanges() const { return FHasChanges; }
+    bool TrackChanges() const { return FTrackChanges; }
+    void SetTrackChanges(bool AValue);
+    int SavedIndex = 0;
+    int CurrentPos() const { return FCurrentPos; }
+
+    TObject* ExtractObject(int Index);
+    int IndexOfEx(std::string_view S, int AStart = 0, int AMax = 0) const;
+    int IndexOfNameEx(std::string_view AName, int AStart = 0, int AMax = 0) const;
+    int LastIndexOf(std::string_view S, int StopBelowIx = 0) const;
+    std::string StringsDef(int Index, std::string_view DefVal) const;
+    TObject* ObjectsDef(int Index, TObject* DefVal) const;
+
+    void GotoPos(int APos);
+    void FirstPos() { FCurrentPos = 0; }
+    void NextPos() { GotoPos(FCurrentPos + 1); }
+    void PrevPos() { GotoPos(FCurrentPos - 1); }
+    void LastPos() { GotoPos(Count() - 1); }
+    // BOF and EOF of the list (EOF is a macro name in C++).
+    bool IsBOF() const { return FCurrentPos <= 0; }
+    bool IsEOF() const { return FCurrentPos >= Count(); }
+    std::string CurrentStrDef(std::string_view ADef) const { return StringsDef(FCurrentPos, ADef); }
+    TObject* CurrentObjDef(TObject* ADef) const { return ObjectsDef(FCurrentPos, ADef); }
+    std::string ReadLn(std::string_view ADef);
+
+    // A NUL character ('\0') as delimiter or quote means none.
+    std::string GetDelimitedTextEx(char ADelimChar, char AQuoteChar) const;
+    void SetDelimitedTextEx(std::string_view AValue, char ADelimChar, char AQuoteChar);
+    std::string GetXMLAttr() const;
+
+private:
+    void DestroyObjectAt(int Index);
+    bool FHasChanges = false;
+    bool FTrackChanges = false;
+    int FCurrentPos = 0;
+};
+
+// Case and text routines.
+std::string UpperCaseLoc(std::string_view S, bool Plain);
+std::string LowerCaseLoc(std::string_view S, bool Plain);
+char UpperCharLoc(char Ch);
+bool SameStrExact(std::string_view A, std::string_view B);
+bool SameTextLoc(std::string_view A, std::string_view B);
+std::string QuoteText(std::string_view S, char Q);
+int PosFrom(std::string_view Sub, std::string_view S, int Offset);
+std::string XmlEscape(std::string_view S);
+std::string CutString(std::string_view S, int Len, int Mode);
+std::string PadTextRight(std::string_view S, int Len, char Ch, int CutMode);
+std::string PadTextLeft(std::string_view S, int Len, char Ch, int CutMode);
+std::string FitString(std::string_view S, int MaxLen, int MinLen, char PadCh);
+TNameVal SplitNameValue(std::string_view S, char Sep, std::string_view StripChars, bool TrimValue,
+                        bool TrimName);
+std::string RemoveChars(std::string_view S, std::string_view Chars, int Start);
+std::string ReplaceChars(std::string_view Src, std::string_view Chars, int Start, char Repl);
+bool CharInArray(char Ch, std::string_view Chars, int High);
+int FillStrings(std::vector<std::string>& A, std::string_view S, int AStart, int ACount);
+void FillWords(uint16_t* P, int Count, uint16_t Value);
+
+// 8-bit text routines (texts are already ANSI bytes, so decoding keeps them).
+std::string AnsiBytesToString(const std::vector<uint8_t>& Bytes);
+void StringToAnsiBytes(std::string_view S, int MaxLen, int MinLen, std::vector<uint8_t>& Bytes, char PadCh);
+void StringToAnsiFixed(std::string_view S, int Width, char PadCh, std::string& A, bool LeftPad);
+// Cuts S at its first zero byte (raw bytes read into a zero-filled text).
+void AnsiFromPackedString(std::string& S);
+void StringToByteBuffer(std::string_view S, uint8_t* Buf, int Count, uint8_t Repl);
+uint8_t CharToByte(char Ch, uint8_t Repl);
+char ByteToChar(uint8_t B);
+int StrLenA(const char* P);
+
+// The six floating-point exceptions, as bits of a mask.
+enum TFPUException : uint8_t {
+    exInvalidOp = 1,
+    exDenormalized = 2,
+    exZeroDivide = 4,
+    exOverflow = 8,
+    exUnderflow = 16,
+    exPrecision = 32,
+};
+using TFPUExceptionMask = uint8_t;
+constexpr TFPUExceptionMask AllFPUExceptions = 63;
+
+TFPUExceptionMask GetExceptionMask();
+void SetExceptionMask(TFPUExceptionMask AMask);
+
+// Masks the given floating-point exceptions for as long as a reference to the
+// object exists; the mask in force before is set again at its release.
+class TMathExceptImp {
+public:
+    explicit TMathExceptImp(TFPUExceptionMask ANewExceptMask);
+    ~TMathExceptImp();
+    TMathExceptImp(const TMathExceptImp&) = delete;
+    TMathExceptImp& operator=(const TMathExceptImp&) = delete;
+    TFPUExceptionMask GetRestoreMask() const { return FOrgExceptMask; }
+    void SetRestoreMask(TFPUExceptionMask AMask) { FOrgExceptMask = AMask; }
+
+private:
+    TFPUExceptionMask FOrgExceptMask;
+};
+using IMathExcept = std::shared_ptr<TMathExceptImp>;
+
+IMathExcept MathExceptMask(TFPUExceptionMask ANewExceptMask);
+
+}  // namespace telvorn

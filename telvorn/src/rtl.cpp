@@ -1,0 +1,38 @@
+#include "rtl.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace telvorn {
+
+int ExitCode = 0;
+
+void Halt(int ACode)
+{
+    throw EHalt{ACode};
+}
+
+void RaiseInOutError(const std::string& AWhat)
+{
+    const int err = errno;
+    throw EInOutError("I/O error " + std::to_string(err) + " (" + std::strerror(err) + ") " + AWhat);
+}
+
+// Linux tells whether a tracer is attached through the TracerPid line of
+// the process's status file.
+bool DebuggerPresent()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("TracerPid:", 0) == 0) {
+            const auto value = line.substr(10);
+            const auto pos = value.find_first_not_of(" \t");
+            return pos != std::string::npos && value.substr(pos) != "0";
+        }
+    }
+    return false;
+}
+
+}  // namespace telvorn

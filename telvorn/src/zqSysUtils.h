@@ -1,0 +1,48 @@
+// System utilities: the substring search, file and folder existence tests,
+// path normalising, file removal and the system result record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "winext.h"
+
+namespace telvorn {
+
+struct TSysResult {
+    bool OK = false;
+    int32_t Code = 0;
+    std::string Msg;
+
+    void Clear(bool AOK);
+    TSysResult SetResult(bool AOK);
+    TSysResult SetResult(const TSysResult& ANewResult);
+    TSysResult SetResult(bool AOK, int32_t ACode, std::string_view AMsg);
+};
+
+// 1-based position of the first occurrence of SubStr in S starting at Offset
+// or later; 0 when there is none, when either text is empty or Offset < 1.
+int PosExAnsi(std::string_view SubStr, std::string_view S, int Offset = 1);
+
+// Existence tests on the literal path; they never fail, they answer false.
+bool SafeFileExists(const std::string& FileName, bool FollowLink);
+bool SafeDirectoryExists(const std::string& Dir, bool FollowLink);
+bool DirectoryWritable(const std::string& Dir, bool FollowLink);
+
+// Path trimmed, with a trailing "/" when not empty.
+std::string NormDirPath(std::string_view Path);
+std::string DirPathNoDelimiter(std::string_view Path);
+
+// First index from Start (negative counts as 0) at which Chars holds Ch;
+// -1 when none.
+int IndexOfChar(char Ch, std::string_view Chars, int Start, bool CaseSensitive);
+
+// Deletes the file; true on success.
+bool RemoveFile(const std::string& FileName);
+
+// True when both names exist and are the same file (same device and inode),
+// so that removing one would remove the other.
+bool SameExistingFile(const std::string& A, const std::string& B);
+
+}  // namespace telvorn
