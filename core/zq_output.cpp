@@ -1,13 +1,211 @@
 #include "core/zq_output.h"
 
 #include <iostream>
+#include <string>
+
+#include "platform/ftext.h"
+#include "platform/process_end.h"
+#include "runctl/zqrcon.h"
 
 namespace zq_output {
 
-// Placeholder: writes to the terminal with the leading blank.
-void zq_to_out_1(std::string_view, std::int32_t, const m_str::str& s1)
+namespace {
+
+constexpr std::int32_t terminal_unit = 6;
+// A soft break becomes a line break only this far past the last one that did.
+constexpr std::size_t soft_break_reach = 110;
+constexpr std::string_view new_line_marker = "\\\\n";
+constexpr char nul_substitute = '\xA4';
+
+void default_unit_writer(std::int32_t unit_nr, std::string_view line)
 {
-    std::cout << ' ' << s1.view() << '\n';
+    if (unit_nr == terminal_unit) std::cout << line << '\n';
+}
+
+unit_line_writer current_unit_writer = &default_unit_writer;
+
+void write_to_unit(std::int32_t unit_nr, std::string_view line) { current_unit_writer(unit_nr, line); }
+
+// Resolves "u" and refuses a mode that cannot be written.
+char resolved_mode(std::string_view mode, std::int32_t unit_nr)
+{
+    const char m = mode.empty() ? ' ' : mode[0];
+    if (mode.size() == 1 && m == 'u') return unit_nr != 0 ? 'f' : 't';
+    if (mode.size() == 1 && m == 'f' && unit_nr == 0)
+        platform::immediate_stop("unit 0 and output type f causes fatal error");
+    if (mode.size() == 1 && m == 'b' && unit_nr == 0)
+        platform::immediate_stop("unit 0 and output type b causes fatal error");
+    if (mode.size() != 1 || (m != 't' && m != 'f' && m != 'b'))
+        platform::immediate_stop("ERROR: unknown output mode in zq_output");
+    return m;
+}
+
+bool is_comment(std::string_view text)
+{
+    return text.starts_with("!") || text.starts_with(" !");
+}
+
+// The expansion of the markers, done in one pass: positions in the text being
+// built equal the positions of the working copy with earlier markers expanded.
+class expander {
+public:
+    expander(std::string_view text, bool comment) : in_(text), comment_(comment)
+    {
+        const auto last = in_.find_last_not_of(' ');
+        last_non_blank_ = last == std::string_view::npos ? 0 : last + 1;
+        out_.reserve(in_.size() + 16);
+    }
+
+    std::string run()
+    {
+        std::size_t r = 0;
+        while (r < in_.size()) {
+            if (r + 2 < in_.size() && in_[r] == '\\' && in_[r + 1] == '\\') {
+                r = marker(r);
+            } else {
+                out_ += in_[r++];
+            }
+        }
+        const auto last = out_.find_last_not_of(' ');
+        out_.resize(last == std::string::npos ? 0 : last + 1);
+        return std::move(out_);
+    }
+
+private:
+    // Acts on the marker at input position r; returns where the scan goes on.
+    std::size_t marker(std::size_t r)
+    {
+        const std::size_t position = out_.size() + 1;
+        switch (in_[r + 2]) {
+        case 'n': out_ += new_line_marker; add_prefix(r + 3); return r + 3;
+        case 'b':
+            if (position - last_break_ <= soft_break_reach) return r + 3;
+            out_ += new_line_marker;
+            add_prefix(r + 3);
+            last_break_ = position;
+            return r + 3;
+        case 't': out_ += '\t'; return r + 3;
+        case 'f': out_ += '\f'; return r + 3;
+        case '%': out_ += '%'; return r + 3;
+        case '\\': out_ += '\\'; return r + 3;
+        default: out_ += in_[r]; return r + 1;
+        }
+    }
+
+    // A comment message continues on the new line, unless only blanks follow
+    // or the rest already begins as a comment.
+    void add_prefix(std::size_t rest)
+    {
+        if (!comment_ || rest >= last_non_blank_) return;
+        if (is_comment(in_.substr(rest))) return;
+        out_ += " !";
+    }
+
+    std::string_view in_;
+    bool comment_;
+    std::size_t last_non_blank_ = 0;
+    std::size_t last_break_ = 0;
+    std::string out_;
+};
+
+struct destinations {
+    char mode;
+    std::int32_t unit_nr;
+    char log_channel;
+    std::int32_t log_unit;
+};
+
+void write_line(const destinations& to, std::string_view line)
+{
+    if (to.mode == 't' || to.mode == 'b') {
+        std::string framed;
+        framed.reserve(line.size() + 1);
+        framed.append(1, ' ').append(line);
+        if (to.log_channel == 'n' || to.log_channel == 'b') write_to_unit(terminal_unit, framed);
+        if (to.log_channel == 'l' || to.log_channel == 'b') write_to_unit(to.log_unit, framed);
+    }
+    if (to.mode == 'f' || to.mode == 'b') write_to_unit(to.unit_nr, line);
+}
+
+// Writes one line, first announcing and replacing NUL bytes.
+void write_checked_line(const destinations& to, std::string_view line)
+{
+    if (line.find('\0') == std::string_view::npos) {
+        write_line(to, line);
+        return;
+    }
+    write_line(to, std::string("Found control character NULL in the following line. Replaced them with ") +
+                       nul_substitute);
+    std::string replaced(line);
+    for (char& c : replaced) {
+        if (c == '\0') c = nul_substitute;
+    }
+    write_line(to, replaced);
+}
+
+// Writes the expanded text line by line, splitting at each new-line marker.
+void rec_write(const destinations& to, std::string_view text)
+{
+    while (true) {
+        const auto split = text.find(new_line_marker);
+        if (split == std::string_view::npos) {
+            write_checked_line(to, text);
+            return;
+        }
+        write_checked_line(to, text.substr(0, split));
+        text.remove_prefix(split + new_line_marker.size());
+        if (text.empty()) {
+            write_checked_line(to, " ");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+unit_line_writer set_unit_line_writer(unit_line_writer writer)
+{
+    const unit_line_writer old = current_unit_writer;
+    current_unit_writer = writer != nullptr ? writer : &default_unit_writer;
+    return old;
+}
+
+void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1)
+{
+    destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
+    platform::ftext logch(1);
+    platform::ftext errmes(80);
+    zqlog(logch, to.log_unit, errmes);
+    to.log_channel = logch.first();
+    rec_write(to, expander(s1.view(), is_comment(s1.view())).run());
+}
+
+void write_joined(std::string_view mode, std::int32_t unit_nr, std::initializer_list<piece> pieces)
+{
+    std::size_t total = 0;
+    bool first = true;
+    for (const piece& p : pieces) {
+        if (!p.built) {
+            platform::immediate_stop(first ? "first entry on string concatination not initialized"
+                                           : "second entry on string concatination not initialized");
+        }
+        first = false;
+        total += p.text.size();
+    }
+    std::string joined;
+    joined.reserve(total);
+    for (const piece& p : pieces) joined.append(p.text);
+    zq_to_out_1(mode, unit_nr, m_str::str(std::move(joined)));
+}
+
+void debug_joined(std::initializer_list<piece> pieces)
+{
+    std::string joined(">>>DEBUG: ");
+    for (const piece& p : pieces) {
+        if (!p.built) platform::immediate_stop("second entry on string concatination not initialized");
+        joined.append(p.text);
+    }
+    zq_to_out_1("t", 0, m_str::str(std::move(joined)));
 }
 
 }  // namespace zq_output

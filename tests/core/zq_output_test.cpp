@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/zq_output.h"
+#include "runctl/zqrcon.h"
+#include "stop_capture.h"
+
+namespace {
+
+using m_str::str;
+
+std::vector<std::string> written;
+
+void record_line(std::int32_t unit_nr, std::string_view line)
+{
+    written.push_back(std::to_string(unit_nr) + ":" + std::string(line));
+}
+
+class Writer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        zqrcon::reset();
+        written.clear();
+        old_ = zq_output::set_unit_line_writer(&record_line);
+    }
+    void TearDown() override
+    {
+        zq_output::set_unit_line_writer(old_);
+        zqrcon::reset();
+    }
+    static void log_channel(std::string_view channel)
+    {
+        platform::ftext errmes(20);
+        zqslog(true, 9, channel, errmes);
+    }
+
+private:
+    zq_output::unit_line_writer old_ = nullptr;
+};
+
+struct writer_case {
+    const char* name;
+    std::string text;
+    const char* mode;
+    std::int32_t unit;
+    std::vector<std::string> lines;
+};
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+TEST_F(Writer, MarkersCommentsAndModes)
+{
+    const writer_case cases[] = {
+        {"empty t", "", "t", 0, {"6: "}},
+        {"empty f", "", "f", 7, {"7:"}},
+        {"trailing blanks dropped", "ab  ", "t", 0, {"6: ab"}},
+        {"leading new line", R"(\\nabc)", "t", 0, {"6: ", "6: abc"}},
+        {"empty middle line", R"(a\\n\\nb)", "t", 0, {"6: a", "6: ", "6: b"}},
+        {"new line at the end", R"(abc\\n)", "t", 0, {"6: abc", "6:  "}},
+        {"backslash then tab", R"(a\\\\\tb)", "f", 7, {"7:a\\\tb"}},
+        {"percent and form feed", R"(x\\%y\\fz)", "f", 7, {"7:x%y\fz"}},
+        {"not a marker", R"(a\\xb)", "f", 7, {R"(7:a\\xb)"}},
+        {"soft break at 110 removed", repeat('a', 109) + R"(\\bEND)", "f", 7, {"7:" + repeat('a', 109) + "END"}},
+        {"soft break at 111 breaks", repeat('a', 110) + R"(\\bEND)", "f", 7, {"7:" + repeat('a', 110), "7:END"}},
+        {"soft break counts from the start", repeat('A', 120) + R"(\\n)" + repeat('B', 20) + R"(\\bC)", "f", 7,
+         {"7:" + repeat('A', 120), "7:" + repeat('B', 20), "7:C"}},
+        {"second soft break counts from the first", repeat('A', 111) + R"(\\b)" + repeat('B', 100) + R"(\\bC)",
+         "f", 7, {"7:" + repeat('A', 111), "7:" + repeat('B', 100) + "C"}},
+        {"soft break before a marker", R"(ab\\b\\tc)", "f", 7, {"7:ab\tc"}},
+        {"soft break before blanks", repeat('A', 115) + R"(\\b   )", "f", 7, {"7:" + repeat('A', 115), "7: "}},
+        {"short file name kept on its line", R"(Unable to open old file \\bx.dat)", "t", 0,
+         {"6: Unable to open old file x.dat"}},
+        {"comment continued", R"(! first\\nsecond)", "f", 7, {"7:! first", "7: !second"}},
+        {"comment lines already comments", R"( !a\\n!b\\n c\\n  )", "f", 7, {"7: !a", "7:!b", "7: ! c", "7: "}},
+        {"comment grows without loss", R"(!a\\nb\\nc\\nd\\ne\\nf\\ngh)", "f", 7,
+         {"7:!a", "7: !b", "7: !c", "7: !d", "7: !e", "7: !f", "7: !gh"}},
+        {"comment soft break", "!" + repeat('a', 110) + R"(\\bb)", "f", 7, {"7:!" + repeat('a', 110), "7: !b"}},
+        {"u with unit 0", "x", "u", 0, {"6: x"}},
+        {"u with a unit", "x", "u", 7, {"7:x"}},
+        {"both", "x", "b", 7, {"6: x", "7:x"}},
+        {"two NULs, one notice", std::string("a\0b\0c", 5), "t", 0,
+         {"6: Found control character NULL in the following line. Replaced them with \xA4", "6: a\xA4" "b\xA4" "c"}},
+    };
+    for (const auto& c : cases) {
+        written.clear();
+        zq_output::zq_to_out_1(c.mode, c.unit, str(c.text));
+        EXPECT_EQ(written, c.lines) << c.name;
+    }
+}
+
+TEST_F(Writer, LogChannelRoutes)
+{
+    log_channel("l");
+    zq_output::zq_to_out_1("t", 0, str("x"));
+    EXPECT_EQ(written, (std::vector<std::string>{"9: x"}));
+    log_channel("b");
+    written.clear();
+    zq_output::zq_to_out_1("b", 7, str(R"(x\\ny)"));
+    EXPECT_EQ(written, (std::vector<std::string>{"6: x", "9: x", "7:x", "6: y", "9: y", "7:y"}));
+}
+
+TEST_F(Writer, JoiningAndDebugWriters)
+{
+    zq_output::zq_to_out_3("f", 7, str("a\\"), str("\\n"), "b");
+    zq_output::zq_to_out_1("f", 7, str("a\\\\nb"));
+    zq_output::zq_to_debug2("x", str("y"));
+    zq_output::zq_to_out_15("t", 0, "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e", "f");
+    EXPECT_EQ(written, (std::vector<std::string>{"7:a", "7:b", "7:a", "7:b", "6: >>>DEBUG: xy", "6: 123456789abcdef"}));
+    str gone;
+    core_tests::expect_stop([&] { zq_output::zq_to_out_2("t", 0, gone, "x"); },
+                            "first entry on string concatination not initialized");
+    core_tests::expect_stop([&] { zq_output::zq_to_out_2("t", 0, "x", gone); },
+                            "second entry on string concatination not initialized");
+}
+
+TEST_F(Writer, RefusedModes)
+{
+    core_tests::expect_stop([] { zq_output::zq_to_out_1("f", 0, str("x")); },
+                            "unit 0 and output type f causes fatal error");
+    core_tests::expect_stop([] { zq_output::zq_to_out_1("b", 0, str("x")); },
+                            "unit 0 and output type b causes fatal error");
+    core_tests::expect_stop([] { zq_output::zq_to_out_1("x", 7, str("x")); },
+                            "ERROR: unknown output mode in zq_output");
+    EXPECT_TRUE(written.empty());
+}
+
+}  // namespace
