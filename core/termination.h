@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ftext.h"
 
@@ -20,14 +23,27 @@ inline constexpr std::int32_t et_deallocate = 24300;
 
 // Reports the error, closes the registered files by their actions and ends
 // the run; returns only for unexpected input in recovery mode and for an
-// ignorable-error marker.
+// ignorable-error marker (restoring the stop-in-progress flag it found).
 void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
                 std::int32_t iostatus = 0, std::int32_t unit_nr = 0);
 
-// Ends the run with the exit code that errmes and the run's state give.
+// Ends the run with the exit code that errmes and the run's state give:
+// 4 after an internal error, 2 for a text beginning "E2", 1 for "E", else 0.
 [[noreturn]] void zqstop(platform::ftext& errmes);
 
 // Warning counter: action "in" adds, "st" sets; wtype "general" when empty.
 void zqwrn(std::string_view action, std::int32_t counter, std::string_view wtype = "general");
 
+// The warning categories and counts, in the order the end of the run lists
+// them; absent before the first zqwrn and after the end-of-run summary.
+struct warning_category {
+    std::string name;
+    std::int32_t count = 0;
+};
+extern std::vector<warning_category> warning_count;
+extern bool warning_count_created;
+
 }  // namespace termination
+
+// Writes the master's stop-reason file ("fatal" with errmes, or "outrange").
+void kxcmsf(std::string_view stopreason, std::string_view errmes);

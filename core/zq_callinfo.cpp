@@ -1,9 +1,434 @@
 #include "core/zq_callinfo.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "core/termination_text.h"
+#include "core/zq_output.h"
+#include "platform/process_end.h"
+
 namespace zq_callinfo {
 
-// Placeholder until the stack is built.
-void callinfo_push(std::string_view, std::int32_t) {}
-void callinfo_pop(std::string_view, std::int32_t) {}
+namespace {
+
+using termination_text::trim_right;
+
+using name_chars = std::array<char, stack_name_length>;
+using pair_key = std::pair<std::int32_t, std::int32_t>;  // (callee, caller)
+
+// The timing table of caller-callee pairs, listed in the order pairs were
+// first timed.
+struct accum_table {
+    std::map<pair_key, std::size_t> index;
+    std::vector<pair_key> keys;
+    std::vector<accum_value> values;
+
+    accum_value& at(pair_key key)
+    {
+        const auto found = index.find(key);
+        if (found != index.end()) return values[found->second];
+        index.emplace(key, keys.size());
+        keys.push_back(key);
+        values.emplace_back();
+        return values.back();
+    }
+    bool empty() const { return keys.empty(); }
+    void clear()
+    {
+        index.clear();
+        keys.clear();
+        values.clear();
+    }
+};
+
+struct callinfo {
+    std::unordered_map<std::string, std::int32_t> routine_id_dict;  // lower-case name to id
+    std::vector<std::string> id_to_name_list;                       // id k at k - 1
+    std::vector<name_chars> stack_name = std::vector<name_chars>(stack_capacity);
+    std::vector<const char*> stack_addr = std::vector<const char*>(stack_capacity, nullptr);
+    std::int32_t stack_ptr = 0;
+    accum_table accum_info;
+    std::vector<std::int32_t> timestack;
+    std::vector<std::int32_t> ex_timestack;
+    bool trace = false;
+    std::int32_t tr_mx_depth = 5;
+    float time_limit = 0.1F;
+    std::int32_t info_limit = 0;
+};
+
+callinfo cinfo;
+std::vector<std::string> command_arguments;
+
+float process_cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<float>(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
+}
+
+cpu_clock current_clock = &process_cpu_seconds;
+
+// CPU seconds as a 4-byte real, times 1000, rounded half away from zero.
+std::int32_t cpu_stamp()
+{
+    const float seconds = current_clock();
+    return static_cast<std::int32_t>(std::lround(seconds * 1000.0F));
+}
+
+std::string_view entry_name(std::int32_t k)
+{
+    const name_chars& chars = cinfo.stack_name[static_cast<std::size_t>(k - 1)];
+    return std::string_view(chars.data(), chars.size());
+}
+
+// Identifier of a routine name, 0 when it has none.
+std::int32_t id_of(std::string_view name)
+{
+    const auto found = cinfo.routine_id_dict.find(termination_text::lower(trim_right(name)));
+    return found == cinfo.routine_id_dict.end() ? 0 : found->second;
+}
+
+// The nearest timed routine below depth `from`, or 0.
+std::int32_t find_caller(std::int32_t from)
+{
+    for (std::int32_t k = from; k >= 1; --k) {
+        const std::int32_t id = id_of(entry_name(k));
+        if (id != 0) return id;
+    }
+    return 0;
+}
+
+// The refusal of a malformed "--trace" word ends the run with exit code 1.
+[[noreturn]] void refuse_trace_word()
+{
+    std::cout.flush();
+    std::cerr << "STOP cmd has to be --trace=info_level\n";
+    std::cerr.flush();
+    platform::end_process(1);
+}
+
+// Reads the level from the 8 characters after "--trace=": blanks are
+// ignored, an all-blank field is 0, a field that is no integer is refused.
+std::int32_t read_trace_level(std::string_view field)
+{
+    std::string digits;
+    for (const char c : field)
+        if (c != ' ') digits += c;
+    if (digits.empty()) return 0;
+    std::size_t pos = 0;
+    bool negative = false;
+    if (digits[0] == '+' || digits[0] == '-') {
+        negative = digits[0] == '-';
+        pos = 1;
+    }
+    if (pos == digits.size()) refuse_trace_word();
+    std::int32_t value = 0;
+    for (; pos < digits.size(); ++pos) {
+        if (digits[pos] < '0' || digits[pos] > '9') refuse_trace_word();
+        value = value * 10 + (digits[pos] - '0');
+    }
+    return negative ? -value : value;
+}
+
+void read_trace_words(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        std::string word = argument.substr(0, 512);
+        word.resize(512, ' ');
+        if (word.compare(0, 7, "--trace") != 0) continue;
+        cinfo.trace = true;
+        if (word[7] != '=') refuse_trace_word();
+        cinfo.info_limit = read_trace_level(std::string_view(word).substr(8, 8));
+    }
+}
+
+std::string fixed3(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
+std::string right(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void write_trace_line(std::int32_t depth, const char* arrows, std::string_view name, const std::string& tail)
+{
+    std::string line = " " + std::to_string(depth) + " ";
+    for (std::int32_t k = 0; k < depth; ++k) line += arrows;
+    line += name;
+    line += tail;
+    std::cout << line << '\n';
+}
+
+void write_mismatch_report(std::string_view rname)
+{
+    const std::string stars(60, '*');
+    std::string text = stars + "\\\\n";
+    text += "ERROR:Something went wrong with the callinfo counting:\\\\n";
+    text += "Last Push From: ";
+    text += entry_name(cinfo.stack_ptr);
+    text += "\\\\n Pop From : ";
+    text += rname;
+    text += "\\\\nABORT NOW\\\\n";
+    text += stars + "\\\\n";
+    zq_output::zq_to_out_1("t", 0, m_str::str(text));
+    print_callstack("");
+}
+
+// Times the entry of a routine at depth stack_ptr.
+void timed_push(std::string_view name)
+{
+    const std::int32_t stamp = cpu_stamp();
+    cinfo.timestack.push_back(stamp);
+    cinfo.ex_timestack.push_back(stamp);
+    const std::int32_t depth = cinfo.stack_ptr;
+    std::int32_t callee = id_of(name);
+    if (callee == 0) {
+        callee = static_cast<std::int32_t>(cinfo.routine_id_dict.size()) + 1;
+        cinfo.routine_id_dict.emplace(termination_text::lower(name), callee);
+        cinfo.id_to_name_list.emplace_back(name);
+    }
+    std::int32_t caller = find_caller(depth - 1);
+    if (caller == 0) caller = callee;
+    cinfo.accum_info.at({callee, caller});
+    if (cinfo.trace && depth <= cinfo.tr_mx_depth) write_trace_line(depth, ">>>", name, "");
+}
+
+// A timed pop of a name that was never timed: the dictionary's key error.
+[[noreturn]] void key_error(std::string_view name)
+{
+    std::cout << " KEY ERROR: " << name << '\n';
+    platform::immediate_stop("ERROR: key not in dict, check before use with the haskey function or provide default");
+}
+
+// Times the exit of a routine that had depth stack_ptr + 1.
+void timed_pop(std::string_view name)
+{
+    const std::int32_t stamp = cpu_stamp();
+    const std::int32_t depth = cinfo.stack_ptr + 1;
+    const std::int32_t callee = id_of(name);
+    if (callee == 0) key_error(name);
+    if (cinfo.timestack.empty())
+        platform::immediate_stop("callinfo_pop: timed exit of " + std::string(name) + " without a timed entry");
+    const std::int32_t entry = cinfo.timestack.back();
+    const std::int32_t self_start = cinfo.ex_timestack.back();
+    cinfo.timestack.pop_back();
+    cinfo.ex_timestack.pop_back();
+    std::int32_t caller = find_caller(depth - 1);
+    if (caller != 0 && !cinfo.ex_timestack.empty())
+        cinfo.ex_timestack.back() += stamp - entry;
+    if (caller == 0) caller = callee;
+    accum_value& value = cinfo.accum_info.at({callee, caller});
+    const std::int32_t self = stamp - self_start;
+    value.calls += 1;
+    value.self += self;
+    value.inclusive += stamp - entry;
+    value.max_self = std::max(value.max_self, self);
+    if (cinfo.trace && depth <= cinfo.tr_mx_depth)
+        write_trace_line(depth, "<<<", name,
+                         " Time: " + fixed3(static_cast<float>(stamp - entry) / 1000.0F) + "/" +
+                             fixed3(static_cast<float>(self) / 1000.0F));
+}
+
+}  // namespace
+
+void set_command_arguments(int argc, const char* const* argv)
+{
+    command_arguments.clear();
+    for (int k = 1; k < argc; ++k) command_arguments.emplace_back(argv[k]);
+}
+
+void init_callinfo(float time_limit, bool trace, std::int32_t mx_dep)
+{
+    init_callinfo(time_limit, trace, mx_dep, command_arguments);
+}
+
+void init_callinfo(float time_limit, bool, std::int32_t mx_dep, const std::vector<std::string>& arguments)
+{
+    destroy_callinfo();
+    cinfo.trace = false;
+    cinfo.info_limit = 0;
+    cinfo.stack_ptr = 0;
+    cinfo.tr_mx_depth = mx_dep;
+    cinfo.time_limit = time_limit;
+    read_trace_words(arguments);
+}
+
+void callinfo_push(std::string_view rname, std::int32_t info_level)
+{
+    if (cinfo.stack_ptr >= stack_capacity)
+        platform::immediate_stop("callinfo_push: the call-information stack is full (1000 entries) at " +
+                                 std::string(rname));
+    cinfo.stack_ptr += 1;
+    name_chars& chars = cinfo.stack_name[static_cast<std::size_t>(cinfo.stack_ptr - 1)];
+    const std::size_t n = std::min(rname.size(), stack_name_length);
+    std::memcpy(chars.data(), rname.data(), n);
+    std::memset(chars.data() + n, ' ', stack_name_length - n);
+    cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] = rname.data();
+    if (info_level > cinfo.info_limit) return;
+    timed_push(trim_right(rname));
+}
+
+void callinfo_pop(std::string_view rname, std::int32_t info_level)
+{
+    if (cinfo.stack_ptr <= 0)
+        platform::immediate_stop("callinfo_pop: the call-information stack is empty at " + std::string(rname));
+    if (cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] != rname.data()) {
+        write_mismatch_report(rname);
+        platform::immediate_stop("Fatal Error in callinfo_pop");
+    }
+    cinfo.stack_ptr -= 1;
+    if (info_level > cinfo.info_limit) return;
+    timed_pop(trim_right(rname));
+}
+
+void callinfo_pop_unwinding(std::string_view rname, std::int32_t info_level) noexcept
+{
+    if (cinfo.stack_ptr <= 0) return;
+    if (cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] != rname.data()) return;
+    cinfo.stack_ptr -= 1;
+    if (info_level <= cinfo.info_limit && !cinfo.timestack.empty()) {
+        cinfo.timestack.pop_back();
+        cinfo.ex_timestack.pop_back();
+    }
+}
+
+void print_callstack(std::string_view caller)
+{
+    zq_output::zq_to_out_1("t", 0, m_str::str("CALLSTACK INFORMATION:\\\\n"));
+    for (std::int32_t k = 1; k <= cinfo.stack_ptr; ++k)
+        zq_output::zq_to_out_1("t", 0, m_str::str("\\\\t" + std::string(entry_name(k))));
+    if (cinfo.stack_ptr == 0 || trim_right(entry_name(cinfo.stack_ptr)) != trim_right(caller))
+        zq_output::zq_to_out_1("t", 0, m_str::str("\\\\t" + std::string(trim_right(caller))));
+}
+
+std::int32_t depth() { return cinfo.stack_ptr; }
+
+std::string_view stack_name(std::int32_t k) { return entry_name(k); }
+
+void set_cpu_clock(cpu_clock clock) { current_clock = clock ? clock : &process_cpu_seconds; }
+
+bool timing_of(std::string_view callee, std::string_view caller, accum_value& value)
+{
+    const pair_key key{id_of(callee), id_of(caller)};
+    const auto found = cinfo.accum_info.index.find(key);
+    if (key.first == 0 || key.second == 0 || found == cinfo.accum_info.index.end()) return false;
+    value = cinfo.accum_info.values[found->second];
+    return true;
+}
+
+void destroy_callinfo()
+{
+    cinfo.routine_id_dict.clear();
+    cinfo.id_to_name_list.clear();
+    cinfo.accum_info.clear();
+    cinfo.timestack.clear();
+    cinfo.ex_timestack.clear();
+}
+
+namespace {
+
+// Per routine: the pairs summed by callee.
+std::vector<accum_value> sum_by_callee()
+{
+    std::vector<accum_value> sums(cinfo.id_to_name_list.size());
+    for (std::size_t k = 0; k < cinfo.accum_info.keys.size(); ++k) {
+        const auto [callee, caller] = cinfo.accum_info.keys[k];
+        const accum_value& pair = cinfo.accum_info.values[k];
+        std::cout << right(std::to_string(callee), 12) << right(std::to_string(caller), 12) << '\n';
+        accum_value& sum = sums[static_cast<std::size_t>(callee - 1)];
+        sum.calls += pair.calls;
+        sum.self += pair.self;
+        sum.inclusive += pair.inclusive;
+        sum.max_self = std::max(sum.max_self, pair.max_self);
+    }
+    return sums;
+}
+
+void write_table_heading()
+{
+    const std::string equals30(30, '=');
+    zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n\\\\n" + equals30 + "         TIMING INFORMATION         " + equals30));
+    zq_output::zq_to_out_1("t", 0, m_str::str(std::string(96, '=') + "\\\\n"));
+    zq_output::zq_to_out_1(
+        "t", 0,
+        m_str::str("        SUBROUTINE NAME        | # of calls | Total Time | Self Time  |  Average   |   Max"));
+    zq_output::zq_to_out_1("t", 0, m_str::str(std::string(96, '-')));
+}
+
+// One row per routine by decreasing inclusive time, until a routine's share
+// of the summed self time is at most time_limit. A sum of 0 (or a routine
+// without completed calls) gives no division: every row is listed then.
+void write_table_rows(const std::vector<accum_value>& sums)
+{
+    std::vector<std::size_t> order(sums.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sums[a].inclusive > sums[b].inclusive; });
+    float self_sum = 0.0F;
+    for (const accum_value& sum : sums) self_sum += static_cast<float>(sum.self) / 1000.0F;
+    for (const std::size_t k : order) {
+        const accum_value& sum = sums[k];
+        const float total = static_cast<float>(sum.inclusive) / 1000.0F;
+        const float self = static_cast<float>(sum.self) / 1000.0F;
+        const float largest = static_cast<float>(sum.max_self) / 1000.0F;
+        const float average = sum.calls > 0 ? self / static_cast<float>(sum.calls) : 0.0F;
+        if (self_sum > 0.0F && total / self_sum <= cinfo.time_limit) break;
+        std::string name = cinfo.id_to_name_list[k].substr(0, 31);
+        name.resize(31, ' ');
+        zq_output::zq_to_out_1("t", 0,
+                               m_str::str(name + "|" + right(std::to_string(sum.calls), 12) + "|" +
+                                          right(fixed3(total), 12) + "|" + right(fixed3(self), 12) + "|" +
+                                          right(fixed3(average), 12) + "|" + right(fixed3(largest), 12)));
+    }
+    zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n\\\\n"));
+}
+
+void write_callgraph(const std::vector<accum_value>& sums)
+{
+    std::vector<std::string> lines{"events:Walltime"};
+    std::int64_t self_ms = 0;
+    for (const accum_value& sum : sums) self_ms += sum.self;
+    lines.push_back("summary:" + std::to_string(self_ms));
+    for (std::size_t k = 0; k < sums.size(); ++k) {
+        lines.push_back("fn=(" + std::to_string(k + 1) + ") " + cinfo.id_to_name_list[k]);
+        lines.push_back("1 " + std::to_string(sums[k].self));
+    }
+    for (std::size_t k = 0; k < cinfo.accum_info.keys.size(); ++k) {
+        const auto [callee, caller] = cinfo.accum_info.keys[k];
+        if (callee == caller) continue;
+        const accum_value& pair = cinfo.accum_info.values[k];
+        lines.push_back("fn=(" + std::to_string(caller) + ")");
+        lines.push_back("cfn=(" + std::to_string(callee) + ")");
+        lines.push_back("calls=" + std::to_string(pair.calls) + " 1");
+        lines.push_back("1 " + std::to_string(pair.inclusive));
+    }
+    std::ofstream file("test.callgraph", std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) file << line << '\n';
+}
+
+}  // namespace
+
+void print_time_summary()
+{
+    if (cinfo.accum_info.empty()) return;
+    const std::vector<accum_value> sums = sum_by_callee();
+    write_table_heading();
+    write_table_rows(sums);
+    write_callgraph(sums);
+}
 
 }  // namespace zq_callinfo

@@ -1,0 +1,7 @@
+#include "modelgen/krunits.h"
+
+namespace krunits {
+
+std::int32_t infun = 0;
+
+}  // namespace krunits

@@ -1,0 +1,216 @@
+// Harness actions for the call-information stack, the registered files, the
+// error stop, the end of the run and the error reports. Each action runs its
+// arguments as a small script of steps, so that one process can set up a
+// state and then end the run.
+#include <cfenv>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/termination.h"
+#include "core/termination_reports.h"
+#include "core/termination_seams.h"
+#include "core/termination_testit.h"
+#include "core/termination_types.h"
+#include "core/zq_callinfo.h"
+#include "harness.h"
+#include "modelgen/krgdum.h"
+#include "platform/process_end.h"
+
+namespace {
+
+using args_t = std::vector<std::string>;
+
+// Steps of a script: each takes its fixed number of words.
+struct step {
+    std::size_t words;
+    std::function<void(const args_t&)> run;
+};
+
+int run_script(const std::map<std::string, step>& steps, const args_t& args)
+{
+    for (std::size_t k = 0; k < args.size();) {
+        const auto found = steps.find(args[k]);
+        if (found == steps.end()) {
+            std::cerr << "harness: unknown step " << args[k] << '\n';
+            return 2;
+        }
+        if (k + 1 + found->second.words > args.size()) {
+            std::cerr << "harness: step " << args[k] << " needs " << found->second.words << " words\n";
+            return 2;
+        }
+        found->second.run(args_t(args.begin() + static_cast<long>(k) + 1,
+                                 args.begin() + static_cast<long>(k + 1 + found->second.words)));
+        k += 1 + found->second.words;
+    }
+    return 0;
+}
+
+void show_errmes(const platform::ftext& errmes) { std::cout << "errmes=[" << errmes.full() << "]\n"; }
+
+// --- call-information stack -------------------------------------------
+
+std::list<std::string> pushed_names;  // the name objects on the stack, top last
+float fake_seconds = 0.0F;
+float fake_step = 0.0F;
+
+float fake_clock()
+{
+    const float now = fake_seconds;
+    fake_seconds += fake_step;
+    return now;
+}
+
+const std::map<std::string, step>& callinfo_steps()
+{
+    static const std::map<std::string, step> steps{
+        {"init", {1, [](const args_t& a) { zq_callinfo::init_callinfo(0.1F, false, 5, {a[0]}); }}},
+        {"init-none", {0, [](const args_t&) { zq_callinfo::init_callinfo(0.1F, false, 5, {}); }}},
+        {"clock-ms", {1, [](const args_t& a) {
+             fake_step = std::stof(a[0]) / 1000.0F;
+             zq_callinfo::set_cpu_clock(&fake_clock);
+         }}},
+        {"push", {2, [](const args_t& a) {
+             pushed_names.push_back(a[0]);
+             zq_callinfo::callinfo_push(pushed_names.back(), std::stoi(a[1]));
+         }}},
+        {"pop", {1, [](const args_t& a) {
+             zq_callinfo::callinfo_pop(pushed_names.back(), std::stoi(a[0]));
+             pushed_names.pop_back();
+         }}},
+        {"pop-copy", {1, [](const args_t& a) {
+             const std::string copy = pushed_names.back();
+             zq_callinfo::callinfo_pop(copy, std::stoi(a[0]));
+         }}},
+        {"callstack", {1, [](const args_t& a) { zq_callinfo::print_callstack(a[0]); }}},
+        {"summary", {0, [](const args_t&) { zq_callinfo::print_time_summary(); }}},
+        {"depth", {0, [](const args_t&) { std::cout << "depth=" << zq_callinfo::depth() << '\n'; }}},
+    };
+    return steps;
+}
+
+harness::registrar callinfo_action("callinfo", [](const args_t& args) { return run_script(callinfo_steps(), args); });
+
+// --- registered files, error stop and end of run ----------------------
+
+std::int32_t to_int(const std::string& s) { return static_cast<std::int32_t>(std::stol(s)); }
+
+const std::map<std::string, std::int32_t>& error_types()
+{
+    static const std::map<std::string, std::int32_t> types{
+        {"internal", termination::et_internal},
+        {"message", termination::et_message},
+        {"batch_input", termination::et_batch_input},
+        {"internal_write", termination::et_internal_write},
+        {"end_of_file", termination::et_end_of_file},
+        {"write", termination::et_write},
+        {"read", termination::et_read},
+        {"allocate", termination::et_allocate},
+        {"deallocate", termination::et_deallocate},
+        {"none", 0},
+    };
+    return types;
+}
+
+void raise_overflow()
+{
+    volatile double big = 1e308;
+    volatile double product = big * 10.0;
+    (void)product;
+}
+
+const std::map<std::string, step>& termination_steps()
+{
+    static const std::map<std::string, step> steps{
+        // file UNIT ACTION NAME: creates the file and registers it.
+        {"file", {3, [](const args_t& a) {
+             std::ofstream(a[2]) << "contents\n";
+             termination_types::add_file_handle(to_int(a[0]), "created", a[1], a[2]);
+         }}},
+        {"batch", {0, [](const args_t&) { termination_seams::standin().run_mode = 'n'; }}},
+        {"marker", {1, [](const args_t& a) { termination_types::activate_error_handling(a[0]); }}},
+        {"zqwrn", {2, [](const args_t& a) { termination::zqwrn(a[0], to_int(a[1])); }}},
+        {"overflow", {0, [](const args_t&) { raise_overflow(); }}},
+        {"invalid", {0, [](const args_t&) { std::feraiseexcept(FE_INVALID); }}},
+        {"echo", {1, [](const args_t& a) { std::cout << a[0] << '\n'; }}},
+        {"stopping", {0, [](const args_t&) {
+             std::cout << "stop-in-progress=" << (termination_seams::zqistp() ? 'y' : 'n') << '\n';
+         }}},
+        // stop CALLER TEXT TYPE IOSTATUS UNIT
+        {"stop", {5, [](const args_t& a) {
+             termination::error_stop(a[0], a[1], error_types().at(a[2]), to_int(a[3]), to_int(a[4]));
+             std::cout << "error_stop returned\n";
+         }}},
+        // end TEXT: the main program's end with its error text of 70.
+        {"end", {1, [](const args_t& a) {
+             platform::ftext errmes(70, a[0]);
+             termination::zqstop(errmes);
+         }}},
+    };
+    return steps;
+}
+
+harness::registrar termination_action("termination",
+                                      [](const args_t& args) { return run_script(termination_steps(), args); });
+
+// --- error-return and report routines ---------------------------------
+
+const std::map<std::string, step>& report_steps()
+{
+    static const std::map<std::string, step> steps{
+        {"peret", {1, [](const args_t& a) { peret(a[0]); }}},
+        {"peretm", {2, [](const args_t& a) { peretm(a[0], a[1]); }}},
+        {"zqaerr", {1, [](const args_t& a) {
+             platform::ftext e(70);
+             zqaerr(to_int(a[0]), e);
+             show_errmes(e);
+         }}},
+        {"zqderr", {1, [](const args_t& a) {
+             platform::ftext e(70);
+             zqderr(to_int(a[0]), e);
+             show_errmes(e);
+         }}},
+        {"zqeofe", {1, [](const args_t& a) {
+             platform::ftext e(30);
+             zqeofe(to_int(a[0]), e);
+             show_errmes(e);
+         }}},
+        {"zqrerr", {2, [](const args_t& a) {
+             platform::ftext e(20);
+             zqrerr(to_int(a[0]), to_int(a[1]), e);
+             show_errmes(e);
+         }}},
+        {"zqwerr", {2, [](const args_t& a) {
+             platform::ftext e(20);
+             zqwerr(to_int(a[0]), to_int(a[1]), e);
+             show_errmes(e);
+         }}},
+        {"zqiwer", {1, [](const args_t& a) {
+             platform::ftext e(30);
+             zqiwer(to_int(a[0]), e);
+             show_errmes(e);
+         }}},
+        {"zqrpwe", {0, [](const args_t&) {
+             platform::ftext e(10);
+             zqrpwe(e);
+         }}},
+        {"krcnsi", {0, [](const args_t&) {
+             platform::ftext e(70);
+             krcnsi(e);
+             show_errmes(e);
+         }}},
+        {"zqpger", {0, [](const args_t&) {
+             platform::ftext e(10);
+             zqpger(0, e);
+         }}},
+    };
+    return steps;
+}
+
+harness::registrar reports_action("reports", [](const args_t& args) { return run_script(report_steps(), args); });
+
+}  // namespace
