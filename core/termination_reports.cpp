@@ -75,38 +75,47 @@ void peretm(std::string_view subnam, std::string_view errmes)
                                             : message_line);
 }
 
+namespace {
+
+// A failed allocation or deallocation. The status that means "already
+// allocated" / "not allocated" is an internal error and stops the run.
+struct memory_report {
+    std::string_view name;
+    std::int32_t special_status;
+    std::string_view special_line;
+    std::string_view special_text;
+    std::string_view usual_line;
+    std::string_view usual_text;
+};
+
+void report_memory(const memory_report& report, std::int32_t astat, platform::ftext& errmes)
+{
+    zq_callinfo::scope guard(report.name);
+    const bool special = report.special_status != 0 && astat == report.special_status;
+    write(std::string(special ? report.special_line : report.usual_line));
+    write_status(astat);
+    errmes = special ? report.special_text : report.usual_text;
+    if (special) termination::error_stop(report.name, report.special_text, termination::et_internal);
+}
+
+}  // namespace
+
 void zqaerr(std::int32_t astat, platform::ftext& errmes)
 {
-    static constexpr std::string_view name = "ZQAERR";
-    zq_callinfo::scope guard(name);
-    const std::int32_t already = current_statuses().already_allocated;
-    const bool was_allocated = already != 0 && astat == already;
-    write(was_allocated ? "\\\\n %% Trying to allocate something already allocated."
-                        : "\\\\n %% Unable to allocate sufficient memory.");
-    write_status(astat);
-    if (!was_allocated) {
-        errmes = "E-Insufficient memory";
-        return;
-    }
-    errmes = "E-Trying to allocate something already allocated";
-    termination::error_stop(name, "E-Trying to allocate something already allocated", termination::et_internal);
+    report_memory({"ZQAERR", current_statuses().already_allocated,
+                   "\\\\n %% Trying to allocate something already allocated.",
+                   "E-Trying to allocate something already allocated", "\\\\n %% Unable to allocate sufficient memory.",
+                   "E-Insufficient memory"},
+                  astat, errmes);
 }
 
 void zqderr(std::int32_t astat, platform::ftext& errmes)
 {
-    static constexpr std::string_view name = "ZQDERR";
-    zq_callinfo::scope guard(name);
-    const std::int32_t not_allocated = current_statuses().not_allocated;
-    const bool was_unallocated = not_allocated != 0 && astat == not_allocated;
-    write(was_unallocated ? "\\\\n %% Trying to deallocate something not allocated."
-                          : "\\\\n %% Error deallocating memory.");
-    write_status(astat);
-    if (!was_unallocated) {
-        errmes = "E-Deallocation error";
-        return;
-    }
-    errmes = "E-Trying to deallocate something not allocated";
-    termination::error_stop(name, "E-Trying to deallocate something not allocated", termination::et_internal);
+    report_memory({"ZQDERR", current_statuses().not_allocated,
+                   "\\\\n %% Trying to deallocate something not allocated.",
+                   "E-Trying to deallocate something not allocated", "\\\\n %% Error deallocating memory.",
+                   "E-Deallocation error"},
+                  astat, errmes);
 }
 
 void zqeofe(std::int32_t unit, platform::ftext& errmes)

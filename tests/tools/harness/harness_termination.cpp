@@ -159,54 +159,34 @@ harness::registrar termination_action("termination",
 
 // --- error-return and report routines ---------------------------------
 
+// A step that calls a report routine with an error text of the given
+// length and shows the text it returns.
+step with_errmes(std::size_t words, std::size_t length,
+                 std::function<void(const args_t&, platform::ftext&)> body)
+{
+    return {words, [length, body](const args_t& a) {
+                platform::ftext errmes(length);
+                body(a, errmes);
+                show_errmes(errmes);
+            }};
+}
+
 const std::map<std::string, step>& report_steps()
 {
     static const std::map<std::string, step> steps{
         {"peret", {1, [](const args_t& a) { peret(a[0]); }}},
         {"peretm", {2, [](const args_t& a) { peretm(a[0], a[1]); }}},
-        {"zqaerr", {1, [](const args_t& a) {
-             platform::ftext e(70);
-             zqaerr(to_int(a[0]), e);
-             show_errmes(e);
-         }}},
-        {"zqderr", {1, [](const args_t& a) {
-             platform::ftext e(70);
-             zqderr(to_int(a[0]), e);
-             show_errmes(e);
-         }}},
-        {"zqeofe", {1, [](const args_t& a) {
-             platform::ftext e(30);
-             zqeofe(to_int(a[0]), e);
-             show_errmes(e);
-         }}},
-        {"zqrerr", {2, [](const args_t& a) {
-             platform::ftext e(20);
-             zqrerr(to_int(a[0]), to_int(a[1]), e);
-             show_errmes(e);
-         }}},
-        {"zqwerr", {2, [](const args_t& a) {
-             platform::ftext e(20);
-             zqwerr(to_int(a[0]), to_int(a[1]), e);
-             show_errmes(e);
-         }}},
-        {"zqiwer", {1, [](const args_t& a) {
-             platform::ftext e(30);
-             zqiwer(to_int(a[0]), e);
-             show_errmes(e);
-         }}},
-        {"zqrpwe", {0, [](const args_t&) {
-             platform::ftext e(10);
-             zqrpwe(e);
-         }}},
-        {"krcnsi", {0, [](const args_t&) {
-             platform::ftext e(70);
-             krcnsi(e);
-             show_errmes(e);
-         }}},
-        {"zqpger", {0, [](const args_t&) {
-             platform::ftext e(10);
-             zqpger(0, e);
-         }}},
+        {"zqaerr", with_errmes(1, 70, [](const args_t& a, platform::ftext& e) { zqaerr(to_int(a[0]), e); })},
+        {"zqderr", with_errmes(1, 70, [](const args_t& a, platform::ftext& e) { zqderr(to_int(a[0]), e); })},
+        {"zqeofe", with_errmes(1, 30, [](const args_t& a, platform::ftext& e) { zqeofe(to_int(a[0]), e); })},
+        {"zqrerr",
+         with_errmes(2, 20, [](const args_t& a, platform::ftext& e) { zqrerr(to_int(a[0]), to_int(a[1]), e); })},
+        {"zqwerr",
+         with_errmes(2, 20, [](const args_t& a, platform::ftext& e) { zqwerr(to_int(a[0]), to_int(a[1]), e); })},
+        {"zqiwer", with_errmes(1, 30, [](const args_t& a, platform::ftext& e) { zqiwer(to_int(a[0]), e); })},
+        {"zqrpwe", with_errmes(0, 10, [](const args_t&, platform::ftext& e) { zqrpwe(e); })},
+        {"krcnsi", with_errmes(0, 70, [](const args_t&, platform::ftext& e) { krcnsi(e); })},
+        {"zqpger", with_errmes(0, 10, [](const args_t&, platform::ftext& e) { zqpger(0, e); })},
     };
     return steps;
 }
