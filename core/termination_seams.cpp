@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/termination_types.h"
+#include "runctl/zqrcon.h"
 
 namespace termination_seams {
 
@@ -28,8 +29,16 @@ void zqdfro(std::string_view, bool& dfro, std::int32_t& dfroun, platform::ftext&
     dfro = false;
     dfroun = -1000;
 }
-void zqlog(char& logch, std::int32_t&, platform::ftext&) { logch = 'n'; }
-void zqslog(bool, std::int32_t, std::string_view, platform::ftext&) {}
+void zqlog(char& logch, std::int32_t& logun, platform::ftext& errmes)
+{
+    platform::ftext channel(1);
+    ::zqlog(channel, logun, errmes);
+    logch = channel.first();
+}
+void zqslog(bool islog, std::int32_t logun, std::string_view outch, platform::ftext& errmes)
+{
+    ::zqslog(islog, logun, outch, errmes);
+}
 void zqsil(bool& issil, platform::ftext&) { issil = false; }
 void zqrpt(bool& isrpt, std::int32_t&, platform::ftext&) { isrpt = false; }
 void zqswer(bool iswerr, platform::ftext&) { state.write_error = iswerr; }

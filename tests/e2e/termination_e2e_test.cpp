@@ -248,3 +248,78 @@ TEST(CallInfoTrace, MalformedTraceWordAndMismatch)
 }
 
 }  // namespace
+
+namespace {
+
+// Whole terminal output of a run, compared with a golden file checked by hand.
+struct golden_case {
+    std::string golden;
+    std::vector<std::string> words;
+    int code;
+};
+
+TEST(TerminationGoldens, WholeTerminalText)
+{
+    const std::string pad20 = "E-Twenty characters.";
+    const golden_case cases[] = {
+        {"message_stop",
+         {"termination", "zqwrn", "st", "0", "stop", "READMP", "E-Syntax error(s) in Mapping file", "message", "0",
+          "0"},
+         1},
+        {"message_without_e", {"termination", "stop", "RDX", " E-lead blank", "message", "0", "0"}, 1},
+        {"internal_stop", {"termination", "zqwrn", "st", "0", "stop", "ZQUNIT", "E-Unit table full", "internal", "0",
+                           "0"},
+         4},
+        {"batch_input_batch", {"termination", "batch", "stop", "ASK", pad20, "batch_input", "0", "0"}, 1},
+        {"werr_write_stop",
+         {"termination", "zqwrn", "st", "0", "file", "61", "werr", "out.sol", "stop", "PUTCV", "E-x", "write", "28",
+          "61"},
+         1},
+        {"clean_end", {"termination", "zqwrn", "st", "0", "end", ""}, 0},
+        {"one_warning", {"termination", "zqwrn", "st", "0", "zqwrn", "in", "1", "end", ""}, 0},
+        {"three_warnings_last",
+         {"termination", "zqwrn", "st", "0", "zqwrn", "in", "3", "end", "W-Suffix has been truncated"}, 0},
+        {"overflow_end", {"termination", "zqwrn", "st", "0", "overflow", "end", ""}, 1},
+        {"error_returns",
+         {"reports", "peret", "CLSEQ", "peret", std::string(49, 'N'), "peretm", "ZQREC",
+          "E-UNEXPECTED VALUE OF ZQRCON(1:1)", "peretm", "ZQREC", std::string(76, 'm'), "peretm", "ZQREC", "   "},
+         0},
+        {"io_reports",
+         {"reports", "zqwerr", "61", "28", "zqrerr", "62", "5", "zqeofe", "63", "zqiwer", "3", "zqaerr", "5014",
+          "zqderr", "2", "zqrpwe"},
+         0},
+        {"not_allocated", {"reports", "zqderr", "1"}, 4},
+        {"stub_krcnsi", {"reports", "krcnsi"}, 0},
+        {"callinfo_mismatch",
+         {"callinfo", "init-none", "push", "RAVLIN", "1", "push", "READMP", "1", "pop-copy", "1"},
+         4},
+    };
+    for (const golden_case& c : cases) {
+        testsupport::temp_dir dir;
+        const run_result r = harness(c.words, dir);
+        EXPECT_EQ(r.exit_code, c.code) << c.golden;
+        testsupport::expect_golden("termination/" + c.golden + ".txt", r.out);
+    }
+}
+
+TEST(TerminationGoldens, TimeSummaryAndCallGraph)
+{
+    testsupport::temp_dir dir;
+    const run_result r =
+        harness({"callinfo", "init", "--trace=2", "clock-ms", "5", "push", "RAVLIN", "1", "push", "ZQUNIT", "1",
+                 "push", "ZQBNF1", "2", "pop", "2", "pop", "1", "push", "ZQUNIT", "1", "pop", "1", "summary"},
+                dir);
+    EXPECT_EQ(r.exit_code, 0);
+    testsupport::expect_golden("termination/time_summary.txt", r.out);
+    testsupport::expect_golden("termination/time_summary.callgraph", testsupport::read_file(dir / "test.callgraph"));
+}
+
+TEST(TerminationGoldens, EmptyTimingTableWritesNothing)
+{
+    testsupport::temp_dir dir;
+    const run_result r = harness({"callinfo", "init-none", "push", "RAVLIN", "1", "summary"}, dir);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir / "test.callgraph"));
+}
+
+}  // namespace
