@@ -49,6 +49,7 @@ void print_original_err_format(std::string_view caller, const platform::ftext& e
     write("(" + (first == std::string::npos ? std::string() : std::string(trim_right(text.substr(first)))) + ")");
 }
 
+// The model compiler's notice goes to its Information file, when it has one.
 void condensation_notice(platform::ftext&)
 {
     static constexpr std::string_view lines[] = {
@@ -61,7 +62,8 @@ void condensation_notice(platform::ftext&)
         "have been completed successfully.",
         " ",
     };
-    for (const std::string_view line : lines) zq_output::zq_to_out_1("f", krunits::infun, m_str::str(line));
+    if (krunits::infun != 0)
+        for (const std::string_view line : lines) zq_output::zq_to_out_1("f", krunits::infun, m_str::str(line));
     platform::ftext stub_errmes(70);
     krcnsi(stub_errmes);
 }

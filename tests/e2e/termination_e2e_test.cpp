@@ -314,6 +314,18 @@ TEST(TerminationGoldens, TimeSummaryAndCallGraph)
     testsupport::expect_golden("termination/time_summary.callgraph", testsupport::read_file(dir / "test.callgraph"));
 }
 
+TEST(TerminationGoldens, TimeSummaryWithoutTimeRaisesNoArithmeticProblem)
+{
+    testsupport::temp_dir dir;
+    const run_result r = harness({"callinfo", "init", "--trace=1", "clock-ms", "0", "push", "RAVLIN", "1", "push",
+                                  "ZQUNIT", "1", "pop", "1", "summary", "end", ""},
+                                 dir);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(has(r.out, " ZQUNIT                         |           1|       0.000|       0.000|       0.000|       0.000\n"));
+    EXPECT_TRUE(has(r.out, " RAVLIN                         |           0|       0.000|"));
+    EXPECT_FALSE(has(r.out, "arithmetic problem"));
+}
+
 TEST(TerminationGoldens, EmptyTimingTableWritesNothing)
 {
     testsupport::temp_dir dir;

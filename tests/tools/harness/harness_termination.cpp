@@ -50,6 +50,13 @@ int run_script(const std::map<std::string, step>& steps, const args_t& args)
     return 0;
 }
 
+// The main program's end with its error text of 70 characters.
+[[noreturn]] void end_run(const std::string& text)
+{
+    platform::ftext errmes(70, text);
+    termination::zqstop(errmes);
+}
+
 void show_errmes(const platform::ftext& errmes) { std::cout << "errmes=[" << errmes.full() << "]\n"; }
 
 // --- call-information stack -------------------------------------------
@@ -89,6 +96,7 @@ const std::map<std::string, step>& callinfo_steps()
         {"callstack", {1, [](const args_t& a) { zq_callinfo::print_callstack(a[0]); }}},
         {"summary", {0, [](const args_t&) { zq_callinfo::print_time_summary(); }}},
         {"depth", {0, [](const args_t&) { std::cout << "depth=" << zq_callinfo::depth() << '\n'; }}},
+        {"end", {1, [](const args_t& a) { end_run(a[0]); }}},
     };
     return steps;
 }
@@ -146,10 +154,7 @@ const std::map<std::string, step>& termination_steps()
              std::cout << "error_stop returned\n";
          }}},
         // end TEXT: the main program's end with its error text of 70.
-        {"end", {1, [](const args_t& a) {
-             platform::ftext errmes(70, a[0]);
-             termination::zqstop(errmes);
-         }}},
+        {"end", {1, [](const args_t& a) { end_run(a[0]); }}},
     };
     return steps;
 }
