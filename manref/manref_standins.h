@@ -1,0 +1,60 @@
+// Services the manual-reference module takes from the file, unit, run-control
+// and conversion layers, kept private here until those layers provide them:
+// each has the name and the behaviour the module relies on.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+namespace zqmanref::standin {
+
+// Suite-directory cache: filled by the first getzqdir from ZQDIR, never refreshed.
+extern bool envvaluezqdirknown;
+extern platform::ftext envvaluezqdirasstring;
+
+// The suite directory from ZQDIR (blank when unset) and its length, at least 1.
+void getzqdir(platform::ftext& env, std::int32_t& lenv, platform::ftext& errmes);
+// Empties the suite-directory cache.
+void reset_suite_dir_cache();
+
+// Joins a directory and a file name with the separator "/" (not doubled);
+// a result longer than fullname is refused with an "E-" error text.
+void zqflfn(std::string_view directoryname, std::string_view relativename,
+            platform::ftext& fullname, platform::ftext& errmes);
+
+// fileexists: the name (without trailing blanks) exists and is no directory.
+void zqfileexists(std::string_view name, bool& knowresult, bool& fileexists,
+                  platform::ftext& errmes);
+
+// posint as left-justified decimal digits; a negative value or a text too
+// short for the digits stops the run.
+void zqpitc(std::int32_t posint, platform::ftext& chars, std::int32_t& length,
+            platform::ftext& errmes);
+
+// Equal without trailing blanks (each at least one character) and without
+// regard to letter case.
+void icceq2(std::string_view name1, std::string_view name2, bool& answer, platform::ftext& errmes);
+
+// A formatted sequential text file opened for reading, one record per line;
+// one carriage return before a line end is dropped.
+class text_reader {
+public:
+    // Opens an existing file; false when it cannot be opened.
+    bool open(const std::string& name);
+    // Reads the next line into line (cut or blank-padded to its length);
+    // returns 0, -1 at the end of the file, or a positive status on a read error.
+    std::int32_t read_line(platform::ftext& line);
+    void close();
+
+private:
+    std::ifstream in_;
+};
+
+// Unit number reserved for the local manual file while it is read.
+inline constexpr std::int32_t mrefun_unit = 51;
+
+}  // namespace zqmanref::standin
