@@ -50,6 +50,14 @@ protected:
         platform::ftext errmes(80);
         zqmanref::zqimanrefs(errmes);
     }
+    // The lookup of one id; its results are dropped.
+    void look_up(const char* id)
+    {
+        platform::ftext secno(12), longtext(70);
+        bool have = false;
+        std::vector<platform::ftext> notes(10, platform::ftext(80));
+        zqmanref::zqwhichmanref(id, secno, longtext, have, 10, notes, errmes);
+    }
     platform::ftext errmes{80};
 };
 
@@ -208,15 +216,7 @@ TEST_F(Manref, UnknownIdStopsEvenWhenTheLocalTableHoldsIt)
     zqmanref::htm_nmanref = 1;
     zqmanref::htm_manref_id[0].set("localonly");
     std::string out;
-    EXPECT_EQ(end_code(
-                  [&] {
-                      platform::ftext secno(12), longtext(70);
-                      bool have = false;
-                      std::vector<platform::ftext> notes(10, platform::ftext(80));
-                      zqmanref::zqwhichmanref("localonly", secno, longtext, have, 10, notes, errmes);
-                  },
-                  &out),
-              4);
+    EXPECT_EQ(end_code([&] { look_up("localonly"); }, &out), 4);
     EXPECT_THAT(out, HasSubstr("E-ManRef identifier not found:localonly"));
     EXPECT_THAT(out, HasSubstr("ZQFindManRefID"));
 }
@@ -351,15 +351,7 @@ TEST_F(Manref, LookupRefusedWhileSwitchedOff)
 {
     zqmanref::use_zqmanref = false;
     std::string out;
-    EXPECT_EQ(end_code(
-                  [&] {
-                      platform::ftext secno(12), longtext(70);
-                      bool have = false;
-                      std::vector<platform::ftext> notes(10, platform::ftext(80));
-                      zqmanref::zqwhichmanref("zqd4.6", secno, longtext, have, 10, notes, errmes);
-                  },
-                  &out),
-              4);
+    EXPECT_EQ(end_code([&] { look_up("zqd4.6"); }, &out), 4);
     EXPECT_THAT(out, HasSubstr("E-USE_ZQMANREF is FALSE"));
 }
 
