@@ -1,5 +1,6 @@
 // The reader of the id block of the local manual file "zqmanual.htm" in the
 // suite directory.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>

@@ -278,6 +278,24 @@ TEST_F(Manref, LookupCases)
     }
 }
 
+// A long local file name is cut at the width of its note line.
+TEST_F(Manref, LongFileNameCutInTheNotes)
+{
+    load();
+    zqmanref::havehtmmanrefs = true;
+    zqmanref::htm_manref_creation_date = 20150301;
+    zqmanref::zqmrcdps(20150301, zqmanref::htm_mr_cd_pstring, zqmanref::len_htm_mr_cd_pstring, errmes);
+    const std::string name = "/" + std::string(99, 'd');
+    zqmanref::fullnamezqhtmmanfile = name;
+    zqmanref::lenfullnamezqhtm = 100;
+    platform::ftext secno(12), longtext(70);
+    bool have = false;
+    std::vector<platform::ftext> notes(10, platform::ftext(80));
+    zqmanref::zqwhichmanref("zqd4.6", secno, longtext, have, 10, notes, errmes);
+    EXPECT_TRUE(have);
+    EXPECT_EQ(notes[2].full(), "    " + name.substr(0, 76));
+}
+
 struct r2l_result {
     std::string line1;
     std::string line2;
