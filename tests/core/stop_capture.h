@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "platform/process_end.h"
@@ -14,7 +15,25 @@ namespace core_tests {
 struct stop_result {
     int code = -1;   // -1 when the body returned normally
     std::string err;
+    std::string out;  // filled by capture_run only
 };
+
+// As capture_stop, and also collects standard output.
+inline stop_result capture_run(const std::function<void()>& body)
+{
+    stop_result result;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        body();
+    } catch (const platform::process_end& end) {
+        result.code = end.code;
+    }
+    std::cout.flush();
+    result.err = testing::internal::GetCapturedStderr();
+    result.out = testing::internal::GetCapturedStdout();
+    return result;
+}
 
 inline stop_result capture_stop(const std::function<void()>& body)
 {
