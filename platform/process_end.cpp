@@ -4,15 +4,17 @@
 #include <iostream>
 #include <new>
 
+#include "platform/units.h"
+
 namespace platform {
 
 void end_process(int code) { throw process_end{code}; }
 
 void immediate_stop(std::string_view text)
 {
-    std::cout.flush();
-    std::cerr << "STOP " << text << '\n';
-    std::cerr.flush();
+    units::console_out().flush();
+    units::console_err() << "STOP " << text << '\n';
+    units::console_err().flush();
     throw process_end{4};
 }
 
@@ -24,10 +26,11 @@ int run_program(const std::function<int()>& body)
     } catch (const process_end& end) {
         code = end.code;
     } catch (const std::bad_alloc&) {
-        std::cout.flush();
-        std::cerr << "Allocation would exceed memory limit\n";
+        units::console_out().flush();
+        units::console_err() << "Allocation would exceed memory limit\n";
         code = 1;
     }
+    units::close_all();
     std::cout.flush();
     std::fflush(stdout);
     return code;

@@ -1,0 +1,170 @@
+#include "platform/file_buffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform {
+
+file_buffer::file_buffer(int fd, std::int64_t size, std::size_t capacity)
+    : fd_(fd), size_(size), disk_size_(size), buf_(capacity)
+{
+}
+
+file_buffer::~file_buffer()
+{
+    if (fd_ >= 0) close();
+}
+
+int file_buffer::write_through(std::int64_t offset, const void* data, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        const ssize_t done = ::pwrite(fd_, p, n, offset);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += done;
+        offset += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    disk_size_ = std::max(disk_size_, offset);
+    return 0;
+}
+
+int file_buffer::flush()
+{
+    int err = 0;
+    if (dirty_hi_ > dirty_lo_) {
+        err = write_through(window_pos_ + static_cast<std::int64_t>(dirty_lo_), buf_.data() + dirty_lo_,
+                            dirty_hi_ - dirty_lo_);
+        dirty_lo_ = dirty_hi_ = 0;
+    }
+    if (err == 0 && truncate_pending_) {
+        if (disk_size_ > size_ && ::ftruncate(fd_, size_) != 0) return errno;
+        disk_size_ = size_;
+        truncate_pending_ = false;
+    }
+    return err;
+}
+
+int file_buffer::fill(std::int64_t offset)
+{
+    if (const int err = flush(); err != 0) return err;
+    window_pos_ = offset;
+    window_len_ = 0;
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, buf_.size()));
+    while (window_len_ < want) {
+        const ssize_t got = ::pread(fd_, buf_.data() + window_len_, want - window_len_,
+                                    offset + static_cast<std::int64_t>(window_len_));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        window_len_ += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
+{
+    got = 0;
+    if (offset >= size_) return 0;
+    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - offset));
+    auto* out = static_cast<unsigned char*>(data);
+    while (got < n) {
+        const std::int64_t at = offset + static_cast<std::int64_t>(got);
+        if (!in_window(at) && n - got >= buf_.size()) {
+            if (const int err = flush(); err != 0) return err;
+            const ssize_t r = ::pread(fd_, out + got, n - got, at);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) return errno;
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+            continue;
+        }
+        if (!in_window(at)) {
+            if (const int err = fill(at); err != 0) return err;
+            if (window_len_ == 0) break;
+        }
+        const auto from = static_cast<std::size_t>(at - window_pos_);
+        const std::size_t take = std::min(n - got, window_len_ - from);
+        std::memcpy(out + got, buf_.data() + from, take);
+        got += take;
+    }
+    return 0;
+}
+
+int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
+{
+    if (n >= buf_.size()) {
+        if (const int err = flush(); err != 0) return err;
+        window_len_ = 0;
+        size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
+        return write_through(offset, data, n);
+    }
+    const std::int64_t window_end = window_pos_ + static_cast<std::int64_t>(window_len_);
+    const bool fits = offset >= window_pos_ && offset <= window_end &&
+                      offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(buf_.size());
+    if (!fits) {
+        if (const int err = flush(); err != 0) return err;
+        window_pos_ = offset;
+        window_len_ = 0;
+    }
+    const auto from = static_cast<std::size_t>(offset - window_pos_);
+    std::memcpy(buf_.data() + from, data, n);
+    if (dirty_hi_ == dirty_lo_) {
+        dirty_lo_ = from;
+        dirty_hi_ = from + n;
+    } else {
+        dirty_lo_ = std::min(dirty_lo_, from);
+        dirty_hi_ = std::max(dirty_hi_, from + n);
+    }
+    window_len_ = std::max(window_len_, from + n);
+    size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
+    return 0;
+}
+
+void file_buffer::truncate(std::int64_t size)
+{
+    if (size >= size_) return;
+    size_ = size;
+    truncate_pending_ = true;
+    const std::int64_t keep = std::max<std::int64_t>(0, size - window_pos_);
+    window_len_ = std::min(window_len_, static_cast<std::size_t>(keep));
+    dirty_hi_ = std::min(dirty_hi_, window_len_);
+    dirty_lo_ = std::min(dirty_lo_, dirty_hi_);
+}
+
+int file_buffer::find(std::int64_t offset, unsigned char c, std::int64_t& found)
+{
+    found = -1;
+    while (offset < size_) {
+        if (!in_window(offset)) {
+            if (const int err = fill(offset); err != 0) return err;
+            if (window_len_ == 0) return 0;
+        }
+        const auto from = static_cast<std::size_t>(offset - window_pos_);
+        const void* hit = std::memchr(buf_.data() + from, c, window_len_ - from);
+        if (hit != nullptr) {
+            found = window_pos_ + (static_cast<const unsigned char*>(hit) - buf_.data());
+            return 0;
+        }
+        offset = window_pos_ + static_cast<std::int64_t>(window_len_);
+    }
+    return 0;
+}
+
+int file_buffer::close()
+{
+    const int err = flush();
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (err != 0) return err;
+    return closed != 0 ? errno : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// A file descriptor with one large buffer window over it: reads and writes at
+// 0-based byte offsets, one system call per buffer (pread/pwrite, no seeks).
+// Transfers larger than the buffer go straight to the system. Errors are
+// operating-system error numbers (0 success). The unit layer builds its
+// record forms on this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class file_buffer {
+public:
+    static constexpr std::size_t default_capacity = std::size_t{1} << 20;
+
+    // Takes ownership of fd; size is the file's current length.
+    file_buffer(int fd, std::int64_t size, std::size_t capacity = default_capacity);
+    ~file_buffer();
+    file_buffer(const file_buffer&) = delete;
+    file_buffer& operator=(const file_buffer&) = delete;
+
+    // Copies up to n bytes from offset into data; gives the count copied in got
+    // (fewer only at the end of the file). Returns an error number.
+    int read(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
+    int write(std::int64_t offset, const void* data, std::size_t n);
+    // Makes the file end at size (sequential writes drop what followed).
+    void truncate(std::int64_t size);
+    // Finds byte c at or after offset; gives its offset, or -1 when the file has none.
+    int find(std::int64_t offset, unsigned char c, std::int64_t& found);
+    // Writes out what is buffered and applies a pending truncation.
+    int flush();
+    // Flushes and closes the descriptor; returns the first error.
+    int close();
+
+    std::int64_t size() const { return size_; }
+    int fd() const { return fd_; }
+
+private:
+    int fill(std::int64_t offset);
+    int write_through(std::int64_t offset, const void* data, std::size_t n);
+    bool in_window(std::int64_t offset) const
+    {
+        return offset >= window_pos_ && offset < window_pos_ + static_cast<std::int64_t>(window_len_);
+    }
+
+    int fd_;
+    std::int64_t size_;             // logical size, written bytes included
+    std::int64_t disk_size_;        // size on disk before the pending truncation
+    bool truncate_pending_ = false;
+    std::vector<unsigned char> buf_;
+    std::int64_t window_pos_ = 0;   // file offset of buf_[0]
+    std::size_t window_len_ = 0;    // valid bytes in buf_
+    std::size_t dirty_lo_ = 0;      // buf_[dirty_lo_, dirty_hi_) must be written
+    std::size_t dirty_hi_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,708 @@
+#include "platform/units.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_buffer.h"
+
+namespace platform::units {
+namespace {
+
+enum class unit_kind { file, console_in, console_out, console_err };
+
+struct unit {
+    unit_kind kind = unit_kind::file;
+    open_spec spec;
+    std::unique_ptr<file_buffer> file;
+    std::int64_t pos = 0;          // 0-based offset of the next byte
+    bool after_end = false;        // an end of file was met by a sequential read
+    std::int64_t record_len = 0;   // characters of the formatted record still open
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+std::map<int, unit>& table()
+{
+    static std::map<int, unit> units = [] {
+        std::map<int, unit> t;
+        t[stdin_unit].kind = unit_kind::console_in;
+        t[stdout_unit].kind = unit_kind::console_out;
+        t[stderr_unit].kind = unit_kind::console_err;
+        return t;
+    }();
+    return units;
+}
+
+std::istream* console_in_stream = nullptr;
+std::ostream* console_out_stream = nullptr;
+std::ostream* console_err_stream = nullptr;
+std::string last_message;
+
+int fail(int code)
+{
+    last_message = message_for(code);
+    return code;
+}
+
+int succeed()
+{
+    last_message.clear();
+    return 0;
+}
+
+unit* find_unit(int number)
+{
+    auto& t = table();
+    const auto it = t.find(number);
+    return it == t.end() ? nullptr : &it->second;
+}
+
+std::string trim_name(std::string_view name)
+{
+    const auto end = name.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1));
+}
+
+bool is_console(const unit& u) { return u.kind != unit_kind::file; }
+
+// Checks that u may take a transfer of the given form and direction.
+int check_transfer(const unit& u, file_form form, bool writing)
+{
+    if (is_console(u)) {
+        if (form != file_form::formatted) return ios_wrong_form;
+        return (u.kind == unit_kind::console_in) == writing ? ios_bad_action : 0;
+    }
+    if (u.spec.form != form) return ios_wrong_form;
+    if (writing && u.spec.action == file_action::read) return ios_bad_action;
+    if (!writing && u.spec.action == file_action::write) return ios_bad_action;
+    return 0;
+}
+
+// The unit for a transfer, or nullptr with the status in code.
+unit* transfer_unit(int number, file_form form, bool writing, int& code)
+{
+    unit* u = find_unit(number);
+    code = u == nullptr ? ios_not_connected : check_transfer(*u, form, writing);
+    return code == 0 ? u : nullptr;
+}
+
+int open_flags(const open_spec& spec)
+{
+    int flags = O_CLOEXEC;
+    switch (spec.action) {
+    case file_action::read: flags |= O_RDONLY; break;
+    case file_action::write: flags |= O_WRONLY; break;
+    case file_action::readwrite: flags |= O_RDWR; break;
+    }
+    switch (spec.status) {
+    case file_status::old: break;
+    case file_status::new_file: flags |= O_CREAT | O_EXCL; break;
+    case file_status::replace: flags |= O_CREAT | O_TRUNC; break;
+    case file_status::unknown: flags |= O_CREAT; break;
+    case file_status::scratch: flags |= O_CREAT | O_EXCL; break;
+    }
+    if (spec.temporary) flags |= O_CREAT | O_EXCL;
+    return flags;
+}
+
+// Makes a scratch file: created exclusively, owner-only, gone from the
+// directory at once so that only this handle reaches it.
+int open_scratch(int& fd)
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/scratchXXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::unlink(pattern.c_str());
+    return 0;
+}
+
+int open_descriptor(const open_spec& spec, int& fd)
+{
+    if (spec.status == file_status::scratch) return open_scratch(fd);
+    if (spec.name.empty()) return ios_bad_option;
+    const mode_t mode = spec.temporary ? 0600 : 0666;
+    fd = ::open(spec.name.c_str(), open_flags(spec), mode);
+    return fd < 0 ? errno : 0;
+}
+
+bool same_file_elsewhere(int number, const struct stat& st)
+{
+    for (const auto& [n, u] : table())
+        if (n != number && u.file && u.dev == st.st_dev && u.ino == st.st_ino) return true;
+    return false;
+}
+
+int check_spec(const open_spec& spec)
+{
+    if (spec.access == file_access::direct && spec.recl <= 0) return ios_bad_option;
+    if (spec.recl < 0) return ios_bad_option;
+    return 0;
+}
+
+void drop_unit(int number)
+{
+    if (number == stdin_unit || number == stdout_unit || number == stderr_unit) {
+        unit fresh;
+        fresh.kind = number == stdin_unit    ? unit_kind::console_in
+                     : number == stdout_unit ? unit_kind::console_out
+                                             : unit_kind::console_err;
+        table()[number] = std::move(fresh);
+        return;
+    }
+    table().erase(number);
+}
+
+int close_unit(int number, unit& u, close_status how)
+{
+    if (is_console(u)) return 0;
+    const int err = u.file->close();
+    const bool remove = how == close_status::remove && u.spec.status != file_status::scratch;
+    int unlink_err = 0;
+    if (remove && ::unlink(u.spec.name.c_str()) != 0) unlink_err = errno;
+    drop_unit(number);
+    return err != 0 ? err : unlink_err;
+}
+
+// Ends a formatted record that write_text left open on a file unit.
+int end_open_record(unit& u)
+{
+    if (u.record_len == 0 || is_console(u)) return 0;
+    u.record_len = 0;
+    const char nl = '\n';
+    const int err = u.file->write(u.pos, &nl, 1);
+    if (err == 0) ++u.pos;
+    return err;
+}
+
+int write_sequential(unit& u, const void* data, std::size_t n)
+{
+    if (u.spec.access == file_access::sequential) u.file->truncate(u.pos);
+    const int err = u.file->write(u.pos, data, n);
+    if (err == 0) u.pos += static_cast<std::int64_t>(n);
+    u.after_end = false;
+    return err;
+}
+
+}  // namespace
+
+std::string message_for(int code)
+{
+    switch (code) {
+    case ios_ok: return "";
+    case ios_end_of_file: return "end-of-file condition occurred";
+    case ios_end_of_record: return "end-of-record condition occurred (?nonadvancing read?)";
+    case ios_wrong_form: return "Tried formatted or unf read from opposite file type";
+    case ios_bad_option: return "Bad value in an open or transfer specification";
+    case ios_already_open: return "File already connected to another unit";
+    case ios_not_connected: return "Unit is not connected";
+    case ios_bad_format: return "Malformed format";
+    case ios_bad_action: return "Transfer not allowed by the action of the unit";
+    case ios_past_end_of_file: return "Tried to read past end-of-file record";
+    case ios_bad_value: return "Bad value during read";
+    case ios_value_overflow: return "Value too large for its type during read";
+    case ios_allocation: return "Unable to allocate memory";
+    case ios_direct_overflow: return "Write exceeds the length of the direct-access record";
+    case ios_short_record: return "Attempted to read more data than exists in a record";
+    case ios_corrupt_file: return "Unformatted file structure has been corrupted";
+    default: break;
+    }
+    if (code > 0 && code < ios_wrong_form) return std::strerror(code);
+    return "Unknown I/O status " + std::to_string(code);
+}
+
+const std::string& iomsg() { return last_message; }
+
+void set_console(std::istream* in, std::ostream* out, std::ostream* err)
+{
+    console_in_stream = in;
+    console_out_stream = out;
+    console_err_stream = err;
+}
+
+std::ostream& console_out() { return console_out_stream != nullptr ? *console_out_stream : std::cout; }
+std::ostream& console_err() { return console_err_stream != nullptr ? *console_err_stream : std::cerr; }
+std::istream& console_in() { return console_in_stream != nullptr ? *console_in_stream : std::cin; }
+
+int open(int number, const open_spec& given)
+{
+    open_spec spec = given;
+    spec.name = spec.status == file_status::scratch ? std::string() : trim_name(spec.name);
+    if (const int bad = check_spec(spec); bad != 0) return fail(bad);
+    if (unit* old = find_unit(number); old != nullptr && !is_console(*old)) close_unit(number, *old, close_status::keep);
+    int fd = -1;
+    if (const int err = open_descriptor(spec, fd); err != 0) return fail(err);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    if (same_file_elsewhere(number, st)) {
+        ::close(fd);
+        return fail(ios_already_open);
+    }
+    unit u;
+    u.spec = spec;
+    u.file = std::make_unique<file_buffer>(fd, static_cast<std::int64_t>(st.st_size));
+    u.dev = st.st_dev;
+    u.ino = st.st_ino;
+    if (spec.position == file_position::append) u.pos = u.file->size();
+    table()[number] = std::move(u);
+    return succeed();
+}
+
+int close(int number, close_status how)
+{
+    unit* u = find_unit(number);
+    if (u == nullptr) return succeed();
+    const int err = end_open_record(*u);
+    const int closed = close_unit(number, *u, how);
+    if (err != 0) return fail(err);
+    return closed != 0 ? fail(closed) : succeed();
+}
+
+void close_all()
+{
+    std::vector<int> numbers;
+    for (const auto& [n, u] : table())
+        if (!is_console(u)) numbers.push_back(n);
+    for (const int n : numbers) close(n);
+    flush_all();
+}
+
+int flush(int number)
+{
+    unit* u = find_unit(number);
+    if (u == nullptr) return fail(ios_not_connected);
+    if (u->kind == unit_kind::console_out) console_out().flush();
+    if (u->kind == unit_kind::console_err) console_err().flush();
+    if (!u->file) return succeed();
+    const int err = u->file->flush();
+    return err != 0 ? fail(err) : succeed();
+}
+
+void flush_all()
+{
+    for (auto& [n, u] : table())
+        if (u.file) u.file->flush();
+    console_out().flush();
+    console_err().flush();
+}
+
+int rewind(int number)
+{
+    unit* u = find_unit(number);
+    if (u == nullptr) return fail(ios_not_connected);
+    if (is_console(*u)) return succeed();
+    if (const int err = end_open_record(*u); err != 0) return fail(err);
+    u->pos = 0;
+    u->after_end = false;
+    return succeed();
+}
+
+namespace {
+
+int backspace_formatted(unit& u)
+{
+    if (const int err = end_open_record(u); err != 0) return err;
+    std::int64_t at = u.pos - 1;   // the line end of the record before
+    unsigned char c = 0;
+    while (at > 0) {
+        std::size_t got = 0;
+        if (const int err = u.file->read(at - 1, &c, 1, got); err != 0) return err;
+        if (c == '\n') break;
+        --at;
+    }
+    u.pos = at < 0 ? 0 : at;
+    return 0;
+}
+
+int read_length_word(file_buffer& f, std::int64_t offset, std::int32_t& length);
+
+int backspace_unformatted(unit& u)
+{
+    if (u.pos < 8) return u.pos == 0 ? 0 : ios_corrupt_file;
+    std::int32_t length = 0;
+    if (const int err = read_length_word(*u.file, u.pos - 4, length); err != 0) return err;
+    const std::int64_t start = u.pos - 8 - length;
+    std::int32_t head = 0;
+    if (length < 0 || start < 0) return ios_corrupt_file;
+    if (const int err = read_length_word(*u.file, start, head); err != 0) return err;
+    if (head != length) return ios_corrupt_file;
+    u.pos = start;
+    return 0;
+}
+
+}  // namespace
+
+int backspace(int number)
+{
+    unit* u = find_unit(number);
+    if (u == nullptr) return fail(ios_not_connected);
+    if (is_console(*u) || u->spec.access != file_access::sequential) return succeed();
+    if (u->after_end) {
+        u->after_end = false;
+        return succeed();
+    }
+    const int err = u->spec.form == file_form::formatted ? backspace_formatted(*u) : backspace_unformatted(*u);
+    return err != 0 ? fail(err) : succeed();
+}
+
+// ---- formatted records ----
+
+namespace {
+
+unit* formatted_unit(int number, bool writing, int& code)
+{
+    unit* u = transfer_unit(number, file_form::formatted, writing, code);
+    if (u != nullptr && !is_console(*u) && u->spec.access == file_access::direct) {
+        code = ios_bad_option;
+        return nullptr;
+    }
+    return u;
+}
+
+int write_console(const unit& u, std::string_view text, bool end_record)
+{
+    std::ostream& os = u.kind == unit_kind::console_err ? console_err() : console_out();
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (end_record) os.put('\n');
+    return os ? 0 : EIO;
+}
+
+int write_formatted(int number, std::string_view text, bool end_record)
+{
+    int code = 0;
+    unit* u = formatted_unit(number, true, code);
+    if (u == nullptr) return fail(code);
+    if (is_console(*u)) return write_console(*u, text, end_record) != 0 ? fail(EIO) : succeed();
+    const std::int64_t length = u->record_len + static_cast<std::int64_t>(text.size());
+    if (u->spec.recl > 0 && length > u->spec.recl) return fail(ios_end_of_record);
+    int err = write_sequential(*u, text.data(), text.size());
+    u->record_len = length;
+    if (err == 0 && end_record) {
+        u->record_len = 0;
+        err = write_sequential(*u, "\n", 1);
+    }
+    return err != 0 ? fail(err) : succeed();
+}
+
+void drop_carriage_return(std::string& line)
+{
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+int read_console_line(std::string& line)
+{
+    if (!std::getline(console_in(), line)) return ios_end_of_file;
+    drop_carriage_return(line);
+    return 0;
+}
+
+int read_file_line(unit& u, std::string& line)
+{
+    if (u.after_end) return ios_past_end_of_file;
+    if (const int err = end_open_record(u); err != 0) return err;
+    if (u.pos >= u.file->size()) {
+        u.after_end = u.spec.access == file_access::sequential;
+        return ios_end_of_file;
+    }
+    std::int64_t end = -1;
+    if (const int err = u.file->find(u.pos, '\n', end); err != 0) return err;
+    const std::int64_t stop = end < 0 ? u.file->size() : end;
+    line.resize(static_cast<std::size_t>(stop - u.pos));
+    std::size_t got = 0;
+    if (const int err = u.file->read(u.pos, line.data(), line.size(), got); err != 0) return err;
+    u.pos = end < 0 ? stop : stop + 1;
+    drop_carriage_return(line);
+    return 0;
+}
+
+}  // namespace
+
+int write_line(int number, std::string_view text) { return write_formatted(number, text, true); }
+int write_text(int number, std::string_view text) { return write_formatted(number, text, false); }
+
+int read_line(int number, std::string& line)
+{
+    line.clear();
+    int code = 0;
+    unit* u = formatted_unit(number, false, code);
+    if (u == nullptr) return fail(code);
+    const int err = is_console(*u) ? read_console_line(line) : read_file_line(*u, line);
+    return err != 0 ? fail(err) : succeed();
+}
+
+// ---- unformatted sequential records ----
+
+namespace {
+
+int read_length_word(file_buffer& f, std::int64_t offset, std::int32_t& length)
+{
+    unsigned char b[4];
+    std::size_t got = 0;
+    if (const int err = f.read(offset, b, 4, got); err != 0) return err;
+    if (got != 4) return ios_corrupt_file;
+    length = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                       static_cast<std::uint32_t>(b[2]) << 16 |
+                                       static_cast<std::uint32_t>(b[3]) << 24);
+    return 0;
+}
+
+void length_bytes(std::uint32_t n, unsigned char* b)
+{
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(n >> (8 * i));
+}
+
+unit* record_unit(int number, bool writing, int& code)
+{
+    unit* u = transfer_unit(number, file_form::unformatted, writing, code);
+    if (u != nullptr && u->spec.access != file_access::sequential) {
+        code = ios_bad_option;
+        return nullptr;
+    }
+    return u;
+}
+
+// Reads the length word of the next record and checks that the whole record
+// with its closing word lies in the file.
+int begin_record(unit& u, std::int32_t& length)
+{
+    if (u.after_end) return ios_past_end_of_file;
+    if (u.pos >= u.file->size()) {
+        u.after_end = true;
+        return ios_end_of_file;
+    }
+    if (const int err = read_length_word(*u.file, u.pos, length); err != 0) return err;
+    if (length < 0 || u.pos + 8 + static_cast<std::int64_t>(length) > u.file->size()) return ios_corrupt_file;
+    return 0;
+}
+
+// Checks the closing length word and moves past the record.
+int end_record(unit& u, std::int32_t length)
+{
+    std::int32_t tail = 0;
+    if (const int err = read_length_word(*u.file, u.pos + 4 + length, tail); err != 0) return err;
+    if (tail != length) return ios_corrupt_file;
+    u.pos += 8 + static_cast<std::int64_t>(length);
+    return 0;
+}
+
+}  // namespace
+
+int write_record(int number, std::initializer_list<piece> pieces)
+{
+    int code = 0;
+    unit* u = record_unit(number, true, code);
+    if (u == nullptr) return fail(code);
+    std::uint64_t total = 0;
+    for (const piece& p : pieces) total += p.size;
+    if (total > 0x7fffffffu) return fail(ios_bad_option);
+    unsigned char word[4];
+    length_bytes(static_cast<std::uint32_t>(total), word);
+    int err = write_sequential(*u, word, 4);
+    for (const piece& p : pieces)
+        if (err == 0) err = write_sequential(*u, p.data, p.size);
+    if (err == 0) err = write_sequential(*u, word, 4);
+    return err != 0 ? fail(err) : succeed();
+}
+
+int write_record(int number, const void* data, std::size_t n) { return write_record(number, {piece{data, n}}); }
+
+int read_record(int number, std::vector<std::uint8_t>& data)
+{
+    int code = 0;
+    unit* u = record_unit(number, false, code);
+    if (u == nullptr) return fail(code);
+    std::int32_t length = 0;
+    if (const int err = begin_record(*u, length); err != 0) return fail(err);
+    data.resize(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    if (const int err = u->file->read(u->pos + 4, data.data(), data.size(), got); err != 0) return fail(err);
+    const int err = end_record(*u, length);
+    return err != 0 ? fail(err) : succeed();
+}
+
+int read_record(int number, void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = record_unit(number, false, code);
+    if (u == nullptr) return fail(code);
+    std::int32_t length = 0;
+    if (const int err = begin_record(*u, length); err != 0) return fail(err);
+    const std::size_t take = n < static_cast<std::size_t>(length) ? n : static_cast<std::size_t>(length);
+    std::size_t got = 0;
+    if (const int err = u->file->read(u->pos + 4, data, take, got); err != 0) return fail(err);
+    if (const int err = end_record(*u, length); err != 0) return fail(err);
+    return take < n ? fail(ios_short_record) : succeed();
+}
+
+// ---- stream ----
+
+namespace {
+
+unit* stream_unit(int number, bool writing, int& code)
+{
+    unit* u = transfer_unit(number, file_form::unformatted, writing, code);
+    if (u != nullptr && u->spec.access != file_access::stream) {
+        code = ios_bad_option;
+        return nullptr;
+    }
+    return u;
+}
+
+int stream_read(unit& u, std::int64_t offset, void* data, std::size_t n)
+{
+    if (offset < 0) return ios_bad_option;
+    std::size_t got = 0;
+    if (const int err = u.file->read(offset, data, n, got); err != 0) return err;
+    if (got < n) {
+        u.pos = u.file->size();
+        return ios_end_of_file;
+    }
+    u.pos = offset + static_cast<std::int64_t>(n);
+    return 0;
+}
+
+int stream_write(unit& u, std::int64_t offset, const void* data, std::size_t n)
+{
+    if (offset < 0) return ios_bad_option;
+    const int err = u.file->write(offset, data, n);
+    if (err == 0) u.pos = offset + static_cast<std::int64_t>(n);
+    return err;
+}
+
+}  // namespace
+
+int read_at(int number, std::int64_t pos, void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = stream_unit(number, false, code);
+    if (u == nullptr) return fail(code);
+    const int err = stream_read(*u, pos - 1, data, n);
+    return err != 0 ? fail(err) : succeed();
+}
+
+int read_bytes(int number, void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = stream_unit(number, false, code);
+    if (u == nullptr) return fail(code);
+    const int err = stream_read(*u, u->pos, data, n);
+    return err != 0 ? fail(err) : succeed();
+}
+
+int write_at(int number, std::int64_t pos, const void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = stream_unit(number, true, code);
+    if (u == nullptr) return fail(code);
+    const int err = stream_write(*u, pos - 1, data, n);
+    return err != 0 ? fail(err) : succeed();
+}
+
+int write_bytes(int number, const void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = stream_unit(number, true, code);
+    if (u == nullptr) return fail(code);
+    const int err = stream_write(*u, u->pos, data, n);
+    return err != 0 ? fail(err) : succeed();
+}
+
+// ---- direct access ----
+
+namespace {
+
+unit* direct_unit(int number, bool writing, std::int64_t rec, int& code)
+{
+    unit* u = find_unit(number);
+    code = u == nullptr ? ios_not_connected : 0;
+    if (u == nullptr) return nullptr;
+    if (is_console(*u) || u->spec.access != file_access::direct) code = ios_bad_option;
+    else if (writing && u->spec.action == file_action::read) code = ios_bad_action;
+    else if (!writing && u->spec.action == file_action::write) code = ios_bad_action;
+    else if (rec < 1) code = ios_bad_option;
+    return code == 0 ? u : nullptr;
+}
+
+}  // namespace
+
+int read_direct(int number, std::int64_t rec, void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = direct_unit(number, false, rec, code);
+    if (u == nullptr) return fail(code);
+    if (static_cast<std::int64_t>(n) > u->spec.recl) return fail(ios_short_record);
+    const std::int64_t offset = (rec - 1) * u->spec.recl;
+    if (offset + u->spec.recl > u->file->size()) return fail(ios_end_of_file);
+    std::size_t got = 0;
+    if (const int err = u->file->read(offset, data, n, got); err != 0) return fail(err);
+    u->pos = offset + u->spec.recl;
+    return succeed();
+}
+
+int write_direct(int number, std::int64_t rec, const void* data, std::size_t n)
+{
+    int code = 0;
+    unit* u = direct_unit(number, true, rec, code);
+    if (u == nullptr) return fail(code);
+    if (static_cast<std::int64_t>(n) > u->spec.recl) return fail(ios_direct_overflow);
+    const std::int64_t offset = (rec - 1) * u->spec.recl;
+    int err = u->file->write(offset, data, n);
+    const auto rest = static_cast<std::size_t>(u->spec.recl) - n;
+    if (err == 0 && rest > 0) {
+        const std::string pad(rest, u->spec.form == file_form::formatted ? ' ' : '\0');
+        err = u->file->write(offset + static_cast<std::int64_t>(n), pad.data(), rest);
+    }
+    if (err != 0) return fail(err);
+    u->pos = offset + u->spec.recl;
+    return succeed();
+}
+
+// ---- inquiries ----
+
+int inquire(int number, unit_info& info)
+{
+    info = unit_info{};
+    const unit* u = find_unit(number);
+    if (u == nullptr) return succeed();
+    info.opened = true;
+    if (is_console(*u)) return succeed();
+    info.name = u->spec.name;
+    info.access = u->spec.access;
+    info.form = u->spec.form;
+    info.action = u->spec.action;
+    info.recl = u->spec.recl;
+    info.size = u->file->size();
+    info.position = u->pos + 1;
+    if (u->spec.access == file_access::direct) info.next_record = u->pos / u->spec.recl + 1;
+    return succeed();
+}
+
+int inquire(std::string_view name, name_info& info)
+{
+    info = name_info{};
+    const std::string path = trim_name(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return succeed();
+    info.exists = true;
+    for (const auto& [n, u] : table()) {
+        if (u.file && u.dev == st.st_dev && u.ino == st.st_ino) {
+            info.opened = true;
+            info.unit = n;
+            break;
+        }
+    }
+    return succeed();
+}
+
+}  // namespace platform::units

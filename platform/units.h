@@ -1,0 +1,153 @@
+// Units: the table from unit number to open file, as the old code had it from
+// its compiler's run-time library.
+//
+// Every statement-like call returns an I/O status code: 0 success, -1 end of
+// file, -2 end of record, positive an error (an operating-system error number,
+// or one of the codes below); iomsg() gives the text of the last failure.
+//
+//   units::open_spec spec{.name = "a.har", .status = units::file_status::old,
+//                         .access = units::file_access::sequential,
+//                         .form = units::file_form::unformatted};
+//   int ios = units::open(10, spec);
+//   std::vector<std::uint8_t> rec;
+//   ios = units::read_record(10, rec);          // one framed record
+//   ios = units::close(10);
+//
+// Forms:
+// - formatted sequential: lines (write_line/write_text, read_line); an optional
+//   maximum record length (recl) refuses longer records with end of record.
+//   A line read drops one carriage return before its end.
+// - unformatted sequential: records framed by a 4-byte little-endian length
+//   before and after the data (write_record, read_record, backspace).
+// - stream: bytes at 1-based positions (read_at, write_at, read_bytes,
+//   write_bytes, size).
+// - direct: fixed-length records of recl bytes by 1-based number
+//   (read_direct, write_direct); a short write is padded (blanks for a
+//   formatted unit, zero bytes otherwise).
+// Units 5 (standard input, read line by line), 6 (standard output) and 0
+// (standard error) are always connected; set_console() redirects them.
+// Data moves through one large buffer per unit: one system call per buffer,
+// positioned reads inside the buffered window do not touch the system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::units {
+
+// Status codes beyond the operating system's error numbers.
+inline constexpr int ios_ok = 0;
+inline constexpr int ios_end_of_file = -1;
+inline constexpr int ios_end_of_record = -2;
+inline constexpr int ios_wrong_form = 5001;       // formatted/unformatted read of the other kind
+inline constexpr int ios_bad_option = 5002;       // bad value in an open or transfer
+inline constexpr int ios_already_open = 5004;     // the file is connected to another unit
+inline constexpr int ios_not_connected = 5005;    // the unit is not open
+inline constexpr int ios_bad_format = 5006;       // malformed format text
+inline constexpr int ios_bad_action = 5007;       // read on a write-only unit or the reverse
+inline constexpr int ios_past_end_of_file = 5008; // read again after the end of file
+inline constexpr int ios_bad_value = 5010;        // a value that does not read as its type
+inline constexpr int ios_value_overflow = 5011;   // a value read that does not fit its type
+inline constexpr int ios_allocation = 5014;       // memory could not be allocated
+inline constexpr int ios_direct_overflow = 5015;  // write longer than a direct record
+inline constexpr int ios_short_record = 5016;     // read more data than the record holds
+inline constexpr int ios_corrupt_file = 5017;     // record length words that do not match
+
+enum class file_status { old, new_file, replace, scratch, unknown };
+enum class file_access { sequential, direct, stream };
+enum class file_form { formatted, unformatted };
+enum class file_action { read, readwrite, write };
+enum class file_position { asis, rewind, append };
+enum class close_status { keep, remove };
+
+struct open_spec {
+    std::string name;                                 // ignored for scratch
+    file_status status = file_status::unknown;
+    file_access access = file_access::sequential;
+    file_form form = file_form::formatted;
+    file_action action = file_action::readwrite;
+    file_position position = file_position::asis;
+    std::int64_t recl = 0;                            // direct: record length; formatted: max line (0 none)
+    bool temporary = false;                           // created exclusively, owner-only permissions
+};
+
+// Standard unit numbers.
+inline constexpr int stdin_unit = 5;
+inline constexpr int stdout_unit = 6;
+inline constexpr int stderr_unit = 0;
+
+int open(int unit, const open_spec& spec);
+int close(int unit, close_status how = close_status::keep);
+int rewind(int unit);
+int backspace(int unit);
+int flush(int unit);
+// Flushes every unit (the standard streams included); closes none.
+void flush_all();
+// Closes every file unit with keep (scratch files go), for the end of a run and for tests.
+void close_all();
+
+// Formatted sequential (and the standard units).
+int write_line(int unit, std::string_view text);
+// Text without ending the record (a prompt); the next write_line continues it.
+int write_text(int unit, std::string_view text);
+int read_line(int unit, std::string& line);
+
+// Unformatted sequential.
+int write_record(int unit, const void* data, std::size_t n);
+// A record made of several pieces, written as one.
+struct piece {
+    const void* data;
+    std::size_t size;
+};
+int write_record(int unit, std::initializer_list<piece> pieces);
+// Reads the next whole record.
+int read_record(int unit, std::vector<std::uint8_t>& data);
+// Reads the first n bytes of the next record (5016 when it holds fewer) and skips the rest.
+int read_record(int unit, void* data, std::size_t n);
+
+// Stream: 1-based byte positions.
+int read_at(int unit, std::int64_t pos, void* data, std::size_t n);
+int write_at(int unit, std::int64_t pos, const void* data, std::size_t n);
+int read_bytes(int unit, void* data, std::size_t n);
+int write_bytes(int unit, const void* data, std::size_t n);
+
+// Direct access: record numbers from 1.
+int read_direct(int unit, std::int64_t rec, void* data, std::size_t n);
+int write_direct(int unit, std::int64_t rec, const void* data, std::size_t n);
+
+struct unit_info {
+    bool opened = false;
+    std::string name;                 // as given at open (blank for scratch and the standard units)
+    file_access access = file_access::sequential;
+    file_form form = file_form::formatted;
+    file_action action = file_action::readwrite;
+    std::int64_t recl = 0;
+    std::int64_t size = -1;           // bytes, -1 when unknown (standard units)
+    std::int64_t position = 0;        // next 1-based byte (stream) / 0-based byte offset + 1 otherwise
+    std::int64_t next_record = 0;     // direct: next record number
+};
+int inquire(int unit, unit_info& info);
+
+struct name_info {
+    bool exists = false;
+    bool opened = false;
+    int unit = -1;                    // -1 when not connected
+};
+int inquire(std::string_view name, name_info& info);
+
+// The text of the last failure, or of a status code.
+const std::string& iomsg();
+std::string message_for(int code);
+
+// Redirects the standard units (nullptr restores the process's own streams).
+void set_console(std::istream* in, std::ostream* out, std::ostream* err);
+std::ostream& console_out();
+std::ostream& console_err();
+std::istream& console_in();
+
+}  // namespace platform::units

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/units.h"
+#include "support/process.h"
+
+namespace {
+
+using namespace platform::units;
+using platform::units::close;
+using platform::units::open;
+using testsupport::read_file;
+using testsupport::temp_dir;
+using testsupport::write_file;
+
+open_spec spec_for(const std::string& name, file_access access, file_form form,
+                   file_status status = file_status::unknown, std::int64_t recl = 0)
+{
+    open_spec s;
+    s.name = name;
+    s.access = access;
+    s.form = form;
+    s.status = status;
+    s.recl = recl;
+    return s;
+}
+
+std::string le32(std::uint32_t n)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(n >> (8 * i));
+    return s;
+}
+
+std::string framed(const std::string& data) { return le32(data.size()) + data + le32(data.size()); }
+
+class Units : public ::testing::Test {
+protected:
+    void TearDown() override { close_all(); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    temp_dir dir;
+};
+
+TEST_F(Units, FormattedLinesRoundTripAndDropOneCarriageReturn)
+{
+    ASSERT_EQ(open(10, spec_for(path("a.txt"), file_access::sequential, file_form::formatted, file_status::new_file)), 0);
+    EXPECT_EQ(write_line(10, "first"), 0);
+    EXPECT_EQ(write_text(10, "prompt "), 0);
+    EXPECT_EQ(write_line(10, "answer"), 0);
+    EXPECT_EQ(write_line(10, ""), 0);
+    EXPECT_EQ(close(10), 0);
+    EXPECT_EQ(read_file(path("a.txt")), "first\nprompt answer\n\n");
+
+    write_file(path("b.txt"), "one\r\ntwo\r\r\nlast");
+    ASSERT_EQ(open(11, spec_for(path("b.txt"), file_access::sequential, file_form::formatted, file_status::old)), 0);
+    std::string line;
+    const std::vector<std::string> expected = {"one", "two\r", "last"};
+    for (const auto& want : expected) {
+        ASSERT_EQ(read_line(11, line), 0);
+        EXPECT_EQ(line, want);
+    }
+    EXPECT_EQ(read_line(11, line), ios_end_of_file);
+    EXPECT_EQ(read_line(11, line), ios_past_end_of_file);
+    EXPECT_EQ(iomsg(), "Tried to read past end-of-file record");
+    EXPECT_EQ(backspace(11), 0);
+    EXPECT_EQ(backspace(11), 0);
+    ASSERT_EQ(read_line(11, line), 0);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(rewind(11), 0);
+    ASSERT_EQ(read_line(11, line), 0);
+    EXPECT_EQ(line, "one");
+}
+
+TEST_F(Units, SequentialWriteAfterRewindDropsTheRest)
+{
+    write_file(path("c.txt"), "1\n2\n3\n");
+    ASSERT_EQ(open(12, spec_for(path("c.txt"), file_access::sequential, file_form::formatted, file_status::old)), 0);
+    std::string line;
+    ASSERT_EQ(read_line(12, line), 0);
+    EXPECT_EQ(write_line(12, "x"), 0);
+    EXPECT_EQ(close(12), 0);
+    EXPECT_EQ(read_file(path("c.txt")), "1\nx\n");
+}
+
+TEST_F(Units, FormattedMaximumRecordLength)
+{
+    ASSERT_EQ(open(13, spec_for(path("r.txt"), file_access::sequential, file_form::formatted, file_status::replace, 4)), 0);
+    EXPECT_EQ(write_line(13, "abcd"), 0);
+    EXPECT_EQ(write_line(13, "abcde"), ios_end_of_record);
+}
+
+TEST_F(Units, UnformattedRecordsRoundTripAndBackspace)
+{
+    ASSERT_EQ(open(20, spec_for(path("u.bin"), file_access::sequential, file_form::unformatted, file_status::new_file)), 0);
+    const std::int32_t n = 7;
+    EXPECT_EQ(write_record(20, {{"ABCD", 4}, {&n, 4}}), 0);
+    EXPECT_EQ(write_record(20, "", 0), 0);
+    EXPECT_EQ(write_record(20, "xyz", 3), 0);
+    EXPECT_EQ(close(20), 0);
+    EXPECT_EQ(read_file(path("u.bin")), framed(std::string("ABCD\x07\0\0\0", 8)) + framed("") + framed("xyz"));
+
+    ASSERT_EQ(open(20, spec_for(path("u.bin"), file_access::sequential, file_form::unformatted, file_status::old)), 0);
+    std::vector<std::uint8_t> rec;
+    ASSERT_EQ(read_record(20, rec), 0);
+    EXPECT_EQ(rec.size(), 8u);
+    ASSERT_EQ(read_record(20, rec), 0);
+    EXPECT_TRUE(rec.empty());
+    char head[2];
+    ASSERT_EQ(read_record(20, head, 2), 0);   // the rest of the record is skipped
+    EXPECT_EQ(std::string(head, 2), "xy");
+    EXPECT_EQ(read_record(20, rec), ios_end_of_file);
+    EXPECT_EQ(backspace(20), 0);   // leaves the end-of-file state
+    EXPECT_EQ(backspace(20), 0);
+    EXPECT_EQ(backspace(20), 0);
+    ASSERT_EQ(read_record(20, rec), 0);
+    EXPECT_TRUE(rec.empty());
+}
+
+// A file's bytes, how it is read, and the status that must come back.
+struct bad_record_case {
+    const char* what;
+    std::string bytes;
+    std::size_t want;   // 0: read the whole record
+    int status;
+};
+
+TEST_F(Units, UnformattedReadStatuses)
+{
+    const std::vector<bad_record_case> cases = {
+        {"empty file", "", 0, ios_end_of_file},
+        {"short record", framed("ab"), 4, ios_short_record},
+        {"length words differ", le32(2) + "ab" + le32(3), 0, ios_corrupt_file},
+        {"record runs past the end", le32(100) + "ab", 0, ios_corrupt_file},
+        {"partial length word", "\x02\x00", 0, ios_corrupt_file},
+        {"negative length", le32(0xffffffffu) + le32(0xffffffffu), 0, ios_corrupt_file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(path("bad.bin"), c.bytes);
+        ASSERT_EQ(open(21, spec_for(path("bad.bin"), file_access::sequential, file_form::unformatted, file_status::old)), 0);
+        std::vector<std::uint8_t> rec;
+        char buf[4];
+        EXPECT_EQ(c.want == 0 ? read_record(21, rec) : read_record(21, buf, c.want), c.status);
+        EXPECT_EQ(iomsg(), message_for(c.status));
+        EXPECT_EQ(close(21), 0);
+    }
+}
+
+TEST_F(Units, WrongFormAndActionAreRefused)
+{
+    write_file(path("t.txt"), "line\n");
+    open_spec s = spec_for(path("t.txt"), file_access::sequential, file_form::formatted, file_status::old);
+    s.action = file_action::read;
+    ASSERT_EQ(open(22, s), 0);
+    std::vector<std::uint8_t> rec;
+    EXPECT_EQ(read_record(22, rec), ios_wrong_form);
+    EXPECT_EQ(iomsg(), "Tried formatted or unf read from opposite file type");
+    EXPECT_EQ(write_line(22, "x"), ios_bad_action);
+    std::string line;
+    EXPECT_EQ(read_line(99, line), ios_not_connected);
+}
+
+TEST_F(Units, StreamBytesAtPositions)
+{
+    ASSERT_EQ(open(30, spec_for(path("s.bin"), file_access::stream, file_form::unformatted, file_status::new_file)), 0);
+    EXPECT_EQ(write_bytes(30, "hello", 5), 0);
+    EXPECT_EQ(write_at(30, 2, "EL", 2), 0);
+    EXPECT_EQ(write_bytes(30, "!", 1), 0);   // continues after the positioned write
+    EXPECT_EQ(write_at(30, 8, "z", 1), 0);   // beyond the end: a gap of zero bytes
+    unit_info info;
+    ASSERT_EQ(inquire(30, info), 0);
+    EXPECT_EQ(info.size, 8);
+    EXPECT_EQ(info.position, 9);
+    char got[8];
+    ASSERT_EQ(read_at(30, 1, got, 8), 0);
+    EXPECT_EQ(std::string(got, 8), std::string("hEL!o\0\0z", 8));
+    ASSERT_EQ(read_at(30, 4, got, 2), 0);
+    ASSERT_EQ(read_bytes(30, got + 2, 1), 0);
+    EXPECT_EQ(std::string(got, 3), std::string("!o\0", 3));
+    EXPECT_EQ(read_at(30, 7, got, 4), ios_end_of_file);
+    EXPECT_EQ(close(30), 0);
+    EXPECT_EQ(read_file(path("s.bin")), std::string("hEL!o\0\0z", 8));
+}
+
+TEST_F(Units, StreamReadsSpanningBufferWindows)
+{
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+    write_file(path("big.bin"), big);
+    ASSERT_EQ(open(31, spec_for(path("big.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    const std::vector<std::pair<std::int64_t, std::size_t>> reads = {
+        {1, 10}, {1048570, 20}, {5, 2 * 1024 * 1024}, {big.size() - 3, 4}, {3 * 1024 * 1024, 17}};
+    for (const auto& [pos, n] : reads) {
+        std::string got(n, '\0');
+        ASSERT_EQ(read_at(31, pos, got.data(), n), 0) << pos;
+        EXPECT_EQ(got, big.substr(pos - 1, n)) << pos;
+    }
+}
+
+TEST_F(Units, DirectRecordsByNumber)
+{
+    ASSERT_EQ(open(40, spec_for(path("d.bin"), file_access::direct, file_form::unformatted, file_status::new_file, 6)), 0);
+    EXPECT_EQ(write_direct(40, 2, "second", 6), 0);
+    EXPECT_EQ(write_direct(40, 1, "one", 3), 0);
+    EXPECT_EQ(write_direct(40, 3, "toolong", 7), ios_direct_overflow);
+    char rec[6];
+    ASSERT_EQ(read_direct(40, 2, rec, 6), 0);
+    EXPECT_EQ(std::string(rec, 6), "second");
+    EXPECT_EQ(read_direct(40, 3, rec, 6), ios_end_of_file);
+    EXPECT_EQ(read_direct(40, 0, rec, 6), ios_bad_option);
+    EXPECT_EQ(close(40), 0);
+    EXPECT_EQ(read_file(path("d.bin")), std::string("one\0\0\0second", 12));
+
+    ASSERT_EQ(open(41, spec_for(path("f.txt"), file_access::direct, file_form::formatted, file_status::new_file, 4)), 0);
+    EXPECT_EQ(write_direct(41, 1, "ab", 2), 0);
+    EXPECT_EQ(close(41), 0);
+    EXPECT_EQ(read_file(path("f.txt")), "ab  ");
+}
+
+TEST_F(Units, OpenStatuses)
+{
+    const std::string name = path("x.txt");
+    const auto formatted = [&](file_status st) {
+        return spec_for(name, file_access::sequential, file_form::formatted, st);
+    };
+    EXPECT_EQ(open(50, formatted(file_status::old)), ENOENT);
+    EXPECT_EQ(iomsg(), std::strerror(ENOENT));
+    ASSERT_EQ(open(50, formatted(file_status::new_file)), 0);
+    EXPECT_EQ(write_line(50, "kept"), 0);
+    EXPECT_EQ(close(50), 0);
+    EXPECT_EQ(open(50, formatted(file_status::new_file)), EEXIST);
+    ASSERT_EQ(open(50, formatted(file_status::replace)), 0);
+    EXPECT_EQ(close(50, close_status::remove), 0);
+    name_info ni;
+    ASSERT_EQ(inquire(name, ni), 0);
+    EXPECT_FALSE(ni.exists);
+    ASSERT_EQ(open(50, formatted(file_status::unknown)), 0);
+    ASSERT_EQ(inquire(name + "  ", ni), 0);   // trailing blanks of a padded name do not count
+    EXPECT_TRUE(ni.exists);
+    EXPECT_TRUE(ni.opened);
+    EXPECT_EQ(ni.unit, 50);
+    EXPECT_EQ(open(51, formatted(file_status::old)), ios_already_open);
+}
+
+TEST_F(Units, TemporaryFilesAreExclusiveAndOwnerOnly)
+{
+    open_spec s = spec_for(path("zq1.tmg"), file_access::stream, file_form::unformatted, file_status::new_file);
+    s.temporary = true;
+    ASSERT_EQ(open(60, s), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path("zq1.tmg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(close(60), 0);
+    s.status = file_status::replace;   // an existing name is refused whatever the status
+    EXPECT_EQ(open(60, s), EEXIST);
+
+    open_spec scratch;
+    scratch.status = file_status::scratch;
+    scratch.access = file_access::stream;
+    scratch.form = file_form::unformatted;
+    ASSERT_EQ(open(61, scratch), 0);
+    EXPECT_EQ(write_bytes(61, "abc", 3), 0);
+    char got[3];
+    ASSERT_EQ(read_at(61, 1, got, 3), 0);
+    EXPECT_EQ(std::string(got, 3), "abc");
+}
+
+TEST_F(Units, InquireByUnit)
+{
+    unit_info info;
+    ASSERT_EQ(inquire(70, info), 0);
+    EXPECT_FALSE(info.opened);
+    ASSERT_EQ(open(70, spec_for(path("i.bin"), file_access::sequential, file_form::unformatted, file_status::new_file)), 0);
+    EXPECT_EQ(write_record(70, "abcd", 4), 0);
+    ASSERT_EQ(inquire(70, info), 0);
+    EXPECT_TRUE(info.opened);
+    EXPECT_EQ(info.name, path("i.bin"));
+    EXPECT_EQ(info.access, file_access::sequential);
+    EXPECT_EQ(info.form, file_form::unformatted);
+    EXPECT_EQ(info.size, 12);
+    EXPECT_EQ(info.position, 13);
+    ASSERT_EQ(inquire(stdout_unit, info), 0);
+    EXPECT_TRUE(info.opened);
+}
+
+TEST_F(Units, AppendPosition)
+{
+    write_file(path("log.txt"), "a\n");
+    open_spec s = spec_for(path("log.txt"), file_access::sequential, file_form::formatted, file_status::old);
+    s.position = file_position::append;
+    ASSERT_EQ(open(71, s), 0);
+    EXPECT_EQ(write_line(71, "b"), 0);
+    EXPECT_EQ(close(71), 0);
+    EXPECT_EQ(read_file(path("log.txt")), "a\nb\n");
+}
+
+TEST_F(Units, StandardUnitsCanBeRedirected)
+{
+    std::istringstream in("yes\r\nno\n");
+    std::ostringstream out, err;
+    set_console(&in, &out, &err);
+    std::string line;
+    EXPECT_EQ(read_line(stdin_unit, line), 0);
+    EXPECT_EQ(line, "yes");
+    EXPECT_EQ(read_line(stdin_unit, line), 0);
+    EXPECT_EQ(line, "no");
+    EXPECT_EQ(read_line(stdin_unit, line), ios_end_of_file);
+    EXPECT_EQ(write_text(stdout_unit, "Your selection >"), 0);
+    EXPECT_EQ(write_line(stdout_unit, " ok"), 0);
+    EXPECT_EQ(write_line(stderr_unit, "STOP x"), 0);
+    EXPECT_EQ(write_line(stdin_unit, "x"), ios_bad_action);
+    set_console(nullptr, nullptr, nullptr);
+    EXPECT_EQ(out.str(), "Your selection > ok\n");
+    EXPECT_EQ(err.str(), "STOP x\n");
+}
+
+}  // namespace
