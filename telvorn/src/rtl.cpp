@@ -8,6 +8,32 @@ namespace telvorn {
 
 int ExitCode = 0;
 
+namespace {
+
+std::vector<std::string>& params()
+{
+    static std::vector<std::string> words;
+    return words;
+}
+
+}  // namespace
+
+void SetParams(int argc, char** argv)
+{
+    params().assign(argv, argv + argc);
+}
+
+int ParamCount()
+{
+    return params().empty() ? 0 : static_cast<int>(params().size()) - 1;
+}
+
+std::string ParamStr(int i)
+{
+    return (i >= 0 && static_cast<std::size_t>(i) < params().size()) ? params()[static_cast<std::size_t>(i)]
+                                                                      : std::string();
+}
+
 void Halt(int ACode)
 {
     throw EHalt{ACode};

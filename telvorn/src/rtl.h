@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace telvorn {
 
@@ -46,6 +47,12 @@ public:
 
 // Raises EInOutError for the current errno, naming what was being done.
 [[noreturn]] void RaiseInOutError(const std::string& AWhat);
+
+// The process's command-line words: word 0 is the program as started.
+void SetParams(int argc, char** argv);
+int ParamCount();
+// Word i, or empty when there is none.
+std::string ParamStr(int i);
 
 // True when the process is being traced (started under a debugger).
 bool DebuggerPresent();

@@ -1,14 +1,200 @@
 #include "telvorn_program.h"
 
 #include <iostream>
+#include <new>
+
+#include "CmdLineParams.h"
+#include "CommonFunc.h"
+#include "lheyfile.h"
+#include "rtl.h"
+#include "zqSysUtils.h"
 
 namespace telvorn {
 
-// The converter is not built yet.
-int RunTelvorn(int, char**)
+namespace {
+
+constexpr int max_heads = 30;
+
+const char* const usage_lines[] = {
+    "telvorn: writes real arrays from HAR file to CSV text-file database format",
+    "  -- one row for each nonzero cell.",
+    "  example:",
+    "telvorn OLD.HAR NEW.CSV 1BAS 2BAS",
+    "  above,",
+    "OLD.HAR is the existing input file.",
+    "NEW.CSV is the new output file.",
+    "1BAS and 2BAS are the headers to be written to NEW.CSV.",
+    "  If no headers are specified, all real arrays will be written",
+    "You can add options at the end (1 or more upper-case letters preceded by\"/\").",
+    "The options are:",
+    "/Z  write zero values",
+    "/T  use tabs (not commas) as separators",
+    "/D  additional descriptive row precedes each header",
+    "/L  do not include the initial row of column labels",
+    "/C  prefix a column for coefficient name",
+    "/H  prefix a column for header name",
+    "  example:",
+    "telvorn OLD.HAR NEW.CSV /ZT",
+    "  writes all real arrays, including zeros, using tab separator",
+};
+
+std::string quoted(const std::string& s)
 {
-    std::cout << "telvorn: not built yet\n";
-    return 1;
+    return "\"" + s + "\"";
+}
+
+void apply_option_letter(TConvertParams& p, char letter)
+{
+    switch (letter) {
+    case 'D': p.WriteDesc = true; break;
+    case 'Z': p.WriteZeros = true; break;
+    case 'T': p.Sep = '\t'; break;
+    case 'L': p.NoLabRow = true; break;
+    case 'C': p.CoeffCol = true; break;
+    case 'H': p.HeadCol = true; break;
+    default: UsageError(std::string("Unrecognized option: ") + letter);
+    }
+}
+
+// An existing output file is deleted before anything else is read; the
+// input itself is never deleted under another name.
+void delete_existing_output(const TConvertParams& p)
+{
+    if (!SafeFileExists(p.OutputName, true)) return;
+    if (SameExistingFile(p.InputName, p.OutputName))
+        UsageError("Output file " + p.OutputName + " is the same file as input file " + p.InputName);
+    if (!RemoveFile(p.OutputName)) UsageError("Cannot delete existing file " + p.OutputName);
+    std::cout << "Deleted existing file " << p.OutputName << "\n";
+}
+
+// The option word is the upper-cased last word when it begins with "/";
+// gives the index of the last header word.
+int take_option_word(TConvertParams& p, int word_count)
+{
+    if (word_count <= 2) return word_count;
+    const std::string last = UpperCaseLoc(ParamStr(word_count), false);
+    if (last.empty() || last[0] != '/') return word_count;
+    for (char letter : last.substr(1)) apply_option_letter(p, letter);
+    return word_count - 1;
+}
+
+void take_header_names(TConvertParams& p, int last_index)
+{
+    for (int i = 3; i <= last_index; ++i) {
+        const std::string word = UpperCaseLoc(ParamStr(i), false);
+        if (static_cast<int>(p.HeadNames.size()) + 1 > max_heads)
+            UsageError("Too many headers on command line - max is " + std::to_string(max_heads));
+        if (!word.empty() && word[0] == '/') UsageError("Option string " + quoted(word) + " should be LAST item.");
+        if (word.size() > 4) UsageError("Alleged header " + quoted(word) + " has more than 4 characters.");
+        p.HeadNames.push_back(word);
+    }
+}
+
+void startup()
+{
+    LheyfileStartup();
+    GetCmdLineParams();
+}
+
+void close_down()
+{
+    FreeCmdLineParams();
+    LheyfileShutdown();
+}
+
+}  // namespace
+
+bool RunningUnderDebugger()
+{
+    return DebuggerPresent();
+}
+
+void PauseConsole(bool Always)
+{
+    if (!Always && !RunningUnderDebugger()) return;
+    std::cout << "Press return to close this console window." << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+void ShowUsage()
+{
+    for (const char* line : usage_lines) std::cout << line << "\n";
+    PauseConsole(false);
+    Halt(1);
+}
+
+void UsageError(const std::string& Msg)
+{
+    std::cout << "\n" << "Error: " << Msg << "\n" << "\n";
+    ShowUsage();
+}
+
+bool CheckInputHarFile(const std::string& FileName)
+{
+    std::string emes;
+    if (!SafeFileExists(FileName, true)) {
+        std::cout << "Input file " << quoted(FileName) << " does not exist.\n";
+        return false;
+    }
+    if (!IsLaheyFile(FileName, emes)) {
+        std::cout << "Input file " << quoted(FileName) << " is not a Header Array file.\n";
+        return false;
+    }
+    return true;
+}
+
+TConvertParams ParseCommandLine()
+{
+    TConvertParams p;
+    const int word_count = ParamCount();
+    if (word_count < 2) UsageError("Too few parameters - input and output filenames are needed");
+    p.InputName = ParamStr(1);
+    if (!SafeFileExists(p.InputName, true)) UsageError("Cannot locate file: " + p.InputName);
+    p.OutputName = ParamStr(2);
+    delete_existing_output(p);
+    take_header_names(p, take_option_word(p, word_count));
+    return p;
+}
+
+void ConvertHarToCsv()
+{
+    if (RunningUnderDebugger()) std::cout << GetCmdLineParams().CmdLine() << "\n";
+    const TConvertParams params = ParseCommandLine();
+    if (!CheckInputHarFile(params.InputName)) ShowUsage();
+    std::string emes;
+    if (!ConvertHarToCsvFile(params, emes)) {
+        if (ExitCode == 0) ExitCode = 1;
+        std::cout << "Error: " << emes << "\n";
+    }
+}
+
+int RunTelvorn(int argc, char** argv)
+{
+    SetParams(argc, argv);
+    ExitCode = 0;
+    int code = 0;
+    try {
+        startup();
+        try {
+            ConvertHarToCsv();
+        } catch (const std::bad_alloc&) {
+            if (ExitCode == 0) ExitCode = 1;
+            std::cout << std::flush;
+            std::cerr << "ERROR: Out of memory\n";
+        } catch (const std::exception& e) {
+            if (ExitCode == 0) ExitCode = 1;
+            std::cout << std::flush;
+            std::cerr << "ERROR: " << e.what() << "\n";
+        }
+        PauseConsole(false);
+        code = ExitCode;
+    } catch (const EHalt& halt) {
+        code = halt.Code;
+    }
+    close_down();
+    std::cout << std::flush;
+    return code;
 }
 
 }  // namespace telvorn

@@ -1,9 +1,37 @@
-// telvorn's main flow.
+// telvorn's program block and main flow: the command line, the usage text and
+// usage errors, and the console pause.
 #pragma once
+
+#include <string>
+
+#include "convert_run.h"
 
 namespace telvorn {
 
-// Runs the whole program and returns its exit code.
+// Runs the whole program (start-up, the conversion, close-down) and returns
+// the exit code: 0 after "Finished OK", 1 after any failure.
 int RunTelvorn(int argc, char** argv);
+
+// The conversion run, from the process's command-line words.
+void ConvertHarToCsv();
+
+// Checks the command line (every check before the input is read) and deletes
+// an existing output file. A bad command line ends the process through
+// UsageError.
+TConvertParams ParseCommandLine();
+
+// Writes the usage text, pauses under a debugger and ends the process with
+// exit code 1.
+[[noreturn]] void ShowUsage();
+// Writes an empty line, "Error: " + Msg and an empty line, then ShowUsage.
+[[noreturn]] void UsageError(const std::string& Msg);
+
+// Tells whether the input exists and is a header-array file; writes the
+// reason when it is not.
+bool CheckInputHarFile(const std::string& FileName);
+
+// Under a debugger (or when Always), asks for return before the window closes.
+void PauseConsole(bool Always);
+bool RunningUnderDebugger();
 
 }  // namespace telvorn
