@@ -1,6 +1,6 @@
 #include "core/freeform_line.h"
 
-#include <iostream>
+#include "platform/units.h"
 
 namespace freeform {
 
@@ -26,8 +26,7 @@ line& line::number8(std::int64_t n) { return justified(std::to_string(n), 20); }
 
 void line::write() const
 {
-    std::cout << text_ << '\n';
-    std::cout.flush();
+    platform::units::write_line(platform::units::stdout_unit, text_);
 }
 
 }  // namespace freeform

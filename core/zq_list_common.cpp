@@ -1,10 +1,10 @@
 #include "core/zq_list_common.h"
 
-#include <iostream>
 #include <limits>
 
 #include "core/freeform_line.h"
 #include "platform/process_end.h"
+#include "platform/units.h"
 
 namespace zq_list_common {
 
@@ -28,7 +28,7 @@ void out_of_bounds(bool writes_line, std::string_view operation, std::string_vie
             .write();
     }
     if (!stop_text.empty()) platform::immediate_stop(stop_text);
-    std::cout.flush();
+    platform::units::flush(platform::units::stdout_unit);
     platform::end_process(4);
 }
 

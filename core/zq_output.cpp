@@ -1,10 +1,10 @@
 #include "core/zq_output.h"
 
-#include <iostream>
 #include <string>
 
 #include "platform/ftext.h"
 #include "platform/process_end.h"
+#include "platform/units.h"
 #include "runctl/zqrcon.h"
 
 namespace zq_output {
@@ -17,14 +17,8 @@ constexpr std::size_t soft_break_reach = 110;
 constexpr std::string_view new_line_marker = "\\\\n";
 constexpr char nul_substitute = '\xA4';
 
-void default_unit_writer(std::int32_t unit_nr, std::string_view line)
-{
-    if (unit_nr == terminal_unit) std::cout << line << '\n';
-}
-
-unit_line_writer current_unit_writer = &default_unit_writer;
-
-void write_to_unit(std::int32_t unit_nr, std::string_view line) { current_unit_writer(unit_nr, line); }
+// A unit that is not open is the caller's fault; its line is dropped.
+void write_to_unit(std::int32_t unit_nr, std::string_view line) { platform::units::write_line(unit_nr, line); }
 
 // Resolves "u" and refuses a mode that cannot be written.
 char resolved_mode(std::string_view mode, std::int32_t unit_nr)
@@ -162,13 +156,6 @@ void rec_write(const destinations& to, std::string_view text)
 }
 
 }  // namespace
-
-unit_line_writer set_unit_line_writer(unit_line_writer writer)
-{
-    const unit_line_writer old = current_unit_writer;
-    current_unit_writer = writer != nullptr ? writer : &default_unit_writer;
-    return old;
-}
 
 void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1)
 {

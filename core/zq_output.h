@@ -87,11 +87,4 @@ inline constexpr joining_debug_writer<13> zq_to_debug13{};
 inline constexpr joining_debug_writer<14> zq_to_debug14{};
 inline constexpr joining_debug_writer<15> zq_to_debug15{};
 
-// Every line goes through this writer: the terminal (unit 6) is standard
-// output; other units go to the unit table once it carries them. Tests
-// replace it to see the lines; nullptr restores the default. Returns the
-// writer it replaced.
-using unit_line_writer = void (*)(std::int32_t unit_nr, std::string_view line);
-unit_line_writer set_unit_line_writer(unit_line_writer writer);
-
 }  // namespace zq_output

@@ -1,34 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/zq_output.h"
 #include "runctl/zqrcon.h"
+#include "platform/units.h"
 #include "stop_capture.h"
+#include "support/process.h"
 
 namespace {
 
 using m_str::str;
 
+// Lines seen on the terminal (as "6:" + line), then on the log unit 9, then
+// on the file unit 7, since the last collect.
 std::vector<std::string> written;
-
-void record_line(std::int32_t unit_nr, std::string_view line)
-{
-    written.push_back(std::to_string(unit_nr) + ":" + std::string(line));
-}
 
 class Writer : public testing::Test {
 protected:
     void SetUp() override
     {
         zqrcon::reset();
-        written.clear();
-        old_ = zq_output::set_unit_line_writer(&record_line);
+        platform::units::set_console(nullptr, &terminal_, nullptr);
+        open_units();
     }
     void TearDown() override
     {
-        zq_output::set_unit_line_writer(old_);
+        platform::units::close_all();
+        platform::units::set_console(nullptr, nullptr, nullptr);
         zqrcon::reset();
     }
     static void log_channel(std::string_view channel)
@@ -36,9 +37,38 @@ protected:
         platform::ftext errmes(20);
         zqslog(true, 9, channel, errmes);
     }
+    void collect()
+    {
+        platform::units::close_all();
+        written.clear();
+        add_lines(6, terminal_.str());
+        terminal_.str("");
+        add_lines(9, testsupport::read_file(dir_ / "log.txt"));
+        add_lines(7, testsupport::read_file(dir_ / "file.txt"));
+        open_units();
+    }
 
 private:
-    zq_output::unit_line_writer old_ = nullptr;
+    void open_units()
+    {
+        for (const auto& [unit, name] : {std::pair{7, "file.txt"}, std::pair{9, "log.txt"}}) {
+            platform::units::open_spec spec{.name = (dir_ / name).string(),
+                                            .status = platform::units::file_status::replace};
+            ASSERT_EQ(platform::units::open(unit, spec), 0);
+        }
+    }
+    static void add_lines(int unit, const std::string& text)
+    {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            written.push_back(std::to_string(unit) + ":" + text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+
+    testsupport::temp_dir dir_;
+    std::ostringstream terminal_;
 };
 
 struct writer_case {
@@ -85,8 +115,8 @@ TEST_F(Writer, MarkersCommentsAndModes)
          {"6: Found control character NULL in the following line. Replaced them with \xA4", "6: a\xA4" "b\xA4" "c"}},
     };
     for (const auto& c : cases) {
-        written.clear();
         zq_output::zq_to_out_1(c.mode, c.unit, str(c.text));
+        collect();
         EXPECT_EQ(written, c.lines) << c.name;
     }
 }
@@ -95,11 +125,12 @@ TEST_F(Writer, LogChannelRoutes)
 {
     log_channel("l");
     zq_output::zq_to_out_1("t", 0, str("x"));
+    collect();
     EXPECT_EQ(written, (std::vector<std::string>{"9: x"}));
     log_channel("b");
-    written.clear();
     zq_output::zq_to_out_1("b", 7, str(R"(x\\ny)"));
-    EXPECT_EQ(written, (std::vector<std::string>{"6: x", "9: x", "7:x", "6: y", "9: y", "7:y"}));
+    collect();
+    EXPECT_EQ(written, (std::vector<std::string>{"6: x", "6: y", "9: x", "9: y", "7:x", "7:y"}));
 }
 
 TEST_F(Writer, JoiningAndDebugWriters)
@@ -108,7 +139,8 @@ TEST_F(Writer, JoiningAndDebugWriters)
     zq_output::zq_to_out_1("f", 7, str("a\\\\nb"));
     zq_output::zq_to_debug2("x", str("y"));
     zq_output::zq_to_out_15("t", 0, "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e", "f");
-    EXPECT_EQ(written, (std::vector<std::string>{"7:a", "7:b", "7:a", "7:b", "6: >>>DEBUG: xy", "6: 123456789abcdef"}));
+    collect();
+    EXPECT_EQ(written, (std::vector<std::string>{"6: >>>DEBUG: xy", "6: 123456789abcdef", "7:a", "7:b", "7:a", "7:b"}));
     str gone;
     core_tests::expect_stop([&] { zq_output::zq_to_out_2("t", 0, gone, "x"); },
                             "first entry on string concatination not initialized");
@@ -124,6 +156,7 @@ TEST_F(Writer, RefusedModes)
                             "unit 0 and output type b causes fatal error");
     core_tests::expect_stop([] { zq_output::zq_to_out_1("x", 7, str("x")); },
                             "ERROR: unknown output mode in zq_output");
+    collect();
     EXPECT_TRUE(written.empty());
 }
 
