@@ -1,0 +1,57 @@
+// Connection points of the conversion, time, system and unit-table routines
+// to services of the run-control string, the error-return trace, the unit
+// layer and the platform clocks. Each function names the service it stands
+// for; where that service is not built yet, the body is a minimal stand-in
+// kept in this file only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+namespace conv_links {
+
+// The error-return line "  (ERROR RETURN FROM ROUTINE: " name ")".
+void peret(std::string_view subnam);
+// A line of one blank, the error-return line and "  (" errmes ")".
+void peretm(std::string_view subnam, std::string_view errmes);
+
+// Run-control flags: a fatal stop is in progress; the report file is in use
+// and its unit.
+bool zqistp();
+void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes);
+
+// The unit layer: whether a file is connected to unit, and its name.
+bool unit_connected(std::int32_t unit, std::string& name);
+
+// Local civil time of the wall clock.
+struct civil_time {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+civil_time local_now();
+
+// Waits whole seconds through the replaceable sleep.
+void sleep_seconds(std::int64_t seconds);
+
+// Test seams: replace the clock and the sleep (an empty function restores
+// the real one).
+void set_clock(std::function<civil_time()> clock);
+void set_sleep(std::function<void(std::int64_t)> sleep);
+
+// Stand-in state that tests set while the run-control string is missing.
+struct standin_state {
+    bool stop_in_progress = false;
+    bool report_in_use = false;
+    std::int32_t report_unit = 0;
+};
+standin_state& standin();
+
+}  // namespace conv_links

@@ -1,0 +1,270 @@
+#include "core/zq_conversion.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/conv_links.h"
+#include "core/termination.h"
+#include "core/zq_callinfo.h"
+#include "files/zq_constants.h"
+
+namespace {
+
+constexpr std::string_view digit_chars = "1234567890";
+constexpr std::string_view letter_chars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view not_a_digit = "E-Character is not a digit";
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+
+// The first value of a free-form (list-directed) read: leading blanks are
+// skipped, a repeat count "r*" is taken off, and the value ends at a blank,
+// tab, comma or slash. Empty when the text holds no value (blank, or a null
+// value before the first separator).
+std::optional<std::string_view> first_free_form_value(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && !is_separator(text[j])) ++j;
+    std::string_view value = text.substr(i, j - i);
+    const auto star = value.find('*');
+    if (star != std::string_view::npos && star > 0 &&
+        value.substr(0, star).find_first_not_of("0123456789") == std::string_view::npos) {
+        value.remove_prefix(star + 1);
+    }
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+// An optionally signed run of digits, within the range of T.
+template <typename T>
+std::optional<T> parse_integer(std::string_view value)
+{
+    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+    if (value.empty() || value == "-") return std::nullopt;
+    T result{};
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
+    if (ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
+    return result;
+}
+
+// A real written as Fortran input allows: sign, digits with an optional
+// point, an exponent with E, D or Q, or a signed exponent without a letter.
+std::optional<double> parse_real(std::string_view value)
+{
+    std::string text;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const char c = value[k];
+        if (c == '+' && k == 0) continue;
+        if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
+            text += 'e';
+        } else if ((c == '+' || c == '-') && k > 0 && (std::isdigit(static_cast<unsigned char>(value[k - 1])) ||
+                                                      value[k - 1] == '.')) {
+            text += 'e';
+            text += c;
+        } else {
+            text += c;
+        }
+    }
+    if (text.empty()) return std::nullopt;
+    double result = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return result;
+}
+
+template <typename T>
+void read_integer(std::string_view name, std::string_view char1, T& out, platform::ftext& errmes)
+{
+    const auto value = first_free_form_value(char1);
+    const std::optional<T> number = value ? parse_integer<T>(*value) : std::nullopt;
+    if (number) out = *number;
+    if (!number || *number < 0) {
+        errmes = not_a_digit;
+        conv_links::peretm(name, errmes.full());
+    }
+}
+
+// The read-twice test: presets 1 and 2 tell a text that holds the value 1
+// from a text that holds nothing.
+template <typename T>
+void read_real(std::string_view ch, bool& isok, T& value)
+{
+    const auto text = first_free_form_value(ch);
+    if (!text) {
+        value = 2;
+        isok = false;
+        return;
+    }
+    const auto number = parse_real(*text);
+    const bool fits = number && (!(*number > std::numeric_limits<T>::max() ||
+                                   *number < -std::numeric_limits<T>::max()) ||
+                                 *number != *number);
+    value = fits ? static_cast<T>(*number) : T(2);
+    isok = fits;
+}
+
+// Writes digits of a non-negative value into chr, with commas every three
+// digits from the right when usecomma.
+void write_digits(std::string_view name, std::int64_t posint, bool usecomma, platform::ftext& chr,
+                  std::int32_t& length)
+{
+    if (posint < 0) {
+        termination::error_stop(name, "E-At line __LINE__: Negative integer not allowed in zqpitc",
+                                termination::et_internal);
+        return;
+    }
+    std::string digits = std::to_string(posint);
+    if (usecomma) {
+        for (auto k = static_cast<std::ptrdiff_t>(digits.size()) - 3; k > 0; k -= 3) digits.insert(k, ",");
+    }
+    chr = digits;
+    length = static_cast<std::int32_t>(digits.size());
+    if (digits.size() > chr.len()) {
+        termination::error_stop(name, "E-At line __LINE__: input character string not long enough",
+                                termination::et_internal);
+    }
+}
+
+std::size_t used_length_at_least_1(std::string_view text)
+{
+    const std::size_t n = platform::ftext::trim_right(text).size();
+    return n < 1 ? 1 : n;
+}
+
+// The largest 4-byte integer as a text, from the system constants.
+std::string max_int_text()
+{
+    platform::ftext text(20);
+    platform::ftext errmes(70);
+    std::int32_t length = 0;
+    zqbnfc("max int", text, length, errmes);
+    return text.str();
+}
+
+// Exact comparison of two digit strings by value (leading zeros do not count).
+bool digits_exceed(std::string_view digits, std::string_view limit)
+{
+    const auto strip = [](std::string_view s) {
+        const auto k = s.find_first_not_of('0');
+        return k == std::string_view::npos ? std::string_view() : s.substr(k);
+    };
+    digits = strip(digits);
+    limit = strip(limit);
+    if (digits.size() != limit.size()) return digits.size() > limit.size();
+    return digits > limit;
+}
+
+}  // namespace
+
+void zqchti(std::string_view char1, std::int32_t& int1, platform::ftext& errmes)
+{
+    read_integer("ZQCHTI", char1, int1, errmes);
+}
+
+void zqchti8(std::string_view char1, std::int64_t& int8, platform::ftext& errmes)
+{
+    read_integer("ZQCHTI8", char1, int8, errmes);
+}
+
+void zqchtr(std::string_view ch, bool& isok, float& value, platform::ftext&) { read_real(ch, isok, value); }
+
+void zqchtdbl(std::string_view ch, bool& isok, double& value, platform::ftext&) { read_real(ch, isok, value); }
+
+void zqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, platform::ftext& mess,
+             std::int32_t& intval, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQCTIP2");
+    intval = -1;
+    okbuttoolarge = false;
+    mess.blank();
+    const std::size_t n = used_length_at_least_1(chstr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = i < chstr.size() ? chstr[i] : ' ';
+        if (digit_chars.find(c) == std::string_view::npos) {
+            alldigits = false;
+            mess = "found " + std::string(1, c) + " which is not a digit";
+            return;
+        }
+    }
+    alldigits = true;
+    const std::string max_int = max_int_text();
+    if (n >= max_int.size() && digits_exceed(chstr.substr(0, n), max_int)) {
+        okbuttoolarge = true;
+        mess = "largest integer allowed is " + max_int;
+        return;
+    }
+    zqchti(chstr.substr(0, n), intval, errmes);
+}
+
+void zqctip(std::string_view chstr, bool& isint, std::int32_t& intval, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQCTIP");
+    bool alldigits = false;
+    bool toolarge = false;
+    platform::ftext mess(80);
+    zqctip2(chstr, alldigits, toolarge, mess, intval, errmes);
+    isint = alldigits && !toolarge;
+    if (!isint) intval = -1;
+}
+
+void zqcti8p(std::string_view chstr, bool& isinti8, std::int64_t& inti8, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQCTI8P");
+    inti8 = 0;
+    isinti8 = false;
+    bool alldigits = false;
+    zqalldg(chstr, alldigits, errmes);
+    if (!alldigits) return;
+    zqchti8(chstr, inti8, errmes);
+    isinti8 = true;
+}
+
+void zqpitc(std::int32_t posint, platform::ftext& chr, std::int32_t& length, platform::ftext&)
+{
+    write_digits("ZQPITC", posint, false, chr, length);
+}
+
+void zqpi8tc(std::int64_t posint, bool usecomma, platform::ftext& chr, std::int32_t& length, platform::ftext&)
+{
+    write_digits("ZQPI8TC", posint, usecomma, chr, length);
+}
+
+void zqaitc(std::int32_t intval, platform::ftext& chr, std::int32_t& length, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQAITC");
+    if (intval >= 0 || intval == std::numeric_limits<std::int32_t>::min()) {
+        zqpitc(intval, chr, length, errmes);
+        return;
+    }
+    chr = "-";
+    platform::ftext rest(chr.len() > 0 ? chr.len() - 1 : 0);
+    zqpitc(-intval, rest, length, errmes);
+    chr.set_sub(2, rest.full());
+    length += 1;
+}
+
+void zqalldg(std::string_view thisstring, bool& arealldigits, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQALLDG");
+    const std::size_t n = used_length_at_least_1(thisstring);
+    arealldigits = true;
+    for (std::size_t i = 0; i < n && arealldigits; ++i) {
+        zqisdg(i < thisstring.size() ? thisstring[i] : ' ', arealldigits, errmes);
+    }
+}
+
+void zqisdg(char ch, bool& answer, platform::ftext&)
+{
+    const zq_callinfo::scope trace("ZQSIDG", 4);
+    answer = digit_chars.find(ch) != std::string_view::npos;
+}
+
+void zqislt(char ch, bool& answer, platform::ftext&)
+{
+    const zq_callinfo::scope trace("ZQSILT");
+    answer = letter_chars.find(ch) != std::string_view::npos;
+}
