@@ -4,8 +4,9 @@
 #include <ctime>
 #include <thread>
 
-#include "core/m_str.h"
-#include "core/zq_output.h"
+#include "core/termination_reports.h"
+#include "platform/units.h"
+#include "runctl/zqrcon.h"
 
 namespace conv_links {
 
@@ -40,37 +41,25 @@ civil_time system_local_now()
 
 }  // namespace
 
-standin_state& standin()
+void peret(std::string_view subnam) { ::peret(subnam); }
+
+void peretm(std::string_view subnam, std::string_view errmes) { ::peretm(subnam, errmes); }
+
+bool zqistp()
 {
-    static standin_state state;
-    return state;
+    bool isstop = false;
+    ::zqistp(isstop);
+    return isstop;
 }
 
-void peret(std::string_view subnam)
-{
-    zq_output::zq_to_out_1("t", 0, m_str::str("  (ERROR RETURN FROM ROUTINE: " + std::string(subnam) + ")"));
-}
+void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes) { ::zqrpt(isrpt, rptun, errmes); }
 
-void peretm(std::string_view subnam, std::string_view errmes)
+bool unit_connected(std::int32_t unit, std::string& name)
 {
-    const std::string_view text = platform::ftext::trim_right(errmes);
-    zq_output::zq_to_out_1("t", 0, m_str::str(" "));
-    peret(subnam);
-    zq_output::zq_to_out_1("t", 0, m_str::str("  (" + std::string(text.empty() ? errmes.substr(0, 1) : text) + ")"));
-}
-
-bool zqistp() { return standin().stop_in_progress; }
-
-void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext&)
-{
-    isrpt = standin().report_in_use;
-    if (isrpt) rptun = standin().report_unit;
-}
-
-bool unit_connected(std::int32_t, std::string& name)
-{
-    name.clear();
-    return false;
+    platform::units::unit_info info;
+    const bool opened = platform::units::inquire(unit, info) == platform::units::ios_ok && info.opened;
+    name = opened ? info.name : std::string();
+    return opened;
 }
 
 civil_time local_now() { return clock_override() ? clock_override()() : system_local_now(); }

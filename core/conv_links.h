@@ -1,8 +1,8 @@
 // Connection points of the conversion, time, system and unit-table routines
-// to services of the run-control string, the error-return trace, the unit
-// layer and the platform clocks. Each function names the service it stands
-// for; where that service is not built yet, the body is a minimal stand-in
-// kept in this file only.
+// to the run-control string, the error-return trace, the unit layer and the
+// clocks. Each function names the service it stands for; where that service
+// is not built yet (the replaceable wall clock and sleep), the body is a
+// minimal stand-in kept in this file only.
 #pragma once
 
 #include <cstdint>
@@ -45,13 +45,5 @@ void sleep_seconds(std::int64_t seconds);
 // the real one).
 void set_clock(std::function<civil_time()> clock);
 void set_sleep(std::function<void(std::int64_t)> sleep);
-
-// Stand-in state that tests set while the run-control string is missing.
-struct standin_state {
-    bool stop_in_progress = false;
-    bool report_in_use = false;
-    std::int32_t report_unit = 0;
-};
-standin_state& standin();
 
 }  // namespace conv_links

@@ -73,6 +73,20 @@ bool range_ok(std::int64_t arrdim, std::size_t size, std::int64_t stpos, std::in
     return true;
 }
 
+// The range check and the search of both array searches: the position, or 0
+// when the name is not found. The 8-byte search stops with texts of its own
+// as an internal error and never finds a blank name.
+std::int64_t checked_search(std::string_view name, std::int64_t arrdim, std::span<const platform::ftext> array,
+                            std::int64_t stpos, std::int64_t number, bool eight_byte, platform::ftext& errmes)
+{
+    const bool ok = eight_byte ? range_ok(arrdim, array.size(), stpos, number, "E-Unexpected STPOS",
+                                          "E-Unexpected STPOS/ARRDIM", termination::et_internal)
+                               : range_ok(arrdim, array.size(), stpos, number, "STPOS < 1",
+                                          "ARRDIM < STPOS+NUMBER-1", termination::et_message);
+    if (!ok || number <= 0) return 0;
+    return find_name(name, array, stpos, stpos + number - 1, !eight_byte, errmes);
+}
+
 void report_missing_quote(std::string_view line, std::size_t i)
 {
     std::string marker(marker_length, ' ');
@@ -164,31 +178,16 @@ void gicfd(std::string_view name, std::int32_t arrdim, std::span<const platform:
            std::int32_t number, bool& found, std::int32_t& pos, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace("GICFD ", 3);
-    if (!range_ok(arrdim, array.size(), stpos, number, "STPOS < 1", "ARRDIM < STPOS+NUMBER-1",
-                  termination::et_message)) {
-        return;
-    }
-    found = false;
-    if (number <= 0) return;
-    const std::int64_t at = find_name(name, array, stpos, std::int64_t{stpos} + number - 1, true, errmes);
-    if (at > 0) {
-        found = true;
-        pos = static_cast<std::int32_t>(at);
-    }
+    const std::int64_t at = checked_search(name, arrdim, array, stpos, number, false, errmes);
+    found = at > 0;
+    if (found) pos = static_cast<std::int32_t>(at);
 }
 
 void gicfdi8(std::string_view name, std::int64_t arrdim, std::span<const platform::ftext> array, std::int64_t stpos,
              std::int64_t number, bool& found, std::int64_t& pos, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace("GICFD ", 3);
-    if (!range_ok(arrdim, array.size(), stpos, number, "E-Unexpected STPOS", "E-Unexpected STPOS/ARRDIM",
-                  termination::et_internal)) {
-        return;
-    }
-    found = false;
-    pos = 0;
-    if (number <= 0) return;
-    pos = find_name(name, array, stpos, stpos + number - 1, false, errmes);
+    pos = checked_search(name, arrdim, array, stpos, number, true, errmes);
     found = pos > 0;
 }
 

@@ -7,13 +7,19 @@
 #include <functional>
 #include <string>
 
+#include "core/termination_seams.h"
 #include "platform/process_end.h"
+#include "runctl/zqrcon.h"
 
 namespace conv_test {
 
-// The exit code with which body ends the run, or -1 when it returns.
+// The exit code with which body ends the run, or -1 when it returns. The
+// run-control flags and the internal-error record start afresh.
 inline int end_code(const std::function<void()>& body)
 {
+    zqrcon::reset();
+    termination_seams::zqsstp(false);
+    termination_seams::set_internal_error_occurred(false);
     try {
         body();
     } catch (const platform::process_end& end) {

@@ -41,7 +41,7 @@ TEST(ZqBnf1, SystemConstantsFollowTheWord)
     const std::string out = conv_test::terminal_text([&] {
         EXPECT_EQ(conv_test::end_code([&] { zqbnf1("dirsep", value, errmes); }), 4);
     });
-    EXPECT_NE(out.find("E-Unexpected OpSystem:vms    "), std::string::npos) << out;
+    EXPECT_NE(out.find("E-Unexpected OpSystem:vms"), std::string::npos) << out;
     set_zqwopsys_word("");
 }
 
