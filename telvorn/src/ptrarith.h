@@ -73,22 +73,25 @@ inline uint8_t ReadByteAdv(const uint8_t*& P)
     return *P++;
 }
 
+// A real of the same size as the little-endian bits read at P.
+template <typename TReal, typename TBits>
+inline TReal ReadRealAdv(const uint8_t*& P, TBits bits)
+{
+    static_assert(sizeof(TReal) == sizeof(TBits));
+    P += sizeof(TBits);
+    TReal v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 inline float ReadSingleAdv(const uint8_t*& P)
 {
-    const uint32_t bits = LoadUInt32LE(P);
-    P += 4;
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
+    return ReadRealAdv<float>(P, LoadUInt32LE(P));
 }
 
 inline double ReadDoubleAdv(const uint8_t*& P)
 {
-    const uint64_t bits = LoadUInt64LE(P);
-    P += 8;
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
+    return ReadRealAdv<double>(P, LoadUInt64LE(P));
 }
 
 inline void WriteInt32Adv(uint8_t*& P, int32_t V)

@@ -2,10 +2,12 @@
 // records apart and finding header names, on files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "lheyfile.h"
+#include "ptrarith.h"
 #include "support/process.h"
 
 namespace {
@@ -326,6 +328,40 @@ TEST(LheyFile, WriteRecBufFramesTheBlankFieldAndParts)
     EXPECT_EQ(emes, "LenElms>MaxInt [WriteRecBuf]");
     f.Close();
     EXPECT_EQ(testsupport::read_file(path), fuji_rec(bytes("    abc\x01\x02\x03\x04", 11)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PtrArith, CursorReadsAndWritesLittleEndian)
+{
+    using namespace telvorn;
+    uint8_t buf[32] = {};
+    uint8_t* w = buf;
+    WriteInt32Adv(w, -2);
+    WriteBoolAdv(w, true);
+    WriteBoolAdv(w, false);
+    WriteByteAdv(w, 0xAB);
+    EXPECT_EQ(PtrDiff(w, buf), 13);
+    EXPECT_THROW(PtrDiff(buf, w), EIntOverflow);
+    EXPECT_EQ(buf[0], 0xFE);
+    EXPECT_EQ(buf[3], 0xFF);
+    const float f = 1.5f;
+    const double d = -0.25;
+    std::memcpy(buf + 16, &f, 4);  // this machine is little-endian
+    std::memcpy(buf + 20, &d, 8);
+    const uint8_t* r = buf;
+    EXPECT_EQ(ReadInt32Adv(r), -2);
+    EXPECT_TRUE(ReadBoolAdv(r));
+    EXPECT_FALSE(ReadBoolAdv(r));
+    EXPECT_EQ(ReadByteAdv(r), 0xAB);
+    r = PtrPlus(r, 3);
+    EXPECT_EQ(ReadSingleAdv(r), 1.5f);
+    EXPECT_EQ(ReadDoubleAdv(r), -0.25);
+    EXPECT_EQ(PtrDiff(r, buf), 28);
+    const uint8_t* q = buf;
+    EXPECT_EQ(ReadInt64Adv(q), -2);  // -2 and then true (-1): all bits but the lowest
 }
 
 }  // namespace

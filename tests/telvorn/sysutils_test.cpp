@@ -1,0 +1,115 @@
+// System utilities: existence tests on literal paths, file sizes, the
+// drive queries of a system without drives, and the settings store.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/process.h"
+#include "winext.h"
+#include "zqSysUtils.h"
+#include "zqUtil.h"
+
+namespace {
+
+using namespace telvorn;
+namespace fs = std::filesystem;
+
+TEST(SysUtils, ExistenceTestsUseTheLiteralPath)
+{
+    testsupport::temp_dir dir;
+    const std::string file = (dir / "a.har").string();
+    testsupport::write_file(file, "x");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    fs::create_symlink(file, dir / "link");
+    struct Case {
+        std::string path;
+        bool follow, file_exists, dir_exists;
+    };
+    const Case cases[] = {
+        {file, true, true, false},
+        {(dir / "*.har").string(), true, false, false},
+        {(dir / "a.ha?").string(), true, false, false},
+        {dir.path().string(), true, false, true},
+        {dir.path().string() + "/", true, false, true},
+        {(dir / "dangling").string(), true, false, false},
+        {(dir / "dangling").string(), false, true, false},
+        {(dir / "link").string(), true, true, false},
+        {"", true, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SafeFileExists(c.path, c.follow), c.file_exists) << c.path;
+        EXPECT_EQ(SafeDirectoryExists(c.path, c.follow), c.dir_exists) << c.path;
+    }
+    EXPECT_TRUE(SameExistingFile(file, (dir / "link").string()));
+    EXPECT_TRUE(SameExistingFile(file, (dir / "." / "a.har").string()));
+    EXPECT_FALSE(SameExistingFile(file, (dir / "other").string()));
+    EXPECT_TRUE(DirectoryWritable(dir.path().string(), true));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(RemoveFile(file));
+}
+
+TEST(SysUtils, FileSizes)
+{
+    testsupport::temp_dir dir;
+    const std::pair<std::size_t, int32_t> cases[] = {{0, 0}, {1, 0}, {1023, 0}, {1024, 1}, {4097, 4}};
+    for (const auto& [bytes, kb] : cases) {
+        testsupport::write_file(dir / "f", std::string(bytes, 'x'));
+        EXPECT_EQ(FileSizeKB((dir / "f").string()), kb) << bytes;
+        EXPECT_EQ(FileSize64((dir / "f").string()), static_cast<int64_t>(bytes));
+    }
+    EXPECT_EQ(FileSizeKB((dir / "missing").string()), -1);
+}
+
+TEST(SysUtils, PathsDrivesAndTexts)
+{
+    EXPECT_EQ(NormDirPath("  /data  "), "/data/");
+    EXPECT_EQ(NormDirPath("/data/"), "/data/");
+    EXPECT_EQ(NormDirPath("   "), "");
+    EXPECT_EQ(DirPathNoDelimiter("/data/"), "/data");
+    EXPECT_EQ(DriveNumber('b'), 2);
+    EXPECT_EQ(DriveNumber('Z'), 26);
+    EXPECT_EQ(DriveNumber('1'), -1);
+    // No drive letters here: "c:" is part of a name.
+    EXPECT_EQ(ExtractDriveLetter("c:/x"), '\0');
+    EXPECT_TRUE(PathDriveAvailable(ExtractDriveLetter("c:/x")));
+    EXPECT_EQ(GetNetDriveStatus('c', 0), -1);
+    EXPECT_EQ(IndexOfChar('b', "ABCb", 0, false), 1);
+    EXPECT_EQ(IndexOfChar('b', "ABCb", 0, true), 3);
+    EXPECT_EQ(IndexOfChar('b', "ABCb", 9, true), -1);
+    std::string s = " a b ";
+    RemoveBlanks(s);
+    EXPECT_EQ(s, "ab");
+    setenv("TELVORN_TEST_VAR", "", 1);
+    EXPECT_EQ(GetEnvDef("TELVORN_TEST_VAR", "def"), "def");
+    setenv("TELVORN_TEST_VAR", "v", 1);
+    EXPECT_EQ(GetEnvDef("TELVORN_TEST_VAR", "def"), "v");
+}
+
+TEST(SysUtils, SettingsStoreStandsInForTheRegistry)
+{
+    testsupport::temp_dir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    const std::string key = "Software\\ZQ\\telvorn";
+    EXPECT_FALSE(RegKeyExists(TRegRoot::CurrentUser, key, 0, 0));
+    EXPECT_TRUE(RegReadBool(TRegRoot::CurrentUser, key, "UseSparse", 0, 0, true));
+    fs::create_directories(dir / "telvorn");
+    testsupport::write_file(dir / "telvorn" / "settings.ini",
+                            "[Other]\r\nUseSparse=0\r\n[software\\zq\\TELVORN]\r\n usesparse = 0 \r\nOn=2\r\nBad=x\r\n");
+    EXPECT_EQ(RegSettingsFileName(), (dir / "telvorn" / "settings.ini").string());
+    EXPECT_TRUE(RegKeyExists(TRegRoot::CurrentUser, key, 0, 0));
+    EXPECT_FALSE(RegKeyExists(TRegRoot::LocalMachine, key, 0, 0));
+    EXPECT_TRUE(RegValueExists(TRegRoot::CurrentUser, key, "UseSparse", 0, 0));
+    EXPECT_FALSE(RegValueExists(TRegRoot::CurrentUser, key, "Missing", 0, 0));
+    EXPECT_FALSE(RegReadBool(TRegRoot::CurrentUser, key, "UseSparse", 0, 0, true));
+    EXPECT_TRUE(RegReadBool(TRegRoot::CurrentUser, key, "On", 0, 0, false));
+    EXPECT_TRUE(RegReadBool(TRegRoot::CurrentUser, key, "Bad", 0, 0, true));
+    EXPECT_FALSE(RegReadBool(TRegRoot::CurrentUser, key, "Missing", 0, 0, false));
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
