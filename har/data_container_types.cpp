@@ -1,0 +1,185 @@
+#include "har/data_container_types.h"
+
+#include "core/termination.h"
+#include "hardata/har_data_write_c_c.h"
+#include "hardata/har_data_write_d_d.h"
+#include "hardata/har_data_write_i_i.h"
+#include "hardata/har_data_write_l_l.h"
+#include "hardata/har_data_write_q_q.h"
+#include "hardata/har_data_write_r_r.h"
+#include "hardata/har_data_write_s_c.h"
+
+namespace data_container_types {
+
+namespace {
+
+template <class T>
+data_array make(char letter, std::span<T> a, std::shared_ptr<void> owner, std::span<T> data_array::*field)
+{
+    data_array out;
+    out.letter = letter;
+    out.*field = a;
+    out.owner = std::move(owner);
+    return out;
+}
+
+void stop(std::string_view message) { termination::error_stop("set_header_data", message, termination::et_internal); }
+
+// Shape and indexer of set_data (step 3); false after a stop.
+bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
+{
+    if (a.index && a.data_dim) {
+        stop("index and data_dim mutally exclusive");
+        return false;
+    }
+    if (a.index) {
+        c.index = a.index;
+        const auto& ix = *a.index;
+        std::vector<std::int32_t> dims;
+        for (std::int32_t k = (is_chars ? 2 : 1); k <= ix.ndim; ++k)
+            dims.push_back(static_cast<std::int32_t>(ix.level(k).dim_size));
+        if (is_chars && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
+        c.data_dim = std::move(dims);
+        return true;
+    }
+    if (a.data_dim) {
+        c.data_dim = *a.data_dim;
+        std::vector<std::int32_t> dims;
+        if (is_chars) {
+            c.c_len = a.c_len.value_or(0);
+            dims.push_back(c.c_len);
+        }
+        dims.insert(dims.end(), a.data_dim->begin(), a.data_dim->end());
+        c.index = indexing_types::whole_array_indexer(dims);
+        return true;
+    }
+    stop("Need either index or data_dim");
+    return false;
+}
+
+void attach_array(data_container& c, const data_array& a)
+{
+    c.thisdata = a.letter;
+    c.r_dat = a.r;
+    c.d_dat = a.d;
+    c.i_dat = a.i;
+    c.q_dat = a.q;
+    c.l_dat = a.l;
+    c.c_dat = a.c;
+    c.str_dat = a.s;
+    c.owner = a.owner;
+}
+
+// Copies the selected elements of src, in walking order, into a new vector.
+template <class T>
+std::vector<T> packed_copy(std::span<const T> src, indexing_types::indexer& ix)
+{
+    std::vector<T> out;
+    indexing_types::indexer_restart(ix);
+    indexing_types::for_each_run(ix, [&](std::int64_t p, std::int64_t n) {
+        const auto first = static_cast<std::size_t>(p - 1);
+        if (p < 1 || first + static_cast<std::size_t>(n) > src.size()) return;
+        out.insert(out.end(), src.begin() + static_cast<std::ptrdiff_t>(first),
+                   src.begin() + static_cast<std::ptrdiff_t>(first + static_cast<std::size_t>(n)));
+    });
+    indexing_types::indexer_restart(ix);
+    return out;
+}
+
+template <class T>
+void attach_copy(data_container& out, const data_container& in, std::span<T> src, char letter,
+                 std::span<T> data_array::*field)
+{
+    auto [span, owner] = shared_storage(packed_copy<T>(src, *in.index));
+    set_data_args args;
+    args.array = make<T>(letter, span, owner, field);
+    args.should_release = true;
+    args.data_dim = in.data_dim.value_or(std::vector<std::int32_t>{});
+    if (letter == 'c') args.c_len = in.c_len;
+    set_data(out, args);
+}
+
+}  // namespace
+
+data_array data_array::real4(std::span<float> a, std::shared_ptr<void> o) { return make('r', a, std::move(o), &data_array::r); }
+data_array data_array::real8(std::span<double> a, std::shared_ptr<void> o) { return make('d', a, std::move(o), &data_array::d); }
+data_array data_array::int4(std::span<std::int32_t> a, std::shared_ptr<void> o) { return make('i', a, std::move(o), &data_array::i); }
+data_array data_array::int8(std::span<std::int64_t> a, std::shared_ptr<void> o) { return make('q', a, std::move(o), &data_array::q); }
+data_array data_array::logical(std::span<std::int32_t> a, std::shared_ptr<void> o) { return make('l', a, std::move(o), &data_array::l); }
+data_array data_array::chars(std::span<char> a, std::shared_ptr<void> o) { return make('c', a, std::move(o), &data_array::c); }
+data_array data_array::strings(std::span<m_str::str> a, std::shared_ptr<void> o) { return make('s', a, std::move(o), &data_array::s); }
+
+std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims)
+{
+    std::int64_t n = 1;
+    if (dims)
+        for (const auto d : *dims) n *= d;
+    return n;
+}
+
+void set_data(data_container& in_data, const set_data_args& a)
+{
+    const bool is_chars = a.array.letter == 'c';
+    if (is_chars && a.data_dim && !a.c_len) {
+        stop("Character data needs character length as additional input");
+        return;
+    }
+    if (in_data.index || in_data.data_dim) data_container_destroy(in_data);
+    if (a.should_release) in_data.should_release = *a.should_release;
+    if (!attach_shape(in_data, a, is_chars)) return;
+    if (in_data.thisdata != ' ') {
+        stop("Multiple Data not allowed");
+        return;
+    }
+    attach_array(in_data, a.array);
+}
+
+void compute_data_sparsity(data_container& c)
+{
+    if (c.index) {
+        auto& ix = *c.index;
+        switch (c.thisdata) {
+        case 'c':
+            har_data_write_c_c::compute_sparsity_c(c.c_dat, ix, c.nnon_zero);
+            if (ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
+            break;
+        case 'd': har_data_write_d_d::compute_sparsity_d(c.d_dat, ix, c.nnon_zero); break;
+        case 'i': har_data_write_i_i::compute_sparsity_i(c.i_dat, ix, c.nnon_zero); break;
+        case 'l': har_data_write_l_l::compute_sparsity_l(c.l_dat, ix, c.nnon_zero); break;
+        case 'q': har_data_write_q_q::compute_sparsity_q(c.q_dat, ix, c.nnon_zero); break;
+        case 'r': har_data_write_r_r::compute_sparsity_r(c.r_dat, ix, c.nnon_zero); break;
+        case 's': har_data_write_s_c::compute_sparsity_s(c.str_dat, ix, c.nnon_zero, c.c_len); break;
+        default: break;
+        }
+    }
+    const std::int64_t n = shape_size(c.data_dim);
+    c.sparsity = n == 0 ? 0.0f
+                        : 1.0f - static_cast<float>(c.nnon_zero) / static_cast<float>(n);
+}
+
+void copy_data_if_possible(data_container& datain, data_container& dataout)
+{
+    if (!datain.index) return;
+    switch (datain.thisdata) {
+    case 'r': attach_copy(dataout, datain, datain.r_dat, 'r', &data_array::r); break;
+    case 'd': attach_copy(dataout, datain, datain.d_dat, 'd', &data_array::d); break;
+    case 'i': attach_copy(dataout, datain, datain.i_dat, 'i', &data_array::i); break;
+    case 'q': attach_copy(dataout, datain, datain.q_dat, 'q', &data_array::q); break;
+    case 'l': attach_copy(dataout, datain, datain.l_dat, 'l', &data_array::l); break;
+    case 'c': attach_copy(dataout, datain, datain.c_dat, 'c', &data_array::c); break;
+    case 's': attach_copy(dataout, datain, datain.str_dat, 's', &data_array::s); break;
+    default: return;
+    }
+    compute_data_sparsity(dataout);
+    if (datain.thisdata == 'c' || datain.thisdata == 's') dataout.c_len = datain.c_len;
+}
+
+void data_container_destroy(data_container& dat)
+{
+    attach_array(dat, data_array{});
+    dat.thisdata = ' ';
+    dat.index.reset();
+    dat.data_dim.reset();
+}
+
+}  // namespace data_container_types

@@ -1,0 +1,96 @@
+// The in-memory data of one sub-header: one typed array, its shape, the
+// indexer that walks it in file order, and its count of non-zero elements.
+//
+// The container never copies on set_data: it refers to the caller's array.
+// The array stays alive as long as the container refers to it when the
+// caller hands over shared ownership (`owner`); a caller that passes no owner
+// must keep the array alive until the container is destroyed or refilled.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/m_str.h"
+#include "har/indexing_types.h"
+
+namespace data_container_types {
+
+// One typed array handed to set_data, with the owner that keeps it alive.
+// Memory letters: r 4-byte real, d 8-byte real, i 4-byte integer, q 8-byte
+// integer, l 4-byte logical, c single characters (all strings end to end),
+// s `str` values; v no array.
+struct data_array {
+    char letter = 'v';
+    std::span<float> r;
+    std::span<double> d;
+    std::span<std::int32_t> i;
+    std::span<std::int64_t> q;
+    std::span<std::int32_t> l;
+    std::span<char> c;
+    std::span<m_str::str> s;
+    std::shared_ptr<void> owner;
+
+    static data_array real4(std::span<float> a, std::shared_ptr<void> owner = {});
+    static data_array real8(std::span<double> a, std::shared_ptr<void> owner = {});
+    static data_array int4(std::span<std::int32_t> a, std::shared_ptr<void> owner = {});
+    static data_array int8(std::span<std::int64_t> a, std::shared_ptr<void> owner = {});
+    static data_array logical(std::span<std::int32_t> a, std::shared_ptr<void> owner = {});
+    static data_array chars(std::span<char> a, std::shared_ptr<void> owner = {});
+    static data_array strings(std::span<m_str::str> a, std::shared_ptr<void> owner = {});
+};
+
+// Moves a vector into shared storage: the span and its owner.
+template <class T>
+std::pair<std::span<T>, std::shared_ptr<void>> shared_storage(std::vector<T>&& v)
+{
+    auto holder = std::make_shared<std::vector<T>>(std::move(v));
+    return {std::span<T>(*holder), holder};
+}
+
+struct data_container {
+    char thisdata = ' ';
+    bool should_release = false;
+    std::span<float> r_dat;
+    std::span<double> d_dat;
+    std::span<std::int32_t> i_dat;
+    std::span<std::int64_t> q_dat;
+    std::span<std::int32_t> l_dat;
+    std::span<char> c_dat;
+    std::span<m_str::str> str_dat;
+    std::shared_ptr<void> owner;                     // keeps the array alive
+    std::optional<std::vector<std::int32_t>> data_dim;  // shape (strings only for c)
+    std::int32_t c_len = 0;
+    indexing_types::indexer_ptr index;
+    std::int64_t nnon_zero = 0;
+    float sparsity = 0.0f;
+};
+
+// The optional arguments of set_data.
+struct set_data_args {
+    data_array array;                                 // letter v: no array
+    std::optional<bool> should_release;
+    std::optional<std::vector<std::int32_t>> data_dim;
+    indexing_types::indexer_ptr index;
+    std::optional<std::int32_t> c_len;
+};
+
+// Fills a container (steps and stops under "set_header_data").
+void set_data(data_container& in_data, const set_data_args& args);
+
+// Counts the non-zero elements and sets nnon_zero and sparsity.
+void compute_data_sparsity(data_container& in_data);
+
+// Gives dataout its own packed copy of the elements that datain's indexer
+// selects, in walking order.
+void copy_data_if_possible(data_container& datain, data_container& dataout);
+
+// Empties a container; should_release, c_len, nnon_zero and sparsity stay.
+void data_container_destroy(data_container& dat);
+
+// Number of elements of a shape: the product, 1 for no dimensions.
+std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims);
+
+}  // namespace data_container_types

@@ -1,0 +1,148 @@
+// Records of a header-array file on a stream unit: a 4-byte length n, n bytes
+// of payload, the same length again; all numbers little-endian.
+//
+// A record is assembled in one buffer (record_buffer) and written with one
+// call (write_record). A record is read whole (read_record) after its leading
+// length word has been checked against the caller's limit and the rest of the
+// file, so a corrupt length never drives an allocation or a read past the
+// end; then the trailing length word and the blank prefix are checked
+// (read_write_error_handler::check_read). Fields are taken from the payload
+// with record_reader, which never reads past the payload.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace har_records {
+
+inline constexpr std::string_view bl_4 = "    ";
+inline constexpr std::string_view bl_8 = "        ";
+
+// ---- stream access to a unit (1-based byte positions) ----
+// Writes bytes at the unit's current position; returns the I/O status (0 ok).
+std::int32_t stream_write(std::int32_t unit, std::span<const std::byte> bytes);
+// Reads bytes at the unit's current position; returns the I/O status
+// (0 ok, negative at end of file, positive on error).
+std::int32_t stream_read(std::int32_t unit, std::span<std::byte> bytes);
+// Current position (1-based) and moving it; size of the file in bytes.
+std::int64_t stream_position(std::int32_t unit);
+void stream_seek(std::int32_t unit, std::int64_t position);
+std::int64_t stream_size(std::int32_t unit);
+// Name of the file on the unit (empty when none).
+std::string stream_file_name(std::int32_t unit);
+
+// Connects a file to a unit for stream access until the unit layer does so:
+// replace true creates or empties it. Returns false when it cannot be opened.
+bool stream_connect(std::int32_t unit, const std::string& path, bool replace);
+void stream_disconnect(std::int32_t unit);
+
+// ---- little-endian fields ----
+template <class T>
+void put_le(std::byte* out, T value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, sizeof(T));
+    } else {
+        auto bits = std::bit_cast<std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>>(value);
+        for (std::size_t k = 0; k < sizeof(T); ++k) out[k] = static_cast<std::byte>((bits >> (8 * k)) & 0xffu);
+    }
+}
+
+template <class T>
+T get_le(const std::byte* in)
+{
+    using bits_t = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
+    bits_t bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, in, sizeof(T));
+    } else {
+        for (std::size_t k = 0; k < sizeof(T); ++k) bits |= static_cast<bits_t>(in[k]) << (8 * k);
+    }
+    return std::bit_cast<T>(bits);
+}
+
+// One record being assembled: the length words are filled by finish().
+class record_buffer {
+public:
+    record_buffer() { bytes_.resize(4); }
+    void clear() { bytes_.resize(4); }
+    void put_blanks(std::size_t n) { bytes_.insert(bytes_.end(), n, std::byte{' '}); }
+    void put_chars(std::string_view text);
+    void put_i32(std::int32_t v) { put(v); }
+    void put_i64(std::int64_t v) { put(v); }
+    void put_f32(float v) { put(v); }
+    void put_f64(double v) { put(v); }
+    template <class T>
+    void put_all(std::span<const T> values)
+    {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + values.size() * sizeof(T));
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size() * sizeof(T));
+        } else {
+            for (std::size_t k = 0; k < values.size(); ++k) put_le(bytes_.data() + at + k * sizeof(T), values[k]);
+        }
+    }
+    // Payload length so far.
+    std::int32_t payload_length() const { return static_cast<std::int32_t>(bytes_.size() - 4); }
+    // The whole record with both length words.
+    std::span<const std::byte> finish();
+
+private:
+    template <class T>
+    void put(T v)
+    {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + sizeof(T));
+        put_le(bytes_.data() + at, v);
+    }
+    std::vector<std::byte> bytes_;
+};
+
+// Writes the record at the unit's position with one call; a failed write
+// stops the run as a write error on the unit (check_write).
+void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line);
+
+// Fields of a record's payload, taken in order; never past the payload.
+class record_reader {
+public:
+    explicit record_reader(std::span<const std::byte> payload) : payload_(payload) {}
+    std::size_t remaining() const { return payload_.size() - at_; }
+    bool has(std::size_t n) const { return n <= remaining(); }
+    std::int32_t i32() { return take<std::int32_t>(); }
+    std::int64_t i64() { return take<std::int64_t>(); }
+    float f32() { return take<float>(); }
+    double f64() { return take<double>(); }
+    std::string_view chars(std::size_t n);
+    void skip(std::size_t n) { at_ += n <= remaining() ? n : remaining(); }
+    // Raw bytes of n values of type T from the current place on.
+    const std::byte* raw(std::size_t n_bytes);
+
+private:
+    template <class T>
+    T take()
+    {
+        if (!has(sizeof(T))) return T{};
+        const T v = get_le<T>(payload_.data() + at_);
+        at_ += sizeof(T);
+        return v;
+    }
+    std::span<const std::byte> payload_;
+    std::size_t at_ = 0;
+};
+
+// Reads one whole record at the unit's position into payload. The record is
+// refused (with the record-check report naming caller and line) on a read
+// error, at the end of the file, when its leading length is negative or above
+// max_payload, when the two length words differ, or when its first
+// prefix_blanks bytes are not blank.
+void read_record(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
+                 std::int64_t max_payload, std::vector<std::byte>& payload);
+
+}  // namespace har_records

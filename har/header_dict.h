@@ -1,0 +1,222 @@
+// The one dictionary design of the header model: a chained hash dictionary
+// with case-blind `str` keys (the first spelling is kept), shared values, an
+// optional insertion-order list and doubling of the bucket array.
+//
+// Iteration order (keys, items): an ordered dictionary yields insertion
+// order; an unordered one yields bucket 1..n, each chain from its head. New
+// entries go to the head of their chain and regrowth moves chains entry by
+// entry to the heads of the new buckets, so the order is fixed by the
+// sequence of insertions, deletions and regrowths. The version-3 writer puts
+// sub-headers on file in this order, so it must not change.
+//
+// Instantiated by m_dict_str_header_info, m_dict_str_header_index and
+// m_dict_str_dict_str_header_index.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/m_str.h"
+#include "platform/process_end.h"
+
+namespace header_dict {
+
+// Case-blind equality of two keys: same length, equal after folding A-Z.
+bool keys_equal(const m_str::str& a, const m_str::str& b);
+// One-at-a-time hash over the lower-cased bytes, below 2**32; 0 for "".
+std::int64_t key_hash(const m_str::str& key);
+
+// Dictionaries grow when entries per bucket pass this (a 4-byte real constant).
+inline constexpr double growth_ratio = static_cast<double>(0.666f);
+inline constexpr std::int32_t max_buckets = 1000000;
+
+template <class V>
+class dict {
+public:
+    using value_ptr = std::shared_ptr<V>;
+    struct key_val {
+        m_str::str key;
+        value_ptr val;
+    };
+
+    explicit dict(std::int32_t volume = 25, std::string_view dname = "UNKNOWN", bool ordered = false)
+        : ordereddict(ordered), dict_name(dname),
+          hash_entries_(static_cast<std::size_t>(volume < 1 ? 1 : volume))
+    {
+    }
+    dict(const dict&) = delete;
+    dict& operator=(const dict&) = delete;
+    ~dict() { clear(); }
+
+    const bool ordereddict;
+    const m_str::str dict_name;
+
+    // Inserts key with val, or replaces the value of an equal key (which keeps
+    // its spelling, chain place and order place).
+    void set(const m_str::str& key, value_ptr val, std::optional<std::int64_t> hash = std::nullopt)
+    {
+        if (!val) platform::immediate_stop("ERROR: dict value is not associated");
+        const std::int64_t h = hash ? *hash : key_hash(key);
+        if (item* e = find(key, h)) {
+            e->val = std::move(val);
+            return;
+        }
+        grow_if_needed();
+        auto fresh = std::make_unique<item>();
+        fresh->key = key;
+        fresh->hash = h;
+        fresh->val = std::move(val);
+        item* added = fresh.get();
+        auto& head = hash_entries_[bucket_of(h)];
+        fresh->next = std::move(head);
+        head = std::move(fresh);
+        dict_size_ += 1;
+        if (ordereddict) link_last(added);
+    }
+
+    // The stored value, or null when the key is missing.
+    value_ptr get(const m_str::str& key, std::optional<std::int64_t> hash = std::nullopt) const
+    {
+        const item* e = find(key, hash ? *hash : key_hash(key));
+        return e ? e->val : nullptr;
+    }
+
+    bool haskey(const m_str::str& key, std::optional<std::int64_t> hash = std::nullopt) const
+    {
+        return find(key, hash ? *hash : key_hash(key)) != nullptr;
+    }
+
+    // Removes the entry of an equal key; no effect when there is none.
+    void del(const m_str::str& key)
+    {
+        const std::int64_t h = key_hash(key);
+        std::unique_ptr<item>* link = &hash_entries_[bucket_of(h)];
+        while (*link && !((*link)->hash == h && keys_equal((*link)->key, key))) link = &(*link)->next;
+        if (!*link) return;
+        item* e = link->get();
+        if (ordereddict) unlink_order(e);
+        std::unique_ptr<item> gone = std::move(*link);
+        *link = std::move(gone->next);
+        dict_size_ -= 1;
+    }
+
+    std::int32_t size() const { return dict_size_; }
+    std::int32_t bucket_count() const { return static_cast<std::int32_t>(hash_entries_.size()); }
+
+    std::vector<m_str::str> keys() const
+    {
+        std::vector<m_str::str> out;
+        out.reserve(static_cast<std::size_t>(dict_size_));
+        for_each([&](const item& e) { out.push_back(e.key); });
+        return out;
+    }
+
+    std::vector<key_val> items() const
+    {
+        std::vector<key_val> out;
+        out.reserve(static_cast<std::size_t>(dict_size_));
+        for_each([&](const item& e) { out.push_back(key_val{e.key, e.val}); });
+        return out;
+    }
+
+    // Sets every entry of other (in its bucket order) into this dictionary.
+    void extend(const dict& other)
+    {
+        for (const auto& head : other.hash_entries_)
+            for (const item* e = head.get(); e != nullptr; e = e->next.get()) set(e->key, e->val, e->hash);
+    }
+
+    // Removes every entry and keeps the buckets.
+    void clear()
+    {
+        for (auto& head : hash_entries_) {
+            std::unique_ptr<item> e = std::move(head);
+            while (e) e = std::move(e->next);
+        }
+        ord_first_ = ord_last_ = nullptr;
+        dict_size_ = 0;
+    }
+
+private:
+    struct item {
+        m_str::str key;
+        value_ptr val;
+        std::int64_t hash = 0;
+        item* ord_prev = nullptr;
+        item* ord_next = nullptr;
+        std::unique_ptr<item> next;
+    };
+
+    std::size_t bucket_of(std::int64_t h) const
+    {
+        return static_cast<std::size_t>(h % static_cast<std::int64_t>(hash_entries_.size()));
+    }
+
+    item* find(const m_str::str& key, std::int64_t h) const
+    {
+        for (item* e = hash_entries_[bucket_of(h)].get(); e != nullptr; e = e->next.get())
+            if (e->hash == h && keys_equal(e->key, key)) return e;
+        return nullptr;
+    }
+
+    void grow_if_needed()
+    {
+        const auto n = static_cast<std::int64_t>(hash_entries_.size());
+        if (!(static_cast<double>(dict_size_) / static_cast<double>(n) > growth_ratio) || 2 * n > max_buckets)
+            return;
+        std::vector<std::unique_ptr<item>> grown(static_cast<std::size_t>(2 * n));
+        std::int32_t recount = 0;
+        for (auto& head : hash_entries_) {
+            std::unique_ptr<item> e = std::move(head);
+            while (e) {
+                std::unique_ptr<item> rest = std::move(e->next);
+                auto& target = grown[static_cast<std::size_t>(e->hash % (2 * n))];
+                e->next = std::move(target);
+                target = std::move(e);
+                recount += 1;
+                e = std::move(rest);
+            }
+        }
+        hash_entries_ = std::move(grown);
+        if (recount != dict_size_) platform::immediate_stop("ERROR: somehow old and new have different sizes");
+    }
+
+    void link_last(item* e)
+    {
+        if (ord_last_ == nullptr) {
+            ord_first_ = e;
+        } else {
+            ord_last_->ord_next = e;
+            e->ord_prev = ord_last_;
+        }
+        ord_last_ = e;
+    }
+
+    void unlink_order(item* e)
+    {
+        (e->ord_prev ? e->ord_prev->ord_next : ord_first_) = e->ord_next;
+        (e->ord_next ? e->ord_next->ord_prev : ord_last_) = e->ord_prev;
+    }
+
+    template <class F>
+    void for_each(F&& f) const
+    {
+        if (ordereddict) {
+            for (const item* e = ord_first_; e != nullptr; e = e->ord_next) f(*e);
+            return;
+        }
+        for (const auto& head : hash_entries_)
+            for (const item* e = head.get(); e != nullptr; e = e->next.get()) f(*e);
+    }
+
+    std::vector<std::unique_ptr<item>> hash_entries_;
+    std::int32_t dict_size_ = 0;
+    item* ord_first_ = nullptr;
+    item* ord_last_ = nullptr;
+};
+
+}  // namespace header_dict

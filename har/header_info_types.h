@@ -1,0 +1,69 @@
+// One sub-header of a header: its place on file, its types, its on-file
+// shape, its role and friends, and its data in memory. Shared by reference
+// counting (std::shared_ptr); release sets the caller's pointer to null.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/m_str.h"
+#include "har/data_container_types.h"
+#include "platform/ftext.h"
+
+namespace header_info_types {
+
+// Names of related sub-headers, in list order.
+using name_list = std::vector<m_str::str>;
+
+struct header_info {
+    std::int64_t pos = -1;        // stream position of the name record; -1 unknown
+    std::int64_t data_pos = -1;   // stream position of the first data record; -1 unknown
+    char data_type = ' ';         // file letter c i r d v (or the builder's letter)
+    char transfer_type = 't';
+    bool issparse = false;
+    std::int32_t onfile_clen = 0;
+    std::optional<std::vector<std::int32_t>> onfile_dim;
+    platform::ftext onfile_storage{4};   // "FULL", "SPSE" or blanks
+    platform::ftext onfile_dtype{2};     // "1C" "2I" "2R" "RE" "RL", "03" or blanks
+    name_list friends_list;
+    m_str::str role{""};
+    data_container_types::data_container in_data;
+};
+
+using header_info_ptr = std::shared_ptr<header_info>;
+
+// Settings that decide sparse storage when data are attached. They stand for
+// the library's header-array writing settings until those are available.
+struct sparse_settings {
+    bool writesparseha = true;
+    float sparsehamaxfraction = 0.4f;
+};
+sparse_settings& write_settings();
+
+void header_info_init(header_info_ptr& hinfo);
+void header_info_retain(header_info_ptr& hinfo_source, const header_info_ptr& hinfo_target);
+void header_info_release(header_info_ptr& hinfo);
+
+// Sets each given item; creates hinfo when null. onfile_dim may be given only
+// while the sub-header has none.
+struct header_info_items {
+    std::optional<std::string_view> data_type;
+    std::optional<std::string_view> role;
+    std::optional<std::string_view> transfer;
+    std::optional<std::vector<std::int32_t>> onfile_dim;
+    std::optional<std::int32_t> onfile_clen;
+};
+void set_header_info(header_info_ptr& hinfo, const header_info_items& items);
+
+// Attaches data (set_data), checks its size against the on-file dimensions,
+// takes the shape as on-file dimensions when there are none, and with
+// has_data decides the sparse storage.
+void set_header_data(header_info& hinfo, bool has_data, const data_container_types::set_data_args& args);
+
+// A new sub-header not yet on any file, with a copy of hinfoin's data.
+void header_info_copy(header_info& hinfoin, header_info_ptr& hinfoout);
+
+}  // namespace header_info_types

@@ -1,0 +1,264 @@
+// The shared machinery of the typed numeric transfers: value conversions,
+// the non-zero test, the walk over an array through its indexer with a
+// bounds check per run, and the version-3 numeric block writer and reader
+// that every har_data_write_<x>_<y> module instantiates with its own types.
+#pragma once
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "har/har_records.h"
+#include "har/indexing_types.h"
+#include "hardata/read_write_error_handler.h"
+
+namespace har_data_numeric {
+
+// ---- conversions ----
+// Nearest integer, halves away from zero; outside the 4-byte range (or NaN)
+// the invalid-operation flag is raised and the result is -2147483648, as the
+// processor's conversion gives.
+inline std::int32_t nearest_int(double x)
+{
+    const double r = std::round(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        std::feraiseexcept(FE_INVALID);
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(r);
+}
+
+// Conversion of a memory value M to a file value F (or back), by the member's rule.
+template <class To, class From>
+To convert(From v)
+{
+    if constexpr (std::is_integral_v<To> && std::is_floating_point_v<From>) {
+        return nearest_int(static_cast<double>(v));
+    } else {
+        return static_cast<To>(v);   // widening is exact; narrowing rounds to nearest, ties to even
+    }
+}
+
+// A value a sparse write keeps: unequal to zero (a NaN is kept, -0.0 is not).
+template <class T>
+bool nonzero(T v)
+{
+    return v != T{};
+}
+
+// ---- walking ----
+// Calls f(first_index_0based, count) for each run of the indexer's walk, after
+// checking that the run lies inside an array of `size` elements.
+template <class F>
+void walk_runs(indexing_types::indexer& ix, std::size_t size, std::string_view caller, F&& f)
+{
+    indexing_types::for_each_run(ix, [&](std::int64_t p, std::int64_t n) {
+        if (p < 1 || static_cast<std::uint64_t>(p - 1 + n) > size)
+            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+        f(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
+    });
+}
+
+// Number of elements of the selection that pass the non-zero test; restarts.
+template <class M>
+std::int64_t count_nonzero(std::span<const M> array, indexing_types::indexer& ix)
+{
+    std::int64_t n = 0;
+    walk_runs(ix, array.size(), "compute_sparsity", [&](std::size_t first, std::size_t count) {
+        for (std::size_t k = first; k < first + count; ++k) n += nonzero(array[k]) ? 1 : 0;
+    });
+    indexing_types::indexer_restart(ix);
+    return n;
+}
+
+// ---- version-3 block layout ----
+// Record capacity in four-byte words ("mmrlr", "mmrli").
+inline constexpr std::int64_t record_words = 8000;
+inline constexpr std::int64_t v3_head = 32;          // 8 blanks, records to come, count, first item
+inline constexpr std::int64_t full_read_capacity = 10000;
+inline constexpr std::int64_t sparse_read_capacity = 5000;
+
+// Items per record and number of records of a block of `total` items.
+struct block_plan {
+    std::int64_t maxwrt = 1;
+    std::int64_t nrec = 1;
+};
+block_plan plan_block(std::int64_t capacity, std::int64_t total);
+
+// The 32-byte head of a version-3 data record.
+void put_v3_head(har_records::record_buffer& rec, std::int64_t nrec, std::int64_t count, std::int64_t first);
+
+// Head fields of a version-3 data record read back; counts are checked.
+struct v3_head_fields {
+    std::int64_t nrec = 0;
+    std::int64_t count = 0;
+};
+v3_head_fields take_v3_head(har_records::record_reader& in, std::string_view caller, std::int32_t line,
+                            std::int64_t max_count);
+
+// End checks of every version-3 writer.
+void check_write_totals(std::string_view caller, std::int64_t written, std::int64_t expected, std::int64_t nrec);
+
+// Reads one numeric version-3 record of item width w (8 + w for sparse) and
+// checks that its count fits the capacity and the length word.
+v3_head_fields read_numeric_record(std::int32_t unit, std::string_view caller, std::int32_t line,
+                                   std::int64_t item_width, std::int64_t capacity, std::vector<std::byte>& payload,
+                                   har_records::record_reader& in);
+
+// ---- version-3 numeric writer ----
+// Writes the selection of array as a block of file type F, full or sparse.
+// Logical: a sparse write stores 1 for every value kept.
+template <class F, bool Logical = false, class M>
+void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::indexer& ix, std::int64_t nnon_zero,
+              bool issparse, std::string_view pair)
+{
+    const std::string name = "write_header_" + std::string(pair) + (issparse ? "_sparse" : "_full");
+    const std::int64_t expected = issparse ? nnon_zero : ix.selected_count();
+    const block_plan plan = plan_block(issparse ? record_words / 2 - 4 : record_words - 4, expected);
+    std::int64_t nrec = plan.nrec;
+    std::int64_t total = 0;
+    std::int64_t ordinal = 0;
+    std::vector<F> values;
+    std::vector<std::int64_t> positions;
+    values.reserve(static_cast<std::size_t>(plan.maxwrt));
+    if (issparse) positions.reserve(static_cast<std::size_t>(plan.maxwrt));
+    har_records::record_buffer rec;
+    auto flush = [&](std::int32_t line) {
+        rec.clear();
+        put_v3_head(rec, nrec, static_cast<std::int64_t>(values.size()), total + 1);
+        if (issparse) rec.put_all<std::int64_t>(positions);
+        rec.put_all<F>(values);
+        har_records::write_record(unit, rec, name, line);
+        total += static_cast<std::int64_t>(values.size());
+        nrec -= 1;
+        values.clear();
+        positions.clear();
+    };
+    walk_runs(ix, array.size(), name, [&](std::size_t first, std::size_t count) {
+        for (std::size_t k = first; k < first + count; ++k) {
+            ordinal += 1;
+            if (issparse) {
+                if (!nonzero(array[k])) continue;
+                positions.push_back(ordinal);
+            }
+            values.push_back(Logical && issparse ? F{1} : convert<F>(array[k]));
+            if (static_cast<std::int64_t>(values.size()) == plan.maxwrt) flush(1);
+        }
+    });
+    if (!values.empty() || expected == 0) flush(2);
+    check_write_totals(name, total, expected, nrec);
+    indexing_types::indexer_restart(ix);
+}
+
+// ---- version-3 numeric reader ----
+// Fills the selection of array from a block of file type F; `end_name` is
+// the name of the end check of a full read.
+template <class F, class M>
+void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, std::string_view pair,
+                  std::string_view end_name)
+{
+    const std::string name = "read_header_" + std::string(pair) + "_full";
+    std::vector<std::byte> payload;
+    har_records::record_reader in(payload);
+    const std::byte* values = nullptr;
+    std::int64_t ncont = 0;
+    std::int64_t icont = 0;
+    std::int64_t nrec = 0;
+    indexing_types::index_sub& s = ix.level(ix.nmemcontdim + 1);
+    const std::size_t run = ix.nmemcontdim > 0 ? static_cast<std::size_t>(ix.nmemcontel) : 1;
+    bool filling = true;
+    while (filling && !ix.at_end) {
+        if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + run > array.size())
+            read_write_error_handler::internal_stop(name, "Indexer position outside the array");
+        const auto first = static_cast<std::size_t>(ix.offset - 1);
+        for (std::size_t k = first; k < first + run; ++k) {
+            if (icont == ncont) {
+                const v3_head_fields h = read_numeric_record(unit, name, 1, sizeof(F), full_read_capacity, payload, in);
+                nrec = h.nrec;
+                ncont = h.count;
+                values = in.raw(static_cast<std::size_t>(ncont) * sizeof(F));
+                icont = 0;
+                if (ncont == 0) {
+                    filling = false;
+                    break;
+                }
+            }
+            array[k] = convert<M>(har_records::get_le<F>(values + static_cast<std::size_t>(icont) * sizeof(F)));
+            icont += 1;
+        }
+        if (filling) s.do_increment(s);
+    }
+    if (nrec != 1) read_write_error_handler::internal_stop(end_name, "Nrec /= 0 at end of write");
+}
+
+template <class F, class M>
+void read_v3_sparse(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, std::string_view pair)
+{
+    const std::string name = "read_header_" + std::string(pair) + "_sparse";
+    const std::int64_t selected = ix.selected_count();
+    std::vector<std::byte> payload;
+    har_records::record_reader in(payload);
+    const std::byte* positions = nullptr;
+    const std::byte* values = nullptr;
+    std::int64_t ncont = 0;
+    std::int64_t icont = 0;
+    std::int64_t nrec = 0;
+    std::int64_t ipos = 0;
+    bool do_read = true;
+    bool used_up = false;
+    auto position_at = [&](std::int64_t i) {
+        return har_records::get_le<std::int64_t>(positions + static_cast<std::size_t>(i) * 8);
+    };
+    walk_runs(ix, array.size(), name, [&](std::size_t first, std::size_t count) {
+        for (std::size_t k = first; k < first + count; ++k) {
+            ipos += 1;
+            if (do_read) {
+                const v3_head_fields h = read_numeric_record(unit, name, 1, 8 + sizeof(F), sparse_read_capacity,
+                                                             payload, in);
+                nrec = h.nrec;
+                ncont = h.count;
+                positions = in.raw(static_cast<std::size_t>(ncont) * 8);
+                values = in.raw(static_cast<std::size_t>(ncont) * sizeof(F));
+                for (std::int64_t e = 0; e < ncont; ++e)
+                    if (position_at(e) < 1 || position_at(e) > selected)
+                        read_write_error_handler::refuse_record(name, 1, read_write_error_handler::count_out_of_range);
+                icont = 0;
+                used_up = ncont == 0;
+                do_read = false;
+            }
+            if (!used_up && position_at(icont) == ipos) {
+                array[k] = convert<M>(har_records::get_le<F>(values + static_cast<std::size_t>(icont) * sizeof(F)));
+                if (icont + 1 < ncont) {
+                    icont += 1;
+                } else {
+                    used_up = true;
+                    do_read = nrec != 1;
+                }
+            } else {
+                array[k] = M{};
+            }
+        }
+    });
+}
+
+// Public reader body: nothing for an empty selection, else the full or the
+// sparse worker, then a restart of the indexer.
+template <class F, class M>
+void read_v3(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, bool issparse,
+             std::string_view pair, std::string_view end_name)
+{
+    if (ix.selected_count() == 0) return;
+    if (issparse) {
+        read_v3_sparse<F>(unit, array, ix, pair);
+    } else {
+        read_v3_full<F>(unit, array, ix, pair, end_name);
+    }
+    indexing_types::indexer_restart(ix);
+}
+
+}  // namespace har_data_numeric

@@ -1,0 +1,20 @@
+// Transfers between 8-byte reals and 4-byte reals:
+//  - write_header_d_r: 8-byte reals in memory written as a version-3 block of file
+//    letter r, each value rounded to the nearest 4-byte real, ties to even;
+//  - read_header_d_r: a version-3 block of file letter d read into 4-byte reals,
+//    each value rounded to the nearest 4-byte real, ties to even; sparse gaps become zero.
+// The selection and its order are the indexer's; writers and readers restart it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "har/indexing_types.h"
+
+namespace har_data_write_d_r {
+
+void write_header_d_r(std::int32_t unitnr, std::span<const double> array, indexing_types::indexer& index,
+                      std::int64_t nnon_zero, bool issparse);
+void read_header_d_r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index, bool issparse);
+
+}  // namespace har_data_write_d_r

@@ -1,0 +1,18 @@
+#include "hardata/har_data_write_i_r.h"
+
+#include "hardata/har_data_numeric.h"
+
+namespace har_data_write_i_r {
+
+void write_header_i_r(std::int32_t unitnr, std::span<const std::int32_t> array, indexing_types::indexer& index,
+                      std::int64_t nnon_zero, bool issparse)
+{
+    har_data_numeric::write_v3<float>(unitnr, array, index, nnon_zero, issparse, "i_r");
+}
+
+void read_header_i_r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index, bool issparse)
+{
+    har_data_numeric::read_v3<std::int32_t>(unitnr, array, index, issparse, "i_r", "read_Headeri_r");
+}
+
+}  // namespace har_data_write_i_r

@@ -1,0 +1,18 @@
+#include "hardata/har_data_write_r_d.h"
+
+#include "hardata/har_data_numeric.h"
+
+namespace har_data_write_r_d {
+
+void write_header_r_d(std::int32_t unitnr, std::span<const float> array, indexing_types::indexer& index,
+                      std::int64_t nnon_zero, bool issparse)
+{
+    har_data_numeric::write_v3<double>(unitnr, array, index, nnon_zero, issparse, "r_d");
+}
+
+void read_header_r_d(std::int32_t unitnr, std::span<double> array, indexing_types::indexer& index, bool issparse)
+{
+    har_data_numeric::read_v3<float>(unitnr, array, index, issparse, "r_d", "read_Headerr_d");
+}
+
+}  // namespace har_data_write_r_d

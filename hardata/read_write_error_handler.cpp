@@ -1,0 +1,72 @@
+#include "hardata/read_write_error_handler.h"
+
+#include <string>
+
+#include "core/termination.h"
+#include "core/zq_output.h"
+#include "har/har_records.h"
+#include "platform/ftext.h"
+#include "platform/process_end.h"
+
+namespace read_write_error_handler {
+
+m_str::str filename{"\"\""};
+m_str::str headname{"\"\""};
+
+namespace {
+
+std::string quoted(std::string_view text) { return "\"" + std::string(platform::ftext::trim_right(text)) + "\""; }
+
+void where_line(std::string_view caller, std::int32_t line)
+{
+    zq_output::zq_to_out_1("t", 0,
+                           m_str::str("         This happened in routine " +
+                                      std::string(platform::ftext::trim_right(caller)) + " at line " +
+                                      std::to_string(line)));
+}
+
+}  // namespace
+
+void set_error_info(std::int32_t unitnr, std::string_view header)
+{
+    std::string name = har_records::stream_file_name(unitnr);
+    if (name.size() > 300) name.resize(300);
+    filename = m_str::str(quoted(name));
+    headname = m_str::str(quoted(header));
+}
+
+void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)
+{
+    zq_output::zq_to_out_1("t", 0,
+                           m_str::str(" %%Error-Encountered error while reading file \\b" +
+                                      std::string(filename.view()) + "\\b at header " +
+                                      std::string(headname.view())));
+    where_line(caller, line);
+    internal_stop(caller, message);
+}
+
+void internal_stop(std::string_view caller, std::string_view message)
+{
+    termination::error_stop(caller, message, termination::et_internal);
+    platform::end_process(4);
+}
+
+void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t rec_len,
+                std::int32_t rec_len1, std::string_view blanks)
+{
+    if (ios > 0) return refuse_record(caller, line, "E-Error in read");
+    if (ios < 0) return refuse_record(caller, line, "E-End of file during read");
+    if (rec_len != rec_len1) return refuse_record(caller, line, length_mismatch);
+    if (blanks.find_first_not_of(' ') != std::string_view::npos)
+        return refuse_record(caller, line, "E-Nonblank at start of record ");
+}
+
+void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t unitnr)
+{
+    if (ios <= 0) return;
+    where_line(caller, line);
+    termination::error_stop(caller, "E-Error in write", termination::et_write, ios, unitnr);
+    platform::end_process(1);
+}
+
+}  // namespace read_write_error_handler

@@ -1,0 +1,43 @@
+// Checks of every header-array record written or read, and the one report
+// form that names the file, the header, the routine and the place in it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/m_str.h"
+
+namespace read_write_error_handler {
+
+// The file and the header being worked on, each in double quotes.
+extern m_str::str filename;
+extern m_str::str headname;
+
+// Stores the unit's file name (cut to 300 characters, trailing blanks
+// removed) and the header name, each in double quotes, for the reports.
+void set_error_info(std::int32_t unitnr, std::string_view header);
+
+// After a read: stops on a read error, the end of the file, differing length
+// words or a non-blank in blanks (in that order); returns when all is well.
+void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t rec_len,
+                std::int32_t rec_len1, std::string_view blanks);
+
+// After a write: a positive status stops the run as a write error on the
+// unit ("E-Error in write"), so that the error path treats the unit's file
+// by its recorded action. A negative status is not a failure.
+void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t unitnr);
+
+// Refuses a record whose contents contradict themselves (counts that do not
+// fit the length word or the reader's buffers, positions outside the array)
+// with the read report and the given stop message.
+[[noreturn]] void refuse_record(std::string_view caller, std::int32_t line, std::string_view message);
+
+// Stops the run as an internal error of caller (no unit, no status). Never
+// returns: the error path ends the run for internal errors.
+[[noreturn]] void internal_stop(std::string_view caller, std::string_view message);
+
+// Stop messages of refused records.
+inline constexpr std::string_view length_mismatch = "E-Record length mismatch ";
+inline constexpr std::string_view count_out_of_range = "E-Record count out of range ";
+
+}  // namespace read_write_error_handler
