@@ -50,11 +50,11 @@ void header_info_release(header_info_ptr& hinfo);
 // Sets each given item; creates hinfo when null. onfile_dim may be given only
 // while the sub-header has none.
 struct header_info_items {
-    std::optional<std::string_view> data_type;
-    std::optional<std::string_view> role;
-    std::optional<std::string_view> transfer;
-    std::optional<std::vector<std::int32_t>> onfile_dim;
-    std::optional<std::int32_t> onfile_clen;
+    std::optional<std::string_view> data_type = std::nullopt;
+    std::optional<std::string_view> role = std::nullopt;
+    std::optional<std::string_view> transfer = std::nullopt;
+    std::optional<std::vector<std::int32_t>> onfile_dim = std::nullopt;
+    std::optional<std::int32_t> onfile_clen = std::nullopt;
 };
 void set_header_info(header_info_ptr& hinfo, const header_info_items& items);
 
