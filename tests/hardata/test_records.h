@@ -1,0 +1,111 @@
+// Test helpers for header-array records: expected bytes built by hand from
+// the record layouts, a temporary file connected to a unit, and running a
+// call until the run stops.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "har/har_records.h"
+#include "platform/process_end.h"
+#include "support/process.h"
+
+namespace test_records {
+
+// Little-endian bytes, appended field by field.
+class bytes {
+public:
+    bytes& i32(std::int32_t v) { return raw(&v, 4); }
+    bytes& i64(std::int64_t v) { return raw(&v, 8); }
+    bytes& f32(float v) { return raw(&v, 4); }
+    bytes& f64(double v) { return raw(&v, 8); }
+    bytes& text(std::string_view t)
+    {
+        b_.append(t);
+        return *this;
+    }
+    bytes& blanks(std::size_t n)
+    {
+        b_.append(n, ' ');
+        return *this;
+    }
+    const std::string& str() const { return b_; }
+
+private:
+    bytes& raw(const void* p, std::size_t n)
+    {
+        // The test machine is little-endian; the layout says so explicitly.
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t k = 0; k < n; ++k) b_.push_back(static_cast<char>(c[k]));
+        return *this;
+    }
+    std::string b_;
+};
+
+// One framed record: length, payload, length.
+inline std::string record(const bytes& payload)
+{
+    bytes r;
+    r.i32(static_cast<std::int32_t>(payload.str().size())).text(payload.str()).i32(
+        static_cast<std::int32_t>(payload.str().size()));
+    return r.str();
+}
+
+// The head of a version-3 data record.
+inline bytes v3_head(std::int64_t nrec, std::int64_t count, std::int64_t first)
+{
+    bytes b;
+    b.blanks(8).i64(nrec).i64(count).i64(first);
+    return b;
+}
+
+inline constexpr std::int32_t test_unit = 61;
+
+// A temporary file connected to the test unit while it lives.
+class unit_file {
+public:
+    explicit unit_file(const std::string& initial = "")
+    {
+        path_ = (dir_ / "data.har").string();
+        testsupport::write_file(path_, initial);
+        connected_ = har_records::stream_connect(test_unit, path_, false);
+    }
+    ~unit_file() { har_records::stream_disconnect(test_unit); }
+    bool connected() const { return connected_; }
+    std::string contents()
+    {
+        har_records::stream_disconnect(test_unit);
+        return testsupport::read_file(path_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    testsupport::temp_dir dir_;
+    std::string path_;
+    bool connected_ = false;
+};
+
+struct stop_result {
+    int code = -1;   // -1: the run did not stop
+    std::string out;
+};
+
+template <class F>
+stop_result run_to_stop(F&& f)
+{
+    stop_result r;
+    testing::internal::CaptureStdout();
+    try {
+        f();
+    } catch (const platform::process_end& e) {
+        r.code = e.code;
+    }
+    r.out = testing::internal::GetCapturedStdout();
+    return r;
+}
+
+}  // namespace test_records
