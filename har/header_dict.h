@@ -25,11 +25,6 @@
 
 namespace header_dict {
 
-// Case-blind equality of two keys: same length, equal after folding A-Z.
-bool keys_equal(const m_str::str& a, const m_str::str& b);
-// One-at-a-time hash over the lower-cased bytes, below 2**32; 0 for "".
-std::int64_t key_hash(const m_str::str& key);
-
 // Dictionaries grow when entries per bucket pass this (a 4-byte real constant).
 inline constexpr double growth_ratio = static_cast<double>(0.666f);
 inline constexpr std::int32_t max_buckets = 1000000;
@@ -60,7 +55,7 @@ public:
     void set(const m_str::str& key, value_ptr val, std::optional<std::int64_t> hash = std::nullopt)
     {
         if (!val) platform::immediate_stop("ERROR: dict value is not associated");
-        const std::int64_t h = hash ? *hash : key_hash(key);
+        const std::int64_t h = hash ? *hash : m_str::joaat_hash_str(key);
         if (item* e = find(key, h)) {
             e->val = std::move(val);
             return;
@@ -81,21 +76,21 @@ public:
     // The stored value, or null when the key is missing.
     value_ptr get(const m_str::str& key, std::optional<std::int64_t> hash = std::nullopt) const
     {
-        const item* e = find(key, hash ? *hash : key_hash(key));
+        const item* e = find(key, hash ? *hash : m_str::joaat_hash_str(key));
         return e ? e->val : nullptr;
     }
 
     bool haskey(const m_str::str& key, std::optional<std::int64_t> hash = std::nullopt) const
     {
-        return find(key, hash ? *hash : key_hash(key)) != nullptr;
+        return find(key, hash ? *hash : m_str::joaat_hash_str(key)) != nullptr;
     }
 
     // Removes the entry of an equal key; no effect when there is none.
     void del(const m_str::str& key)
     {
-        const std::int64_t h = key_hash(key);
+        const std::int64_t h = m_str::joaat_hash_str(key);
         std::unique_ptr<item>* link = &hash_entries_[bucket_of(h)];
-        while (*link && !((*link)->hash == h && keys_equal((*link)->key, key))) link = &(*link)->next;
+        while (*link && !((*link)->hash == h && m_str::equals((*link)->key, key))) link = &(*link)->next;
         if (!*link) return;
         item* e = link->get();
         if (ordereddict) unlink_order(e);
@@ -159,7 +154,7 @@ private:
     item* find(const m_str::str& key, std::int64_t h) const
     {
         for (item* e = hash_entries_[bucket_of(h)].get(); e != nullptr; e = e->next.get())
-            if (e->hash == h && keys_equal(e->key, key)) return e;
+            if (e->hash == h && m_str::equals(e->key, key)) return e;
         return nullptr;
     }
 

@@ -51,7 +51,7 @@ void get_header_friend_by_role(const header_index& hindex, const header_info_typ
     const m_str::str wanted(role);
     for (const auto& name : friends_list) {
         auto candidate = hindex.hinfo_dict->get(name);
-        if (candidate && header_dict::keys_equal(candidate->role, wanted)) {
+        if (candidate && m_str::equals(candidate->role, wanted)) {
             friend_out = candidate;
             shead_name = name;
             return;

@@ -37,9 +37,9 @@ TEST(header_dict, subheaders_come_in_bucket_order)
 {
     auto d = subheader_dict();
     for (const char* k : {"HNAM", "DATA", "0001"}) d->set(m_str::str(k), new_info());
-    EXPECT_EQ(header_dict::key_hash(m_str::str("HNAM")) % 14, 0);
-    EXPECT_EQ(header_dict::key_hash(m_str::str("DATA")) % 14, 5);
-    EXPECT_EQ(header_dict::key_hash(m_str::str("0001")) % 14, 2);
+    EXPECT_EQ(m_str::joaat_hash_str(m_str::str("HNAM")) % 14, 0);
+    EXPECT_EQ(m_str::joaat_hash_str(m_str::str("DATA")) % 14, 5);
+    EXPECT_EQ(m_str::joaat_hash_str(m_str::str("0001")) % 14, 2);
     EXPECT_EQ(key_texts(*d), (std::vector<std::string>{"HNAM", "0001", "DATA"}));
     d->set(m_str::str("0002"), new_info());
     EXPECT_EQ(key_texts(*d), (std::vector<std::string>{"0002", "HNAM", "0001", "DATA"}));
@@ -78,10 +78,10 @@ TEST(header_dict, regrowth_reverses_a_shared_bucket)
     // Expected order recomputed from the rule: buckets 1..28, heads first.
     std::vector<std::vector<std::string>> buckets(28);
     for (const auto& k : before) {
-        auto& b = buckets[static_cast<std::size_t>(header_dict::key_hash(m_str::str(k)) % 28)];
+        auto& b = buckets[static_cast<std::size_t>(m_str::joaat_hash_str(m_str::str(k)) % 28)];
         b.insert(b.begin(), k);
     }
-    auto& last = buckets[static_cast<std::size_t>(header_dict::key_hash(m_str::str("LAST")) % 28)];
+    auto& last = buckets[static_cast<std::size_t>(m_str::joaat_hash_str(m_str::str("LAST")) % 28)];
     last.insert(last.begin(), "LAST");
     std::vector<std::string> want;
     for (const auto& b : buckets) want.insert(want.end(), b.begin(), b.end());
@@ -108,7 +108,7 @@ TEST(header_dict, case_blind_keys_keep_their_first_spelling)
 
 TEST(header_dict, empty_key_lives_in_bucket_one)
 {
-    EXPECT_EQ(header_dict::key_hash(m_str::str("")), 0);
+    EXPECT_EQ(m_str::joaat_hash_str(m_str::str("")), 0);
     auto d = subheader_dict();
     EXPECT_TRUE(d->keys().empty());
     d->set(m_str::str(""), new_info());

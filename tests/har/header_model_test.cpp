@@ -5,7 +5,7 @@
 
 #include "har/header_index_types.h"
 #include "har/header_info_types.h"
-#include "platform/process_end.h"
+#include "hardata/test_records.h"
 
 namespace {
 
@@ -13,24 +13,7 @@ using data_container_types::data_array;
 using data_container_types::set_data_args;
 using header_info_types::header_info_ptr;
 
-struct stop_result {
-    int code = -1;
-    std::string out;
-};
-
-template <class F>
-stop_result run_to_stop(F&& f)
-{
-    stop_result r;
-    testing::internal::CaptureStdout();
-    try {
-        f();
-    } catch (const platform::process_end& e) {
-        r.code = e.code;
-    }
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
-}
+using test_records::run_to_stop;
 
 set_data_args real_args(std::vector<float>& v, std::vector<std::int32_t> dims)
 {

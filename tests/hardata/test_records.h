@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/termination_seams.h"
 #include "har/har_records.h"
 #include "platform/process_end.h"
 #include "support/process.h"
@@ -98,6 +99,8 @@ template <class F>
 stop_result run_to_stop(F&& f)
 {
     stop_result r;
+    // Each stop starts afresh: an earlier internal error must not decide the exit code.
+    termination_seams::set_internal_error_occurred(false);
     testing::internal::CaptureStdout();
     try {
         f();

@@ -285,7 +285,7 @@ TEST(v3_writers, failed_write_is_a_write_error_on_the_unit)
     auto closed = run_to_stop([&] { har_data_write_r_r::write_header_r_r(test_unit, v, *ix, 0, false); });
     for (const auto* r : {&full_disk, &closed}) {
         EXPECT_EQ(r->code, 1) << "a write error, not an internal error";
-        EXPECT_NE(r->out.find("E-Error in write"), std::string::npos) << r->out;
+        EXPECT_NE(r->out.find("ERROR during write to unit number 61"), std::string::npos) << r->out;
         EXPECT_NE(r->out.find("This happened in routine write_header_r_r_full"), std::string::npos) << r->out;
     }
 }
