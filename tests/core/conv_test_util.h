@@ -33,7 +33,10 @@ inline int end_code(const std::function<void()>& body)
 inline std::string terminal_text(const std::function<void()>& body)
 {
     testing::internal::CaptureStdout();
-    end_code(body);
+    try {
+        body();
+    } catch (const platform::process_end&) {
+    }
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
 }
