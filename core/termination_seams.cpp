@@ -1,9 +1,9 @@
 #include "core/termination_seams.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/termination_types.h"
+#include "platform/units.h"
 #include "runctl/zqrcon.h"
 
 namespace termination_seams {
@@ -16,18 +16,30 @@ standin_state state;
 
 standin_state& standin() { return state; }
 
-// Run control: the run-control string is not built yet; these answers are
-// the start values of a run (recovery mode, no Stored input, no log, no
-// report file, no delete-on-outcome file).
-void zqsstp(bool isstop) { state.stop_in_progress = isstop; }
-bool zqistp() { return state.stop_in_progress; }
-void zqrec(bool& isrec, platform::ftext&) { isrec = state.run_mode == 'r'; }
-void zqsti(char& issti, std::int32_t&, platform::ftext&) { issti = 'n'; }
-void zqsif(bool& sif, std::int32_t&, platform::ftext&) { sif = false; }
-void zqdfro(std::string_view, bool& dfro, std::int32_t& dfroun, platform::ftext&, platform::ftext&)
+// Run control.
+void zqsstp(bool isstop) { ::zqsstp(isstop); }
+bool zqistp()
 {
-    dfro = false;
-    dfroun = -1000;
+    bool isstop = false;
+    ::zqistp(isstop);
+    return isstop;
+}
+void zqrec(bool& isrec, platform::ftext& errmes) { ::zqrec(isrec, errmes); }
+// A Stored-input flag outside its set is read as "n" here, without the
+// getter's repair of the flag.
+void zqsti(char& issti, std::int32_t& stiun, platform::ftext& errmes)
+{
+    issti = 'n';
+    if (ZQRCON[8] != 'u' && ZQRCON[8] != 'a') return;
+    platform::ftext mode(1);
+    ::zqsti(mode, stiun, errmes);
+    issti = mode.first();
+}
+void zqsif(bool& sif, std::int32_t& sifun, platform::ftext& errmes) { ::zqsif(sif, sifun, errmes); }
+void zqdfro(std::string_view action, bool& dfro, std::int32_t& dfroun, platform::ftext& drofil,
+            platform::ftext& errmes)
+{
+    ::zqdfro(action, dfro, dfroun, drofil, errmes);
 }
 void zqlog(char& logch, std::int32_t& logun, platform::ftext& errmes)
 {
@@ -39,26 +51,43 @@ void zqslog(bool islog, std::int32_t logun, std::string_view outch, platform::ft
 {
     ::zqslog(islog, logun, outch, errmes);
 }
-void zqsil(bool& issil, platform::ftext&) { issil = false; }
-void zqrpt(bool& isrpt, std::int32_t&, platform::ftext&) { isrpt = false; }
-void zqswer(bool iswerr, platform::ftext&) { state.write_error = iswerr; }
-char zqapn() { return ' '; }
-std::string zqccmp(platform::ftext&) { return "GF32"; }
-void zqdphs_end_note(platform::ftext&) {}
+void zqsil(bool& issil, platform::ftext& errmes) { ::zqsil(issil, errmes); }
+void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes) { ::zqrpt(isrpt, rptun, errmes); }
+void zqswer(bool iswerr, platform::ftext& errmes) { ::zqswer(iswerr, errmes); }
+char zqapn()
+{
+    platform::ftext abbrev(1);
+    ::zqapn(abbrev);
+    return abbrev.first();
+}
+std::string zqccmp(platform::ftext& errmes)
+{
+    platform::ftext name(6);
+    ::zqccmp(name, errmes);
+    return name.str();
+}
+void zqdphs_end_note(platform::ftext& errmes)
+{
+    platform::ftext dupfat(1);
+    platform::ftext dupocc(1);
+    ::zqdphs("m", dupfat, dupocc, 0, errmes);
+}
 
-// Units: the unit layer is not built yet; a registered file counts as open
-// and closing it with "delete" removes the file by its registered name.
+// Units: the closing routines are not built yet; the file on the unit is
+// closed through the unit layer (kept, or removed for "delete") and its
+// registration dropped, as the closing routine does.
 void clfile(std::int32_t unit, std::string_view status, platform::ftext&)
 {
-    const termination_types::file_termination* record = termination_types::find_file_handle(unit);
-    if (record && status == "delete") {
-        std::error_code ignored;
-        std::filesystem::remove(std::string(record->fname.trimmed()), ignored);
-    }
+    platform::units::close(unit, status == "delete" ? platform::units::close_status::remove
+                                                    : platform::units::close_status::keep);
     termination_types::delete_file_handle(unit);
 }
 void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes) { clfile(unit, status, errmes); }
-bool unit_is_open(std::int32_t unit) { return termination_types::find_file_handle(unit) != nullptr; }
+bool unit_is_open(std::int32_t unit)
+{
+    platform::units::unit_info info;
+    return platform::units::inquire(unit, info) == 0 && info.opened;
+}
 void zqtun(std::int32_t) {}
 void zqtios(std::int32_t) {}
 void zqiefn(std::string_view, std::int32_t, std::int32_t) {}

@@ -59,9 +59,6 @@ void run_start(std::int32_t& year, std::int32_t& dayno, std::int32_t& seconds);
 
 // Stand-in state that tests set while the real routines are missing.
 struct standin_state {
-    char run_mode = 'r';
-    bool stop_in_progress = false;
-    bool write_error = false;
     bool internal_error = false;
     bool arithmetic_problem_fatal = true;
     std::int32_t arithmetic_problems = 0;

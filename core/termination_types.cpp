@@ -1,9 +1,9 @@
 #include "core/termination_types.h"
 
+#include "core/freeform_line.h"
 #include "core/termination_text.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace termination_types {
 
@@ -35,7 +35,13 @@ void set_file_handle(std::int32_t unit_nr, std::string_view description, std::st
 {
     const auto found = first_of(unit_nr);
     if (found == file_terminations.end()) {
-        std::cout << " Unit Number " << unit_nr << " with description " << description << " not in list\n";
+        freeform::line()
+            .text(" Unit Number ")
+            .number(unit_nr)
+            .text(" with description ")
+            .text(description)
+            .text(" not in list")
+            .write();
         return;
     }
     found->file_description = description;
@@ -51,8 +57,12 @@ void delete_file_handle(std::int32_t unit_nr)
 void print_file_handles()
 {
     for (const file_termination& record : file_terminations)
-        std::cout << ' ' << record.unit_nr << ' ' << record.file_description.full() << ' '
-                  << record.faction.full() << '\n';
+        freeform::line()
+            .number(record.unit_nr)
+            .text(record.file_description.full())
+            .text(" ")
+            .text(record.faction.full())
+            .write();
 }
 
 void destroy_file_termination_type() { file_terminations.clear(); }

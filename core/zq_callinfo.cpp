@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
 
+#include "core/freeform_line.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
 #include "platform/process_end.h"
+#include "platform/units.h"
 
 namespace zq_callinfo {
 
@@ -24,6 +24,7 @@ namespace {
 using termination_text::trim_right;
 
 using name_chars = std::array<char, stack_name_length>;
+constexpr int callgraph_unit = 2354;
 using pair_key = std::pair<std::int32_t, std::int32_t>;  // (callee, caller)
 
 // The timing table of caller-callee pairs, listed in the order pairs were
@@ -111,9 +112,9 @@ std::int32_t find_caller(std::int32_t from)
 // The refusal of a malformed "--trace" word ends the run with exit code 1.
 [[noreturn]] void refuse_trace_word()
 {
-    std::cout.flush();
-    std::cerr << "STOP cmd has to be --trace=info_level\n";
-    std::cerr.flush();
+    platform::units::flush_all();
+    platform::units::write_line(platform::units::stderr_unit, "STOP cmd has to be --trace=info_level");
+    platform::units::flush(platform::units::stderr_unit);
     platform::end_process(1);
 }
 
@@ -170,7 +171,7 @@ void write_trace_line(std::int32_t depth, const char* arrows, std::string_view n
     for (std::int32_t k = 0; k < depth; ++k) line += arrows;
     line += name;
     line += tail;
-    std::cout << line << '\n';
+    platform::units::write_line(platform::units::stdout_unit, line);
 }
 
 void write_mismatch_report(std::string_view rname)
@@ -210,7 +211,7 @@ void timed_push(std::string_view name)
 // A timed pop of a name that was never timed: the dictionary's key error.
 [[noreturn]] void key_error(std::string_view name)
 {
-    std::cout << " KEY ERROR: " << name << '\n';
+    freeform::line().text("KEY ERROR: ").text(name).write();
     platform::immediate_stop("ERROR: key not in dict, check before use with the haskey function or provide default");
 }
 
@@ -348,7 +349,8 @@ std::vector<accum_value> sum_by_callee()
     for (std::size_t k = 0; k < cinfo.accum_info.keys.size(); ++k) {
         const auto [callee, caller] = cinfo.accum_info.keys[k];
         const accum_value& pair = cinfo.accum_info.values[k];
-        std::cout << right(std::to_string(callee), 12) << right(std::to_string(caller), 12) << '\n';
+        platform::units::write_line(platform::units::stdout_unit,
+                                    right(std::to_string(callee), 12) + right(std::to_string(caller), 12));
         accum_value& sum = sums[static_cast<std::size_t>(callee - 1)];
         sum.calls += pair.calls;
         sum.self += pair.self;
@@ -416,8 +418,13 @@ void write_callgraph(const std::vector<accum_value>& sums)
         lines.push_back("calls=" + std::to_string(pair.calls) + " 1");
         lines.push_back("1 " + std::to_string(pair.inclusive));
     }
-    std::ofstream file("test.callgraph", std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) file << line << '\n';
+    platform::units::open_spec spec;
+    spec.name = "test.callgraph";
+    spec.status = platform::units::file_status::replace;
+    if (platform::units::open(callgraph_unit, spec) != platform::units::ios_ok) return;
+    // Plain lines without markers: written to the unit as the writer's mode "f" does.
+    for (const std::string& line : lines) platform::units::write_line(callgraph_unit, line);
+    platform::units::close(callgraph_unit);
 }
 
 }  // namespace

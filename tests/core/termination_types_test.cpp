@@ -71,7 +71,7 @@ TEST(RegisteredFiles, SettingAnUnregisteredUnitOnlyReports)
     add_file_handle(60, "created", "keep", "a");
     testing::internal::CaptureStdout();
     set_file_handle(61, "output", "werr");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " Unit Number 61 with description output not in list\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Unit Number           61  with description output not in list\n");
     EXPECT_EQ(file_terminations.front().faction.trimmed(), "keep");
     reset();
 }

@@ -20,6 +20,8 @@
 #include "harness.h"
 #include "modelgen/krgdum.h"
 #include "platform/process_end.h"
+#include "platform/units.h"
+#include "runctl/zqrcon.h"
 
 namespace {
 
@@ -124,6 +126,25 @@ const std::map<std::string, std::int32_t>& error_types()
     return types;
 }
 
+void open_new(std::int32_t unit, const std::string& name)
+{
+    platform::units::open_spec spec;
+    spec.name = name;
+    spec.status = platform::units::file_status::new_file;
+    platform::units::open(unit, spec);
+    platform::units::write_line(unit, "contents");
+}
+
+void delete_on_outcome(std::string_view action, const args_t& a)
+{
+    open_new(to_int(a[0]), a[1]);
+    bool dfro = true;
+    std::int32_t unit = to_int(a[0]);
+    platform::ftext name(512, a[1]);
+    platform::ftext e(80);
+    zqdfro(action, dfro, unit, name, e);
+}
+
 void raise_overflow()
 {
     volatile double big = 1e308;
@@ -134,12 +155,30 @@ void raise_overflow()
 const std::map<std::string, step>& termination_steps()
 {
     static const std::map<std::string, step> steps{
-        // file UNIT ACTION NAME: creates the file and registers it.
+        // file UNIT ACTION NAME: opens a new file on the unit and registers it.
         {"file", {3, [](const args_t& a) {
-             std::ofstream(a[2]) << "contents\n";
+             open_new(to_int(a[0]), a[2]);
              termination_types::add_file_handle(to_int(a[0]), "created", a[1], a[2]);
          }}},
-        {"batch", {0, [](const args_t&) { termination_seams::standin().run_mode = 'n'; }}},
+        {"batch", {0, [](const args_t&) {
+             platform::ftext e(80);
+             zqsrec(false, e);
+         }}},
+        // delete-on-outcome UNIT NAME, "so" (after success) or "se" (after an error).
+        {"dro", {2, [](const args_t& a) { delete_on_outcome("so", a); }}},
+        {"dre", {2, [](const args_t& a) { delete_on_outcome("se", a); }}},
+        {"report", {2, [](const args_t& a) {
+             open_new(to_int(a[0]), a[1]);
+             platform::ftext e(80);
+             zqsrpt(true, to_int(a[0]), e);
+         }}},
+        // log UNIT NAME CHANNEL
+        {"log", {3, [](const args_t& a) {
+             open_new(to_int(a[0]), a[1]);
+             platform::ftext e(80);
+             zqslog(true, to_int(a[0]), a[2], e);
+         }}},
+        {"close", {1, [](const args_t& a) { platform::units::close(to_int(a[0])); }}},
         {"marker", {1, [](const args_t& a) { termination_types::activate_error_handling(a[0]); }}},
         {"zqwrn", {2, [](const args_t& a) { termination::zqwrn(a[0], to_int(a[1])); }}},
         {"overflow", {0, [](const args_t&) { raise_overflow(); }}},
