@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/termination_types.h"
+#include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
 
@@ -88,10 +89,16 @@ bool unit_is_open(std::int32_t unit)
     platform::units::unit_info info;
     return platform::units::inquire(unit, info) == 0 && info.opened;
 }
-void zqtun(std::int32_t) {}
+void zqtun(std::int32_t unit) { ::zqtun(unit); }
 void zqtios(std::int32_t) {}
 void zqiefn(std::string_view, std::int32_t, std::int32_t) {}
-std::vector<std::int32_t> temporary_copy_units() { return {}; }
+std::vector<std::int32_t> temporary_copy_units()
+{
+    std::vector<std::int32_t> units;
+    for (std::size_t slot = 0; slot < zqbas1_variables::istempcopyopen.size(); ++slot)
+        if (zqbas1_variables::istempcopyopen[slot] == 'y') units.push_back(zqbas1_variables::zqunitnumber[slot]);
+    return units;
+}
 bool write_one_line_file(std::string_view name, std::string_view line, platform::ftext&)
 {
     std::ofstream file{std::string(name), std::ios::binary | std::ios::trunc};
