@@ -5,6 +5,7 @@
 #include "core/termination_types.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
+#include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
 
 namespace termination_seams {
@@ -107,12 +108,19 @@ bool write_one_line_file(std::string_view name, std::string_view line, platform:
     return static_cast<bool>(file);
 }
 
-// Time: the elapsed-time clock is not built yet.
-void zqrelaps(std::string_view, std::string_view, std::string_view, std::string_view, std::int32_t, std::int32_t,
-              std::int32_t, platform::ftext&)
+// Time.
+void zqrelaps(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
+              std::int32_t startyearno, std::int32_t startdayno, std::int32_t startsecondsno,
+              platform::ftext& errmes)
 {
+    ::zqrelaps(line1, line2, line3, line4, startyearno, startdayno, startsecondsno, errmes);
 }
-std::string zqtdc(platform::ftext&) { return ""; }
+std::string zqtdc(platform::ftext& errmes)
+{
+    platform::ftext tmdate(40);
+    ::zqtdc(tmdate, errmes);
+    return tmdate.str();
+}
 
 // Library globals.
 void set_internal_error_occurred(bool occurred) { state.internal_error = occurred; }
@@ -123,9 +131,9 @@ bool program_full_path(std::string&) { return false; }
 bool current_directory(std::string&) { return false; }
 void run_start(std::int32_t& year, std::int32_t& dayno, std::int32_t& seconds)
 {
-    year = 0;
-    dayno = 0;
-    seconds = 0;
+    year = zqbas1_variables::runstartyear;
+    dayno = zqbas1_variables::runstartdayno;
+    seconds = zqbas1_variables::runstartsecondsno;
 }
 
 }  // namespace termination_seams

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/conv_links.h"
 #include "core/termination.h"
 #include "core/termination_reports.h"
 #include "core/termination_seams.h"
@@ -21,6 +22,7 @@
 #include "modelgen/krgdum.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
+#include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
 
 namespace {
@@ -198,8 +200,19 @@ const std::map<std::string, step>& termination_steps()
     return steps;
 }
 
-harness::registrar termination_action("termination",
-                                      [](const args_t& args) { return run_script(termination_steps(), args); });
+// The run starts at a fixed moment of a fixed wall clock, so that the
+// elapsed time at the end is always 0.
+void start_fixed_clock()
+{
+    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 18, 10, 30, 0}; });
+    platform::ftext e(80);
+    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno, e);
+}
+
+harness::registrar termination_action("termination", [](const args_t& args) {
+    start_fixed_clock();
+    return run_script(termination_steps(), args);
+});
 
 // --- error-return and report routines ---------------------------------
 
