@@ -365,3 +365,37 @@ TEST(PtrArith, CursorReadsAndWritesLittleEndian)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LheyFile, BadOldLaheyRecordsAreRefusedWithTheStepsMessage)
+{
+    using namespace telvorn;
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string emes;
+    };
+    const Case cases[] = {
+        {"good", std::string("\x08" "ab" "\x0C", 4), ""},
+        {"trailer with a wrong further-byte count", std::string("\x08" "ab" "\x0D", 4),
+         "Bad NExtraCheck value [ChkRecLen] [GetLaheyRecA]"},
+        {"trailer with a wrong value", std::string("\x08" "ab" "\x10", 4),
+         "Bad RecLenCheck value [ChkRecLen] [GetLaheyRecA]"},
+        {"short record", std::string("\x08" "a", 2), "Unexpected end-of-file [FileRead] [GetLaheyRecA]"},
+        {"short prefix", std::string("\x91", 1), "Unexpected end-of-file [FileRead] [GetRecLenA] [GetLaheyRecA]"},
+    };
+    testsupport::temp_dir dir;
+    for (const auto& c : cases) {
+        testsupport::write_file(dir / "o.har", c.record);
+        TLaheyFile f;
+        ASSERT_TRUE(f.OpenRead((dir / "o.har").string()));
+        int32_t len = 0;
+        bool at_end = false;
+        std::string emes;
+        EXPECT_EQ(GetLaheyRecA(f, RecBuf(), len, false, at_end, emes), c.emes.empty()) << c.what;
+        EXPECT_EQ(emes, c.emes) << c.what;
+    }
+}
+
+}  // namespace
