@@ -1,6 +1,8 @@
 #include "zqdyndim.h"
 
 #include <algorithm>
+#include <climits>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,10 +12,33 @@ namespace telvorn {
 
 // ---- dimension vectors ----
 
+namespace {
+
+// Products and sums of sizes stop at the largest 64-bit value instead of
+// wrapping, so that lengths read from a corrupt file can never pass a
+// memory check as a small or negative size.
+constexpr int64_t size_limit = INT64_MAX;
+
+int64_t sat_mul(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) return ((a < 0) != (b < 0)) ? -size_limit : size_limit;
+    return r;
+}
+
+int64_t sat_add(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return a < 0 ? -size_limit : size_limit;
+    return r;
+}
+
+}  // namespace
+
 int64_t DimsElemCount(const TDims& ADims)
 {
     int64_t n = 1;
-    for (int k = 1; k <= 7; ++k) n *= ADims[k];
+    for (int k = 1; k <= 7; ++k) n = sat_mul(n, ADims[k]);
     return n;
 }
 
@@ -91,10 +116,10 @@ shape_counts shape_of(const TDims& d)
 {
     shape_counts c{1, 0, d[7] == 1 ? 8 : 4};
     for (int k = 1; k <= 6; ++k) {
-        c.cells *= d[k];
-        c.subarrays += c.cells;
+        c.cells = sat_mul(c.cells, d[k]);
+        c.subarrays = sat_add(c.subarrays, c.cells);
     }
-    c.cells *= d[7];
+    c.cells = sat_mul(c.cells, d[7]);
     return c;
 }
 
@@ -123,19 +148,20 @@ const char* const crlf = "\r\n";
 int64_t MemNeededBytes(const TDims& ADimLen, int64_t ADataBytes, bool AIsString)
 {
     const shape_counts c = shape_of(ADimLen);
-    int64_t data = ADataBytes * c.cells;
-    if (AIsString) data += c.heap * c.cells;
-    return data + 4 * c.subarrays + 8 * (c.subarrays + 1) + c.heap * c.subarrays;
+    int64_t data = sat_mul(ADataBytes, c.cells);
+    if (AIsString) data = sat_add(data, sat_mul(c.heap, c.cells));
+    const int64_t refs = sat_add(sat_mul(4, c.subarrays), sat_mul(8, sat_add(c.subarrays, 1)));
+    return sat_add(sat_add(data, refs), sat_mul(c.heap, c.subarrays));
 }
 
 int64_t EstimateArrayKB(const TDims& ADims, int32_t AElemSize, int64_t& ADataKB, int64_t& APointersKB,
                         int64_t& AHeapKB)
 {
     const shape_counts c = shape_of(ADims);
-    ADataKB = round_kb(c.cells * AElemSize);
-    APointersKB = round_kb(4 * c.subarrays);
-    AHeapKB = round_kb(c.heap * c.subarrays);
-    return ADataKB + APointersKB + AHeapKB;
+    ADataKB = round_kb(sat_mul(c.cells, AElemSize));
+    APointersKB = round_kb(sat_mul(4, c.subarrays));
+    AHeapKB = round_kb(sat_mul(c.heap, c.subarrays));
+    return sat_add(sat_add(ADataKB, APointersKB), AHeapKB);
 }
 
 bool CheckArrayMem(const TDims& ADims, int32_t ATypeIndex, std::string& Msg)
@@ -224,6 +250,7 @@ void TZQMatBase<T>::AllocStorage()
     for (int k = 1; k <= 7; ++k) empty = empty || DimLen[k] <= 0;
     if (empty) return;
     const int64_t n = DimsElemCount(DimLen);
+    if (n >= size_limit / static_cast<int64_t>(sizeof(T))) throw std::bad_alloc();
     Root = std::make_unique<T[]>(static_cast<std::size_t>(n));
     FCellCount = static_cast<std::size_t>(n);
 }

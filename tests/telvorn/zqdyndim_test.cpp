@@ -93,6 +93,10 @@ TEST(ZQDynDim, CheckArrayMemLimitsAndMessages)
               "Not enough memory for Real array size (536870910*1*1*1*1*1*1) \r\n"
               "Required: 2048 MB, [Reals:2048MB, Pointers:0MB, Heap overhead:0MB]\r\n"
               "Available: 1998 MB.   Already used: 12 MB. \r\n");
+    // Lengths whose product does not fit 64 bits are refused, not wrapped.
+    EXPECT_FALSE(CheckArrayMem(dims({536870910, 536870910, 536870910, 536870910, 1, 1, 1}), msg));
+    EXPECT_EQ(msg.substr(0, 69), "Not enough memory for Real array size (1*1*1*536870910*536870910*5368");
+    EXPECT_FALSE(TZQMatBase<Single>::EnoughMem(dims({536870910, 536870910, 536870910, 4, 1, 1, 1})).OK);
     const TResult r = TZQMatBase<Single>::EnoughMem(dims({1, 1, 1, 1, 1, 30000, 20000}));
     EXPECT_FALSE(r.OK);
     EXPECT_EQ(r.Code, -1);
