@@ -265,15 +265,8 @@ platform::ftext s2c(const str& str1) { return platform::ftext(str1.view().size()
 std::int64_t joaat_hash_text(std::string_view key)
 {
     std::uint32_t h = 0;
-    for (char c : key) {
-        h += static_cast<std::uint32_t>(fold(c));
-        h += h << 10;
-        h ^= h >> 6;
-    }
-    h += h << 3;
-    h ^= h >> 11;
-    h += h << 15;
-    return static_cast<std::int64_t>(h);
+    for (char c : key) h = joaat_add(h, static_cast<std::uint32_t>(fold(c)));
+    return joaat_finish(h);
 }
 
 std::int64_t joaat_hash_str(const str& key) { return joaat_hash_text(key.view()); }

@@ -152,6 +152,20 @@ platform::ftext s2c(const str& str1);
 // One-at-a-time hash over the lower-cased codes: 0 .. 4294967295.
 std::int64_t joaat_hash_str(const str& key);
 std::int64_t joaat_hash_text(std::string_view key);
+// The steps of the one-at-a-time hash, for keys of other kinds.
+constexpr std::uint32_t joaat_add(std::uint32_t h, std::uint32_t value)
+{
+    h += value;
+    h += h << 10;
+    return h ^ (h >> 6);
+}
+constexpr std::int64_t joaat_finish(std::uint32_t h)
+{
+    h += h << 3;
+    h ^= h >> 11;
+    h += h << 15;
+    return static_cast<std::int64_t>(h);
+}
 void str_destroy(str& str1);
 void str_release(str*& string);
 void str_retain(str*& str1, str*& str2);

@@ -14,12 +14,7 @@ using namespace zq_list_str;
 using namespace zq_list_int;
 using namespace zq_list_ch32;
 
-std::string entries(const list_str& list)
-{
-    std::string all;
-    for (std::int32_t i = 1; i <= list_str_size(list); ++i) all += std::string(list_str_get(list, i).view()) + ";";
-    return all;
-}
+std::string entries(const list_str& list) { return std::string(join_list_str(list, ';').view()) + ";"; }
 
 TEST(GrowableLists, GrowthOrderAndCopies)
 {
