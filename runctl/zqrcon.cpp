@@ -2,8 +2,10 @@
 
 #include "core/m_str.h"
 #include "core/termination.h"
+#include "core/termination_reports.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_output.h"
+#include "platform/units.h"
 
 platform::ftext ZQRCON(128);
 std::array<std::int32_t, 50> zqrcni;
@@ -37,9 +39,6 @@ constexpr std::size_t name_length = 512;
 ftext good_end_file(name_length);
 ftext error_end_file(name_length);
 ftext first_duplicate_file(name_length);
-
-std::optional<std::string> no_unit_name(std::int32_t) { return std::nullopt; }
-zqrcon::unit_name_inquiry current_name_inquiry = &no_unit_name;
 
 struct load_state {
     load_state() { zqrcon::reset(); }
@@ -106,15 +105,6 @@ void store_name(ftext& stored, bool keep, const ftext& name)
     else stored.blank();
 }
 
-// The error-return line and the message, for a getter that returns its error.
-void error_return_with_message(std::string_view subnam, const ftext& errmes)
-{
-    zq_output::zq_to_out_1("t", 0, m_str::str(" "));
-    zq_output::zq_to_out_3("t", 0, "  (ERROR RETURN FROM ROUTINE: ", subnam, ")");
-    const std::string_view text = errmes.is_blank() ? errmes.full().substr(0, 1) : errmes.trimmed();
-    zq_output::zq_to_out_3("t", 0, "  (", text, ")");
-}
-
 }  // namespace
 
 namespace zqrcon {
@@ -135,13 +125,6 @@ void reset()
     good_end_file.blank();
     error_end_file.blank();
     first_duplicate_file.blank();
-}
-
-unit_name_inquiry set_unit_name_inquiry(unit_name_inquiry inquiry)
-{
-    const unit_name_inquiry old = current_name_inquiry;
-    current_name_inquiry = inquiry != nullptr ? inquiry : &no_unit_name;
-    return old;
 }
 
 }  // namespace zqrcon
@@ -260,7 +243,7 @@ void zqrec(bool& isrec, ftext& errmes)
     set_flag(1, 'n');
     if (errmes.is_error()) return;
     errmes = "E-UNEXPECTED VALUE OF ZQRCON(1:1)";
-    error_return_with_message("ZQREC", errmes);
+    peretm("ZQREC", errmes.full());
 }
 
 void zqapn(ftext& abbrev) { abbrev = ZQRCON.sub(2, 2); }
@@ -440,8 +423,9 @@ void record_duplicate(ftext& dupfat, const ftext& dupocc, std::int32_t dupun, co
 {
     set_flag(18, dupocc.first());
     if (first_duplicate_file.is_blank()) {
-        const std::optional<std::string> name = current_name_inquiry(dupun);
-        if (name && !ftext::trim_right(*name).empty()) first_duplicate_file = *name;
+        platform::units::unit_info info;
+        if (platform::units::inquire(dupun, info) == 0 && info.opened && !ftext::trim_right(info.name).empty())
+            first_duplicate_file = info.name;
     }
     dupfat = ZQRCON.sub(16, 16);
     if ((flag(16) == 'd' || flag(16) == 'k') && !errmes.is_error())

@@ -17,8 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -38,12 +36,6 @@ void zqrcon_fill();
 // The state at program load: each used flag holds its start value, every slot
 // -1 and the stored file names blank. For tests that start afresh.
 void reset();
-
-// The name of the file open on a unit, for the duplicate-header record;
-// nothing when the inquiry fails. Until the unit table answers it, tests
-// replace it; returns the inquiry it replaced (nullptr restores the default).
-using unit_name_inquiry = std::optional<std::string> (*)(std::int32_t unit_nr);
-unit_name_inquiry set_unit_name_inquiry(unit_name_inquiry inquiry);
 
 }  // namespace zqrcon
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/stop_capture.h"
+#include "platform/units.h"
 #include "runctl/zqrcon.h"
+#include "support/process.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ protected:
     void SetUp() override { zqrcon::reset(); }
     void TearDown() override
     {
-        zqrcon::set_unit_name_inquiry(nullptr);
+        platform::units::close_all();
         zqrcon::reset();
     }
 };
@@ -242,16 +244,13 @@ TEST_F(RunControl, FilesToDeleteOnOutcome)
     EXPECT_EQ(quiet.out, "");
 }
 
-std::optional<std::string> named_unit(std::int32_t unit_nr)
-{
-    if (unit_nr == 31) return std::string("first.har");
-    if (unit_nr == 32) return std::string("second.har");
-    return std::nullopt;
-}
-
 TEST_F(RunControl, DuplicateHeaders)
 {
-    zqrcon::set_unit_name_inquiry(&named_unit);
+    testsupport::temp_dir dir;
+    const std::string first = (dir / "first.har").string();
+    ASSERT_EQ(platform::units::open(31, {.name = first, .status = platform::units::file_status::replace}), 0);
+    ASSERT_EQ(platform::units::open(32, {.name = (dir / "second.har").string(),
+                                         .status = platform::units::file_status::replace}), 0);
     ftext e(40), fat(1, "w"), occ(1, " ");
     ZQRCON.set_sub(18, "y");
     zqdphs("s", fat, occ, 0, e);
@@ -266,7 +265,7 @@ TEST_F(RunControl, DuplicateHeaders)
     auto r = core_tests::capture_run([&] { zqdphs("m", fat, occ, 0, warned); });
     EXPECT_EQ(r.code, -1);
     EXPECT_EQ(r.out, " \n %%WARNING. There have been duplicate headers on at least one file.\n"
-                     " First such file is\n first.har\n See the LOG file (if is one) for details.\n \n");
+                     " First such file is\n " + first + "\n See the LOG file (if is one) for details.\n \n");
     EXPECT_EQ(warned.trimmed(), "W-Have been duplicate headers");
 
     // No file name known: four lines; a text in errmes stays.
