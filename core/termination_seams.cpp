@@ -3,20 +3,13 @@
 #include <fstream>
 
 #include "core/termination_types.h"
+#include "core/termination_zqbas1.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
 
 namespace termination_seams {
-
-namespace {
-
-standin_state state;
-
-}  // namespace
-
-standin_state& standin() { return state; }
 
 // Run control.
 void zqsstp(bool isstop) { ::zqsstp(isstop); }
@@ -123,10 +116,12 @@ std::string zqtdc(platform::ftext& errmes)
 }
 
 // Library globals.
-void set_internal_error_occurred(bool occurred) { state.internal_error = occurred; }
-bool internal_error_occurred() { return state.internal_error; }
-bool arithmetic_problem_fatal() { return state.arithmetic_problem_fatal; }
-std::int32_t number_arithmetic_problems_found() { return state.arithmetic_problems; }
+void set_internal_error_occurred(bool occurred) { zqbas1_variables::zqinternalerroroccurred = occurred; }
+bool internal_error_occurred() { return zqbas1_variables::zqinternalerroroccurred; }
+bool arithmetic_problem_fatal() { return zqbas1_variables::arithmeticproblemfatal; }
+std::int32_t number_arithmetic_problems_found() { return zqbas1_variables::numberarithmeticproblemsfound; }
+// The start-up that finds the program's path and the current directory is
+// not built yet: neither is known.
 bool program_full_path(std::string&) { return false; }
 bool current_directory(std::string&) { return false; }
 void run_start(std::int32_t& year, std::int32_t& dayno, std::int32_t& seconds)

@@ -57,12 +57,4 @@ bool program_full_path(std::string& path);
 bool current_directory(std::string& dir);
 void run_start(std::int32_t& year, std::int32_t& dayno, std::int32_t& seconds);
 
-// Stand-in state that tests set while the real routines are missing.
-struct standin_state {
-    bool internal_error = false;
-    bool arithmetic_problem_fatal = true;
-    std::int32_t arithmetic_problems = 0;
-};
-standin_state& standin();
-
 }  // namespace termination_seams

@@ -300,6 +300,8 @@ TEST(TerminationGoldens, WholeTerminalText)
         {"three_warnings_last",
          {"termination", "zqwrn", "st", "0", "zqwrn", "in", "3", "end", "W-Suffix has been truncated"}, 0},
         {"overflow_end", {"termination", "zqwrn", "st", "0", "overflow", "end", ""}, 1},
+        {"problems_as_warnings", {"termination", "zqwrn", "st", "0", "nonfatal", "3", "overflow", "end", ""}, 0},
+        {"many_counted_problems", {"termination", "zqwrn", "st", "0", "nonfatal", "21", "end", ""}, 0},
         {"error_returns",
          {"reports", "peret", "CLSEQ", "peret", std::string(49, 'N'), "peretm", "ZQREC",
           "E-UNEXPECTED VALUE OF ZQRCON(1:1)", "peretm", "ZQREC", std::string(76, 'm'), "peretm", "ZQREC", "   "},

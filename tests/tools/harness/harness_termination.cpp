@@ -17,6 +17,7 @@
 #include "core/termination_seams.h"
 #include "core/termination_testit.h"
 #include "core/termination_types.h"
+#include "core/termination_zqbas1.h"
 #include "core/zq_callinfo.h"
 #include "harness.h"
 #include "modelgen/krgdum.h"
@@ -183,6 +184,11 @@ const std::map<std::string, step>& termination_steps()
         {"close", {1, [](const args_t& a) { platform::units::close(to_int(a[0])); }}},
         {"marker", {1, [](const args_t& a) { termination_types::activate_error_handling(a[0]); }}},
         {"zqwrn", {2, [](const args_t& a) { termination::zqwrn(a[0], to_int(a[1])); }}},
+        // nonfatal N: floating-point problems are warnings; N counted problems.
+        {"nonfatal", {1, [](const args_t& a) {
+             zqbas1_variables::arithmeticproblemfatal = false;
+             zqbas1_variables::numberarithmeticproblemsfound = to_int(a[0]);
+         }}},
         {"overflow", {0, [](const args_t&) { raise_overflow(); }}},
         {"invalid", {0, [](const args_t&) { std::feraiseexcept(FE_INVALID); }}},
         {"echo", {1, [](const args_t& a) { std::cout << a[0] << '\n'; }}},
