@@ -173,6 +173,36 @@ TEST(EndOfRun, FilesToDeleteOnOutcome)
     }
 }
 
+TEST(EndOfRun, ReportFileStatusLines)
+{
+    testsupport::temp_dir dir;
+    run_result r = harness({"termination", "report", "72", "run.rpt", "end", ""}, dir);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(testsupport::read_file(dir / "run.rpt"),
+              "contents\nTotalElapsedSeconds = 0\nFull path name of EXE known = no\nCurrent directory known = no\n"
+              "Internal error = no\nStatus = ok\n");
+    // The error stop leaves the report file to the end of the run, whatever its registered action.
+    r = harness({"termination", "report", "72", "err.rpt", "action", "72", "delete", "stop", "ZQUNIT",
+                 "E-Unit table full", "internal", "0", "0"},
+                dir);
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(testsupport::read_file(dir / "err.rpt"),
+              "contents\nTotalElapsedSeconds = 0\nFull path name of EXE known = no\nCurrent directory known = no\n"
+              "Internal error = yes\nStatus = error\nError = E-Unit table full\n");
+}
+
+TEST(EndOfRun, LogFileGetsTheClosingLines)
+{
+    testsupport::temp_dir dir;
+    const run_result r = harness({"termination", "zqwrn", "st", "0", "log", "73", "run.log", "l", "end", ""}, dir);
+    EXPECT_EQ(r.exit_code, 0);
+    // Log only: the closing lines are switched to the terminal as well.
+    EXPECT_TRUE(has(r.out, " (The program has completed without error.)\n"));
+    const std::string log = testsupport::read_file(dir / "run.log");
+    EXPECT_TRUE(has(log, "  (The program has completed without error.)\n"));
+    EXPECT_TRUE(has(log, "\n\n This run ended "));
+}
+
 TEST(EndOfRun, WarningSummary)
 {
     testsupport::temp_dir dir;

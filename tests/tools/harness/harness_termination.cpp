@@ -129,6 +129,7 @@ const std::map<std::string, std::int32_t>& error_types()
     return types;
 }
 
+// Opens a new file on the unit and registers it with "keep", as the opener does.
 void open_new(std::int32_t unit, const std::string& name)
 {
     platform::units::open_spec spec;
@@ -136,6 +137,7 @@ void open_new(std::int32_t unit, const std::string& name)
     spec.status = platform::units::file_status::new_file;
     platform::units::open(unit, spec);
     platform::units::write_line(unit, "contents");
+    termination_types::add_file_handle(unit, "created", "keep", name);
 }
 
 void delete_on_outcome(std::string_view action, const args_t& a)
@@ -158,11 +160,13 @@ void raise_overflow()
 const std::map<std::string, step>& termination_steps()
 {
     static const std::map<std::string, step> steps{
-        // file UNIT ACTION NAME: opens a new file on the unit and registers it.
+        // file UNIT ACTION NAME: opens a new file on the unit and registers it with ACTION.
         {"file", {3, [](const args_t& a) {
              open_new(to_int(a[0]), a[2]);
-             termination_types::add_file_handle(to_int(a[0]), "created", a[1], a[2]);
+             termination_types::set_file_handle(to_int(a[0]), "created", a[1]);
          }}},
+        // action UNIT ACTION: changes the registered action of the unit.
+        {"action", {2, [](const args_t& a) { termination_types::set_file_handle(to_int(a[0]), "created", a[1]); }}},
         {"batch", {0, [](const args_t&) {
              platform::ftext e(80);
              zqsrec(false, e);
