@@ -1,0 +1,187 @@
+// Formats and formatted output.
+#include "platform/fmt.h"
+
+#include <utility>
+
+#include "platform/fmt_engine.h"
+#include "platform/units.h"
+
+namespace platform::fmt {
+namespace {
+
+constexpr int bad = units::ios_bad_format;
+
+template <class... F>
+struct overload : F... {
+    using F::operator()...;
+};
+template <class... F>
+overload(F...) -> overload<F...>;
+
+// Output side of a transfer: appends to out; blanks of X are held back and
+// written only when something follows them in the record.
+class writer : public transfer {
+public:
+    writer(std::string& out, const item* values, std::size_t count) : out_(out), values_(values), count_(count) {}
+
+    bool more() const override { return next_ < count_; }
+    std::size_t done_count() const override { return next_; }
+    int literal(std::string_view text) override
+    {
+        release_blanks();
+        out_ += text;
+        return 0;
+    }
+    void skip(int n) override { held_ += n; }
+    int next_record() override
+    {
+        held_ = 0;
+        out_ += '\n';
+        return 0;
+    }
+    int data(const node& n) override
+    {
+        release_blanks();
+        return std::visit([&](auto v) { return edit(n, v); }, values_[next_++].value);
+    }
+
+private:
+    void release_blanks()
+    {
+        out_.append(static_cast<std::size_t>(held_), ' ');
+        held_ = 0;
+    }
+
+    int edit(const node& n, std::int32_t v) { return edit_int(n, v); }
+    int edit(const node& n, std::int64_t v) { return edit_int(n, v); }
+    int edit(const node& n, float v) { return edit_real(n, v); }
+    int edit(const node& n, double v) { return edit_real(n, v); }
+    int edit(const node& n, std::string_view v)
+    {
+        if (n.code != 'A' && n.code != 'G') return bad;
+        edit_text(out_, v, n.w);
+        return 0;
+    }
+    int edit(const node& n, bool v)
+    {
+        if (n.code != 'L' && n.code != 'G') return bad;
+        out_.append(static_cast<std::size_t>(n.w > 1 ? n.w - 1 : 0), ' ');
+        out_ += v ? 'T' : 'F';
+        return 0;
+    }
+    int edit_int(const node& n, std::int64_t v)
+    {
+        if (n.code != 'I' && n.code != 'G') return bad;
+        edit_integer(out_, v, n.w, n.m);
+        return 0;
+    }
+    int edit_real(const node& n, double v)
+    {
+        switch (n.code) {
+        case 'F': edit_f(out_, v, n.w, n.d, scale); return 0;
+        case 'E': edit_e(out_, v, n.w, n.d, n.e, scale); return 0;
+        case 'S': edit_es(out_, v, n.w, n.d, n.e); return 0;
+        case 'G': edit_g(out_, v, n.w, n.d, n.e, scale); return 0;
+        default: return bad;
+        }
+    }
+
+    std::string& out_;
+    const item* values_;
+    std::size_t count_;
+    std::size_t next_ = 0;
+    int held_ = 0;
+};
+
+}  // namespace
+
+format::format(std::string_view text) : nodes_(std::make_unique<std::vector<node>>())
+{
+    status_ = parse_format(text, *nodes_);
+}
+format::~format() = default;
+format::format(format&&) noexcept = default;
+format& format::operator=(format&&) noexcept = default;
+
+int format::status() const { return status_; }
+const std::vector<node>& format::nodes() const { return *nodes_; }
+
+int format::write(std::string& out, const item* values, std::size_t count) const
+{
+    if (status_ != 0) return status_;
+    writer w(out, values, count);
+    return run_format(*nodes_, w);
+}
+
+int format::write(std::string& out, items values) const { return write(out, values.begin(), values.size()); }
+
+std::string write(std::string_view format_text, items values)
+{
+    std::string out;
+    write(out, format_text, values);
+    return out;
+}
+
+int write(std::string& out, std::string_view format_text, items values)
+{
+    return format(format_text).write(out, values);
+}
+
+int write(ftext& out, std::string_view format_text, items values)
+{
+    std::string text;
+    const int err = write(text, format_text, values);
+    if (err != 0) return err;
+    if (text.size() > out.len() || text.find('\n') != std::string::npos) return units::ios_end_of_record;
+    out = text;
+    return 0;
+}
+
+std::string list_write(items values)
+{
+    std::string out;
+    bool after_text = false;
+    for (const item& it : values) {
+        const bool is_text = std::holds_alternative<std::string_view>(it.value);
+        if (!(is_text && after_text)) out += ' ';
+        after_text = is_text;
+        std::visit(overload{
+                       [&](std::int32_t v) { edit_integer(out, v, 11, -1); },
+                       [&](std::int64_t v) { edit_integer(out, v, 20, -1); },
+                       [&](float v) { edit_list_real(out, v, 16, 9, 2); },
+                       [&](double v) { edit_list_real(out, v, 25, 17, 3); },
+                       [&](std::string_view v) { out += v; },
+                       [&](bool v) { out += v ? 'T' : 'F'; },
+                   },
+                   it.value);
+    }
+    return out;
+}
+
+namespace {
+
+int write_lines(int unit, std::string_view text)
+{
+    for (;;) {
+        const auto nl = text.find('\n');
+        if (const int err = units::write_line(unit, text.substr(0, nl)); err != 0) return err;
+        if (nl == std::string_view::npos) return 0;
+        text.remove_prefix(nl + 1);
+    }
+}
+
+}  // namespace
+
+int write_unit(int unit, const format& f, items values)
+{
+    std::string text;
+    if (const int err = f.write(text, values); err != 0) return err;
+    return write_lines(unit, text);
+}
+
+int write_unit(int unit, std::string_view format_text, items values)
+{
+    return write_unit(unit, format(format_text), values);
+}
+
+}  // namespace platform::fmt

@@ -1,0 +1,131 @@
+// Formatted I/O: writing and reading values with Fortran edit descriptors, and
+// the list-directed forms. One implementation, used everywhere.
+//
+//   std::string s = platform::fmt::write("(1PG15.7E2)", {x});        // "   1.500000    "
+//   platform::fmt::format row("(1PG15.8E2,4(1X,1PG15.8E2))");      // parsed once
+//   row.write(out, {a, b, c});          // appends records, '\n' between them
+//   std::string t = platform::fmt::list_write({n, x});               // " 11-column int..."
+//   int ios = platform::fmt::read_list(" 12, 3*0 1.5", {&i, &j, &k, &l, &r});
+//   int ios = platform::fmt::read("  42", "(I8)", {&level});
+//
+// Descriptors: Iw, Iw.m, I0; Fw.d; Ew.d, Ew.dEe; ESw.d[Ee]; Gw.d[Ee]; kP; A,
+// Aw; Lw; nX; quoted literals; repeat counts and groups; '/'; ':'. Output
+// follows the rules of the run-time the files were made with: rounding to
+// nearest on the exact binary value with ties to even, asterisks filling a
+// field whose value does not fit, NaN and Infinity right-justified, format
+// reversion to the last top-level group when items remain, and the end of
+// the statement at the first data descriptor that has no item left. Reals are
+// written from their own binary value (a float is not widened to more digits).
+//
+// Status codes are those of platform/units.h: 0 ok, -1 end of the text, -2 a
+// record longer than an internal output text, 5006 a malformed format or an
+// item that does not suit its descriptor, 5010 a value that does not read.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/ftext.h"
+
+namespace platform::fmt {
+
+// One value to write.
+struct item {
+    std::variant<std::int32_t, std::int64_t, float, double, std::string_view, bool> value;
+    item(std::int32_t v) : value(v) {}
+    item(std::int64_t v) : value(v) {}
+    item(float v) : value(v) {}
+    item(double v) : value(v) {}
+    item(bool v) : value(v) {}
+    item(std::string_view v) : value(v) {}
+    item(const char* v) : value(std::string_view(v)) {}
+    item(const std::string& v) : value(std::string_view(v)) {}
+    item(const ftext& v) : value(v.full()) {}
+};
+
+// One variable to read into.
+struct target {
+    std::variant<std::int32_t*, std::int64_t*, float*, double*, ftext*, std::string*> place;
+    target(std::int32_t* p) : place(p) {}
+    target(std::int64_t* p) : place(p) {}
+    target(float* p) : place(p) {}
+    target(double* p) : place(p) {}
+    target(ftext* p) : place(p) {}
+    target(std::string* p) : place(p) {}
+};
+
+using items = std::initializer_list<item>;
+using targets = std::initializer_list<target>;
+
+// A parsed format. A malformed text gives a format whose status() is 5006;
+// every transfer through it then fails with that status.
+class format {
+public:
+    explicit format(std::string_view text);
+    ~format();
+    format(format&&) noexcept;
+    format& operator=(format&&) noexcept;
+
+    int status() const;
+    // Appends the records written to out, '\n' between two records.
+    int write(std::string& out, items values) const;
+    int write(std::string& out, const item* values, std::size_t count) const;
+    // Reads from the records of text ('\n' separates records).
+    int read(std::string_view text, targets places) const;
+
+    struct node;
+    const std::vector<node>& nodes() const;
+
+private:
+    std::unique_ptr<std::vector<node>> nodes_;
+    int status_ = 0;
+};
+
+// Writes with a format text; on failure the text written before it.
+std::string write(std::string_view format_text, items values);
+int write(std::string& out, std::string_view format_text, items values);
+// Internal write into a fixed-length text: blank-padded; -2 when the record is
+// longer than the text or there is more than one record.
+int write(ftext& out, std::string_view format_text, items values);
+
+// List-directed output: a leading blank, then each value (4-byte integers in
+// 11 columns, 8-byte in 20, reals in the run-time's G form, texts as they are).
+std::string list_write(items values);
+
+int read(std::string_view text, std::string_view format_text, targets places);
+// List-directed reading from text; '\n' separates records.
+int read_list(std::string_view text, targets places);
+
+// Reads values list-directed across records given one at a time.
+class list_reader {
+public:
+    explicit list_reader(targets places);
+    list_reader(const target* places, std::size_t count);
+    // Takes one record: 0 when the list is complete (or a slash ended it), 1
+    // when more records are needed, a status code on a bad value.
+    int take(std::string_view record);
+
+    bool complete() const { return done_ || next_ >= places_.size(); }
+
+private:
+    int assign(std::size_t place, std::string_view value);
+    std::vector<target> places_;
+    std::size_t next_ = 0;
+    bool done_ = false;
+    bool after_value_ = false;
+};
+
+// Transfers on units (platform/units.h): each record written is one line;
+// reads take as many lines as the format or the list needs.
+int write_unit(int unit, const format& f, items values);
+int write_unit(int unit, std::string_view format_text, items values);
+int read_unit(int unit, const format& f, targets places);
+int read_unit(int unit, std::string_view format_text, targets places);
+int read_list_unit(int unit, targets places);
+
+}  // namespace platform::fmt

@@ -1,0 +1,406 @@
+// Formatted and list-directed input.
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/fmt_engine.h"
+#include "platform/units.h"
+
+namespace platform::fmt {
+namespace {
+
+constexpr int bad_value = units::ios_bad_value;
+constexpr int bad_format = units::ios_bad_format;
+
+bool same_word(std::string_view a, std::string_view word)
+{
+    if (a.size() != word.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != word[i]) return false;
+    return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A real number text taken apart: "[sign]digits[.digits][exponent]".
+struct real_text {
+    bool neg = false;
+    std::string mantissa;   // digits with at most one point
+    bool has_point = false;
+    long exponent = 0;
+    bool special = false;   // infinity or NaN
+    double special_value = 0;
+};
+
+bool split_exponent(std::string_view s, std::size_t i, long& exponent)
+{
+    if (i == s.size()) return true;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+    if (c == 'E' || c == 'D' || c == 'Q') ++i;
+    else if (c != '+' && c != '-') return false;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    if (i == s.size()) return false;
+    long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!is_digit(s[i])) return false;
+        if (v < 100000) v = v * 10 + (s[i] - '0');
+    }
+    exponent = neg ? -v : v;
+    return true;
+}
+
+bool split_real(std::string_view s, real_text& r)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) r.neg = s[i++] == '-';
+    const std::string_view rest = s.substr(i);
+    if (same_word(rest, "inf") || same_word(rest, "infinity") || same_word(rest, "nan")) {
+        r.special = true;
+        r.special_value = rest[0] == 'n' || rest[0] == 'N' ? std::numeric_limits<double>::quiet_NaN()
+                                                          : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    bool any_digit = false;
+    for (; i < s.size(); ++i) {
+        if (is_digit(s[i])) {
+            any_digit = true;
+        } else if (s[i] == '.' && !r.has_point) {
+            r.has_point = true;
+        } else {
+            break;
+        }
+        r.mantissa += s[i];
+    }
+    return any_digit && split_exponent(s, i, r.exponent);
+}
+
+template <class T>
+int convert_real(const real_text& r, int implied_decimals, T& v)
+{
+    if (r.special) {
+        v = static_cast<T>(r.neg ? -r.special_value : r.special_value);
+        return 0;
+    }
+    long exponent = r.exponent;
+    if (!r.has_point && implied_decimals > 0) exponent -= implied_decimals;
+    const std::string text = r.mantissa + "e" + std::to_string(exponent);
+    T value{};
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Beyond the range: an infinity for a large magnitude, zero for a tiny one.
+        const auto point = r.mantissa.find('.');
+        const long int_digits = static_cast<long>(point == std::string::npos ? r.mantissa.size() : point);
+        value = exponent + int_digits > 0 ? std::numeric_limits<T>::infinity() : T{0};
+    } else if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
+        return bad_value;
+    }
+    v = r.neg ? -value : value;
+    return 0;
+}
+
+std::string without_blanks(std::string_view s)
+{
+    std::string out;
+    for (const char c : s)
+        if (c != ' ' && c != '\t') out += c;
+    return out;
+}
+
+template <class T>
+int read_real_any(std::string_view text, int implied_decimals, T& v)
+{
+    const std::string s = without_blanks(text);
+    if (s.empty()) {
+        v = 0;
+        return 0;
+    }
+    real_text r;
+    if (!split_real(s, r)) return bad_value;
+    return convert_real(r, implied_decimals, v);
+}
+
+}  // namespace
+
+int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& v)
+{
+    const std::string s = without_blanks(text);
+    if (s.empty()) {
+        v = 0;
+        return 0;
+    }
+    std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
+    if (i == s.size()) return bad_value;
+    const bool neg = s[0] == '-';
+    std::uint64_t mag = 0;
+    const std::uint64_t limit = neg ? std::uint64_t{0} - static_cast<std::uint64_t>(lo) : static_cast<std::uint64_t>(hi);
+    for (; i < s.size(); ++i) {
+        if (!is_digit(s[i])) return bad_value;
+        const auto digit = static_cast<std::uint64_t>(s[i] - '0');
+        if (mag > (limit - digit) / 10) return bad_value;
+        mag = mag * 10 + digit;
+    }
+    v = neg ? static_cast<std::int64_t>(std::uint64_t{0} - mag) : static_cast<std::int64_t>(mag);
+    return 0;
+}
+
+int read_real(std::string_view text, int implied_decimals, double& v) { return read_real_any(text, implied_decimals, v); }
+int read_real(std::string_view text, int implied_decimals, float& v) { return read_real_any(text, implied_decimals, v); }
+
+namespace {
+
+// Puts a value text into a variable: numbers by their type, texts blank-padded or cut.
+struct assigner {
+    std::string_view text;
+    int implied_decimals = -1;
+    bool integer_only = false;   // an I descriptor
+
+    int operator()(std::int32_t* p) const
+    {
+        std::int64_t v = 0;
+        const int err = read_integer(text, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max(), v);
+        if (err == 0) *p = static_cast<std::int32_t>(v);
+        return err;
+    }
+    int operator()(std::int64_t* p) const
+    {
+        return read_integer(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), *p);
+    }
+    int operator()(float* p) const { return integer_only ? bad_format : read_real(text, implied_decimals, *p); }
+    int operator()(double* p) const { return integer_only ? bad_format : read_real(text, implied_decimals, *p); }
+    int operator()(ftext* p) const
+    {
+        *p = text;
+        return 0;
+    }
+    int operator()(std::string* p) const
+    {
+        *p = std::string(text);
+        return 0;
+    }
+};
+
+bool is_text_target(const target& t)
+{
+    return std::holds_alternative<ftext*>(t.place) || std::holds_alternative<std::string*>(t.place);
+}
+
+// The input side of a formatted transfer; records come from next_record_of.
+class reader : public transfer {
+public:
+    reader(std::function<int(std::string&)> next_record_of, const target* places, std::size_t count)
+        : next_record_of_(std::move(next_record_of)), places_(places), count_(count)
+    {
+    }
+
+    int start() { return next_record(); }
+    bool more() const override { return next_ < count_; }
+    std::size_t done_count() const override { return next_; }
+    int literal(std::string_view) override { return bad_format; }
+    void skip(int n) override { pos_ += static_cast<std::size_t>(n); }
+    int next_record() override
+    {
+        pos_ = 0;
+        return next_record_of_(record_);
+    }
+    int data(const node& n) override
+    {
+        const target& t = places_[next_++];
+        if (n.code == 'A') return read_text(n, t);
+        if (is_text_target(t) || n.code == 'L') return bad_format;
+        const bool integer_target =
+            std::holds_alternative<std::int32_t*>(t.place) || std::holds_alternative<std::int64_t*>(t.place);
+        if ((n.code == 'I' && !integer_target) || (integer_target && n.code != 'I' && n.code != 'G')) return bad_format;
+        const assigner a{field(static_cast<std::size_t>(n.w)), n.code == 'I' ? -1 : n.d, n.code == 'I'};
+        return std::visit(a, t.place);
+    }
+
+private:
+    // The next w characters of the record, blank-padded past its end.
+    std::string field(std::size_t w)
+    {
+        std::string f = pos_ < record_.size() ? record_.substr(pos_, w) : std::string();
+        f.resize(w, ' ');
+        pos_ += w;
+        return f;
+    }
+
+    int read_text(const node& n, const target& t)
+    {
+        if (auto* const* s = std::get_if<std::string*>(&t.place)) {
+            const std::size_t w = n.w >= 0 ? static_cast<std::size_t>(n.w)
+                                           : (pos_ < record_.size() ? record_.size() - pos_ : 0);
+            **s = field(w);
+            return 0;
+        }
+        ftext* const* f = std::get_if<ftext*>(&t.place);
+        if (f == nullptr) return bad_format;
+        const std::size_t len = (*f)->len();
+        const std::size_t w = n.w >= 0 ? static_cast<std::size_t>(n.w) : len;
+        const std::string got = field(w);
+        **f = w > len ? std::string_view(got).substr(w - len) : std::string_view(got);
+        return 0;
+    }
+
+    std::function<int(std::string&)> next_record_of_;
+    const target* places_;
+    std::size_t count_;
+    std::size_t next_ = 0;
+    std::string record_;
+    std::size_t pos_ = 0;
+};
+
+// Gives the records of a text one after the other ('\n' between them).
+std::function<int(std::string&)> records_of(std::string_view text)
+{
+    return [text, at = std::size_t{0}, done = false](std::string& rec) mutable {
+        if (done) return units::ios_end_of_file;
+        const auto nl = text.find('\n', at);
+        rec = std::string(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
+        if (nl == std::string_view::npos) done = true;
+        else at = nl + 1;
+        return 0;
+    };
+}
+
+int read_with(const format& f, std::function<int(std::string&)> source, targets places)
+{
+    if (f.status() != 0) return f.status();
+    reader r(std::move(source), places.begin(), places.size());
+    if (const int err = r.start(); err != 0) return err;
+    return run_format(f.nodes(), r);
+}
+
+}  // namespace
+
+int format::read(std::string_view text, targets places) const { return read_with(*this, records_of(text), places); }
+
+int read(std::string_view text, std::string_view format_text, targets places)
+{
+    return format(format_text).read(text, places);
+}
+
+int read_unit(int unit, const format& f, targets places)
+{
+    return read_with(f, [unit](std::string& rec) { return units::read_line(unit, rec); }, places);
+}
+
+int read_unit(int unit, std::string_view format_text, targets places)
+{
+    return read_unit(unit, format(format_text), places);
+}
+
+// ---- list-directed ----
+
+list_reader::list_reader(targets places) : places_(places) {}
+list_reader::list_reader(const target* places, std::size_t count) : places_(places, places + count) {}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+
+// Scans a quoted text starting at pos (a doubled quote stands for one).
+std::size_t scan_quoted(std::string_view rec, std::size_t pos, std::string& value)
+{
+    const char quote = rec[pos++];
+    while (pos < rec.size()) {
+        if (rec[pos] == quote) {
+            if (pos + 1 < rec.size() && rec[pos + 1] == quote) {
+                value += quote;
+                pos += 2;
+                continue;
+            }
+            return pos + 1;
+        }
+        value += rec[pos++];
+    }
+    return pos;
+}
+
+// A repeat count "r*" at the front of a token, or 0 without one.
+long repeat_count(std::string_view rec, std::size_t& pos)
+{
+    std::size_t i = pos;
+    long r = 0;
+    while (i < rec.size() && is_digit(rec[i])) {
+        if (r < 100000000) r = r * 10 + (rec[i] - '0');
+        ++i;
+    }
+    if (i == pos || i >= rec.size() || rec[i] != '*') return 0;
+    pos = i + 1;
+    return r;
+}
+
+}  // namespace
+
+int list_reader::assign(std::size_t place, std::string_view value)
+{
+    const assigner a{value, -1, false};
+    return std::visit(a, places_[place].place);
+}
+
+int list_reader::take(std::string_view rec)
+{
+    std::size_t pos = 0;
+    while (!complete()) {
+        while (pos < rec.size() && is_blank(rec[pos])) ++pos;
+        if (pos >= rec.size()) return 1;
+        if (rec[pos] == '/') {
+            done_ = true;
+            break;
+        }
+        if (rec[pos] == ',') {
+            ++pos;
+            if (!after_value_) ++next_;   // a null value leaves its variable as it was
+            after_value_ = false;
+            continue;
+        }
+        const long repeat = repeat_count(rec, pos);
+        std::string value;
+        bool null = false;
+        if (pos < rec.size() && (rec[pos] == '\'' || rec[pos] == '"')) {
+            pos = scan_quoted(rec, pos, value);
+        } else {
+            const std::size_t start = pos;
+            while (pos < rec.size() && !ends_value(rec[pos])) ++pos;
+            value = std::string(rec.substr(start, pos - start));
+            null = repeat > 0 && value.empty();
+        }
+        for (long r = 0; r < (repeat > 0 ? repeat : 1) && next_ < places_.size(); ++r) {
+            if (!null)
+                if (const int err = assign(next_, value); err != 0) return err;
+            ++next_;
+        }
+        after_value_ = true;
+    }
+    return 0;
+}
+
+int read_list(std::string_view text, targets places)
+{
+    list_reader reader(places);
+    auto next = records_of(text);
+    std::string rec;
+    for (;;) {
+        if (next(rec) != 0) return units::ios_end_of_file;
+        const int got = reader.take(rec);
+        if (got != 1) return got;
+    }
+}
+
+int read_list_unit(int unit, targets places)
+{
+    list_reader reader(places);
+    std::string rec;
+    for (;;) {
+        if (const int err = units::read_line(unit, rec); err != 0) return err;
+        const int got = reader.take(rec);
+        if (got != 1) return got;
+    }
+}
+
+}  // namespace platform::fmt

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/fmt.h"
+#include "platform/units.h"
+
+namespace {
+
+using platform::fmt::item;
+
+struct write_case {
+    const char* format;
+    std::vector<item> values;
+    const char* expected;   // records separated by '\n'
+};
+
+std::string written(const write_case& c)
+{
+    std::string out;
+    const int err = platform::fmt::format(c.format).write(out, c.values.data(), c.values.size());
+    EXPECT_EQ(err, 0) << c.format;
+    return out;
+}
+
+void check_table(const std::vector<write_case>& cases)
+{
+    for (const auto& c : cases) EXPECT_EQ(written(c), c.expected) << c.format;
+}
+
+const float f_nan = std::numeric_limits<float>::quiet_NaN();
+const float f_inf = std::numeric_limits<float>::infinity();
+
+TEST(FmtWrite, IntegerDescriptors)
+{
+    check_table({
+        {"(I0)", {0}, "0"},
+        {"(I0)", {-45}, "-45"},
+        {"(I0)", {1234567}, "1234567"},
+        {"(I0)", {std::numeric_limits<std::int32_t>::min()}, "-2147483648"},
+        {"(I0)", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
+        {"(I4.4)", {7}, "0007"},
+        {"(I4.4)", {12}, "0012"},
+        {"(I4.4)", {12345}, "****"},
+        {"(I6)", {-12}, "   -12"},
+        {"(I2)", {123}, "**"},
+        {"(I2)", {-12}, "**"},
+        {"(I5.3)", {-7}, " -007"},
+        {"(I3.3)", {-7}, "***"},
+        {"(I3.3)", {5}, "005"},
+        {"(I0.3)", {5}, "005"},
+        {"(I3.0)", {0}, "   "},
+        {"(I10)", {std::int64_t{3000000000}}, "3000000000"},
+    });
+}
+
+TEST(FmtWrite, FixedPointDescriptors)
+{
+    check_table({
+        {"(F12.3)", {0.016}, "       0.016"},
+        {"(F13.3)", {1234.5678}, "     1234.568"},
+        {"(F5.2)", {0.125f}, " 0.12"},   // a tie on the exact value goes to even
+        {"(F5.2)", {0.375f}, " 0.38"},
+        {"(F4.0)", {2.5f}, "  2."},
+        {"(F4.0)", {3.5f}, "  4."},
+        {"(F4.0)", {0.4f}, "  0."},
+        {"(F4.0)", {-0.4f}, " -0."},
+        {"(F2.0)", {0.4f}, "0."},
+        {"(F1.0)", {0.4f}, "*"},
+        {"(F6.3)", {-0.0004f}, "-0.000"},
+        {"(F8.3)", {-0.0f}, "  -0.000"},
+        {"(F4.2)", {0.5f}, "0.50"},
+        {"(F3.2)", {0.5f}, ".50"},
+        {"(F0.3)", {1.5f}, "1.500"},
+        {"(F0.3)", {0.5f}, ".500"},
+        {"(F0.1)", {f_inf}, "Inf"},
+        {"(-1PF8.2)", {1234.5}, "  123.45"},
+        {"(F10.3)", {1.0e20f}, "**********"},
+        {"(1X,F8.3,3X,I3)", {1.5f, 7}, "    1.500     7"},
+        {"(1PF8.2)", {1.5}, "   15.00"},
+    });
+}
+
+TEST(FmtWrite, ExponentDescriptors)
+{
+    check_table({
+        {"(E12.4)", {12345.678f}, "  0.1235E+05"},
+        {"(ES12.4)", {12345.678f}, "  1.2346E+04"},
+        {"(E12.4E3)", {1.0e-5f}, " 0.1000E-004"},
+        {"(2PE12.4)", {12345.678f}, "  12.346E+03"},
+        {"(-1PE12.4)", {12345.678f}, "  0.0123E+06"},
+        {"(E10.3)", {0.0f}, " 0.000E+00"},
+        {"(E12.4)", {-0.0f}, " -0.0000E+00"},
+        {"(1PE12.4)", {0.0f}, "  0.0000E+00"},
+        {"(1PE12.4E1)", {1.0e-15f}, "************"},
+        {"(E9.3)", {1.0e100}, "0.100+101"},
+        {"(E10.3)", {1.0e100}, " 0.100+101"},
+        {"(E12.4)", {1.0e-38f}, "  0.1000E-37"},
+        {"(E8.1)", {-1.0f}, "-0.1E+01"},
+        {"(E7.1)", {-1.0f}, "-.1E+01"},
+        {"(E6.1)", {-1.0f}, "******"},
+        {"(ES10.3E1)", {5.0e5}, "  5.000E+5"},
+    });
+}
+
+// The real forms that files and reports use; the first block are the
+// examples of the descriptions, the rest what the run-time writes.
+TEST(FmtWrite, GeneralDescriptor)
+{
+    check_table({
+        {"(1PG15.7E2)", {1.5f}, "   1.500000    "},
+        {"(1PG15.7E2)", {12345.6f}, "   12345.60    "},
+        {"(1PG15.7E2)", {1.0e-5}, "  1.0000000E-05"},
+        {"(1PG15.7E2)", {2.5e10}, "  2.5000000E+10"},
+        {"(1PG15.7E2)", {-1.0e-5}, " -1.0000000E-05"},
+        // The nearest 4-byte reals to 1e-5 and 2.5e10 are written from their own value.
+        {"(1PG15.7E2)", {1.0e-5f}, "  9.9999997E-06"},
+        {"(1PG15.7E2)", {2.5e10f}, "  2.4999999E+10"},
+        {"(1PG15.7E2)", {0.0f}, "   0.000000    "},
+        {"(1PG15.7E2)", {-1.5f}, "  -1.500000    "},
+        {"(1PG15.7E2)", {0.1f}, "  0.1000000    "},
+        {"(1PG15.7E2)", {1.0e8f}, "  1.0000000E+08"},
+        {"(1PG15.7E2)", {9999999.4}, "   9999999.    "},
+        {"(1PG15.7E2)", {9999999.5}, "  9.9999995E+06"},
+        {"(1PG15.7E2)", {0.09999999949}, "  0.1000000    "},
+        {"(1PG15.7E2)", {-123.456}, "  -123.4560    "},
+        {"(1PG15.7E2)", {0.5}, "  0.5000000    "},
+        {"(1PG15.7E2)", {1.0e100}, "***************"},
+        {"(1PG15.8E2)", {1.5f}, "  1.5000000    "},
+        {"(1PG15.8E2)", {12345.6f}, "  12345.600    "},
+        {"(1PG15.8E2)", {0.0f}, "  0.0000000    "},
+        {"(1PG15.8E2)", {0.1f}, " 0.10000000    "},
+        {"(1PG15.8E2)", {99999999.0f}, " 1.00000000E+08"},
+        {"(1PG15.8E2)", {3.0e38f}, " 3.00000001E+38"},
+        {"(1PG15.8E2)", {1.17549435e-38f}, " 1.17549435E-38"},
+        {"(1PG15.8E2)", {1.0e-5f}, " 9.99999975E-06"},
+        {"(1PG16.9E2,A)", {1.0f / 3.0f, ";"}, " 0.333333343    ;"},
+        {"(1PG20.11E3)", {1.5}, "   1.5000000000     "},
+        {"(1PG20.11E3)", {0.1}, "  0.10000000000     "},
+        {"(1PG20.11E3)", {1.0e-300}, "  1.00000000000E-300"},
+        {"(1PG20.11E3)", {123456789012.0}, "  1.23456789012E+011"},
+        {"(1PG20.11E3)", {-0.0}, "  -0.0000000000     "},
+        {"(1PG20.11E3)", {2.0 / 3.0}, "  0.66666666667     "},
+        {"(1PG20.11E3)", {1.0e100}, "  1.00000000000E+100"},
+        {"(G12.4)", {0.0f}, "   0.000    "},
+        {"(G12.4)", {-0.0f}, "  -0.000    "},
+        {"(G12.4)", {1.0e-5f}, "  0.1000E-04"},
+        {"(G12.4)", {12345.678f}, "  0.1235E+05"},
+        {"(G12.4)", {1234.5f}, "   1234.    "},
+        {"(G15.7)", {1.0e-5}, "  0.1000000E-04"},
+        {"(G10.3)", {100.0f}, "  100.    "},
+        {"(G10.3)", {999.5f}, " 0.100E+04"},
+        {"(G10.3)", {0.09995f}, " 0.100    "},
+        {"(1PE12.4)", {-9.99995}, " -1.0000E+01"},
+        {"(ES12.4)", {0.0f}, "  0.0000E+00"},
+        {"(ES12.4)", {9.99995e5}, "  1.0000E+06"},
+        {"(E12.4)", {9.99995e5}, "  0.1000E+07"},
+        {"(G15.7)", {1.0e100}, "  0.1000000+101"},
+        {"(1PG12.4)", {0.0f}, "   0.000    "},
+    });
+}
+
+TEST(FmtWrite, NotANumberAndInfinity)
+{
+    check_table({
+        {"(1PG15.7E2)", {f_nan}, "            NaN"},
+        {"(1PG15.7E2)", {f_inf}, "       Infinity"},
+        {"(1PG15.7E2)", {-f_inf}, "      -Infinity"},
+        {"(F5.1)", {f_nan}, "  NaN"},
+        {"(F5.1)", {f_inf}, "  Inf"},
+        {"(F5.1)", {-f_inf}, " -Inf"},
+        {"(F3.1)", {-f_inf}, "***"},
+        {"(F2.1)", {-f_inf}, "**"},
+        {"(F9.1)", {-f_inf}, "-Infinity"},
+        {"(F9.1)", {f_inf}, " Infinity"},
+        {"(E12.4)", {f_nan}, "         NaN"},
+    });
+}
+
+TEST(FmtWrite, TextsLiteralsAndPositions)
+{
+    check_table({
+        {"(A5)", {"ab"}, "   ab"},
+        {"(A1)", {"ab"}, "a"},
+        {"(A)", {"ab  "}, "ab  "},
+        {"(2X,A)", {"x"}, "  x"},
+        {"(A,5X)", {"abc"}, "abc"},   // blanks of X at the end of a record are not written
+        {"('it''s',1X,\"q\"\"\")", {}, "it's q\""},
+        {"(3HabcI2)", {1}, "abc 1"},
+        {"(L3,L1)", {true, false}, "  TF"},
+        {"(1X, 2A,1PG16.9E2,A,' ;')", {"a", "b", 2.5f, "c"}, " ab  2.50000000    c ;"},
+    });
+}
+
+TEST(FmtWrite, ControlRepeatsReversionAndStops)
+{
+    check_table({
+        {"(3I5)", {1, 2, 3, 4}, "    1    2    3\n    4"},
+        {"(A,1X,A,1X,'1',1X,I6)", {"ab", "cd"}, "ab cd 1"},
+        {"(A,1X,A,1X,A,I6)", {"yes", " ", "y", 3}, "yes   y     3"},
+        {"(4I5)", {1, 0, 2, 1}, "    1    0    2    1"},
+        {"(A,2(I2,:,','))", {"x", 1}, "x 1"},
+        {"(2(I2,','))", {1, 2, 3}, " 1, 2,\n 3,"},
+        {"(A/A)", {"a", "b"}, "a\nb"},
+        {"(I3/)", {1}, "  1\n"},
+        {"(/I3)", {1}, "\n  1"},
+        {"('x',I3)", {}, "x"},
+        {"(10A)", {"a", "b"}, "ab"},
+        {"(I3)", {1, 2}, "  1\n  2"},
+        {"(I3,I3)", {1}, "  1"},
+        {"(40A)", {"s", "x", "B"}, "sxB"},
+        {"(1PG15.8E2,4(1X,1PG15.8E2))",
+         {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f},
+         "  1.0000000       2.0000000       3.0000000       4.0000000       5.0000000    \n"
+         "   6.0000000       7.0000000    "},
+        {"(1X,2A,5(1PG15.8E2,A))", {"AGR", ",", 1.5f, ",", -2.0f, ","}, " AGR,  1.5000000    , -2.0000000    ,"},
+        {"(2I9)", {0, 0}, "        0        0"},
+    });
+}
+
+TEST(FmtWrite, ListDirected)
+{
+    using platform::fmt::list_write;
+    EXPECT_EQ(list_write({1, std::numeric_limits<std::int32_t>::min(), std::int64_t{12}, 1.5f, "text", true}),
+              "           1 -2147483648                   12   1.50000000     text T");
+    EXPECT_EQ(list_write({"a", "b", 1, "c", 2.0f}), " ab           1 c   2.00000000    ");
+    const std::vector<std::pair<float, const char*>> floats = {
+        {1.5f, "   1.50000000    "},      {12345.6f, "   12345.5996    "}, {1.0e-5f, "   9.99999975E-06"},
+        {0.0f, "   0.00000000    "},      {-1.5f, "  -1.50000000    "},  {0.1f, "  0.100000001    "},
+        {1.0e8f, "   100000000.    "},    {3.0e38f, "   3.00000001E+38"}, {123456789.0f, "   123456792.    "},
+        {1.0e9f, "   1.00000000E+09"},    {0.09999999f, "   9.99999866E-02"}, {f_nan, "              NaN"},
+        {f_inf, "         Infinity"},     {-f_inf, "        -Infinity"},
+    };
+    for (const auto& [v, want] : floats) EXPECT_EQ(list_write({v}), want) << v;
+    const std::vector<std::pair<double, const char*>> doubles = {
+        {1.5, "   1.5000000000000000     "},        {0.1, "  0.10000000000000001     "},
+        {1.0e-300, "   1.0000000000000000E-300"},   {123456789012.0, "   123456789012.00000     "},
+        {-0.0, "  -0.0000000000000000     "},       {2.0 / 3.0, "  0.66666666666666663     "},
+        {1.0e-5, "   1.0000000000000001E-005"},     {1.0e16, "   10000000000000000.     "},
+        {1.0e17, "   1.0000000000000000E+017"},
+    };
+    for (const auto& [v, want] : doubles) EXPECT_EQ(list_write({v}), want) << v;
+}
+
+TEST(FmtWrite, FailuresAndInternalWrites)
+{
+    const std::vector<write_case> bad = {
+        {"I5", {1}, ""},   {"(I5", {1}, ""},     {"(F5)", {1.0f}, ""}, {"(Q5)", {1}, ""},
+        {"(I5)", {1.0f}, ""}, {"(F5.1)", {1}, ""}, {"('x')", {1}, ""},  {"(A)", {1}, ""},
+    };
+    for (const auto& c : bad) {
+        std::string out;
+        EXPECT_EQ(platform::fmt::format(c.format).write(out, c.values.data(), c.values.size()),
+                  platform::units::ios_bad_format)
+            << c.format;
+    }
+    platform::ftext name(4);
+    EXPECT_EQ(platform::fmt::write(name, "('E',I3.3)", {7}), 0);
+    EXPECT_EQ(name.full(), "E007");
+    EXPECT_EQ(platform::fmt::write(name, "(I5)", {7}), platform::units::ios_end_of_record);
+    EXPECT_EQ(platform::fmt::write(name, "(I1/I1)", {1, 2}), platform::units::ios_end_of_record);
+    EXPECT_EQ(platform::fmt::write("(I3)", {5}), "  5");
+}
+
+}  // namespace
