@@ -2,11 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "core/zq_dict_str_int.h"
 #include "platform/ftext.h"
 
 namespace termination {
@@ -34,14 +32,9 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
 // Warning counter: action "in" adds, "st" sets; wtype "general" when empty.
 void zqwrn(std::string_view action, std::int32_t counter, std::string_view wtype = "general");
 
-// The warning categories and counts, in the order the end of the run lists
-// them; absent before the first zqwrn and after the end-of-run summary.
-struct warning_category {
-    std::string name;
-    std::int32_t count = 0;
-};
-extern std::vector<warning_category> warning_count;
-extern bool warning_count_created;
+// The warning categories and their counts, "WARNINGS"; created by the first
+// zqwrn, destroyed by the end-of-run summary.
+extern zq_dict_str_int::dict_str_int warning_count;
 
 }  // namespace termination
 

@@ -13,8 +13,7 @@
 
 namespace termination {
 
-std::vector<warning_category> warning_count;
-bool warning_count_created = false;
+zq_dict_str_int::dict_str_int warning_count;
 
 namespace {
 
@@ -102,16 +101,20 @@ void write_completion(const platform::ftext& errmes)
 
 void write_warning_summary(const platform::ftext& errmes)
 {
-    if (warning_count.empty()) return;
-    if (warning_count.size() == 1 && warning_count[0].count == 0) {
+    if (warning_count.hash_entries.empty()) return;
+    std::vector<zq_dict_str_int::str_int_key_val> categories;
+    zq_dict_str_int::dict_str_int_items(warning_count, categories);
+    if (categories.empty()) return;
+    if (categories.size() == 1 && categories[0].val == 0) {
         write(" (The program has completed without warnings.)\\\\n");
         return;
     }
-    for (const warning_category& category : warning_count) {
-        if (category.count == 0) continue;
-        const std::string number = std::to_string(category.count);
-        write(category.count == 1 ? " (There was " + number + " " + category.name + " warning.)"
-                                  : " (There were " + number + " " + category.name + " warnings.)");
+    for (const auto& category : categories) {
+        if (category.val == 0) continue;
+        const std::string number = std::to_string(category.val);
+        const std::string name(category.key.view());
+        write(category.val == 1 ? " (There was " + number + " " + name + " warning.)"
+                                : " (There were " + number + " " + name + " warnings.)");
     }
     write(" (If you have a LOG file, search for '%%W' to see them.)");
     if (termination_seams::zqapn() == model_compiler_letter)
@@ -207,8 +210,7 @@ void zqstop(platform::ftext& errmes)
     settle_outcome_file("?e", errmes);
     write_completion(errmes);
     write_warning_summary(errmes);
-    warning_count.clear();
-    warning_count_created = false;
+    if (!warning_count.hash_entries.empty()) zq_dict_str_int::dict_str_int_destroy(warning_count);
     for (const std::int32_t unit : termination_seams::temporary_copy_units())
         if (termination_seams::unit_is_open(unit)) termination_seams::clfile(unit, "delete", errmes);
     std::int32_t year = 0, dayno = 0, seconds = 0;
@@ -223,18 +225,16 @@ void zqstop(platform::ftext& errmes)
 
 void zqwrn(std::string_view action, std::int32_t counter, std::string_view wtype)
 {
-    warning_count_created = true;
     if (action != "in" && action != "st") {
         const std::string text = "Unknown argumnet in ZQWRN for action: " + std::string(action);
         write(text);
         platform::immediate_stop(text);
     }
-    for (warning_category& category : warning_count) {
-        if (!termination_text::equals_case_blind(category.name, wtype)) continue;
-        category.count = action == "in" ? category.count + counter : counter;
-        return;
-    }
-    warning_count.push_back({std::string(wtype), counter});
+    if (warning_count.hash_entries.empty()) warning_count = zq_dict_str_int::create_dict(20, "WARNINGS");
+    const m_str::str category(wtype);
+    const std::int32_t count =
+        action == "in" ? zq_dict_str_int::dict_str_int_get(warning_count, category, 0) + counter : counter;
+    zq_dict_str_int::dict_str_int_set(warning_count, category, count);
 }
 
 }  // namespace termination

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 
-#include "core/freeform_line.h"
 #include "core/termination_text.h"
+#include "core/zq_dict_ivec_ivec.h"
+#include "core/zq_dict_str_int.h"
 #include "core/zq_output.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
@@ -25,40 +24,15 @@ using termination_text::trim_right;
 
 using name_chars = std::array<char, stack_name_length>;
 constexpr int callgraph_unit = 2354;
-using pair_key = std::pair<std::int32_t, std::int32_t>;  // (callee, caller)
-
-// The timing table of caller-callee pairs, listed in the order pairs were
-// first timed.
-struct accum_table {
-    std::map<pair_key, std::size_t> index;
-    std::vector<pair_key> keys;
-    std::vector<accum_value> values;
-
-    accum_value& at(pair_key key)
-    {
-        const auto found = index.find(key);
-        if (found != index.end()) return values[found->second];
-        index.emplace(key, keys.size());
-        keys.push_back(key);
-        values.emplace_back();
-        return values.back();
-    }
-    bool empty() const { return keys.empty(); }
-    void clear()
-    {
-        index.clear();
-        keys.clear();
-        values.clear();
-    }
-};
 
 struct callinfo {
-    std::unordered_map<std::string, std::int32_t> routine_id_dict;  // lower-case name to id
-    std::vector<std::string> id_to_name_list;                       // id k at k - 1
+    zq_dict_str_int::dict_str_int routine_id_dict;  // routine name to id
+    std::vector<std::string> id_to_name_list;       // id k at k - 1
     std::vector<name_chars> stack_name = std::vector<name_chars>(stack_capacity);
     std::vector<const char*> stack_addr = std::vector<const char*>(stack_capacity, nullptr);
     std::int32_t stack_ptr = 0;
-    accum_table accum_info;
+    // (callee, caller) to (calls, self, inclusive, largest self), in ms.
+    zq_dict_ivec_ivec::dict_ivec_ivec accum_info;
     std::vector<std::int32_t> timestack;
     std::vector<std::int32_t> ex_timestack;
     bool trace = false;
@@ -95,8 +69,21 @@ std::string_view entry_name(std::int32_t k)
 // Identifier of a routine name, 0 when it has none.
 std::int32_t id_of(std::string_view name)
 {
-    const auto found = cinfo.routine_id_dict.find(termination_text::lower(trim_right(name)));
-    return found == cinfo.routine_id_dict.end() ? 0 : found->second;
+    if (cinfo.routine_id_dict.hash_entries.empty()) return 0;
+    return zq_dict_str_int::dict_str_int_get(cinfo.routine_id_dict, m_str::str(trim_right(name)), 0);
+}
+
+accum_value to_value(const zq_dict_ivec_ivec::ivec& v) { return {v[0], v[1], v[2], v[3]}; }
+
+accum_value accum_of(std::int32_t callee, std::int32_t caller)
+{
+    return to_value(zq_dict_ivec_ivec::dict_ivec_ivec_get(cinfo.accum_info, {callee, caller}, 0));
+}
+
+void set_accum(std::int32_t callee, std::int32_t caller, const accum_value& v)
+{
+    zq_dict_ivec_ivec::dict_ivec_ivec_set(cinfo.accum_info, {callee, caller},
+                                          {v.calls, v.self, v.inclusive, v.max_self});
 }
 
 // The nearest timed routine below depth `from`, or 0.
@@ -198,21 +185,15 @@ void timed_push(std::string_view name)
     const std::int32_t depth = cinfo.stack_ptr;
     std::int32_t callee = id_of(name);
     if (callee == 0) {
-        callee = static_cast<std::int32_t>(cinfo.routine_id_dict.size()) + 1;
-        cinfo.routine_id_dict.emplace(termination_text::lower(name), callee);
+        callee = zq_dict_str_int::dict_str_int_size(cinfo.routine_id_dict) + 1;
+        zq_dict_str_int::dict_str_int_set(cinfo.routine_id_dict, m_str::str(name), callee);
         cinfo.id_to_name_list.emplace_back(name);
     }
     std::int32_t caller = find_caller(depth - 1);
     if (caller == 0) caller = callee;
-    cinfo.accum_info.at({callee, caller});
+    if (!zq_dict_ivec_ivec::dict_ivec_ivec_haskey(cinfo.accum_info, {callee, caller}))
+        set_accum(callee, caller, {});
     if (cinfo.trace && depth <= cinfo.tr_mx_depth) write_trace_line(depth, ">>>", name, "");
-}
-
-// A timed pop of a name that was never timed: the dictionary's key error.
-[[noreturn]] void key_error(std::string_view name)
-{
-    freeform::line().text("KEY ERROR: ").text(name).write();
-    platform::immediate_stop("ERROR: key not in dict, check before use with the haskey function or provide default");
 }
 
 // Times the exit of a routine that had depth stack_ptr + 1.
@@ -220,8 +201,7 @@ void timed_pop(std::string_view name)
 {
     const std::int32_t stamp = cpu_stamp();
     const std::int32_t depth = cinfo.stack_ptr + 1;
-    const std::int32_t callee = id_of(name);
-    if (callee == 0) key_error(name);
+    const std::int32_t callee = zq_dict_str_int::dict_str_int_get(cinfo.routine_id_dict, m_str::str(name));
     if (cinfo.timestack.empty())
         platform::immediate_stop("callinfo_pop: timed exit of " + std::string(name) + " without a timed entry");
     const std::int32_t entry = cinfo.timestack.back();
@@ -232,12 +212,13 @@ void timed_pop(std::string_view name)
     if (caller != 0 && !cinfo.ex_timestack.empty())
         cinfo.ex_timestack.back() += stamp - entry;
     if (caller == 0) caller = callee;
-    accum_value& value = cinfo.accum_info.at({callee, caller});
+    accum_value value = accum_of(callee, caller);
     const std::int32_t self = stamp - self_start;
     value.calls += 1;
     value.self += self;
     value.inclusive += stamp - entry;
     value.max_self = std::max(value.max_self, self);
+    set_accum(callee, caller, value);
     if (cinfo.trace && depth <= cinfo.tr_mx_depth)
         write_trace_line(depth, "<<<", name,
                          " Time: " + fixed3(static_cast<float>(stamp - entry) / 1000.0F) + "/" +
@@ -260,6 +241,11 @@ void init_callinfo(float time_limit, bool trace, std::int32_t mx_dep)
 void init_callinfo(float time_limit, bool, std::int32_t mx_dep, const std::vector<std::string>& arguments)
 {
     destroy_callinfo();
+    cinfo.routine_id_dict = zq_dict_str_int::create_dict(50, "routine_to_id");
+    cinfo.accum_info = zq_dict_ivec_ivec::create_dict(2, 4, 50, "routine_to_id");
+    cinfo.id_to_name_list.reserve(50);
+    cinfo.timestack.reserve(50);
+    cinfo.ex_timestack.reserve(50);
     cinfo.trace = false;
     cinfo.info_limit = 0;
     cinfo.stack_ptr = 0;
@@ -324,18 +310,20 @@ void set_cpu_clock(cpu_clock clock) { current_clock = clock ? clock : &process_c
 
 bool timing_of(std::string_view callee, std::string_view caller, accum_value& value)
 {
-    const pair_key key{id_of(callee), id_of(caller)};
-    const auto found = cinfo.accum_info.index.find(key);
-    if (key.first == 0 || key.second == 0 || found == cinfo.accum_info.index.end()) return false;
-    value = cinfo.accum_info.values[found->second];
+    const std::int32_t callee_id = id_of(callee);
+    const std::int32_t caller_id = id_of(caller);
+    if (callee_id == 0 || caller_id == 0 || cinfo.accum_info.hash_entries.empty() ||
+        !zq_dict_ivec_ivec::dict_ivec_ivec_haskey(cinfo.accum_info, {callee_id, caller_id}))
+        return false;
+    value = accum_of(callee_id, caller_id);
     return true;
 }
 
 void destroy_callinfo()
 {
-    cinfo.routine_id_dict.clear();
+    if (!cinfo.routine_id_dict.hash_entries.empty()) zq_dict_str_int::dict_str_int_destroy(cinfo.routine_id_dict);
+    if (!cinfo.accum_info.hash_entries.empty()) zq_dict_ivec_ivec::dict_ivec_ivec_destroy(cinfo.accum_info);
     cinfo.id_to_name_list.clear();
-    cinfo.accum_info.clear();
     cinfo.timestack.clear();
     cinfo.ex_timestack.clear();
 }
@@ -343,12 +331,13 @@ void destroy_callinfo()
 namespace {
 
 // Per routine: the pairs summed by callee.
-std::vector<accum_value> sum_by_callee()
+std::vector<accum_value> sum_by_callee(const std::vector<zq_dict_ivec_ivec::ivec_ivec_key_val>& pairs)
 {
     std::vector<accum_value> sums(cinfo.id_to_name_list.size());
-    for (std::size_t k = 0; k < cinfo.accum_info.keys.size(); ++k) {
-        const auto [callee, caller] = cinfo.accum_info.keys[k];
-        const accum_value& pair = cinfo.accum_info.values[k];
+    for (const auto& item : pairs) {
+        const std::int32_t callee = item.key[0];
+        const std::int32_t caller = item.key[1];
+        const accum_value pair = to_value(item.val);
         platform::units::write_line(platform::units::stdout_unit,
                                     right(std::to_string(callee), 12) + right(std::to_string(caller), 12));
         accum_value& sum = sums[static_cast<std::size_t>(callee - 1)];
@@ -399,7 +388,8 @@ void write_table_rows(const std::vector<accum_value>& sums)
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n\\\\n"));
 }
 
-void write_callgraph(const std::vector<accum_value>& sums)
+void write_callgraph(const std::vector<accum_value>& sums,
+                     const std::vector<zq_dict_ivec_ivec::ivec_ivec_key_val>& pairs)
 {
     std::vector<std::string> lines{"events:Walltime"};
     std::int64_t self_ms = 0;
@@ -409,10 +399,11 @@ void write_callgraph(const std::vector<accum_value>& sums)
         lines.push_back("fn=(" + std::to_string(k + 1) + ") " + cinfo.id_to_name_list[k]);
         lines.push_back("1 " + std::to_string(sums[k].self));
     }
-    for (std::size_t k = 0; k < cinfo.accum_info.keys.size(); ++k) {
-        const auto [callee, caller] = cinfo.accum_info.keys[k];
+    for (const auto& item : pairs) {
+        const std::int32_t callee = item.key[0];
+        const std::int32_t caller = item.key[1];
         if (callee == caller) continue;
-        const accum_value& pair = cinfo.accum_info.values[k];
+        const accum_value pair = to_value(item.val);
         lines.push_back("fn=(" + std::to_string(caller) + ")");
         lines.push_back("cfn=(" + std::to_string(callee) + ")");
         lines.push_back("calls=" + std::to_string(pair.calls) + " 1");
@@ -431,11 +422,14 @@ void write_callgraph(const std::vector<accum_value>& sums)
 
 void print_time_summary()
 {
-    if (cinfo.accum_info.empty()) return;
-    const std::vector<accum_value> sums = sum_by_callee();
+    if (cinfo.accum_info.hash_entries.empty() || zq_dict_ivec_ivec::dict_ivec_ivec_size(cinfo.accum_info) == 0)
+        return;
+    std::vector<zq_dict_ivec_ivec::ivec_ivec_key_val> pairs;
+    zq_dict_ivec_ivec::dict_ivec_ivec_items(cinfo.accum_info, pairs);
+    const std::vector<accum_value> sums = sum_by_callee(pairs);
     write_table_heading();
     write_table_rows(sums);
-    write_callgraph(sums);
+    write_callgraph(sums, pairs);
 }
 
 }  // namespace zq_callinfo
