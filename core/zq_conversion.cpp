@@ -219,7 +219,14 @@ void zqcti8p(std::string_view chstr, bool& isinti8, std::int64_t& inti8, platfor
     bool alldigits = false;
     zqalldg(chstr, alldigits, errmes);
     if (!alldigits) return;
-    zqchti8(chstr, inti8, errmes);
+    // A digit string beyond the largest 8-byte integer is no 8-byte integer.
+    platform::ftext own(errmes.len() > 70 ? errmes.len() : 70);
+    zqchti8(chstr, inti8, own);
+    if (own.is_error()) {
+        errmes = own.full();
+        inti8 = 0;
+        return;
+    }
     isinti8 = true;
 }
 

@@ -145,6 +145,9 @@ TEST(ZqCti8p, AllDigitsOrNothing)
     zqcti8p("12x", ok, value, errmes);
     EXPECT_FALSE(ok);
     EXPECT_EQ(value, 0);
+    conv_test::terminal_text([&] { zqcti8p("99999999999999999999", ok, value, errmes); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(errmes.trimmed(), "E-Character is not a digit");
 }
 
 TEST(ZqPitc, WritesLeftJustified)
