@@ -170,4 +170,53 @@ void str_destroy(str& str1);
 void str_release(str*& string);
 void str_retain(str*& str1, str*& str2);
 
+// ---- search, slicing, repetition, unquoting, replacement -----------------
+// Positions are 1-based. The searches compare exact bytes; ic (ignore case)
+// is accepted and has no effect.
+using bmh_table = std::array<std::int32_t, 256>;
+
+// Leftmost occurrence of pat beginning at or after start_pos, or -1.
+std::int32_t lindex_str(const str& self, const str& pat, std::int32_t start_pos = 1, bool ic = false);
+std::int32_t lindex_char(const str& self, std::string_view pat, std::int32_t start_pos = 1, bool ic = false);
+// Rightmost occurrence of pat beginning at or before start_pos (default the
+// length of self), or -1.
+std::int32_t rindex_str(const str& self, const str& pat, std::optional<std::int32_t> start_pos = std::nullopt,
+                        bool ic = false);
+std::int32_t rindex_char(const str& self, std::string_view pat, std::optional<std::int32_t> start_pos = std::nullopt,
+                         bool ic = false);
+void init_bmh_table_forward(bmh_table& table, const str& pat);
+void init_bmh_table_backward(bmh_table& table, const str& pat);
+// Match position, -1 when nothing is found, 0 when the pattern cannot fit
+// after istart.
+std::int32_t bmh_search_forward(const str& str1, const str& pat, const bmh_table& table, std::int32_t istart,
+                                bool ic);
+std::int32_t bmh_search_backward(const str& str1, const str& pat, const bmh_table& table, std::int32_t istart,
+                                 bool ic);
+
+// The characters at istart, istart + stride, ... not past iend (default the
+// length). Positions outside the text are not taken; a stride of 0 gives an
+// empty value.
+str slice(const str& self, std::int32_t istart, std::optional<std::int32_t> iend = std::nullopt,
+          std::int32_t stride = 1);
+str repeat_str_int(const str& s1, std::int32_t i1);
+str repeat_int_str(std::int32_t i1, const str& s1);
+inline str operator*(const str& s1, std::int32_t i1) { return repeat_str_int(s1, i1); }
+inline str operator*(std::int32_t i1, const str& s1) { return repeat_int_str(i1, s1); }
+// str_out = str_in without one pair of enclosing quotes (" or '); unbuilt
+// when the first character is a quote and the last is not the same quote.
+void unquote_string(const str& str_in, str& str_out);
+
+// A copy of self with up to max_rep occurrences of pat replaced by subs,
+// searching from start (1, or the length when reverse) forwards or, when
+// reverse, backwards; occurrences do not overlap. An empty pat replaces
+// nothing.
+str replace_str_str(const str& self, const str& pat, const str& subs, std::int32_t max_rep = 1, bool reverse = false,
+                    std::optional<std::int32_t> start = std::nullopt, bool ic = false);
+str replace_char_char(const str& self, std::string_view pat, std::string_view subs, std::int32_t max_rep = 1,
+                      bool reverse = false, std::optional<std::int32_t> start = std::nullopt, bool ic = false);
+str replace_char_str(const str& self, std::string_view pat, const str& subs, std::int32_t max_rep = 1,
+                     bool reverse = false, std::optional<std::int32_t> start = std::nullopt, bool ic = false);
+str replace_str_char(const str& self, const str& pat, std::string_view subs, std::int32_t max_rep = 1,
+                     bool reverse = false, std::optional<std::int32_t> start = std::nullopt, bool ic = false);
+
 }  // namespace m_str
