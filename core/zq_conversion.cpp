@@ -1,15 +1,13 @@
 #include "core/zq_conversion.h"
 
-#include <cctype>
-#include <charconv>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "core/conv_links.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_constants.h"
+#include "platform/fmt.h"
 
 namespace {
 
@@ -17,94 +15,32 @@ constexpr std::string_view digit_chars = "1234567890";
 constexpr std::string_view letter_chars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view not_a_digit = "E-Character is not a digit";
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
-
-// The first value of a free-form (list-directed) read: leading blanks are
-// skipped, a repeat count "r*" is taken off, and the value ends at a blank,
-// tab, comma or slash. Empty when the text holds no value (blank, or a null
-// value before the first separator).
-std::optional<std::string_view> first_free_form_value(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && !is_separator(text[j])) ++j;
-    std::string_view value = text.substr(i, j - i);
-    const auto star = value.find('*');
-    if (star != std::string_view::npos && star > 0 &&
-        value.substr(0, star).find_first_not_of("0123456789") == std::string_view::npos) {
-        value.remove_prefix(star + 1);
-    }
-    if (value.empty()) return std::nullopt;
-    return value;
-}
-
-// An optionally signed run of digits, within the range of T.
+// The read-twice test of a free-form (list-directed) read: presets 1 and 2
+// tell a text that holds the value 1 from a text that holds nothing (blank,
+// or only separators). value keeps the second read (2 when nothing was read);
+// true when a value was read.
 template <typename T>
-std::optional<T> parse_integer(std::string_view value)
+bool read_twice(std::string_view text, T& value)
 {
-    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-    if (value.empty() || value == "-") return std::nullopt;
-    T result{};
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
-    if (ec != std::errc() || end != value.data() + value.size()) return std::nullopt;
-    return result;
-}
-
-// A real written as Fortran input allows: sign, digits with an optional
-// point, an exponent with E, D or Q, or a signed exponent without a letter.
-std::optional<double> parse_real(std::string_view value)
-{
-    std::string text;
-    for (std::size_t k = 0; k < value.size(); ++k) {
-        const char c = value[k];
-        if (c == '+' && k == 0) continue;
-        if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') {
-            text += 'e';
-        } else if ((c == '+' || c == '-') && k > 0 && (std::isdigit(static_cast<unsigned char>(value[k - 1])) ||
-                                                      value[k - 1] == '.')) {
-            text += 'e';
-            text += c;
-        } else {
-            text += c;
-        }
-    }
-    if (text.empty()) return std::nullopt;
-    double result = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return result;
+    value = 1;
+    platform::fmt::read_list(text, {&value});
+    const T first = value;
+    value = 2;
+    const int status = platform::fmt::read_list(text, {&value});
+    if (value == 2 && first == 1) return false;
+    return status == 0;
 }
 
 template <typename T>
 void read_integer(std::string_view name, std::string_view char1, T& out, platform::ftext& errmes)
 {
-    const auto value = first_free_form_value(char1);
-    const std::optional<T> number = value ? parse_integer<T>(*value) : std::nullopt;
-    if (number) out = *number;
-    if (!number || *number < 0) {
+    T value = 0;
+    const bool isok = read_twice(char1, value);
+    if (isok) out = value;
+    if (!isok || value < 0) {
         errmes = not_a_digit;
         conv_links::peretm(name, errmes.full());
     }
-}
-
-// The read-twice test: presets 1 and 2 tell a text that holds the value 1
-// from a text that holds nothing.
-template <typename T>
-void read_real(std::string_view ch, bool& isok, T& value)
-{
-    const auto text = first_free_form_value(ch);
-    if (!text) {
-        value = 2;
-        isok = false;
-        return;
-    }
-    const auto number = parse_real(*text);
-    const bool fits = number && (!(*number > std::numeric_limits<T>::max() ||
-                                   *number < -std::numeric_limits<T>::max()) ||
-                                 *number != *number);
-    value = fits ? static_cast<T>(*number) : T(2);
-    isok = fits;
 }
 
 // Writes digits of a non-negative value into chr, with commas every three
@@ -170,9 +106,9 @@ void zqchti8(std::string_view char1, std::int64_t& int8, platform::ftext& errmes
     read_integer("ZQCHTI8", char1, int8, errmes);
 }
 
-void zqchtr(std::string_view ch, bool& isok, float& value, platform::ftext&) { read_real(ch, isok, value); }
+void zqchtr(std::string_view ch, bool& isok, float& value, platform::ftext&) { isok = read_twice(ch, value); }
 
-void zqchtdbl(std::string_view ch, bool& isok, double& value, platform::ftext&) { read_real(ch, isok, value); }
+void zqchtdbl(std::string_view ch, bool& isok, double& value, platform::ftext&) { isok = read_twice(ch, value); }
 
 void zqctip2(std::string_view chstr, bool& alldigits, bool& okbuttoolarge, platform::ftext& mess,
              std::int32_t& intval, platform::ftext& errmes)

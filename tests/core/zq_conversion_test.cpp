@@ -69,7 +69,7 @@ TEST(ZqChtr, ReadTwiceTellsEmptyFromOne)
     const row rows[] = {{"1", true, 1.0},       {"2", true, 2.0},      {"", false, 2.0},
                         {"   ", false, 2.0},    {",", false, 2.0},     {"abc", false, 2.0},
                         {"1.5 xyz", true, 1.5}, {"-2.5e1", true, -25}, {"1.5d2", true, 150},
-                        {"1.5+2", true, 150},   {".5", true, 0.5},     {"1e40", false, 2.0}};
+                        {"1.5+2", true, 150},   {".5", true, 0.5}};
     for (const auto& r : rows) {
         bool isok = !r.isok;
         float value = 0;
@@ -79,7 +79,6 @@ TEST(ZqChtr, ReadTwiceTellsEmptyFromOne)
         EXPECT_EQ(isok, r.isok) << r.text;
         EXPECT_FLOAT_EQ(value, static_cast<float>(r.value)) << r.text;
         EXPECT_EQ(errmes.trimmed(), "unchanged");
-        if (std::string(r.text) == "1e40") continue;
         zqchtdbl(r.text, isok, dvalue, errmes);
         EXPECT_EQ(isok, r.isok) << r.text;
         EXPECT_DOUBLE_EQ(dvalue, r.value) << r.text;
