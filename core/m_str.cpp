@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/m_str_format.h"
+#include "platform/fmt.h"
 #include "platform/process_end.h"
 
 namespace m_str {
@@ -61,6 +61,19 @@ str left_adjusted_trimmed(std::string_view field)
     if (first == std::string_view::npos) return str(std::string_view());
     const auto last = field.find_last_not_of(' ');
     return str(field.substr(first, last - first + 1));
+}
+
+// Writes one value with the format into a text of 20 characters, then
+// left-adjusts it and drops its trailing blanks. A format that cannot be used,
+// or a result longer than 20 characters, is a fatal error of the write.
+str formatted(const std::string& format, const platform::fmt::item& value)
+{
+    platform::ftext field(20);
+    const int ios = platform::fmt::write(field, "(" + format + ")", {value});
+    if (ios != 0)
+        platform::immediate_stop("Error in a formatted write with format (" +
+                                 std::string(platform::ftext::trim_right(format)) + ")");
+    return left_adjusted_trimmed(field.full());
 }
 
 // The integer format of str_from_int: width and minimum digit count.
@@ -131,18 +144,17 @@ str str_from_int(std::int32_t i, std::optional<std::string_view> asc_form,
 str str_from_int8(std::int64_t i, std::optional<std::string_view> asc_form,
                   std::optional<std::string_view> ucs_form)
 {
-    return left_adjusted_trimmed(m_str_format::write_field(chosen_format("I0", asc_form, ucs_form), i, 20));
+    return formatted(chosen_format("I0", asc_form, ucs_form), i);
 }
 
 str str_from_re(float r, std::optional<std::string_view> asc_form, std::optional<std::string_view> ucs_form)
 {
-    return left_adjusted_trimmed(
-        m_str_format::write_field(chosen_format("1PG15.7E2", asc_form, ucs_form), static_cast<double>(r), 20));
+    return formatted(chosen_format("1PG15.7E2", asc_form, ucs_form), r);
 }
 
 str str_from_re8(double r, std::optional<std::string_view> asc_form, std::optional<std::string_view> ucs_form)
 {
-    return left_adjusted_trimmed(m_str_format::write_field(chosen_format("1PG15.7E2", asc_form, ucs_form), r, 20));
+    return formatted(chosen_format("1PG15.7E2", asc_form, ucs_form), r);
 }
 
 str str_from_bool(bool b) { return str(b ? "True" : "False"); }

@@ -160,6 +160,9 @@ TEST(StrValue, FormattedNumbers)
     EXPECT_EQ(m_str::str_from_re(3.0f, "F5.1", "F6.2").view(), "3.00");
     EXPECT_EQ(m_str::str_from_int8(-9000000000LL).view(), "-9000000000");
     EXPECT_EQ(m_str::str_from_int8(42, "I5.3").view(), "042");
+    expect_stop([] { (void)m_str::str_from_re8(1.0, "X4"); }, "Error in a formatted write with format (X4)");
+    expect_stop([] { (void)m_str::str_from_re8(1.0, "F25.3"); }, "Error in a formatted write with format (F25.3)");
+    EXPECT_EQ(m_str::str_from_re(1.0e-5f).view(), "9.9999997E-06");  // the float's own digits
     EXPECT_EQ(m_str::str_from_bool(true).view(), "True");
     EXPECT_EQ(m_str::str_from_bool(false).view(), "False");
 }
