@@ -1,6 +1,5 @@
 #include "files/zq_unit_table.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
+#include "platform/fmt.h"
 
 namespace zqbas1_variables {
 
@@ -104,10 +104,9 @@ void set_width(std::size_t slot, std::string_view action, platform::ftext& errme
 void report_bad_mark(std::size_t slot, platform::ftext& undesc, platform::ftext& errmes)
 {
     if (undesc.len() > 0) undesc[0] = 'z';
-    char number[16];
-    std::snprintf(number, sizeof number, "%6d", static_cast<int>(v::zqunitnumber[slot]));
+    const std::string number = platform::fmt::write("(I6)", {v::zqunitnumber[slot]});
     write_line("");
-    write_line("ZQUNI2. ACTION=tempc?. UNIT=" + std::string(number) + ". UNDESC=" + std::string(v::undsc[slot].full()));
+    write_line("ZQUNI2. ACTION=tempc?. UNIT=" + number + ". UNDESC=" + std::string(v::undsc[slot].full()));
     const std::string text =
         "E-Unexpected value \"" + std::string(1, v::istempcopyopen[slot]) + "\" in IsTempCopyOpen array";
     stop("ZQUNI2", text, termination::et_internal, errmes);

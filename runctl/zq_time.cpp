@@ -12,6 +12,7 @@
 #include "core/zq_checks.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
+#include "platform/fmt.h"
 
 namespace zqbas1_variables {
 
@@ -69,10 +70,7 @@ std::int64_t days_before_year(std::int64_t y) { return 365 * y + floor_div(y + 3
 // A number right-justified in width characters, asterisks when it does not fit.
 std::string field(std::int64_t value, int width)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(value));
-    const std::string result(text);
-    return static_cast<int>(result.size()) > width ? std::string(static_cast<std::size_t>(width), '*') : result;
+    return platform::fmt::write("(I" + std::to_string(width) + ")", {static_cast<std::int32_t>(value)});
 }
 
 std::int32_t elapsed_seconds(std::int32_t sy, std::int32_t sd, std::int32_t ss, std::int32_t ey, std::int32_t ed,
