@@ -78,7 +78,7 @@ bool apply_markers(platform::ftext& working)
     for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker) {
         const std::string_view name = trim_right(std::string_view(*marker).substr(0, 30));
         if (name == "IsSlave") {
-            kxcmsf("fatal", working.full());
+            kxcmsf("fatal", working.trimmed());
         } else if (name == "krcnmc") {
             condensation_notice(working);
         } else if (name == "kxgsen1clos") {

@@ -1,6 +1,5 @@
 #include "core/termination_seams.h"
 
-#include <fstream>
 
 #include "core/termination_types.h"
 #include "core/termination_zqbas1.h"
@@ -93,13 +92,20 @@ std::vector<std::int32_t> temporary_copy_units()
         if (zqbas1_variables::istempcopyopen[slot] == 'y') units.push_back(zqbas1_variables::zqunitnumber[slot]);
     return units;
 }
-bool write_one_line_file(std::string_view name, std::string_view line, platform::ftext&)
+// The opener of new files is not built yet: the unit layer opens the file.
+std::int32_t open_new_formatted(std::string_view description, std::string_view name, platform::ftext& errmes)
 {
-    std::ofstream file{std::string(name), std::ios::binary | std::ios::trunc};
-    if (!file) return false;
-    file << line << '\n';
-    return static_cast<bool>(file);
+    std::int32_t unit = 0;
+    platform::ftext undesc(6, description);
+    ::zquni2("new", unit, undesc, errmes);
+    platform::units::open_spec spec;
+    spec.name = std::string(name);
+    spec.status = platform::units::file_status::new_file;
+    if (platform::units::open(unit, spec) != platform::units::ios_ok) return 0;
+    termination_types::add_file_handle(unit, "created", "keep", name);
+    return unit;
 }
+std::int32_t write_text_line(std::int32_t unit, std::string_view line) { return platform::units::write_line(unit, line); }
 
 // Time.
 void zqrelaps(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,

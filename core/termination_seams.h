@@ -38,9 +38,11 @@ void zqtun(std::int32_t unit);
 void zqtios(std::int32_t ios);
 void zqiefn(std::string_view text, std::int32_t unit, std::int32_t outunit);
 std::vector<std::int32_t> temporary_copy_units();
-// Writes a one-line file (the servant's finished file, the master's stop
-// file); false when it cannot be created.
-bool write_one_line_file(std::string_view name, std::string_view line, platform::ftext& errmes);
+// A new formatted file on a new unit of the unit table (zquni2 "new" and the
+// opener); 0 when it cannot be opened.
+std::int32_t open_new_formatted(std::string_view description, std::string_view name, platform::ftext& errmes);
+// Writes one line; the I/O status.
+std::int32_t write_text_line(std::int32_t unit, std::string_view line);
 
 // Time and date.
 void zqrelaps(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,

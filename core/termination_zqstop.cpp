@@ -9,6 +9,7 @@
 #include "core/zq_callinfo.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
+#include "files/zq_unit_table.h"
 #include "platform/process_end.h"
 
 namespace termination {
@@ -186,9 +187,17 @@ void close_remaining_files()
 void write_servant_finished(platform::ftext& errmes)
 {
     if (!mslave::isslave) return;
-    if (termination_seams::write_one_line_file(mslave::thisslavefinishedfile.trimmed(), "Finished", errmes)) return;
-    if (!errmes.is_error())
-        error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", et_message);
+    std::int32_t unit =
+        termination_seams::open_new_formatted("SLFIN ", mslave::thisslavefinishedfile.trimmed(), errmes);
+    if (unit == 0) {
+        if (!errmes.is_error())
+            error_stop("WriteSlaveFinishFile", "E-Could not open Servant Finished file", et_message);
+        return;
+    }
+    const std::int32_t ios = termination_seams::write_text_line(unit, "Finished");
+    if (ios != 0) error_stop("WriteSlaveFinishFile", errmes.full(), et_write, ios, unit);
+    termination_seams::clfile(unit, "keep", errmes);
+    zqunit("end", unit, errmes);
 }
 
 int exit_code(const platform::ftext& errmes)
@@ -244,6 +253,9 @@ void kxcmsf(std::string_view stopreason, std::string_view errmes)
     static constexpr std::string_view name = "KXCMSF";
     zq_callinfo::scope guard(name);
     platform::ftext local(80);
+    const std::int32_t unit =
+        termination_seams::open_new_formatted("MASTSF", mslave::thisslave_masterstopfile.trimmed(), local);
+    if (unit == 0) return;
     std::string line;
     if (stopreason == "fatal")
         line = std::string(errmes);
@@ -251,5 +263,7 @@ void kxcmsf(std::string_view stopreason, std::string_view errmes)
         line = "outrange";
     else
         termination::error_stop(name, "E-Unexpected StopReason: " + std::string(stopreason), termination::et_internal);
-    termination_seams::write_one_line_file(mslave::thisslave_masterstopfile.trimmed(), line, local);
+    const std::int32_t ios = termination_seams::write_text_line(unit, line);
+    if (ios != 0) termination::error_stop(name, errmes, termination::et_write, ios, unit);
+    termination_seams::clfile(unit, "keep", local);
 }

@@ -203,6 +203,22 @@ TEST(EndOfRun, LogFileGetsTheClosingLines)
     EXPECT_TRUE(has(log, "\n\n This run ended "));
 }
 
+TEST(EndOfRun, ServantFiles)
+{
+    testsupport::temp_dir dir;
+    run_result r = harness({"termination", "servant", "done.txt", "stop.txt", "end", ""}, dir);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(testsupport::read_file(dir / "done.txt"), "Finished\n");
+    EXPECT_FALSE(fs::exists(dir / "stop.txt"));
+    // A fatal error with the servant marker writes the stop reason for the master.
+    r = harness({"termination", "servant", "done2.txt", "stop2.txt", "marker", "IsSlave", "stop", "X", "E-Broke",
+                 "message", "0", "0"},
+                dir);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(testsupport::read_file(dir / "stop2.txt"), "E-Broke\n");
+    EXPECT_EQ(testsupport::read_file(dir / "done2.txt"), "Finished\n");
+}
+
 TEST(EndOfRun, WarningSummary)
 {
     testsupport::temp_dir dir;

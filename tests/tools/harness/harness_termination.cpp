@@ -13,6 +13,7 @@
 
 #include "core/conv_links.h"
 #include "core/termination.h"
+#include "core/termination_mslave.h"
 #include "core/termination_reports.h"
 #include "core/termination_seams.h"
 #include "core/termination_testit.h"
@@ -192,6 +193,12 @@ const std::map<std::string, step>& termination_steps()
         {"nonfatal", {1, [](const args_t& a) {
              zqbas1_variables::arithmeticproblemfatal = false;
              zqbas1_variables::numberarithmeticproblemsfound = to_int(a[0]);
+         }}},
+        // servant FINISHED STOPFILE: the run is a servant with these two files.
+        {"servant", {2, [](const args_t& a) {
+             mslave::isslave = true;
+             mslave::thisslavefinishedfile = a[0];
+             mslave::thisslave_masterstopfile = a[1];
          }}},
         {"overflow", {0, [](const args_t&) { raise_overflow(); }}},
         {"invalid", {0, [](const args_t&) { std::feraiseexcept(FE_INVALID); }}},
