@@ -45,16 +45,16 @@ struct file_request {
 bool ask_name(file_request& q, const ftext& usnam, ftext& errmes)
 {
     if (!q.appsuf) {
-        write_t("\\n Input the full name (INCLUDING suffix) of this file.");
+        write_t("\\\\n Input the full name (INCLUDING suffix) of this file.");
     } else {
-        write_t("\\n Input the full name (excluding suffix) of this file.");
+        write_t("\\\\n Input the full name (excluding suffix) of this file.");
         write_t("  (The suffix '" + std::string(q.suffix) + "' will be appended automatically to your input.)");
     }
     q.taken = false;
     if (q.offered) {
         if (q.appsuf && name_length(q.defnm) + q.suffix.size() > usnam.len())
             internal_stop("DEFNM plus SUFFIX too long", errmes);
-        write_t("   Enter a CARRIAGE-RETURN to use the name \\b'" + std::string(ftext::trim_right(q.defnm)) + "'.");
+        write_t("   Enter a CARRIAGE-RETURN to use the name \\\\b'" + std::string(ftext::trim_right(q.defnm)) + "'.");
         zqincs(q.work, errmes);
         if (q.work.is_blank()) {
             q.work = q.defnm;

@@ -189,7 +189,7 @@ void end_of_records(std::int32_t unit, bool formatted, ftext& errmes)
     zqinput_links::zqrew(unit, errmes);
     if (count == 0) return;
     if (count_records(unit, formatted, count, errmes) < count) {
-        write_t("\\n Premature end-of-file on second pass");
+        write_t("\\\\n Premature end-of-file on second pass");
         errmes = "E-Premature end-of-file";
         error_stop("ENDSEQ", errmes.full(), termination::et_end_of_file, units::ios_end_of_file, unit);
     }
@@ -222,7 +222,7 @@ void zqcpmt(ftext& errmes)
     zq_callinfo::scope guard("zqcpmt");
     ftext opsystem(20);
     zqinput_links::zqwopsys(opsystem, errmes);
-    if (opsystem == "windows") write_t("\\n ");
+    if (opsystem == "windows") write_t("\\\\n ");
 }
 
 void zqtoac(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const ftext> array,
@@ -270,12 +270,12 @@ void refuse_control(const std::string& report, const std::string& note, ftext& e
 }
 
 const std::string confusing_note =
-    "[Having such a character before the end of the file will  confuse some compilers and editors.]\\n";
-const std::string remove_note = "\\n   Please remove this character and try again.\\n";
+    "[Having such a character before the end of the file will  confuse some compilers and editors.]\\\\n";
+const std::string remove_note = "\\\\n   Please remove this character and try again.\\\\n";
 
 std::string position_text(const std::string& head, char mode, std::int32_t column, std::int32_t line)
 {
-    return head + kind_of_input(mode) + "\\n   at character position " + decimal(column) + " in line " + decimal(line);
+    return head + kind_of_input(mode) + "\\\\n   at character position " + decimal(column) + " in line " + decimal(line);
 }
 
 void check_remembered_ctrlz(const reader& r, std::string_view issti, ftext& errmes)
@@ -288,7 +288,7 @@ void check_remembered_ctrlz(const reader& r, std::string_view issti, ftext& errm
     if (errch.first() != r.ctrlz || r.buffer.sub(1, static_cast<std::size_t>(r.length)).find_first_not_of(' ') ==
                                         std::string_view::npos)
         return;
-    refuse_control(position_text("\\n %% Found a Control-Z character in the ", r.mode, errcno, errlno) + "." +
+    refuse_control(position_text("\\\\n %% Found a Control-Z character in the ", r.mode, errcno, errlno) + "." +
                        remove_note,
                    confusing_note, errmes);
 }
@@ -309,14 +309,14 @@ void check_control_characters(reader& r, ftext& errmes)
             std::int32_t curlno = 0;
             zqstil("s", issti, errch, r.line_no, fstpos, curlno, errmes);
         } else if (found == r.ctrlz) {
-            refuse_control(position_text("\\n %% Found a Control-Z character in the ", r.mode, fstpos, r.line_no) +
-                               " \\n" + copy.str() + remove_note,
+            refuse_control(position_text("\\\\n %% Found a Control-Z character in the ", r.mode, fstpos, r.line_no) +
+                               " \\\\n" + copy.str() + remove_note,
                            confusing_note, errmes);
         } else {
-            refuse_control(position_text("\\n %% Found a Control Character in the ", r.mode, fstpos, r.line_no) +
-                               "\\n" + copy.str() + remove_note,
+            refuse_control(position_text("\\\\n %% Found a Control Character in the ", r.mode, fstpos, r.line_no) +
+                               "\\\\n" + copy.str() + remove_note,
                            "   [The offending character has ICHAR value " +
-                               decimal(static_cast<unsigned char>(found)) + ".]\\n",
+                               decimal(static_cast<unsigned char>(found)) + ".]\\\\n",
                            errmes);
         }
     }
@@ -336,14 +336,14 @@ void switch_to_terminal(std::int32_t stiun, ftext& errmes)
     bool endok = false;
     endseq(stiun, "formatted", endok, errmes);
     zqinput_links::zqiefn(0, stiun, "Finished reading incomplete Stored-input file", errmes);
-    write_t("\\n  Please respond to the previous prompt and to all that follow.\\n  Your answers will be added to "
+    write_t("\\\\n  Please respond to the previous prompt and to all that follow.\\\\n  Your answers will be added to "
             "this Stored-input file.");
 }
 
 input_read end_of_input(char mode, std::int32_t stiun, ftext& errmes)
 {
     if (mode == 'n') {
-        write_t("\\n  **STOP since end of file reached during\\n    a read statement from default input unit *.");
+        write_t("\\\\n  **STOP since end of file reached during\\\\n    a read statement from default input unit *.");
         errmes = "E--END OF FILE DURING READ";
         error_stop("ZQINC2", errmes.full(), termination::et_message);
     } else if (mode == 'u') {
@@ -373,9 +373,9 @@ input_read read_input_line(reader& r, ftext& errmes)
     const int ios = units::read_line(r.mode == 'n' ? units::stdin_unit : stiun, record);
     if (ios == units::ios_end_of_file) return end_of_input(r.mode, stiun, errmes);
     if (ios != units::ios_ok) {
-        write_t("\\n Error reading your input.");
+        write_t("\\\\n Error reading your input.");
         if (!r.isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
-        write_t("\\n Please input it again.");
+        write_t("\\\\n Please input it again.");
         return input_read::again;
     }
     fill_buffer(r.buffer, record);
@@ -390,7 +390,7 @@ bool read_unit_line(reader& r, ftext& errmes)
         static_cast<std::size_t>(std::max(zqinput_links::constant("max read length"), 1)), line_buffer_length);
     std::string record;
     if (units::read_line(r.readun, record) != units::ios_ok) {
-        write_t("\\n Error reading from file.");
+        write_t("\\\\n Error reading from file.");
         if (!r.isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
         return false;
     }
@@ -411,9 +411,9 @@ void echo_and_record(const reader& r, ftext& errmes)
 
 void refuse_long_answer(std::int32_t newlen, ftext& errmes)
 {
-    write_t("\\n %% Problem reading input from terminal (or STI file).\\n  Maximum number of characters accepted is " +
-            decimal(accepted_answer_length) + " but\\n   input line has at least " + decimal(newlen) +
-            " non-comment characters.\\n");
+    write_t("\\\\n %% Problem reading input from terminal (or STI file).\\\\n  Maximum number of characters accepted is " +
+            decimal(accepted_answer_length) + " but\\\\n   input line has at least " + decimal(newlen) +
+            " non-comment characters.\\\\n");
     errmes = "E-Terminal input too long";
     error_stop("ZQINC2", errmes.full(), termination::et_message);
 }

@@ -194,7 +194,7 @@ void zqdfnm(bool& tryag, ftext& errmes)
     bool isrec = true;
     zqrec(isrec, errmes);
     if (!isrec) termination::error_stop("ZQDFNM", errmes.full(), termination::et_batch_input);
-    zq_output::zq_to_out_1("t", 0, m_str::str("\\n Do you wish to enter a different file name?    [Y/n]"));
+    zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n Do you wish to enter a different file name?    [Y/n]"));
     ftext choice(1);
     ansck(choice, " yn", errmes);
     tryag = choice.first() != 'n';
@@ -250,7 +250,7 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
         if (efo) zqiefn(0, unit, what, errmes);
         return;
     }
-    const std::string head = created ? "\\n %% UNABLE TO CREATE NEW FILE \\b'" : "\\n %% UNABLE TO OPEN FILE \\b'";
+    const std::string head = created ? "\\\\n %% UNABLE TO CREATE NEW FILE \\\\b'" : "\\\\n %% UNABLE TO OPEN FILE \\\\b'";
     zq_output::zq_to_out_1("t", 0, m_str::str(head + spec.name + "'."));
     units::name_info found;
     if (!created && units::inquire(spec.name, found) == units::ios_ok && !found.exists && !spec.name.empty()) {
@@ -258,12 +258,12 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
         return;
     }
     zq_output::zq_to_out_1("t", 0,
-                           m_str::str(" This may be because this file does not exist, or\\n  because this is not a "
-                                      "legal file name,\\n  or an existing version of this file may be in use\\n  "
+                           m_str::str(" This may be because this file does not exist, or\\\\n  because this is not a "
+                                      "legal file name,\\\\n  or an existing version of this file may be in use\\\\n  "
                                       "in another application. [If so, you will need to"));
-    zq_output::zq_to_out_1("t", 0, m_str::str("  close the file in that application before\\n  proceeding here.]"));
+    zq_output::zq_to_out_1("t", 0, m_str::str("  close the file in that application before\\\\n  proceeding here.]"));
     zq_output::zq_to_out_1("t", 0,
-                           m_str::str(" Alternatively, perhaps the file is owned by another \\n  user, or is read only."));
+                           m_str::str(" Alternatively, perhaps the file is owned by another \\\\n  user, or is read only."));
 }
 
 int read_free_form(std::int32_t unit, std::size_t count, const std::function<bool(std::string_view)>& place)

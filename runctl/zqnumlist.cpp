@@ -200,10 +200,10 @@ void write_report(const list_reading& r, std::int32_t errpos, const std::string&
     if (r.readun == 0 || (errpos <= 78 && last <= 79)) {
         std::string marker;
         for (std::int32_t i = 1; i < errpos; ++i) marker += r.line[static_cast<std::size_t>(i - 1)] == tab ? tab : ' ';
-        write_t("\\n " + std::string(r.line.sub(1, static_cast<std::size_t>(last))));
+        write_t("\\\\n " + std::string(r.line.sub(1, static_cast<std::size_t>(last))));
         write_t(" " + marker + "?");
     } else {
-        write_t("\\n " + std::string(current_word(r)));
+        write_t("\\\\n " + std::string(current_word(r)));
         write_t(" " + std::string(static_cast<std::size_t>(r.word_end - r.word_start), ' ') + "?");
     }
     write_t(" " + mes);
@@ -211,10 +211,10 @@ void write_report(const list_reading& r, std::int32_t errpos, const std::string&
 
 void write_long_line_report(const list_reading& r)
 {
-    if (r.readun != 0) write_t("\\n (Reading real data from a text file.)");
+    if (r.readun != 0) write_t("\\\\n (Reading real data from a text file.)");
     write_t(" %% Line is too long. Line length should not exceed " + decimal(list_line_limit) + ".");
-    write_t(" Positions 1 to 70 in this line are \\n '" + std::string(ftext::trim_right(r.line.sub(1, 70))) + "'");
-    write_t(" Positions " + decimal(460) + " to " + decimal(510) + " in this line are \\n '" +
+    write_t(" Positions 1 to 70 in this line are \\\\n '" + std::string(ftext::trim_right(r.line.sub(1, 70))) + "'");
+    write_t(" Positions " + decimal(460) + " to " + decimal(510) + " in this line are \\\\n '" +
             std::string(ftext::trim_right(r.line.sub(460, 510))) + "'");
 }
 
@@ -230,8 +230,8 @@ bool refused_list(const list_reading& r, bool& doneok, ftext& errmes)
         doneok = false;
         return false;
     }
-    if (r.target.number == 1) write_t("\\n Please input the number again.");
-    else write_t("\\n Please input the " + decimal(r.target.number) + " numbers again.");
+    if (r.target.number == 1) write_t("\\\\n Please input the number again.");
+    else write_t("\\\\n Please input the " + decimal(r.target.number) + " numbers again.");
     return true;
 }
 
@@ -332,9 +332,9 @@ void read_ft_style(std::int32_t readun, const list_target& target, bool& doneok,
                                                   });
     doneok = ios == 0;
     if (ios == platform::units::ios_end_of_file)
-        write_t("\\n  End of file reached unexpectedly while reading data from a text file.");
+        write_t("\\\\n  End of file reached unexpectedly while reading data from a text file.");
     else if (ios != 0)
-        write_t("\\n  There was an error reading data from a text file.");
+        write_t("\\\\n  There was an error reading data from a text file.");
 }
 
 void internal_stop(std::string_view text, ftext& errmes)

@@ -36,12 +36,12 @@ bool is_recovery(ftext& errmes)
 bool out_of_bounds(std::int32_t low, std::int32_t high, std::int32_t value)
 {
     if (value < low) {
-        write_t("\\n Your input " + decimal(value) + " is lower than expected.\\n  It must be at least " +
+        write_t("\\\\n Your input " + decimal(value) + " is lower than expected.\\\\n  It must be at least " +
                 decimal(low) + ".");
         return true;
     }
     if (value > high) {
-        write_t("\\n Your input " + decimal(value) + " is larger than expected.\\n  It must not be more than " +
+        write_t("\\\\n Your input " + decimal(value) + " is larger than expected.\\\\n  It must not be more than " +
                 decimal(high) + ".");
         return true;
     }
@@ -103,7 +103,7 @@ void zqbet(std::int32_t low, std::int32_t high, std::int32_t& value, ftext& errm
             error_stop("ZQBET", errmes.full(), termination::et_message);
             return;
         }
-        write_t("\\n Please input the integer again.\\n  (It must be between " + decimal(low) + " and " +
+        write_t("\\\\n Please input the integer again.\\\\n  (It must be between " + decimal(low) + " and " +
                 decimal(high) + ".)");
     }
 }

@@ -105,32 +105,6 @@ void read_lines(std::int32_t unit, std::int32_t count)
 
 void prompt(const words& w) { zq_output::zq_to_out_1("t", 0, m_str::str(w.at(0))); }
 
-void isex(const words& w)
-{
-    ftext line(w.at(0).size(), w.at(0));
-    std::int32_t newlen = 0;
-    ftext errmes(80);
-    zqisex(line, newlen, errmes);
-    show("isex [" + std::string(line.full()) + "] " + std::to_string(newlen));
-}
-
-void rmcc(const words& w)
-{
-    std::string text = w.at(0);
-    for (char& c : text) {
-        if (c == '^') c = '\a';
-        if (c == '~') c = '\t';
-    }
-    ftext out(static_cast<std::size_t>(number(w.at(1))));
-    bool anycc = false;
-    std::int32_t fstpos = 0;
-    std::int32_t numcc = 0;
-    ftext errmes(80);
-    zqrmcc2(text, "\t", "", '#', true, out, anycc, fstpos, numcc, errmes);
-    show("rmcc [" + std::string(out.full()) + "] " + (anycc ? "T " : "F ") + std::to_string(fstpos) + " " +
-         std::to_string(numcc));
-}
-
 // Opens the file for writing, moves to its end and appends one line.
 void append(const words& w)
 {
@@ -277,8 +251,6 @@ const std::map<std::string, step_body>& steps()
          }},
         {"incf", [](const words& w) { read_lines(text_unit, number(w.at(0))); }},
         {"prompt", prompt},
-        {"isex", isex},
-        {"rmcc", rmcc},
         {"append", append},
         {"toac", toac},
         {"ints", [](const words& w) { number_list("ints", w); }},
