@@ -6,6 +6,7 @@
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "runctl/zqinput_links.h"
 #include "runctl/zqprompt.h"
@@ -76,7 +77,7 @@ void full_name(file_request& q, ftext& usnam, std::int32_t& lusnam, ftext& errme
     std::string built;
     bool has_suffix = false;
     if (q.appsuf && length >= q.suffix.size())
-        zqinput_links::iccheq(name.substr(length - q.suffix.size()), q.suffix, has_suffix, errmes);
+        iccheq(name.substr(length - q.suffix.size()), q.suffix, has_suffix, errmes);
     if (!q.appsuf) {
         if (length > usnam.len() && q.knownm) internal_stop("E-NAME too long", errmes);
         built = name.substr(0, std::min(length, usnam.len()));

@@ -7,9 +7,12 @@
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
 #include "core/zq_output.h"
+#include "files/zq_constants.h"
 #include "platform/units.h"
 #include "runctl/zqinput_links.h"
+#include "runctl/zq_system.h"
 #include "runctl/zqrcon.h"
 
 namespace {
@@ -45,6 +48,14 @@ std::int32_t used_length(std::string_view line)
 
 // The record as a blank-padded buffer of the given length (longer records cut).
 void fill_buffer(ftext& buffer, const std::string& record) { buffer = std::string_view(record); }
+
+std::int32_t system_constant(std::string_view key)
+{
+    std::int32_t value = 0;
+    ftext errmes(80);
+    zqbnf1(key, value, errmes);
+    return value;
+}
 
 bool is_stored_input(char mode) { return mode == 'u' || mode == 'a'; }
 
@@ -203,9 +214,9 @@ void endseq(std::int32_t unit, std::string_view ftype, bool& endok, ftext& errme
     bool header = false;
     bool formatted = false;
     bool unformatted = false;
-    zqinput_links::iccheq(ftype, "header", header, errmes);
-    zqinput_links::iccheq(ftype, "formatted", formatted, errmes);
-    zqinput_links::iccheq(ftype, "unformatted", unformatted, errmes);
+    iccheq(ftype, "header", header, errmes);
+    iccheq(ftype, "formatted", formatted, errmes);
+    iccheq(ftype, "unformatted", unformatted, errmes);
     if (!header && !formatted && !unformatted) {
         errmes = "E-UNEXPECTED FILE TYPE";
         error_stop("ENDSEQ", errmes.full(), termination::et_message);
@@ -221,7 +232,7 @@ void zqcpmt(ftext& errmes)
 {
     zq_callinfo::scope guard("zqcpmt");
     ftext opsystem(20);
-    zqinput_links::zqwopsys(opsystem, errmes);
+    zqwopsys(opsystem, errmes);
     if (opsystem == "windows") write_t("\\\\n ");
 }
 
@@ -230,7 +241,7 @@ void zqtoac(std::string_view act, std::int32_t unit, std::int32_t dim, std::span
 {
     zq_callinfo::scope guard("ZQTOAC");
     const auto check = [&](std::int32_t n1, std::int32_t n2, std::string_view code) {
-        zqinput_links::tstlei(n1, n2, code, errmes);
+        tstlei(n1, n2, code, errmes);
         if (errmes.is_error()) error_stop("ZQTOAC", errmes.full(), termination::et_message);
     };
     check(0, number, "E 1 110");
@@ -387,7 +398,7 @@ input_read read_input_line(reader& r, ftext& errmes)
 bool read_unit_line(reader& r, ftext& errmes)
 {
     const auto buffer_length = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(zqinput_links::constant("max read length"), 1)), line_buffer_length);
+        static_cast<std::size_t>(std::max(system_constant("max read length"), 1)), line_buffer_length);
     std::string record;
     if (units::read_line(r.readun, record) != units::ios_ok) {
         write_t("\\\\n Error reading from file.");
@@ -424,8 +435,8 @@ void zqinc2(std::int32_t readun, ftext& chstr, bool& doneok, ftext& errmes)
 {
     zq_callinfo::scope guard("ZQINC2");
     doneok = false;
-    reader r{readun, static_cast<char>(zqinput_links::constant("tab")),
-             static_cast<char>(zqinput_links::constant("ctrlz")), true};
+    reader r{readun, static_cast<char>(system_constant("tab")),
+             static_cast<char>(system_constant("ctrlz")), true};
     zqrec(r.isrec, errmes);
     std::int32_t newlen = 0;
     while (true) {

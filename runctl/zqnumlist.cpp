@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
+#include "core/zq_conversion.h"
 #include "core/zq_output.h"
+#include "core/zq_words.h"
+#include "files/zq_constants.h"
+#include "platform/fmt.h"
 #include "platform/units.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqinput_links.h"
@@ -30,7 +36,7 @@ std::string with_commas(std::int64_t value)
     ftext text(30);
     std::int32_t length = 0;
     ftext ignored(1);
-    zqinput_links::zqpi8tc(value, true, text, length, ignored);
+    zqpi8tc(value, true, text, length, ignored);
     return text.str();
 }
 
@@ -49,11 +55,11 @@ void zqctai(std::string_view chstr, bool& isint, std::int32_t& intval, ftext& er
     if (!chstr.empty() && chstr[0] == '-') {
         isint = false;
         if (chstr.size() == 1) return;
-        zqinput_links::zqctip(chstr.substr(1), isint, intval, errmes);
+        zqctip(chstr.substr(1), isint, intval, errmes);
         if (isint) intval = -intval;
         return;
     }
-    zqinput_links::zqctip(chstr, isint, intval, errmes);
+    zqctip(chstr, isint, intval, errmes);
 }
 
 namespace {
@@ -67,10 +73,10 @@ bool read_value(std::string_view text, bool needsingle, bool needinteger, float&
         zqctai(text, ok, intvalue, errmes);
         if (!ok) refusal = quoted_message("Expecting an integer but found \"", text);
     } else if (needsingle) {
-        zqinput_links::zqchtr(text, ok, singlevalue, errmes);
+        zqchtr(text, ok, singlevalue, errmes);
         if (!ok) refusal = quoted_message("Expecting a single precision real number but found \"", text);
     } else {
-        zqinput_links::zqchtdbl(text, ok, doublevalue, errmes);
+        zqchtdbl(text, ok, doublevalue, errmes);
         if (!ok) refusal = quoted_message("Expecting a double precision real number but found \"", text);
     }
     return ok;
@@ -101,7 +107,7 @@ void zqctmrdi(std::string_view charst, bool needsingle, bool needinteger, bool& 
         return;
     } else {
         bool digits = false;
-        zqinput_links::zqcti8p(used.substr(0, star), digits, number, errmes);
+        zqcti8p(used.substr(0, star), digits, number, errmes);
         if (!digits) {
             mes = quoted_message("Expecting a (positive) integer before \"*\" but found \"", used.substr(0, star));
             errpos = 1;
@@ -178,7 +184,7 @@ bool next_word(list_reading& r, std::int32_t from, ftext& errmes)
     bool found = false;
     std::int32_t tstart = 0;
     std::int32_t tend = 0;
-    zqinput_links::zqgnw2(r.line.full(), from, true, ",", found, tstart, tend, errmes);
+    zqgnw2(r.line.full(), from, true, ",", found, tstart, tend, errmes);
     if (found) {
         r.word_start = tstart;
         r.word_end = tend;
@@ -196,7 +202,10 @@ std::string_view current_word(const list_reading& r)
 void write_report(const list_reading& r, std::int32_t errpos, const std::string& mes)
 {
     const std::int32_t last = static_cast<std::int32_t>(std::max<std::size_t>(r.line.len_trim(), 1));
-    const char tab = static_cast<char>(zqinput_links::constant("tab"));
+    std::int32_t tab_code = 9;
+    ftext ignored(1);
+    zqbnf1("tab", tab_code, ignored);
+    const char tab = static_cast<char>(tab_code);
     if (r.readun == 0 || (errpos <= 78 && last <= 79)) {
         std::string marker;
         for (std::int32_t i = 1; i < errpos; ++i) marker += r.line[static_cast<std::size_t>(i - 1)] == tab ? tab : ' ';
@@ -313,27 +322,41 @@ void read_zq_style(std::int32_t readun, const list_target& target, bool& doneok,
     }
 }
 
+// The places of the list's values in the array in use; a place outside the
+// array reads into a scratch value.
+struct free_form_places {
+    std::vector<platform::fmt::target> places;
+    float single_scratch = 0.0F;
+    double double_scratch = 0.0;
+    std::int32_t int_scratch = 0;
+
+    explicit free_form_places(const list_target& t)
+    {
+        for (std::int64_t k = 0; k < t.number; ++k) {
+            const std::int64_t element = t.st + k * t.jump - 1;
+            const auto e = static_cast<std::size_t>(element);
+            if (t.type == element_type::single) places.emplace_back(e < t.singles.size() ? &t.singles[e] : &single_scratch);
+            else if (t.type == element_type::dbl) places.emplace_back(e < t.doubles.size() ? &t.doubles[e] : &double_scratch);
+            else places.emplace_back(e < t.ints.size() ? &t.ints[e] : &int_scratch);
+        }
+    }
+};
+
 // Style "ft": one free-form read of the whole list from a file unit.
-void read_ft_style(std::int32_t readun, const list_target& target, bool& doneok, ftext& errmes)
+void read_ft_style(std::int32_t readun, const list_target& target, bool& doneok)
 {
-    std::int64_t k = 0;
-    const int ios = zqinput_links::read_free_form(readun, static_cast<std::size_t>(target.number),
-                                                  [&](std::string_view text) {
-                                                      float s = 0.0F;
-                                                      double d = 0.0;
-                                                      std::int32_t i = 0;
-                                                      std::string refusal;
-                                                      if (!read_value(text, target.type == element_type::single,
-                                                                      target.type == element_type::integer, s, d, i,
-                                                                      refusal, errmes))
-                                                          return false;
-                                                      target.store(k++, s, d, i);
-                                                      return true;
-                                                  });
-    doneok = ios == 0;
+    free_form_places values(target);
+    platform::fmt::list_reader reader(values.places.data(), values.places.size());
+    std::string record;
+    int ios = 1;
+    while (ios == 1 && !reader.complete()) {
+        ios = platform::units::read_line(readun, record);
+        if (ios == 0) ios = reader.take(record);
+    }
+    doneok = ios == 0 || (ios == 1 && reader.complete());
     if (ios == platform::units::ios_end_of_file)
         write_t("\\\\n  End of file reached unexpectedly while reading data from a text file.");
-    else if (ios != 0)
+    else if (!doneok)
         write_t("\\\\n  There was an error reading data from a text file.");
 }
 
@@ -378,7 +401,7 @@ void zqinrdia(std::int32_t readun, std::string_view style, bool usesinglearray, 
     const list_target target{type, singlearray, doublearray, intarray, st, number, jump};
     const std::int64_t dim = usesinglearray ? dimsinglearray : usedoublearray ? dimdoublearray : dimintarray;
     if (!entry_checks(readun, style, {usesinglearray, usedoublearray, useintarray}, target, dim, errmes)) return;
-    if (ftext::trim_right(style) == "ft") read_ft_style(readun, target, doneok, errmes);
+    if (ftext::trim_right(style) == "ft") read_ft_style(readun, target, doneok);
     else read_zq_style(readun, target, doneok, errmes);
 }
 

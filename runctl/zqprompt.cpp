@@ -7,7 +7,9 @@
 #include "core/termination.h"
 #include "core/termination_reports.h"
 #include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
 #include "core/zq_output.h"
+#include "core/zq_words.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqinput_links.h"
 #include "runctl/zqnumlist.h"
@@ -54,7 +56,7 @@ bool listed_choice(ftext& choice, std::string_view chlist, ftext& errmes)
     const char answer = choice.first();
     if (chlist.find(answer) != std::string_view::npos) return true;
     char swapped = answer;
-    zqinput_links::chcs1(answer, swapped, errmes);
+    chcs1(answer, swapped, errmes);
     if (chlist.find(swapped) == std::string_view::npos) return false;
     choice = std::string_view(&swapped, 1);
     return true;
@@ -93,7 +95,7 @@ void zqinnt(std::int32_t& value, ftext& errmes)
 void zqbet(std::int32_t low, std::int32_t high, std::int32_t& value, ftext& errmes)
 {
     zq_callinfo::scope guard("ZQBET");
-    zqinput_links::tstlei(low, high, "E 1 110", errmes);
+    tstlei(low, high, "E 1 110", errmes);
     if (errmes.is_error()) error_stop("ZQBET", errmes.full(), termination::et_message);
     while (true) {
         zqinnt(value, errmes);
@@ -110,7 +112,7 @@ void zqbet(std::int32_t low, std::int32_t high, std::int32_t& value, ftext& errm
 
 void ansck(ftext& choice, std::string_view chlist, ftext& errmes)
 {
-    zqinput_links::tsteqi(static_cast<std::int32_t>(choice.len()), 1, "E 1 130", errmes);
+    tsteqi(static_cast<std::int32_t>(choice.len()), 1, "E 1 130", errmes);
     while (true) {
         zqincs(choice, errmes);
         if (listed_choice(choice, chlist, errmes)) return;

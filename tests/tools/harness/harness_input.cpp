@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/termination_seams.h"
+#include "core/conv_links.h"
 #include "core/zq_output.h"
 #include "files/opsfl.h"
 #include "harness.h"
@@ -19,6 +19,7 @@
 #include "platform/units.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqnumlist.h"
+#include "runctl/zq_time.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
 
@@ -39,13 +40,6 @@ std::size_t answer_length = 20;
 std::int32_t number(const std::string& word) { return static_cast<std::int32_t>(std::stol(word)); }
 bool yes(const std::string& word) { return word == "y"; }
 
-// Lines for units other than the terminal go to the unit layer.
-void unit_writer(std::int32_t unit_nr, std::string_view line)
-{
-    if (unit_nr == units::stdout_unit) units::write_line(units::stdout_unit, line);
-    else units::write_line(unit_nr, line);
-}
-
 void show(const std::string& text) { units::write_line(units::stdout_unit, text); }
 void show_errmes(const ftext& errmes)
 {
@@ -64,7 +58,6 @@ void batch(const words&)
 {
     ftext errmes(80);
     zqsrec(false, errmes);
-    termination_seams::standin().run_mode = 'n';
 }
 
 void stored_input(const words& w)
@@ -279,8 +272,17 @@ words split_step(const std::string& word)
     }
 }
 
+// A fixed wall clock, so that a run that ends reports no elapsed time.
+void fixed_clock_start()
+{
+    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 21, 9, 0, 0}; });
+    ftext errmes(80);
+    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
+             errmes);
+}
+
 harness::registrar input_action("input", [](const words& args) -> int {
-    zq_output::set_unit_line_writer(&unit_writer);
+    fixed_clock_start();
     for (const std::string& word : args) {
         words parts = split_step(word);
         const auto found = steps().find(parts[0]);
