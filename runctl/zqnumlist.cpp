@@ -24,10 +24,11 @@ namespace {
 using platform::ftext;
 using termination::error_stop;
 
+void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+
+// The line buffer of a list; positions past the limit must be blank.
 constexpr std::size_t list_line_length = 510;
 constexpr std::int32_t list_line_limit = 500;
-
-void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
 
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 

@@ -20,12 +20,12 @@ namespace {
 using platform::ftext;
 using termination::error_stop;
 
+// A list of more characters is not shown when an answer is refused.
 constexpr std::size_t choice_list_shown = 20;
+// The line that shows the list: character i at position 3i.
 constexpr std::size_t choice_line_length = 200;
 
 void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
-
-std::string decimal(std::int64_t value) { return std::to_string(value); }
 
 bool is_recovery(ftext& errmes)
 {
@@ -38,13 +38,13 @@ bool is_recovery(ftext& errmes)
 bool out_of_bounds(std::int32_t low, std::int32_t high, std::int32_t value)
 {
     if (value < low) {
-        write_t("\\\\n Your input " + decimal(value) + " is lower than expected.\\\\n  It must be at least " +
-                decimal(low) + ".");
+        write_t("\\\\n Your input " + std::to_string(value) + " is lower than expected.\\\\n  It must be at least " +
+                std::to_string(low) + ".");
         return true;
     }
     if (value > high) {
-        write_t("\\\\n Your input " + decimal(value) + " is larger than expected.\\\\n  It must not be more than " +
-                decimal(high) + ".");
+        write_t("\\\\n Your input " + std::to_string(value) + " is larger than expected.\\\\n  It must not be more than " +
+                std::to_string(high) + ".");
         return true;
     }
     return false;
@@ -105,8 +105,8 @@ void zqbet(std::int32_t low, std::int32_t high, std::int32_t& value, ftext& errm
             error_stop("ZQBET", errmes.full(), termination::et_message);
             return;
         }
-        write_t("\\\\n Please input the integer again.\\\\n  (It must be between " + decimal(low) + " and " +
-                decimal(high) + ".)");
+        write_t("\\\\n Please input the integer again.\\\\n  (It must be between " + std::to_string(low) + " and " +
+                std::to_string(high) + ".)");
     }
 }
 

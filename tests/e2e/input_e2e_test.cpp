@@ -187,23 +187,34 @@ TEST(NumberLists, RefusedAnswersAskedAgain)
     testsupport::expect_golden("input/numbers_refused.txt", r.out);
 }
 
-TEST(NumberLists, CountsWithThousandsCommas)
+TEST(NumberLists, ThousandsBatchAndDimension)
 {
-    temp_dir dir;
-    const run_result r = input_run(dir, {"ints:1000:1:1:1000"}, "1001*0\n1000*1\n");
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(has(r.out, "  1001*0\n       ?\n  Expecting 1,000 numbers but found (at least) 1,001.\n"));
-    EXPECT_TRUE(has(r.out, "  Please input the 1000 numbers again.\n"));
-}
-
-TEST(NumberLists, BatchModeStops)
-{
-    temp_dir dir;
-    const run_result r = input_run(dir, {"batch", "reals:3:1:1:3"}, "1 2 x\n1 2 3\n");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(has(r.out, "  Expecting one or more single precision real numbers.\n"));
-    EXPECT_TRUE(has(r.out, "(E-Unexpected input in non-recovery mode)"));
-    EXPECT_FALSE(has(r.out, "Please input"));
+    struct run_case {
+        std::vector<std::string> steps;
+        std::string answers;
+        int code;
+        std::vector<std::string> parts;
+    };
+    const run_case cases[] = {
+        {{"ints:1000:1:1:1000"}, "1001*0\n1000*1\n", 0,
+         {"  1001*0\n       ?\n  Expecting 1,000 numbers but found (at least) 1,001.\n",
+          "  Please input the 1000 numbers again.\n"}},
+        {{"batch", "reals:3:1:1:3"}, "1 2 x\n1 2 3\n", 1,
+         {"  Expecting one or more single precision real numbers.\n", "(E-Unexpected input in non-recovery mode)"}},
+        {{"reals:3:2:2:5"}, "1 2 3\n", 4, {" ST=2, NUMBER=3\n DimSingleArray=5, JUMP=2\n", "(E-DimSingleArray problem)"}},
+        {{"doubles:2:1:1:1"}, "", 4, {" DimDoubleArray=1, JUMP=1\n", "(E-DimDoubleArray problem)"}},
+        {{"ints:-1:1:1:1"}, "", 4, {"(E-ST/NUMBER/JUMP problem)"}},
+        {{"ints:1:1:1:1:ft:0"}, "", 4, {"(E-Bad terminal STYLE)"}},
+    };
+    for (const run_case& c : cases) {
+        temp_dir dir;
+        const run_result r = input_run(dir, c.steps, c.answers);
+        EXPECT_EQ(r.exit_code, c.code) << c.steps.back();
+        for (const std::string& part : c.parts) EXPECT_TRUE(has(r.out, part)) << c.steps.back() << r.out;
+        if (c.code != 0) {
+            EXPECT_FALSE(has(r.out, "Please input")) << c.steps.back();
+        }
+    }
 }
 
 TEST(NumberLists, FromTextFiles)
@@ -232,15 +243,6 @@ TEST(NumberLists, FromTextFiles)
         EXPECT_EQ(r.exit_code, 0) << c.golden;
         testsupport::expect_golden(c.golden, r.out);
     }
-}
-
-TEST(NumberLists, PositionsBeyondTheArrayStop)
-{
-    temp_dir dir;
-    const run_result r = input_run(dir, {"reals:3:2:2:5"}, "1 2 3\n");
-    EXPECT_EQ(r.exit_code, 4);
-    EXPECT_TRUE(has(r.out, " ST=2, NUMBER=3\n DimSingleArray=5, JUMP=2\n"));
-    EXPECT_TRUE(has(r.out, "(E-DimSingleArray problem)"));
 }
 
 // ---- prompts -----------------------------------------------------------------

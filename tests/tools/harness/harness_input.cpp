@@ -130,15 +130,15 @@ void show_values(const std::vector<T>& values)
     show(out.str());
 }
 
-// "ints|reals|doubles:NUMBER:ST:JUMP:DIM[:STYLE]": a list from the input, or
-// with a style from the text unit.
+// "ints|reals|doubles:NUMBER:ST:JUMP:DIM[:STYLE[:UNIT]]": a list from the
+// input, or with a style from the text unit (or the unit given).
 void number_list(const std::string& kind, const words& w)
 {
     const std::int64_t n = number(w.at(0));
     const std::int64_t st = number(w.at(1));
     const std::int64_t jump = number(w.at(2));
     const std::int64_t dim = number(w.at(3));
-    const std::int32_t unit = w.size() > 4 ? text_unit : 0;
+    const std::int32_t unit = w.size() > 5 ? number(w[5]) : w.size() > 4 ? text_unit : 0;
     const std::string style = w.size() > 4 ? w[4] : "zq";
     std::vector<float> singles(kind == "reals" ? static_cast<std::size_t>(dim) : 1);
     std::vector<double> doubles(kind == "doubles" ? static_cast<std::size_t>(dim) : 1);
