@@ -214,7 +214,8 @@ public:
         const bool integer_target =
             std::holds_alternative<std::int32_t*>(t.place) || std::holds_alternative<std::int64_t*>(t.place);
         if ((n.code == 'I' && !integer_target) || (integer_target && n.code != 'I' && n.code != 'G')) return bad_format;
-        const assigner a{field(static_cast<std::size_t>(n.w)), n.code == 'I' ? -1 : n.d, n.code == 'I'};
+        const std::string text = field(static_cast<std::size_t>(n.w));
+        const assigner a{text, n.code == 'I' ? -1 : n.d, n.code == 'I'};
         return std::visit(a, t.place);
     }
 
