@@ -1,101 +1,48 @@
 #include "har/har_records.h"
 
-#include <cstdio>
-#include <map>
 
 #include "hardata/read_write_error_handler.h"
+#include "platform/units.h"
 
 namespace har_records {
 
-// ---- stream access: a small table of open files, standing in for the
-// unit layer's stream units ----
-namespace {
-
-struct stream_file {
-    std::FILE* file = nullptr;
-    std::string name;
-};
-
-std::map<std::int32_t, stream_file>& streams()
-{
-    static std::map<std::int32_t, stream_file> table;
-    return table;
-}
-
-std::FILE* file_of(std::int32_t unit)
-{
-    const auto it = streams().find(unit);
-    return it == streams().end() ? nullptr : it->second.file;
-}
-
-constexpr std::int32_t status_not_connected = 5001;
-constexpr std::int32_t status_io_error = 5008;
-
-}  // namespace
-
-bool stream_connect(std::int32_t unit, const std::string& path, bool replace)
-{
-    stream_disconnect(unit);
-    std::FILE* f = std::fopen(path.c_str(), replace ? "w+b" : "r+b");
-    if (f == nullptr && !replace) f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    streams()[unit] = stream_file{f, path};
-    return true;
-}
-
-void stream_disconnect(std::int32_t unit)
-{
-    const auto it = streams().find(unit);
-    if (it == streams().end()) return;
-    std::fclose(it->second.file);
-    streams().erase(it);
-}
+// ---- stream access through the unit layer ----
 
 std::int32_t stream_write(std::int32_t unit, std::span<const std::byte> bytes)
 {
-    std::FILE* f = file_of(unit);
-    if (f == nullptr) return status_not_connected;
-    std::fseek(f, 0, SEEK_CUR);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return status_io_error;
-    if (std::fflush(f) != 0) return status_io_error;
-    return 0;
+    return platform::units::write_bytes(unit, bytes.data(), bytes.size());
 }
 
 std::int32_t stream_read(std::int32_t unit, std::span<std::byte> bytes)
 {
-    std::FILE* f = file_of(unit);
-    if (f == nullptr) return status_not_connected;
-    std::fseek(f, 0, SEEK_CUR);
-    if (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) return 0;
-    return std::ferror(f) ? status_io_error : -1;
+    return platform::units::read_bytes(unit, bytes.data(), bytes.size());
 }
 
 std::int64_t stream_position(std::int32_t unit)
 {
-    std::FILE* f = file_of(unit);
-    return f == nullptr ? 0 : static_cast<std::int64_t>(std::ftell(f)) + 1;
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
+    return info.position;
 }
 
 void stream_seek(std::int32_t unit, std::int64_t position)
 {
-    if (std::FILE* f = file_of(unit)) std::fseek(f, static_cast<long>(position - 1), SEEK_SET);
+    if (platform::units::read_at(unit, position, nullptr, 0) != 0)
+        platform::units::write_at(unit, position, nullptr, 0);
 }
 
 std::int64_t stream_size(std::int32_t unit)
 {
-    std::FILE* f = file_of(unit);
-    if (f == nullptr) return 0;
-    const long here = std::ftell(f);
-    std::fseek(f, 0, SEEK_END);
-    const long end = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return static_cast<std::int64_t>(end);
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
+    return info.size < 0 ? 0 : info.size;
 }
 
 std::string stream_file_name(std::int32_t unit)
 {
-    const auto it = streams().find(unit);
-    return it == streams().end() ? std::string() : it->second.name;
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
+    return info.opened ? info.name : std::string();
 }
 
 // ---- records ----

@@ -24,7 +24,7 @@ namespace har_records {
 inline constexpr std::string_view bl_4 = "    ";
 inline constexpr std::string_view bl_8 = "        ";
 
-// ---- stream access to a unit (1-based byte positions) ----
+// ---- stream access to a unit opened for stream access (1-based byte positions) ----
 // Writes bytes at the unit's current position; returns the I/O status (0 ok).
 std::int32_t stream_write(std::int32_t unit, std::span<const std::byte> bytes);
 // Reads bytes at the unit's current position; returns the I/O status
@@ -36,11 +36,6 @@ void stream_seek(std::int32_t unit, std::int64_t position);
 std::int64_t stream_size(std::int32_t unit);
 // Name of the file on the unit (empty when none).
 std::string stream_file_name(std::int32_t unit);
-
-// Connects a file to a unit for stream access until the unit layer does so:
-// replace true creates or empties it. Returns false when it cannot be opened.
-bool stream_connect(std::int32_t unit, const std::string& path, bool replace);
-void stream_disconnect(std::int32_t unit);
 
 // ---- little-endian fields ----
 template <class T>

@@ -13,6 +13,7 @@
 #include "core/termination_seams.h"
 #include "har/har_records.h"
 #include "platform/process_end.h"
+#include "platform/units.h"
 #include "support/process.h"
 
 namespace test_records {
@@ -66,6 +67,17 @@ inline bytes v3_head(std::int64_t nrec, std::int64_t count, std::int64_t first)
 
 inline constexpr std::int32_t test_unit = 61;
 
+// Opens path on unit for stream access; replace creates or empties the file.
+inline bool open_stream(std::int32_t unit, const std::string& path, bool replace)
+{
+    platform::units::open_spec spec;
+    spec.name = path;
+    spec.status = replace ? platform::units::file_status::replace : platform::units::file_status::old;
+    spec.access = platform::units::file_access::stream;
+    spec.form = platform::units::file_form::unformatted;
+    return platform::units::open(unit, spec) == 0;
+}
+
 // A temporary file connected to the test unit while it lives.
 class unit_file {
 public:
@@ -73,13 +85,13 @@ public:
     {
         path_ = (dir_ / "data.har").string();
         testsupport::write_file(path_, initial);
-        connected_ = har_records::stream_connect(test_unit, path_, false);
+        connected_ = open_stream(test_unit, path_, false);
     }
-    ~unit_file() { har_records::stream_disconnect(test_unit); }
+    ~unit_file() { platform::units::close(test_unit); }
     bool connected() const { return connected_; }
     std::string contents()
     {
-        har_records::stream_disconnect(test_unit);
+        platform::units::close(test_unit);
         return testsupport::read_file(path_);
     }
     const std::string& path() const { return path_; }

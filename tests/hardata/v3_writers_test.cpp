@@ -275,12 +275,12 @@ TEST(v3_writers, str_values_full_and_sparse)
 
 TEST(v3_writers, failed_write_is_a_write_error_on_the_unit)
 {
-    const std::vector<float> v{1, 2};
-    auto ix = whole({2});
-    // A full disk.
-    ASSERT_TRUE(har_records::stream_connect(test_unit, "/dev/full", true));
+    // More than the unit's buffer, so that the full disk is met while writing.
+    const std::vector<float> v(1 << 19, 1.0f);
+    auto ix = whole({1 << 19});
+    ASSERT_TRUE(open_stream(test_unit, "/dev/full", false));
     auto full_disk = run_to_stop([&] { har_data_write_r_r::write_header_r_r(test_unit, v, *ix, 0, false); });
-    har_records::stream_disconnect(test_unit);
+    platform::units::close(test_unit);
     // A unit without a file.
     auto closed = run_to_stop([&] { har_data_write_r_r::write_header_r_r(test_unit, v, *ix, 0, false); });
     for (const auto* r : {&full_disk, &closed}) {
