@@ -52,4 +52,13 @@ v3_head_fields read_numeric_record(std::int32_t unit, std::string_view caller, s
     return h;
 }
 
+har_records::record_reader read_v1_record(std::int32_t unit, std::string_view caller, std::int32_t line,
+                                          std::int64_t max_payload, std::vector<std::byte>& payload)
+{
+    har_records::read_record(unit, caller, line, 4, max_payload, payload);
+    har_records::record_reader in(payload);
+    in.skip(4);
+    return in;
+}
+
 }  // namespace har_data_numeric

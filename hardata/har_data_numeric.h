@@ -110,6 +110,18 @@ v3_head_fields read_numeric_record(std::int32_t unit, std::string_view caller, s
                                    std::int64_t item_width, std::int64_t capacity, std::vector<std::byte>& payload,
                                    har_records::record_reader& in);
 
+// ---- version-1 records ----
+// Reads one classic data record (4 blanks first) of at most max_payload
+// bytes; the reader stands after the blanks.
+har_records::record_reader read_v1_record(std::int32_t unit, std::string_view caller, std::int32_t line,
+                                          std::int64_t max_payload, std::vector<std::byte>& payload);
+// A classic record begun: the buffer emptied and the 4 blanks put.
+inline void begin_v1_record(har_records::record_buffer& rec)
+{
+    rec.clear();
+    rec.put_blanks(4);
+}
+
 // ---- version-3 numeric writer ----
 // Writes the selection of array as a block of file type F, full or sparse.
 // Logical: a sparse write stores 1 for every value kept.

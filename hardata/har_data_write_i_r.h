@@ -17,4 +17,8 @@ void write_header_i_r(std::int32_t unitnr, std::span<const std::int32_t> array, 
                       std::int64_t nnon_zero, bool issparse);
 void read_header_i_r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index, bool issparse);
 
+// Classic RE and RL data records (4-byte reals on file), full or sparse.
+void write_header_i_r_v1(std::int32_t unitnr, std::span<const std::int32_t> array, indexing_types::indexer& index,
+                         std::int64_t nnon_zero, bool issparse);
+
 }  // namespace har_data_write_i_r

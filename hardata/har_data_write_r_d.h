@@ -17,4 +17,8 @@ void write_header_r_d(std::int32_t unitnr, std::span<const float> array, indexin
                       std::int64_t nnon_zero, bool issparse);
 void read_header_r_d(std::int32_t unitnr, std::span<double> array, indexing_types::indexer& index, bool issparse);
 
+// Classic RE and RL data records read into 8-byte reals (widened exactly); sparse
+// gaps become zero.
+void read_header_r_d_v1(std::int32_t unitnr, std::span<double> array, indexing_types::indexer& index, bool issparse);
+
 }  // namespace har_data_write_r_d

@@ -17,4 +17,8 @@ void write_header_r_i(std::int32_t unitnr, std::span<const float> array, indexin
                       std::int64_t nnon_zero, bool issparse);
 void read_header_r_i(std::int32_t unitnr, std::span<std::int32_t> array, indexing_types::indexer& index, bool issparse);
 
+// Classic RE and RL data records read into 4-byte integers (halves rounded away
+// from zero); sparse gaps become zero.
+void read_header_r_i_v1(std::int32_t unitnr, std::span<std::int32_t> array, indexing_types::indexer& index, bool issparse);
+
 }  // namespace har_data_write_r_i

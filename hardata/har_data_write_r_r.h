@@ -19,4 +19,10 @@ void write_header_r_r(std::int32_t unitnr, std::span<const float> array, indexin
 void read_header_r_r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index, bool issparse);
 void compute_sparsity_r(std::span<const float> array, indexing_types::indexer& index, std::int64_t& nnon_zero);
 
+// Classic RE and RL data records (4-byte reals on file), full or sparse.
+void write_header_r_r_v1(std::int32_t unitnr, std::span<const float> array, indexing_types::indexer& index,
+                         std::int64_t nnon_zero, bool issparse);
+// Classic RE and RL data records read into 4-byte reals; sparse gaps become zero.
+void read_header_r_r_v1(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index, bool issparse);
+
 }  // namespace har_data_write_r_r

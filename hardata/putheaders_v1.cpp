@@ -1,0 +1,330 @@
+#include "hardata/putheaders_v1.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hardata/har_data_numeric.h"
+#include "hardata/har_data_write_methods.h"
+#include "platform/process_end.h"
+
+namespace putheaders_v1 {
+
+namespace {
+
+using har_data_numeric::begin_v1_record;
+using read_write_error_handler::count_out_of_range;
+using read_write_error_handler::length_mismatch;
+using read_write_error_handler::refuse_record;
+
+constexpr std::int64_t matrix_capacity = 3996;
+constexpr std::int64_t matrix_read_capacity = 10000;
+constexpr std::int64_t string_capacity = 29996;
+
+indexing_types::indexer& index_of(header_info_types::header_info& h, std::string_view caller)
+{
+    if (!h.in_data.index) read_write_error_handler::internal_stop(caller, "No data to write");
+    return *h.in_data.index;
+}
+
+// Number of strings of character data: the product of dimensions 2 and up.
+std::int64_t strings_of(const indexing_types::indexer& ix)
+{
+    std::int64_t n = 1;
+    for (std::int32_t k = 2; k <= ix.ndim; ++k) n *= ix.level(k).dim_size;
+    return n;
+}
+
+// Calls f(first_char_0based) for each string of fixed-length character data.
+template <class F>
+void walk_strings(indexing_types::indexer& ix, std::size_t size, std::size_t len, std::string_view caller, F&& f)
+{
+    indexing_types::index_sub& s = ix.level(ix.ndim >= 1 ? 2 : 1);
+    while (!ix.at_end) {
+        if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + len > size)
+            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+        f(static_cast<std::size_t>(ix.offset - 1));
+        s.do_increment(s);
+    }
+}
+
+// ---- 2I and 2R ----
+
+template <class F>
+void write_matrix(std::int32_t unit, header_info_types::header_info& h, std::span<const F> values,
+                  std::string_view name, std::string_view bad_count)
+{
+    indexing_types::indexer& ix = index_of(h, name);
+    std::int32_t d1 = 1;
+    std::int32_t d2 = 1;
+    if (h.onfile_dim && !h.onfile_dim->empty()) d1 = (*h.onfile_dim)[0];
+    if (h.onfile_dim && h.onfile_dim->size() > 1) d2 = (*h.onfile_dim)[1];
+    har_records::record_buffer rec;
+    auto put_head = [&](std::int32_t nrec, const std::int32_t* ranges) {
+        begin_v1_record(rec);
+        rec.put_i32(nrec);
+        rec.put_i32(d1);
+        rec.put_i32(d2);
+        for (int k = 0; k < 4; ++k) rec.put_i32(ranges[k]);
+    };
+    if (d1 == 0 || d2 == 0) {
+        const std::int32_t ranges[4] = {1, d1, 1, d2};
+        put_head(1, ranges);
+        har_records::write_record(unit, rec, name, 1);
+        return;
+    }
+    const std::int64_t total = static_cast<std::int64_t>(d1) * d2;
+    const std::int64_t sizes[2] = {d1, d2};
+    std::vector<std::int32_t> st_end_pos;
+    std::vector<std::int32_t> nwrites;
+    std::int32_t nrec = 0;
+    har_data_write_methods::compute_appropriate_slice(2, sizes, std::min(matrix_capacity, total), st_end_pos, nwrites,
+                                                      nrec);
+    std::vector<F> buffer;
+    buffer.reserve(static_cast<std::size_t>(nwrites.front()));
+    std::size_t slice = 0;
+    std::int64_t written = 0;
+    har_data_numeric::walk_runs(ix, values.size(), name, [&](std::size_t first, std::size_t count) {
+        for (std::size_t k = first; k < first + count; ++k) {
+            buffer.push_back(values[k]);
+            if (slice < nwrites.size() && buffer.size() == static_cast<std::size_t>(nwrites[slice])) {
+                put_head(nrec, &st_end_pos[slice * 14]);
+                rec.put_all<F>(buffer);
+                har_records::write_record(unit, rec, name, 2);
+                nrec -= 1;
+                written += static_cast<std::int64_t>(buffer.size());
+                slice += 1;
+                buffer.clear();
+            }
+        }
+    });
+    if (!buffer.empty()) platform::immediate_stop(bad_count);
+    if (nrec != 0 || written != total) platform::immediate_stop("BAD 1I");
+    indexing_types::indexer_restart(ix);
+}
+
+template <class F, class M>
+void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, std::string_view check_name,
+                 std::string_view stop_name)
+{
+    if (ix.selected_count() == 0) return;
+    std::vector<std::byte> payload;
+    const std::byte* values = nullptr;
+    std::int64_t ncont = 0;
+    std::int64_t icont = 0;
+    std::int32_t nrec = 0;
+    auto next_record = [&] {
+        auto in = har_data_numeric::read_v1_record(unit, check_name, 1, 32 + 4 * matrix_read_capacity, payload);
+        nrec = in.i32();
+        in.i32();
+        in.i32();
+        const std::int64_t s1 = in.i32(), e1 = in.i32(), s2 = in.i32(), e2 = in.i32();
+        const std::int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
+        if (payload.size() < 32 || rows < 0 || cols < 0 || rows * cols > matrix_read_capacity)
+            refuse_record(check_name, 1, count_out_of_range);
+        if (32 + 4 * rows * cols != static_cast<std::int64_t>(payload.size())) refuse_record(check_name, 1, length_mismatch);
+        ncont = rows * cols;
+        values = in.raw(static_cast<std::size_t>(4 * ncont));
+        icont = 0;
+    };
+    har_data_numeric::walk_runs(ix, array.size(), check_name, [&](std::size_t first, std::size_t count) {
+        for (std::size_t k = first; k < first + count; ++k) {
+            while (icont == ncont) next_record();
+            array[k] = static_cast<M>(har_records::get_le<F>(values + 4 * icont));
+            icont += 1;
+        }
+    });
+    if (nrec != 1) read_write_error_handler::internal_stop(stop_name, "Nrec /= 0 at end of write");
+    indexing_types::indexer_restart(ix);
+}
+
+// ---- 1C ----
+
+// Strings of one classic 1C block being written, record by record.
+class string_records {
+public:
+    string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len)
+        : unit_(unit), name_(name), total_(total), len_(static_cast<std::size_t>(len))
+    {
+        k_ = std::max<std::int64_t>(1, std::min<std::int64_t>(total, string_capacity / std::max<std::int64_t>(len, 1)));
+        nrec_ = total > 0 ? (total - 1) / k_ + 1 : 1;
+    }
+    // Adds one string of exactly the string length.
+    void add(std::string_view text)
+    {
+        chars_.append(text);
+        count_ += 1;
+        if (count_ == k_) flush();
+    }
+    void add_fitted(std::string_view text)
+    {
+        const std::size_t n = std::min(text.size(), len_);
+        chars_.append(text.substr(0, n));
+        chars_.append(len_ - n, ' ');
+        count_ += 1;
+        if (count_ == k_) flush();
+    }
+    void finish()
+    {
+        if (count_ > 0 || total_ == 0) flush();
+        if (nrec_ != 0 || written_ != total_) platform::immediate_stop("BAD 1C");
+    }
+
+private:
+    void flush()
+    {
+        begin_v1_record(rec_);
+        rec_.put_i32(static_cast<std::int32_t>(nrec_));
+        rec_.put_i32(static_cast<std::int32_t>(total_));
+        rec_.put_i32(static_cast<std::int32_t>(count_));
+        rec_.put_chars(chars_);
+        har_records::write_record(unit_, rec_, name_, 1);
+        nrec_ -= 1;
+        written_ += count_;
+        count_ = 0;
+        chars_.clear();
+    }
+    std::int32_t unit_;
+    std::string_view name_;
+    std::int64_t total_;
+    std::size_t len_;
+    std::int64_t k_ = 1;
+    std::int64_t nrec_ = 1;
+    std::int64_t count_ = 0;
+    std::int64_t written_ = 0;
+    std::string chars_;
+    har_records::record_buffer rec_;
+};
+
+// Strings of one classic 1C block being read, record by record.
+class string_source {
+public:
+    string_source(std::int32_t unit, std::string_view name, std::int64_t len, std::int64_t slots)
+        : unit_(unit), name_(name), len_(std::max<std::int64_t>(len, 0)), slots_(slots)
+    {
+    }
+    // Reads the next record and checks its counts.
+    void read()
+    {
+        auto in = har_data_numeric::read_v1_record(unit_, name_, 1, 16 + len_ * slots_, payload_);
+        nrec_ = in.i32();
+        in.i32();
+        ncont_ = in.i32();
+        if (payload_.size() < 16 || ncont_ < 0 || ncont_ > slots_) refuse_record(name_, 1, count_out_of_range);
+        if (16 + len_ * ncont_ != static_cast<std::int64_t>(payload_.size())) refuse_record(name_, 1, length_mismatch);
+        chars_ = in.chars(static_cast<std::size_t>(len_ * ncont_));
+        icont_ = 0;
+    }
+    std::string_view next()
+    {
+        while (icont_ == ncont_) read();
+        return chars_.substr(static_cast<std::size_t>(len_ * icont_++), static_cast<std::size_t>(len_));
+    }
+    void finish() const
+    {
+        if (icont_ < ncont_) read_write_error_handler::internal_stop("read_1C_v1", "Not fully processed");
+        if (nrec_ != 1) read_write_error_handler::internal_stop("read_1C_v1", "IREC > 1, not all data read");
+    }
+
+private:
+    std::int32_t unit_;
+    std::string_view name_;
+    std::int64_t len_;
+    std::int64_t slots_;
+    std::vector<std::byte> payload_;
+    std::string_view chars_;
+    std::int64_t nrec_ = 0;
+    std::int64_t ncont_ = 0;
+    std::int64_t icont_ = 0;
+};
+
+}  // namespace
+
+void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo)
+{
+    write_matrix<float>(unitnr, hinfo, hinfo.in_data.r_dat, "write_header_2R", "BAD 2R Count");
+}
+
+void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo)
+{
+    write_matrix<std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat, "write_header_2I", "BAD 2I Count");
+}
+
+void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
+{
+    indexing_types::indexer& ix = index_of(hinfo, "write_header_1C");
+    const std::int64_t len = ix.ndim >= 1 ? ix.level(1).dim_size : 0;
+    const std::int64_t total = strings_of(ix);
+    string_records out(unitnr, "write_header_1C", total, len);
+    const std::span<const char> chars = hinfo.in_data.c_dat;
+    if (total > 0)
+        walk_strings(ix, chars.size(), static_cast<std::size_t>(len), "write_header_1C", [&](std::size_t first) {
+            out.add(std::string_view(chars.data() + first, static_cast<std::size_t>(len)));
+        });
+    out.finish();
+    indexing_types::indexer_restart(ix);
+}
+
+void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+{
+    indexing_types::indexer& ix = index_of(hinfo, "write_header_1C_S");
+    const std::int64_t total = ix.selected_count();
+    string_records out(unitnr, "write_header_1C_S", total, len_out);
+    const std::span<const m_str::str> strings = hinfo.in_data.str_dat;
+    if (total > 0)
+        har_data_numeric::walk_runs(ix, strings.size(), "write_header_1C_S", [&](std::size_t first, std::size_t n) {
+            for (std::size_t k = first; k < first + n; ++k) out.add_fitted(strings[k].view());
+        });
+    out.finish();
+    indexing_types::indexer_restart(ix);
+}
+
+void read_header_2r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index)
+{
+    read_matrix<float>(unitnr, array, index, "read_Header_2R", "read_Header_2R");
+}
+
+void read_header_2r_d(std::int32_t unitnr, std::span<double> array, indexing_types::indexer& index)
+{
+    read_matrix<float>(unitnr, array, index, "read_header_2R_d", "read_Header_2R_d");
+}
+
+void read_header_2i(std::int32_t unitnr, std::span<std::int32_t> array, indexing_types::indexer& index)
+{
+    read_matrix<std::int32_t>(unitnr, array, index, "read_Header_2I", "read_Header_2I");
+}
+
+void read_header_1c(std::int32_t unitnr, std::span<char> cvec, indexing_types::indexer& index)
+{
+    const std::int64_t len = index.ndim >= 1 ? index.level(1).dim_size : 0;
+    const std::int64_t nstr = strings_of(index);
+    string_source in(unitnr, "read_header_1C", len, nstr);
+    if (index.selected_count() == 0) {
+        in.read();
+        return;
+    }
+    walk_strings(index, cvec.size(), static_cast<std::size_t>(len), "read_header_1C", [&](std::size_t first) {
+        const std::string_view text = in.next();
+        std::copy(text.begin(), text.end(), cvec.begin() + static_cast<std::ptrdiff_t>(first));
+    });
+    in.finish();
+    indexing_types::indexer_restart(index);
+}
+
+void read_header_1c_s(std::int32_t unitnr, std::span<m_str::str> svec, indexing_types::indexer& index,
+                      std::int32_t ch_len)
+{
+    const std::int64_t nstr = index.selected_count();
+    string_source in(unitnr, "read_header_1C_S", ch_len, nstr);
+    if (nstr == 0) {
+        in.read();
+        return;
+    }
+    har_data_numeric::walk_runs(index, svec.size(), "read_header_1C_S", [&](std::size_t first, std::size_t n) {
+        for (std::size_t k = first; k < first + n; ++k) svec[k] = m_str::str(platform::ftext::trim_right(in.next()));
+    });
+    in.finish();
+    indexing_types::indexer_restart(index);
+}
+
+}  // namespace putheaders_v1
