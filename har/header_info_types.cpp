@@ -28,7 +28,7 @@ bool check_size(const header_info& h)
     if (data_container_types::shape_size(h.onfile_dim) == data_container_types::shape_size(given)) return true;
     zq_output::zq_to_out_1("t", 0, m_str::str("   Mismatch in Header Size on File and specified by user"));
     zq_output::zq_to_out_1("t", 0, m_str::str("   Dimensions on File: " + joined_dims(*h.onfile_dim)));
-    zq_output::zq_to_out_1("t", 0, m_str::str("   Dimensions by User: " + joined_dims(given) + "\\n"));
+    zq_output::zq_to_out_1("t", 0, m_str::str("   Dimensions by User: " + joined_dims(given) + "\\\\n"));
     termination::error_stop("set_header_data", "Mismatch between on file dim and data dim",
                             termination::et_message);
     return false;

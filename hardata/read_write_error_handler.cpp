@@ -38,8 +38,8 @@ void set_error_info(std::int32_t unitnr, std::string_view header)
 void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)
 {
     zq_output::zq_to_out_1("t", 0,
-                           m_str::str(" %%Error-Encountered error while reading file \\b" +
-                                      std::string(filename.view()) + "\\b at header " +
+                           m_str::str(" %%Error-Encountered error while reading file \\\\b" +
+                                      std::string(filename.view()) + "\\\\b at header " +
                                       std::string(headname.view())));
     where_line(caller, line);
     internal_stop(caller, message);
