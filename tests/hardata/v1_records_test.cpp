@@ -263,3 +263,123 @@ TEST(v1_records, integers_round_the_same_from_full_and_sparse)
 }
 
 }  // namespace
+
+namespace {
+
+// The stop message as the error report prints it.
+std::string stop_text(std::string_view message)
+{
+    const std::string text(platform::ftext::trim_right(message));
+    return "(" + (text.front() == 'E' ? text : "E-" + text) + ")";
+}
+
+struct corrupt_case {
+    const char* name;
+    std::string file;
+    std::function<void()> read;
+    const char* message;
+};
+
+std::string matrix_file(std::vector<std::int32_t> ranges, std::size_t values)
+{
+    auto b = matrix_record(1, 3, 2, std::move(ranges));
+    for (std::size_t k = 0; k < values; ++k) b.f32(1.0f);
+    return record(b);
+}
+
+std::string re_full_file(std::int32_t ndim, std::vector<std::int32_t> pairs, std::size_t values)
+{
+    bytes dim;
+    dim.blanks(4).i32(3).i32(ndim);
+    for (std::int32_t k = 0; k < ndim; ++k) dim.i32(k < 2 ? 3 : 1);
+    bytes data;
+    data.blanks(4).i32(1);
+    for (std::size_t k = 0; k < values; ++k) data.f32(1.0f);
+    return record(dim) + record(slice_record(2, std::move(pairs))) + record(data);
+}
+
+std::string re_sparse_file(std::int32_t nnz, std::vector<std::int32_t> positions)
+{
+    bytes first;
+    first.blanks(4).i32(nnz).i32(4).i32(4).blanks(80);
+    bytes entries;
+    entries.blanks(4).i32(1).i32(nnz).i32(static_cast<std::int32_t>(positions.size()));
+    for (const auto p : positions) entries.i32(p);
+    for (std::size_t k = 0; k < positions.size(); ++k) entries.f32(1.0f);
+    return record(first) + record(entries);
+}
+
+TEST(v1_records, corrupt_records_are_refused)
+{
+    std::vector<float> reals(6);
+    std::vector<char> chars(12);
+    auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{3, 2});
+    auto cix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{4, 3});
+    auto read_2r = [&] { putheaders_v1::read_header_2r(test_unit, reals, *ix); };
+    auto read_1c = [&] { putheaders_v1::read_header_1c(test_unit, chars, *cix); };
+    auto read_re = [&] { har_data_write_r_r::read_header_r_r_v1(test_unit, reals, *ix, false); };
+    auto read_rs = [&] { har_data_write_r_r::read_header_r_r_v1(test_unit, reals, *ix, true); };
+    const std::vector<corrupt_case> cases = {
+        {"2R slice beyond the buffer", matrix_file({1, 200, 1, 100}, 6), read_2r, "E-Record count out of range "},
+        {"2R slice with a negative extent", matrix_file({5, 1, 1, 2}, 0), read_2r, "E-Record count out of range "},
+        {"2R slice that disagrees with the length word", matrix_file({1, 3, 1, 2}, 5), read_2r,
+         "E-Record length mismatch "},
+        {"2R non-blank prefix", [] {
+             std::string f = matrix_file({1, 3, 1, 2}, 6);
+             f[5] = 'Q';
+             return f;
+         }(), read_2r, "E-Nonblank at start of record "},
+        {"1C more strings than the array holds", [] {
+             auto b = string_record(1, 4, 4);
+             b.text(std::string(16, 'a'));
+             return record(b);
+         }(), read_1c, "E-Record length mismatch "},
+        {"1C negative count", record(string_record(1, 4, -2)), read_1c, "E-Record count out of range "},
+        {"1C strings of another length", [] {
+             auto b = string_record(1, 3, 3);
+             b.text(std::string(15, 'a'));
+             return record(b);
+         }(), read_1c, "E-Record length mismatch "},
+        {"1C strings left over", [] {
+             auto b = string_record(2, 4, 2);
+             b.text(std::string(8, 'a'));
+             auto c = string_record(1, 4, 2);
+             c.text(std::string(8, 'b'));
+             return record(b) + record(c);
+         }(), read_1c, "Not fully processed"},
+        {"RE more than 7 dimensions", re_full_file(9, {1, 3, 1, 2}, 6), read_re, "E-Record length mismatch "},
+        {"RE negative dimension count", re_full_file(-1, {1, 3, 1, 2}, 6), read_re, "E-Record count out of range "},
+        {"RE slice beyond the buffer", re_full_file(2, {1, 300, 1, 100}, 6), read_re, "E-Record count out of range "},
+        {"RE data record shorter than its slice", re_full_file(2, {1, 3, 1, 2}, 4), read_re,
+         "E-Record length mismatch "},
+        {"RE sparse entries beyond the count", re_sparse_file(1, {1, 2}), read_rs, "E-Record length mismatch "},
+        {"RE sparse position beyond the array", re_sparse_file(2, {1, 7}), read_rs, "E-Record count out of range "},
+        {"RE sparse negative count", re_sparse_file(-3, {}), read_rs, "E-Record count out of range "},
+        {"RE full truncated", re_full_file(2, {1, 3, 1, 2}, 6).substr(0, 60), read_re, "E-End of file during read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit_file f(c.file);
+        const auto r = run_to_stop(c.read);
+        EXPECT_EQ(r.code, 4);
+        EXPECT_NE(r.out.find(stop_text(c.message)), std::string::npos) << r.out;
+    }
+}
+
+TEST(v1_records, reading_fewer_values_than_the_file_holds_stops)
+{
+    std::vector<float> v(10000, 1.0f);
+    std::vector<std::int32_t> dims{5000, 2};
+    header_info_ptr h = header_with(v, dims, &data_array::real4);
+    unit_file f;
+    putheaders_v1::write_header_2r(test_unit, *h);
+    har_records::stream_seek(test_unit, 1);
+    std::vector<float> part(3996);
+    auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{3996});
+    const auto r = run_to_stop([&] { putheaders_v1::read_header_2r(test_unit, part, *ix); });
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.out.find("(E-Nrec /= 0 at end of write)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("read_Header_2R"), std::string::npos) << r.out;
+}
+
+}  // namespace
