@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/zq_output.h"
+#include "core/zq_callinfo.h"
 #include "runctl/zqrcon.h"
 #include "platform/units.h"
 #include "stop_capture.h"
@@ -22,6 +23,7 @@ class Writer : public testing::Test {
 protected:
     void SetUp() override
     {
+        zq_callinfo::init_callinfo(0, false, 0, {});  // no tracing left from other tests
         zqrcon::reset();
         platform::units::set_console(nullptr, &terminal_, nullptr);
         open_units();

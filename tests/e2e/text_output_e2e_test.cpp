@@ -28,4 +28,23 @@ TEST(TextOutputE2E, TerminalLinesAndImmediateStops)
     }
 }
 
+TEST(TextOutputE2E, ListAndDictionaryStops)
+{
+    testsupport::temp_dir dir;
+    auto r = testsupport::run({HARNESS_BIN, "list_get", "2"}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, " b\n");
+    r = testsupport::run({HARNESS_BIN, "list_get", "4"}, dir.path());
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.out, " Get List 'abc' out of bounds at pos            4  size=           3\n");
+    EXPECT_EQ(r.err, "");
+
+    r = testsupport::run({HARNESS_BIN, "dict_get", "KNOWN"}, dir.path());
+    EXPECT_EQ(r.out, " 7\n");
+    r = testsupport::run({HARNESS_BIN, "dict_get", "unknown"}, dir.path());
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_EQ(r.out, " KEY ERROR: unknown\n");
+    EXPECT_EQ(r.err, "STOP ERROR: key not in dict, check before use with the haskey function or provide default\n");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/stop_capture.h"
 #include "platform/units.h"
+#include "core/zq_callinfo.h"
 #include "runctl/zqrcon.h"
 #include "support/process.h"
 
@@ -14,7 +15,11 @@ using platform::ftext;
 
 class RunControl : public testing::Test {
 protected:
-    void SetUp() override { zqrcon::reset(); }
+    void SetUp() override
+    {
+        zq_callinfo::init_callinfo(0, false, 0, {});  // no tracing left from other tests
+        zqrcon::reset();
+    }
     void TearDown() override
     {
         platform::units::close_all();
