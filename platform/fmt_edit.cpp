@@ -62,13 +62,36 @@ bool put_inf_nan(std::string& out, double x, int w)
         return true;
     }
     const bool room = w >= (neg ? 9 : 8);
-    const std::string body = std::string(neg ? "-" : "") + (room ? "Infinity" : "Inf");
-    place(out, body, w);
+    place(out, neg ? (room ? "-Infinity" : "-Inf") : (room ? "Infinity" : "Inf"), w);
     return true;
 }
 
-// The value scaled by 10^k and rounded to d decimals, as integer and fraction digits.
-void fixed_parts(double ax, int d, int k, std::string& int_part, std::string& frac)
+// A fixed-point field from its integer digits (empty for a zero integer part)
+// and its d fraction digits. The zero before the point goes when the field is
+// too narrow (or minimal, w == 0), unless it is the only digit.
+void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w)
+{
+    const bool zero_int = ip.empty();
+    std::size_t len = (neg ? 1 : 0) + (zero_int ? 1 : ip.size()) + 1 + fp.size();
+    const bool drop_zero = zero_int && !fp.empty() && (w == 0 || static_cast<int>(len) > w);
+    if (drop_zero) --len;
+    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    if (!zero_int) out += ip;
+    else if (!drop_zero) out += '0';
+    out += '.';
+    out += fp;
+}
+
+std::string_view strip_zeros(std::string_view ip)
+{
+    const auto first = ip.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : ip.substr(first);
+}
+
+// F editing with a scale factor: the value times 10^k rounded to d decimals.
+void put_scaled_fixed(std::string& out, double ax, bool neg, int w, int d, int k)
 {
     const int precision = d + k > 0 ? d + k : 0;
     std::string buf(330 + static_cast<std::size_t>(precision), '\0');
@@ -80,68 +103,52 @@ void fixed_parts(double ax, int d, int k, std::string& int_part, std::string& fr
     if (k > 0) {
         ip += fp.substr(0, static_cast<std::size_t>(k));
         fp.erase(0, static_cast<std::size_t>(k));
-    } else if (k < 0) {
+    } else {
         const auto shift = static_cast<std::size_t>(-k);
         if (ip.size() <= shift) ip.insert(0, shift - ip.size() + 1, '0');
         fp.insert(0, ip.substr(ip.size() - shift));
         ip.erase(ip.size() - shift);
         fp.resize(static_cast<std::size_t>(d), '0');
     }
-    const auto first = ip.find_first_not_of('0');
-    int_part = first == std::string::npos ? std::string() : ip.substr(first);
-    frac = fp;
+    put_fixed(out, neg, strip_zeros(ip), fp, w);
 }
 
-// The exponent part; false when its digits do not fit.
-bool exponent_text(int exp, int e, std::string& out)
+// The F form of G editing and of list-directed reals, from the digits of the
+// value rounded to its significant digits: x >= 0 puts x + 1 of them before
+// the point, x == -1 none.
+void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w)
+{
+    const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
+    const std::size_t before = dg.x >= 0 ? static_cast<std::size_t>(dg.x + 1) : 0;
+    put_fixed(out, neg, all.substr(0, before), all.substr(before), w);
+}
+
+// The digits of a zero, laid out like a value below 1 (x == -1).
+digits zero_digits(int count)
+{
+    digits dg;
+    dg.count = count < 38 ? count : 38;
+    dg.x = -1;
+    for (int i = 0; i < dg.count; ++i) dg.text[i] = '0';
+    return dg;
+}
+
+// The exponent part into buf; its length, or 0 when its digits do not fit.
+std::size_t exponent_text(int exp, int e, char* buf)
 {
     const int mag = std::abs(exp);
-    std::string num = std::to_string(mag);
+    char num[12];
+    const auto n = static_cast<int>(std::to_chars(num, num + sizeof num, mag).ptr - num);
     const char sign = exp < 0 ? '-' : '+';
-    if (e > 0) {
-        if (static_cast<int>(num.size()) > e) return false;
-        out = std::string("E") + sign + std::string(static_cast<std::size_t>(e) - num.size(), '0') + num;
-        return true;
-    }
-    if (mag <= 99) {
-        out = std::string("E") + sign + (mag < 10 ? "0" : "") + num;
-        return true;
-    }
-    if (mag <= 999) {
-        out = std::string(1, sign) + num;
-        return true;
-    }
-    return false;
-}
-
-// Mantissa text and exponent for E editing with scale factor k.
-void e_mantissa(double ax, int d, int k, std::string& mant, int& exp, bool& optional_zero)
-{
-    const int nsig = k > 0 ? d + 1 : d + k;
-    digits dg;
-    if (ax == 0) {
-        dg.count = nsig;
-        for (int i = 0; i < nsig; ++i) dg.text[i] = '0';
-    } else {
-        dg = significant(ax, nsig);
-    }
-    const std::string all(dg.text, static_cast<std::size_t>(dg.count));
-    exp = ax == 0 ? 0 : dg.x + 1 - k;
-    optional_zero = k <= 0;
-    if (k > 0) {
-        mant = all.substr(0, static_cast<std::size_t>(k)) + "." + all.substr(static_cast<std::size_t>(k));
-    } else {
-        mant = "0." + std::string(static_cast<std::size_t>(-k), '0') + all;
-    }
-}
-
-void assemble_e(std::string& out, bool neg, const std::string& mant, int exp, int w, int e, bool optional_zero)
-{
-    std::string ex;
-    if (!exponent_text(exp, e, ex)) return stars(out, w);
-    std::string body = (neg ? "-" : "") + mant + ex;
-    if (static_cast<int>(body.size()) > w && optional_zero) body = (neg ? "-" : "") + mant.substr(1) + ex;
-    place(out, body, w);
+    int width = e;
+    std::size_t len = 0;
+    if (e <= 0) width = mag <= 99 ? 2 : 3;
+    if (n > width) return 0;
+    if (e > 0 || mag <= 99) buf[len++] = 'E';
+    buf[len++] = sign;
+    for (int i = n; i < width; ++i) buf[len++] = '0';
+    for (int i = 0; i < n; ++i) buf[len++] = num[i];
+    return len;
 }
 
 }  // namespace
@@ -155,41 +162,64 @@ void edit_integer(std::string& out, std::int64_t v, int w, int m)
 {
     const bool neg = v < 0;
     const std::uint64_t mag = neg ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, mag);
-    std::string_view num(buf, static_cast<std::size_t>(res.ptr - buf));
-    if (m == 0 && v == 0) num = {};
-    std::string body = neg ? "-" : "";
-    if (m > static_cast<int>(num.size())) body.append(static_cast<std::size_t>(m) - num.size(), '0');
-    body += num;
-    if (w == 0 && body.empty()) body = "0";
-    place(out, body, w);
+    char num[24];
+    std::size_t n = static_cast<std::size_t>(std::to_chars(num, num + sizeof num, mag).ptr - num);
+    if (m == 0 && v == 0) n = 0;
+    const std::size_t zeros = m > static_cast<int>(n) ? static_cast<std::size_t>(m) - n : 0;
+    std::size_t len = (neg ? 1 : 0) + zeros + n;
+    if (w == 0 && len == 0) {
+        out += '0';
+        return;
+    }
+    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    out.append(zeros, '0');
+    out.append(num, n);
 }
 
 void edit_f(std::string& out, double x, int w, int d, int k)
 {
     if (put_inf_nan(out, x, w)) return;
     const bool neg = std::signbit(x);
-    std::string ip, fp;
-    fixed_parts(std::fabs(x), d, k, ip, fp);
-    const std::string sign = neg ? "-" : "";
-    const std::string tail = "." + fp;
-    if (!ip.empty()) return place(out, sign + ip + tail, w);
-    // A zero integer part: its digit may go when the field is too narrow, unless it is the only digit.
-    const std::string with_zero = sign + "0" + tail;
-    if (d == 0 || (w > 0 && static_cast<int>(with_zero.size()) <= w)) return place(out, with_zero, w);
-    place(out, sign + tail, w);
+    const double ax = std::fabs(x);
+    if (k != 0 || d > 60) return put_scaled_fixed(out, ax, neg, w, d, k);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, d);
+    const std::string_view all(buf, static_cast<std::size_t>(res.ptr - buf));
+    const auto dot = all.find('.');
+    const std::string_view ip = dot == std::string_view::npos ? all : all.substr(0, dot);
+    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : all.substr(dot + 1);
+    put_fixed(out, neg, strip_zeros(ip), fp, w);
 }
 
 void edit_e(std::string& out, double x, int w, int d, int e, int k)
 {
     if (put_inf_nan(out, x, w)) return;
     if (k <= -d || k >= d + 2) return stars(out, w);
-    std::string mant;
-    int exp = 0;
-    bool optional_zero = false;
-    e_mantissa(std::fabs(x), d, k, mant, exp, optional_zero);
-    assemble_e(out, std::signbit(x), mant, exp, w, e, optional_zero);
+    const double ax = std::fabs(x);
+    const int nsig = k > 0 ? d + 1 : d + k;
+    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
+    char ex[16];
+    const std::size_t ex_len = exponent_text(ax == 0 ? 0 : dg.x + 1 - k, e, ex);
+    if (ex_len == 0) return stars(out, w);
+    const bool neg = std::signbit(x);
+    const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
+    // k > 0: k digits before the point; k <= 0: "0." and -k zeros before the digits.
+    const std::size_t lead = k > 0 ? static_cast<std::size_t>(k) : 0;
+    const std::size_t zeros = k > 0 ? 0 : static_cast<std::size_t>(-k);
+    std::size_t len = (neg ? 1 : 0) + (k > 0 ? lead : 1) + 1 + zeros + (all.size() - lead) + ex_len;
+    const bool drop_zero = k <= 0 && static_cast<int>(len) > w;
+    if (drop_zero) --len;
+    if (static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    if (k > 0) out += all.substr(0, lead);
+    else if (!drop_zero) out += '0';
+    out += '.';
+    out.append(zeros, '0');
+    out += all.substr(lead);
+    out.append(ex, ex_len);
 }
 
 void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
@@ -197,21 +227,14 @@ void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w
 void edit_g(std::string& out, double x, int w, int d, int e, int k)
 {
     if (put_inf_nan(out, x, w)) return;
+    if (d <= 0) return edit_e(out, x, w, d, e, k);
     const int n = e > 0 ? e + 2 : 4;
     const double ax = std::fabs(x);
-    if (ax == 0) {
-        edit_f(out, x, w - n, d > 0 ? d - 1 : 0, 0);
-        out.append(static_cast<std::size_t>(n), ' ');
-        return;
-    }
     // The form is chosen on the value rounded to d significant digits.
-    const int x10 = d > 0 ? significant(ax, d).x : 0;
-    if (d > 0 && x10 >= -1 && x10 <= d - 1) {
-        edit_f(out, x, w - n, d - (x10 + 1), 0);
-        out.append(static_cast<std::size_t>(n), ' ');
-        return;
-    }
-    edit_e(out, x, w, d, e, k);
+    const digits dg = ax == 0 ? zero_digits(d - 1) : significant(ax, d);
+    if (ax != 0 && (dg.x < -1 || dg.x > d - 1)) return edit_e(out, x, w, d, e, k);
+    put_fixed_digits(out, std::signbit(x), dg, w - n);
+    out.append(static_cast<std::size_t>(n), ' ');
 }
 
 void edit_list_real(std::string& out, double x, int w, int nsig, int e)
@@ -219,13 +242,10 @@ void edit_list_real(std::string& out, double x, int w, int nsig, int e)
     if (put_inf_nan(out, x, w)) return;
     const int n = e + 2;
     const double ax = std::fabs(x);
-    const int x10 = ax == 0 ? 0 : significant(ax, nsig).x;
-    if (x10 >= -1 && x10 <= nsig - 1) {
-        edit_f(out, x, w - n, ax == 0 ? nsig - 1 : nsig - (x10 + 1), 0);
-        out.append(static_cast<std::size_t>(n), ' ');
-        return;
-    }
-    edit_e(out, x, w, nsig - 1, e, 1);
+    const digits dg = ax == 0 ? zero_digits(nsig - 1) : significant(ax, nsig);
+    if (ax != 0 && (dg.x < -1 || dg.x > nsig - 1)) return edit_e(out, x, w, nsig - 1, e, 1);
+    put_fixed_digits(out, std::signbit(x), dg, w - n);
+    out.append(static_cast<std::size_t>(n), ' ');
 }
 
 void edit_text(std::string& out, std::string_view s, int w)
