@@ -221,6 +221,7 @@ str concat_char_str(std::string_view chars, const str& str2) { return concat_str
 bool equal_folded(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i] && fold(a[i]) != fold(b[i])) return false;
     }
