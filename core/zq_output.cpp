@@ -20,17 +20,15 @@ constexpr char nul_substitute = '\xA4';
 // A unit that is not open is the caller's fault; its line is dropped.
 void write_to_unit(std::int32_t unit_nr, std::string_view line) { platform::units::write_line(unit_nr, line); }
 
-// Resolves "u" and refuses a mode that cannot be written.
+// Resolves "u" and refuses a mode that cannot be written. The mode is one
+// character: a longer text counts by its first.
 char resolved_mode(std::string_view mode, std::int32_t unit_nr)
 {
     const char m = mode.empty() ? ' ' : mode[0];
-    if (mode.size() == 1 && m == 'u') return unit_nr != 0 ? 'f' : 't';
-    if (mode.size() == 1 && m == 'f' && unit_nr == 0)
-        platform::immediate_stop("unit 0 and output type f causes fatal error");
-    if (mode.size() == 1 && m == 'b' && unit_nr == 0)
-        platform::immediate_stop("unit 0 and output type b causes fatal error");
-    if (mode.size() != 1 || (m != 't' && m != 'f' && m != 'b'))
-        platform::immediate_stop("ERROR: unknown output mode in zq_output");
+    if (m == 'u') return unit_nr != 0 ? 'f' : 't';
+    if (m == 'f' && unit_nr == 0) platform::immediate_stop("unit 0 and output type f causes fatal error");
+    if (m == 'b' && unit_nr == 0) platform::immediate_stop("unit 0 and output type b causes fatal error");
+    if (m != 't' && m != 'f' && m != 'b') platform::immediate_stop("ERROR: unknown output mode in zq_output");
     return m;
 }
 
