@@ -39,7 +39,8 @@ void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, ftext&
         return;
     }
     zq_output::zq_to_out_1("u", outun, m_str::str(lead + std::string(mes)));
-    const std::string second = (outun == 0 ? " " : "! ") + std::string(" '") + name + "'.)";
+    // The second line of a pair carries one more leading blank.
+    const std::string second = std::string(outun == 0 ? "  '" : " ! '") + name + "'.)";
     zq_output::zq_to_out_1(outun == 0 ? "t" : "f", outun, m_str::str(second));
 }
 

@@ -295,8 +295,10 @@ TEST(FilePrompt, SuffixDefaultAndRetry)
                                    {"opapps:old:formatted:.sl4:40", "opapps:old:formatted:.sl4:40",
                                     "opsfl:n::old:formatted:y:.sol:y:results:n:40",
                                     "opsfl:n::old:formatted:y:.sol:n::n:10", "opfile:old:formatted:40",
-                                    "opsfl:y:model:old:formatted:y:.sl4:n::n:40"},
-                                   "model\nMODEL.SL4\n\ny\nother\nabcdefghijkl\n bad\ny\nmissing\nn\n");
+                                    "opsfl:y:model:old:formatted:y:.sl4:n::n:40",
+                                    "opsfl:n::old:formatted:y:.sol:n::n:10"},
+                                   "model\nMODEL.SL4\n\ny\nother\nabcdefghijkl\n bad\ny\nmissing\nn\n"
+                                   "abcdefghij.SOL\n");
     EXPECT_EQ(r.exit_code, 0);
     testsupport::expect_golden("input/file_prompt.txt", r.out);
 }
@@ -336,10 +338,19 @@ TEST(InputHelpers, EndseqAndZqtoac)
     temp_dir dir;
     write_file(dir / "lines.txt", "one\ntwo\n");
     write_file(dir / "empty.txt", "");
-    run_result r = input_run(dir, {"append:lines.txt:formatted", "append:empty.txt:formatted"});
-    EXPECT_EQ(r.out, "endok=T\nendok=T\n");
+    const std::string record("\x03\0\0\0abc\x03\0\0\0", 11);
+    write_file(dir / "records.bin", record);
+    write_file(dir / "stream.bin", "12345");
+    write_file(dir / "empty.bin", "");
+    run_result r = input_run(dir, {"append:lines.txt:formatted", "append:empty.txt:formatted",
+                                   "append:records.bin:unformatted", "append:stream.bin:header",
+                                   "append:empty.bin:header"});
+    EXPECT_EQ(r.out, "endok=T\nendok=T\nendok=T\nendok=T\nendok=T\n");
     EXPECT_EQ(read_file(dir / "lines.txt"), "one\ntwo\nappended\n");
     EXPECT_EQ(read_file(dir / "empty.txt"), "appended\n");
+    EXPECT_EQ(read_file(dir / "records.bin"), record + std::string("\x08\0\0\0appended\x08\0\0\0", 16));
+    EXPECT_EQ(read_file(dir / "stream.bin"), "12345X");
+    EXPECT_EQ(read_file(dir / "empty.bin"), "X");
 
     r = input_run(dir, {"append:lines.txt:text"});
     EXPECT_EQ(r.exit_code, 1);

@@ -98,14 +98,21 @@ void read_lines(std::int32_t unit, std::int32_t count)
 
 void prompt(const words& w) { zq_output::zq_to_out_1("t", 0, m_str::str(w.at(0))); }
 
-// Opens the file for writing, moves to its end and appends one line.
+// "append:FILE:TYPE": opens the file for writing, moves to its end with
+// endseq and appends a line, a record or one byte, by the type.
 void append(const words& w)
 {
-    open_file(open_unit, w.at(0), units::file_status::old, units::file_action::readwrite);
+    const std::string& type = w.at(1);
+    units::open_spec spec{.name = w.at(0), .status = units::file_status::old, .action = units::file_action::readwrite};
+    if (type != "formatted") spec.form = units::file_form::unformatted;
+    if (type == "header") spec.access = units::file_access::stream;
+    if (units::open(open_unit, spec) != units::ios_ok) show("harness: cannot open " + w.at(0));
     ftext errmes(80);
     bool endok = false;
-    endseq(open_unit, w.at(1), endok, errmes);
-    if (w.at(1) == "formatted") units::write_line(open_unit, "appended");
+    endseq(open_unit, type, endok, errmes);
+    if (type == "formatted") units::write_line(open_unit, "appended");
+    if (type == "unformatted") units::write_record(open_unit, "appended", 8);
+    if (type == "header") units::write_bytes(open_unit, "X", 1);
     units::close(open_unit);
     show(std::string("endok=") + (endok ? "T" : "F"));
 }
