@@ -1,6 +1,5 @@
 #include "core/termination_seams.h"
 
-
 #include "core/termination_types.h"
 #include "core/termination_zqbas1.h"
 #include "files/zq_unit_table.h"
@@ -83,8 +82,10 @@ bool unit_is_open(std::int32_t unit)
     return platform::units::inquire(unit, info) == 0 && info.opened;
 }
 void zqtun(std::int32_t unit) { ::zqtun(unit); }
+// The I/O-status report is not built yet: nothing is written.
 void zqtios(std::int32_t) {}
-void zqiefn(std::string_view, std::int32_t, std::int32_t) {}
+// The file notice is not built yet: nothing is written.
+void zqiefn(std::int32_t, std::int32_t, std::string_view, platform::ftext&) {}
 std::vector<std::int32_t> temporary_copy_units()
 {
     std::vector<std::int32_t> units;

@@ -36,7 +36,7 @@ void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes);
 bool unit_is_open(std::int32_t unit);
 void zqtun(std::int32_t unit);
 void zqtios(std::int32_t ios);
-void zqiefn(std::string_view text, std::int32_t unit, std::int32_t outunit);
+void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, platform::ftext& errmes);
 std::vector<std::int32_t> temporary_copy_units();
 // A new formatted file on a new unit of the unit table (zquni2 "new" and the
 // opener); 0 when it cannot be opened.

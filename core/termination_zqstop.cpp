@@ -63,7 +63,7 @@ void close_input_files(platform::ftext& errmes)
     std::int32_t sifun = 0;
     termination_seams::zqsif(sif, sifun, errmes);
     if (!sif) return;
-    termination_seams::zqiefn("Inputs are stored on file", sifun, 0);
+    termination_seams::zqiefn(0, sifun, "Inputs are stored on file", errmes);
     termination_seams::clseq(sifun, "keep", errmes);
 }
 
@@ -136,7 +136,7 @@ void close_log_file(platform::ftext& errmes)
     bool silent = false;
     termination_seams::zqsil(silent, errmes);
     termination_seams::zqslog(false, logun, " ", errmes);
-    if (!silent) termination_seams::zqiefn("Output has also been written to log file", logun, 0);
+    if (!silent) termination_seams::zqiefn(0, logun, "Output has also been written to log file", errmes);
     zq_output::zq_to_out_1("f", logun, m_str::str(" "));
     const std::string ended = " This run ended " + termination_seams::zqtdc(errmes);
     zq_output::zq_to_out_1("f", logun, m_str::str(ended.substr(0, 75)));
