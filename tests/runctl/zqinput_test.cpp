@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/ftext.h"
+#include "platform/process_end.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqnumlist.h"
+#include "runctl/zqrcon.h"
 
 namespace {
 
@@ -122,6 +124,60 @@ TEST(Zqctmrdi, ItemsWithRepeatCounts)
             EXPECT_EQ(errpos, c.errpos) << c.text;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Zqstil, SlotsPerKindOfInput)
+{
+    ftext errch(1);
+    std::int32_t errlno = 0;
+    std::int32_t errcno = 0;
+    std::int32_t curlno = 0;
+    ftext errmes(80);
+    zqstil("b", "n", errch, errlno, errcno, curlno, errmes);
+    zqstil("i", "n", errch, errlno, errcno, curlno, errmes);
+    zqstil("i", "n", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(curlno, 2);
+    zqstil("i", "u", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(curlno, 1);  // Stored-input lines are numbered on their own
+    errch = "\x1a";
+    errlno = 1;
+    errcno = 4;
+    zqstil("s", "a", errch, errlno, errcno, curlno, errmes);
+    errch = " ";
+    zqstil("?", "n", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(errch.first(), ' ');
+    EXPECT_EQ(curlno, 2);
+    zqstil("?", "u", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(errch.first(), '\x1a');
+    EXPECT_EQ(errlno, 1);
+    EXPECT_EQ(errcno, 4);
+    zqstil("L", "u", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(curlno, 1);
+    EXPECT_TRUE(errmes.is_blank());
+    zqstil("b", "n", errch, errlno, errcno, curlno, errmes);
+    zqstil("?", "u", errch, errlno, errcno, curlno, errmes);
+    EXPECT_EQ(errch.first(), ' ');
+    EXPECT_EQ(curlno, 0);
+}
+
+TEST(InputInternalErrors, StopTheRun)
+{
+    ftext errch(1);
+    std::int32_t n = 0;
+    ftext errmes(80);
+    EXPECT_THROW(zqstil("x", "n", errch, n, n, n, errmes), platform::process_end);
+    EXPECT_EQ(errmes.str(), "E-Unexpected ACTION=x");
+
+    ftext out(2);
+    bool anycc = false;
+    ftext errmes2(80);
+    EXPECT_THROW(zqrmcc2("abc", "", "", ' ', true, out, anycc, n, n, errmes2), platform::process_end);
+    EXPECT_EQ(errmes2.str(), "E-OUTSTR not long enough");
+    zqrcon::reset();  // the stops left the stop-in-progress flag set
 }
 
 }  // namespace
