@@ -8,8 +8,14 @@
 namespace platform {
 
 file_buffer::file_buffer(int fd, std::int64_t size, std::size_t capacity)
-    : fd_(fd), size_(size), disk_size_(size), buf_(capacity)
+    : fd_(fd), size_(size), disk_size_(size), capacity_(capacity)
 {
+}
+
+unsigned char* file_buffer::buffer()
+{
+    if (!buf_) buf_.reset(new unsigned char[capacity_]);
+    return buf_.get();
 }
 
 file_buffer::~file_buffer()
@@ -38,7 +44,7 @@ int file_buffer::flush()
 {
     int err = 0;
     if (dirty_hi_ > dirty_lo_) {
-        err = write_through(window_pos_ + static_cast<std::int64_t>(dirty_lo_), buf_.data() + dirty_lo_,
+        err = write_through(window_pos_ + static_cast<std::int64_t>(dirty_lo_), buffer() + dirty_lo_,
                             dirty_hi_ - dirty_lo_);
         dirty_lo_ = dirty_hi_ = 0;
     }
@@ -55,9 +61,9 @@ int file_buffer::fill(std::int64_t offset)
     if (const int err = flush(); err != 0) return err;
     window_pos_ = offset;
     window_len_ = 0;
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, buf_.size()));
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, capacity_));
     while (window_len_ < want) {
-        const ssize_t got = ::pread(fd_, buf_.data() + window_len_, want - window_len_,
+        const ssize_t got = ::pread(fd_, buffer() + window_len_, want - window_len_,
                                     offset + static_cast<std::int64_t>(window_len_));
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -77,7 +83,7 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
     auto* out = static_cast<unsigned char*>(data);
     while (got < n) {
         const std::int64_t at = offset + static_cast<std::int64_t>(got);
-        if (!in_window(at) && n - got >= buf_.size()) {
+        if (!in_window(at) && n - got >= capacity_) {
             if (const int err = flush(); err != 0) return err;
             const ssize_t r = ::pread(fd_, out + got, n - got, at);
             if (r < 0 && errno == EINTR) continue;
@@ -92,7 +98,7 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
         }
         const auto from = static_cast<std::size_t>(at - window_pos_);
         const std::size_t take = std::min(n - got, window_len_ - from);
-        std::memcpy(out + got, buf_.data() + from, take);
+        std::memcpy(out + got, buffer() + from, take);
         got += take;
     }
     return 0;
@@ -100,7 +106,7 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
 
 int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 {
-    if (n >= buf_.size()) {
+    if (n >= capacity_) {
         if (const int err = flush(); err != 0) return err;
         window_len_ = 0;
         size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
@@ -108,14 +114,14 @@ int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
     }
     const std::int64_t window_end = window_pos_ + static_cast<std::int64_t>(window_len_);
     const bool fits = offset >= window_pos_ && offset <= window_end &&
-                      offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(buf_.size());
+                      offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(capacity_);
     if (!fits) {
         if (const int err = flush(); err != 0) return err;
         window_pos_ = offset;
         window_len_ = 0;
     }
     const auto from = static_cast<std::size_t>(offset - window_pos_);
-    std::memcpy(buf_.data() + from, data, n);
+    std::memcpy(buffer() + from, data, n);
     if (dirty_hi_ == dirty_lo_) {
         dirty_lo_ = from;
         dirty_hi_ = from + n;
@@ -148,9 +154,9 @@ int file_buffer::find(std::int64_t offset, unsigned char c, std::int64_t& found)
             if (window_len_ == 0) return 0;
         }
         const auto from = static_cast<std::size_t>(offset - window_pos_);
-        const void* hit = std::memchr(buf_.data() + from, c, window_len_ - from);
+        const void* hit = std::memchr(buffer() + from, c, window_len_ - from);
         if (hit != nullptr) {
-            found = window_pos_ + (static_cast<const unsigned char*>(hit) - buf_.data());
+            found = window_pos_ + (static_cast<const unsigned char*>(hit) - buffer());
             return 0;
         }
         offset = window_pos_ + static_cast<std::int64_t>(window_len_);

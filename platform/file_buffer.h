@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace platform {
 
@@ -49,7 +49,10 @@ private:
     std::int64_t size_;             // logical size, written bytes included
     std::int64_t disk_size_;        // size on disk before the pending truncation
     bool truncate_pending_ = false;
-    std::vector<unsigned char> buf_;
+    unsigned char* buffer();   // allocated at first use, not cleared
+
+    std::unique_ptr<unsigned char[]> buf_;
+    std::size_t capacity_;
     std::int64_t window_pos_ = 0;   // file offset of buf_[0]
     std::size_t window_len_ = 0;    // valid bytes in buf_
     std::size_t dirty_lo_ = 0;      // buf_[dirty_lo_, dirty_hi_) must be written

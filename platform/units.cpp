@@ -233,6 +233,7 @@ std::istream& console_in() { return console_in_stream != nullptr ? *console_in_s
 
 int open(int number, const open_spec& given)
 {
+    if (number < 0) return fail(ios_not_connected);
     open_spec spec = given;
     spec.name = spec.status == file_status::scratch ? std::string() : trim_name(spec.name);
     if (const int bad = check_spec(spec); bad != 0) return fail(bad);
@@ -240,8 +241,8 @@ int open(int number, const open_spec& given)
     int fd = -1;
     if (const int err = open_descriptor(spec, fd); err != 0) return fail(err);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
         return fail(err);
     }
@@ -281,7 +282,7 @@ void close_all()
 int flush(int number)
 {
     unit* u = find_unit(number);
-    if (u == nullptr) return fail(ios_not_connected);
+    if (u == nullptr) return succeed();
     if (u->kind == unit_kind::console_out) console_out().flush();
     if (u->kind == unit_kind::console_err) console_err().flush();
     if (!u->file) return succeed();
@@ -300,7 +301,7 @@ void flush_all()
 int rewind(int number)
 {
     unit* u = find_unit(number);
-    if (u == nullptr) return fail(ios_not_connected);
+    if (u == nullptr) return succeed();
     if (is_console(*u)) return succeed();
     if (const int err = end_open_record(*u); err != 0) return fail(err);
     u->pos = 0;
@@ -346,7 +347,7 @@ int backspace_unformatted(unit& u)
 int backspace(int number)
 {
     unit* u = find_unit(number);
-    if (u == nullptr) return fail(ios_not_connected);
+    if (u == nullptr) return succeed();
     if (is_console(*u) || u->spec.access != file_access::sequential) return succeed();
     if (u->after_end) {
         u->after_end = false;

@@ -28,6 +28,7 @@
 // (standard error) are always connected; set_console() redirects them.
 // Data moves through one large buffer per unit: one system call per buffer,
 // positioned reads inside the buffered window do not touch the system.
+// The table is meant for one thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +48,7 @@ inline constexpr int ios_end_of_record = -2;
 inline constexpr int ios_wrong_form = 5001;       // formatted/unformatted read of the other kind
 inline constexpr int ios_bad_option = 5002;       // bad value in an open or transfer
 inline constexpr int ios_already_open = 5004;     // the file is connected to another unit
-inline constexpr int ios_not_connected = 5005;    // the unit is not open
+inline constexpr int ios_not_connected = 5005;    // a transfer on a unit that is not open, or a negative unit
 inline constexpr int ios_bad_format = 5006;       // malformed format text
 inline constexpr int ios_bad_action = 5007;       // read on a write-only unit or the reverse
 inline constexpr int ios_past_end_of_file = 5008; // read again after the end of file
@@ -82,6 +83,7 @@ inline constexpr int stdout_unit = 6;
 inline constexpr int stderr_unit = 0;
 
 int open(int unit, const open_spec& spec);
+// Closing, rewinding, backspacing or flushing a unit that is not open does nothing.
 int close(int unit, close_status how = close_status::keep);
 int rewind(int unit);
 int backspace(int unit);

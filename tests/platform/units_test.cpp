@@ -161,6 +161,12 @@ TEST_F(Units, WrongFormAndActionAreRefused)
     EXPECT_EQ(write_line(22, "x"), ios_bad_action);
     std::string line;
     EXPECT_EQ(read_line(99, line), ios_not_connected);
+    EXPECT_EQ(rewind(99), 0);   // no effect on a unit that is not open
+    EXPECT_EQ(close(99), 0);
+    EXPECT_EQ(open(-1, s), ios_not_connected);
+    open_spec dir_spec = spec_for(dir.path().string(), file_access::sequential, file_form::formatted, file_status::old);
+    dir_spec.action = file_action::read;
+    EXPECT_EQ(open(23, dir_spec), EISDIR);
 }
 
 TEST_F(Units, StreamBytesAtPositions)
