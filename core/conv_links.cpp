@@ -1,10 +1,9 @@
 #include "core/conv_links.h"
 
-#include <chrono>
-#include <ctime>
-#include <thread>
+#include <climits>
 
 #include "core/termination_reports.h"
+#include "platform/clock.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
 
@@ -24,19 +23,10 @@ std::function<void(std::int64_t)>& sleep_override()
     return sleep;
 }
 
-civil_time system_local_now()
+civil_time platform_local_now()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    civil_time t;
-    if (localtime_r(&now, &parts) == nullptr) return t;
-    t.year = parts.tm_year + 1900;
-    t.month = parts.tm_mon + 1;
-    t.day = parts.tm_mday;
-    t.hour = parts.tm_hour;
-    t.minute = parts.tm_min;
-    t.second = parts.tm_sec;
-    return t;
+    const platform::clock::local_time now = platform::clock::now();
+    return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 }  // namespace
@@ -62,7 +52,7 @@ bool unit_connected(std::int32_t unit, std::string& name)
     return opened;
 }
 
-civil_time local_now() { return clock_override() ? clock_override()() : system_local_now(); }
+civil_time local_now() { return clock_override() ? clock_override()() : platform_local_now(); }
 
 void sleep_seconds(std::int64_t seconds)
 {
@@ -70,7 +60,7 @@ void sleep_seconds(std::int64_t seconds)
         sleep_override()(seconds);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    platform::clock::sleep_seconds(static_cast<int>(seconds > INT32_MAX ? INT32_MAX : seconds));
 }
 
 void set_clock(std::function<civil_time()> clock) { clock_override() = std::move(clock); }

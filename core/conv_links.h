@@ -1,8 +1,6 @@
 // Connection points of the conversion, time, system and unit-table routines
 // to the run-control string, the error-return trace, the unit layer and the
-// clocks. Each function names the service it stands for; where that service
-// is not built yet (the replaceable wall clock and sleep), the body is a
-// minimal stand-in kept in this file only.
+// clocks. Each function names the service it stands for.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +25,7 @@ void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes);
 // The unit layer: whether a file is connected to unit, and its name.
 bool unit_connected(std::int32_t unit, std::string& name);
 
-// Local civil time of the wall clock.
+// Local civil time of the platform's wall clock.
 struct civil_time {
     int year = 0;
     int month = 0;
@@ -38,11 +36,11 @@ struct civil_time {
 };
 civil_time local_now();
 
-// Waits whole seconds through the replaceable sleep.
+// Waits whole seconds through the platform's replaceable sleep.
 void sleep_seconds(std::int64_t seconds);
 
-// Test seams: replace the clock and the sleep (an empty function restores
-// the real one).
+// Test seams over the platform's source: replace the clock and the sleep
+// of these routines only (an empty function restores the platform's).
 void set_clock(std::function<civil_time()> clock);
 void set_sleep(std::function<void(std::int64_t)> sleep);
 

@@ -1,8 +1,9 @@
 #include "runctl/nd_random_number.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include "platform/clock.h"
 
 namespace nd_random_number {
 
@@ -34,8 +35,7 @@ void seed_random()
 {
     const auto block = std::make_unique<std::int64_t>(0);
     const auto address = reinterpret_cast<std::uintptr_t>(block.get());
-    const auto count =
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto count = static_cast<std::uint64_t>(platform::clock::count());
     s[0] = static_cast<std::int64_t>((static_cast<std::uint64_t>(address) & 0xffffffffULL) << 32);
     s[1] = static_cast<std::int64_t>(count);
     const std::uint64_t r = static_cast<std::uint64_t>(next_random_i8());

@@ -13,6 +13,7 @@
 
 #include "../core/conv_test_util.h"
 #include "core/conv_links.h"
+#include "platform/clock.h"
 #include "runctl/nd_random_number.h"
 #include "runctl/zqcm.h"
 #include "runctl/zqcwk.h"
@@ -31,6 +32,16 @@ TEST(ZqSleep, WholeSecondsRoundedHalvesUp)
     for (std::int32_t ms : {400, 1500, 2400, 2500, 0, -700, 20, 15}) zqjobs::zqsleep(ms);
     conv_links::set_sleep({});
     EXPECT_EQ(waits, (std::vector<std::int64_t>{1, 2, 2, 3, 1, 1, 1, 1}));
+}
+
+TEST(ZqSleep, ThroughThePlatformClock)
+{
+    platform::clock::manual_source fake;
+    platform::clock::use_source(&fake);
+    zqjobs::zqsleep(1500);
+    zqjobs::zqsleep(20);
+    platform::clock::use_source(nullptr);
+    EXPECT_EQ(fake.slept, 3);
 }
 
 TEST(ZqFileExists, FilesAndDirectories)

@@ -4,6 +4,7 @@
 
 #include "../core/conv_test_util.h"
 #include "core/conv_links.h"
+#include "platform/clock.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
 #include "support/process.h"
@@ -73,6 +74,18 @@ TEST_F(Clock, DateTimeAndPhrase)
     ftext short_date(6);
     zqdate(short_date, errmes);
     EXPECT_EQ(short_date.full(), "05-MAR");
+}
+
+TEST_F(Clock, DateFromThePlatformClock)
+{
+    platform::clock::manual_source fake;
+    fake.time = {2025, 11, 30, 23, 5, 1, 0};
+    platform::clock::use_source(&fake);
+    ftext errmes(70);
+    ftext phrase(40);
+    zqtdc(phrase, errmes);
+    platform::clock::use_source(nullptr);
+    EXPECT_EQ(phrase.trimmed(), "at 23:05:01 on 30-NOV-2025");
 }
 
 TEST_F(Clock, PhraseNeedsFortyCharacters)
