@@ -214,4 +214,14 @@ private:
     item* ord_last_ = nullptr;
 };
 
+// The init operation of every instance: replaces what d held by a new
+// dictionary (25 buckets and "UNKNOWN" unless given; unordered unless asked).
+template <class V>
+void init(std::shared_ptr<dict<V>>& d, std::optional<std::int32_t> volume, std::optional<std::string_view> dname,
+          std::optional<bool> ordered)
+{
+    d.reset();
+    d = std::make_shared<dict<V>>(volume.value_or(25), dname.value_or("UNKNOWN"), ordered.value_or(false));
+}
+
 }  // namespace header_dict

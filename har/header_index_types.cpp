@@ -49,7 +49,8 @@ void get_header_friend_by_role(const header_index& hindex, const header_info_typ
     friend_out.reset();
     shead_name = m_str::str("");
     const m_str::str wanted(role);
-    for (const auto& name : friends_list) {
+    for (std::int32_t pos = 1; pos <= zq_list_str::list_str_size(friends_list); ++pos) {
+        const m_str::str name = zq_list_str::list_str_get(friends_list, pos);
         auto candidate = hindex.hinfo_dict->get(name);
         if (candidate && m_str::equals(candidate->role, wanted)) {
             friend_out = candidate;

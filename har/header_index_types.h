@@ -17,7 +17,7 @@ struct header_index {
     std::int32_t headerversion = 1;
     m_str::str header_name{""};
     std::int32_t nsubhead = 0;                       // generated sub-header names handed out
-    header_info_types::name_list sestructs;          // set and element structure sub-headers
+    header_info_types::name_list sestructs = zq_list_str::create_list_str(1, "FriendsList");  // set and element structures
     std::int64_t pos = -1;                           // stream position of the name record
     m_dict_str_header_info::dict_str_header_info_ptr hinfo_dict;
 };

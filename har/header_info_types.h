@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "core/m_str.h"
+#include "core/zq_list_str.h"
 #include "har/data_container_types.h"
 #include "platform/ftext.h"
 
 namespace header_info_types {
 
 // Names of related sub-headers, in list order.
-using name_list = std::vector<m_str::str>;
+using name_list = zq_list_str::list_str;
 
 struct header_info {
     std::int64_t pos = -1;        // stream position of the name record; -1 unknown
@@ -28,7 +29,7 @@ struct header_info {
     std::optional<std::vector<std::int32_t>> onfile_dim;
     platform::ftext onfile_storage{4};   // "FULL", "SPSE" or blanks
     platform::ftext onfile_dtype{2};     // "1C" "2I" "2R" "RE" "RL", "03" or blanks
-    name_list friends_list;
+    name_list friends_list = zq_list_str::create_list_str(4, "FriendsList");
     m_str::str role{""};
     data_container_types::data_container in_data;
 };

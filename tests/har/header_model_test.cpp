@@ -152,7 +152,7 @@ TEST(header_model, copy_takes_the_selection_of_the_indexer)
     auto h = new_info();
     header_info_types::set_header_info(h, {.data_type = "r", .role = "DATA  ", .transfer = "x"});
     header_info_types::set_header_data(*h, true, a);
-    h->friends_list.push_back(m_str::str("0001"));
+    zq_list_str::list_str_append(h->friends_list, m_str::str("0001"));
     header_info_ptr copy;
     header_info_types::header_info_copy(*h, copy);
     ASSERT_EQ(copy->in_data.r_dat.size(), 4u);
@@ -162,7 +162,7 @@ TEST(header_model, copy_takes_the_selection_of_the_indexer)
     EXPECT_TRUE(copy->in_data.should_release);
     EXPECT_EQ(copy->transfer_type, 't');
     EXPECT_EQ(std::string(copy->role.view()), "DATA");
-    EXPECT_EQ(copy->friends_list.size(), 1u);
+    EXPECT_EQ(zq_list_str::list_str_size(copy->friends_list), 1);
     EXPECT_EQ(copy->pos, -1);
     EXPECT_FALSE(copy->onfile_dim.has_value());
 }
@@ -182,10 +182,12 @@ TEST(header_model, generic_subheader_names_and_friends)
 
     header_info_ptr found;
     m_str::str found_name("x");
-    header_index_types::get_header_friend_by_role(*hx, {}, "LongName", found, found_name);
+    header_index_types::get_header_friend_by_role(*hx, zq_list_str::create_list_str(4, "FriendsList"), "LongName",
+                                                  found, found_name);
     EXPECT_EQ(found, nullptr);
     EXPECT_TRUE(found_name.view().empty());
-    const header_info_types::name_list friends{m_str::str("9999"), m_str::str("0001"), m_str::str("0002")};
+    header_info_types::name_list friends = zq_list_str::create_list_str(4, "FriendsList");
+    for (const char* n : {"9999", "0001", "0002"}) zq_list_str::list_str_append(friends, m_str::str(n));
     header_index_types::get_header_friend_by_role(*hx, friends, "longname", found, found_name);
     EXPECT_EQ(found, b);
     EXPECT_EQ(std::string(found_name.view()), "0002");

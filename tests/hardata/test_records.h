@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/stop_capture.h"
 #include "core/termination_seams.h"
 #include "har/har_records.h"
 #include "platform/process_end.h"
@@ -102,25 +104,15 @@ private:
     bool connected_ = false;
 };
 
-struct stop_result {
-    int code = -1;   // -1: the run did not stop
-    std::string out;
-};
+using stop_result = core_tests::stop_result;
 
-template <class F>
-stop_result run_to_stop(F&& f)
+// Runs f until the run stops: the exit code (-1 when f returned) and what
+// went to standard output and error. Each stop starts afresh: an earlier
+// internal error must not decide the exit code.
+inline stop_result run_to_stop(const std::function<void()>& f)
 {
-    stop_result r;
-    // Each stop starts afresh: an earlier internal error must not decide the exit code.
     termination_seams::set_internal_error_occurred(false);
-    testing::internal::CaptureStdout();
-    try {
-        f();
-    } catch (const platform::process_end& e) {
-        r.code = e.code;
-    }
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
+    return core_tests::capture_run(f);
 }
 
 }  // namespace test_records
