@@ -10,7 +10,10 @@
 // sub-headers on file in this order, so it must not change.
 //
 // Instantiated by m_dict_str_header_info, m_dict_str_header_index and
-// m_dict_str_dict_str_header_index.
+// m_dict_str_dict_str_header_index. A dictionary is reached through a
+// std::shared_ptr: copying the pointer retains it, resetting releases it, and
+// the last release frees every entry (each entry holds one share of its
+// value). A dictionary always has at least one bucket.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,17 @@
 #include "hardata/har_data_numeric.h"
 
+#include "files/zq_constants.h"
+#include "platform/ftext.h"
+
 namespace har_data_numeric {
+
+std::int64_t record_capacity(std::string_view key)
+{
+    std::int32_t value = 0;
+    platform::ftext errmes(80);
+    zqbnf1(key, value, errmes);
+    return value;
+}
 
 block_plan plan_block(std::int64_t capacity, std::int64_t total)
 {

@@ -77,8 +77,11 @@ std::int64_t count_nonzero(std::span<const M> array, indexing_types::indexer& ix
 }
 
 // ---- version-3 block layout ----
-// Record capacity in four-byte words ("mmrlr", "mmrli").
-inline constexpr std::int64_t record_words = 8000;
+// Record capacity in four-byte words of the system constant key ("mmrlr",
+// "mmrli": 8000), or in characters ("mmrlch": 30000).
+std::int64_t record_capacity(std::string_view key);
+// The key of a member by its file letter: "mmrlr" for r and d, else "mmrli".
+inline std::string_view capacity_key(std::string_view pair) { return pair.back() == 'r' || pair.back() == 'd' ? "mmrlr" : "mmrli"; }
 inline constexpr std::int64_t v3_head = 32;          // 8 blanks, records to come, count, first item
 inline constexpr std::int64_t full_read_capacity = 10000;
 inline constexpr std::int64_t sparse_read_capacity = 5000;
@@ -131,7 +134,8 @@ void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::index
 {
     const std::string name = "write_header_" + std::string(pair) + (issparse ? "_sparse" : "_full");
     const std::int64_t expected = issparse ? nnon_zero : ix.selected_count();
-    const block_plan plan = plan_block(issparse ? record_words / 2 - 4 : record_words - 4, expected);
+    const std::int64_t words = record_capacity(capacity_key(pair));
+    const block_plan plan = plan_block(issparse ? words / 2 - 4 : words - 4, expected);
     std::int64_t nrec = plan.nrec;
     std::int64_t total = 0;
     std::int64_t ordinal = 0;

@@ -18,8 +18,6 @@ using read_write_error_handler::length_mismatch;
 using read_write_error_handler::refuse_record;
 
 constexpr std::int32_t max_dims = 7;
-constexpr std::int64_t full_capacity = har_data_numeric::record_words - 4;
-constexpr std::int64_t sparse_capacity = har_data_numeric::record_words / 2 - 4;
 
 std::int64_t product(const std::vector<std::int64_t>& sizes)
 {
@@ -89,6 +87,7 @@ void write_full(std::int32_t unit, std::span<const M> array, indexing_types::ind
     std::vector<std::int32_t> st_end_pos;
     std::vector<std::int32_t> nwrites;
     std::int32_t slices = 0;
+    const std::int64_t full_capacity = har_data_numeric::record_capacity("mmrlr") - 4;
     har_data_write_methods::compute_appropriate_slice(max_dims, sizes, std::min(full_capacity, writesize), st_end_pos,
                                                       nwrites, slices);
     har_records::record_buffer rec;
@@ -125,7 +124,7 @@ void write_sparse(std::int32_t unit, std::span<const M> array, indexing_types::i
                   std::string_view pair)
 {
     const member_names names = writer_names(pair);
-    const auto plan = har_data_numeric::plan_block(sparse_capacity, nnon_zero);
+    const auto plan = har_data_numeric::plan_block(har_data_numeric::record_capacity("mmrlr") / 2 - 4, nnon_zero);
     std::int64_t nrec = plan.nrec;
     har_records::record_buffer rec;
     begin_v1_record(rec);

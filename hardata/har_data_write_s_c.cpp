@@ -39,7 +39,7 @@ void write_header_s_c(std::int32_t unitnr, std::span<const m_str::str> array, in
     indexing_types::indexer_restart(index);
     const std::int64_t expected = issparse ? nnon_zero : index.selected_count();
     const auto plan = har_data_numeric::plan_block(
-        (har_data_chars::char_capacity) / (longest + (issparse ? 12 : 4)), expected);
+        (har_data_numeric::record_capacity("mmrlch") - 4) / (longest + (issparse ? 12 : 4)), expected);
     har_data_chars::char_block_writer out(unitnr, name, issparse, plan.maxwrt, plan.nrec);
     std::int64_t ordinal = 0;
     walk_elements(index, array, name, [&](const m_str::str& s) {

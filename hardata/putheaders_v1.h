@@ -24,7 +24,9 @@ namespace putheaders_v1 {
 void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo);
 void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo);
 // Character data: the indexer has the characters of a string as dimension 1
-// and the strings as dimension 2.
+// and the strings as dimension 2. A record holds 29996 / string length
+// strings; a string length of 0 counts as 1 and one above 29996 gives one
+// string a record.
 void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo);
 // `str` data written as strings of exactly len_out characters (cut or
 // padded); the indexer has the strings as dimension 1.
