@@ -39,6 +39,7 @@ struct item {
     std::variant<std::int32_t, std::int64_t, float, double, std::string_view, bool> value;
     item(std::int32_t v) : value(v) {}
     item(std::int64_t v) : value(v) {}
+    item(long long v) : value(static_cast<std::int64_t>(v)) {}
     item(float v) : value(v) {}
     item(double v) : value(v) {}
     item(bool v) : value(v) {}

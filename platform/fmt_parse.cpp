@@ -59,7 +59,6 @@ private:
         if (next == '(') return parse_group(count);
         if (next == 'X') return ++pos_, add_skip(count);
         if (next == '/') return add_simple(node_kind::slash, count);
-        if (next == 'H' && has_number) return parse_hollerith(count);
         return parse_data(count);
     }
 
@@ -114,18 +113,6 @@ private:
             }
             break;
         }
-        nodes_.push_back(n);
-        return 0;
-    }
-
-    int parse_hollerith(int count)
-    {
-        ++pos_;
-        if (s_.size() - pos_ < static_cast<std::size_t>(count)) return bad;
-        node n;
-        n.kind = node_kind::literal;
-        n.text = std::string(s_.substr(pos_, count));
-        pos_ += count;
         nodes_.push_back(n);
         return 0;
     }

@@ -38,7 +38,7 @@ bool split_exponent(std::string_view s, std::size_t i, long& exponent)
 {
     if (i == s.size()) return true;
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-    if (c == 'E' || c == 'D' || c == 'Q') ++i;
+    if (c == 'E' || c == 'D') ++i;
     else if (c != '+' && c != '-') return false;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';

@@ -68,7 +68,10 @@ TEST(FmtRead, ListDirectedReals)
     EXPECT_EQ(d, 0.1);
     EXPECT_TRUE(std::isinf(r));
     EXPECT_EQ(a, 0.0f);
-    for (const char* bad : {"1e", "1.2.3", "e5", "--1", "1+"}) EXPECT_EQ(fmt::read_list(bad, {&d}), units::ios_bad_value) << bad;
+    ASSERT_EQ(fmt::read_list("1.5 xyz", {&r}), 0);   // the rest after the last item is not looked at
+    EXPECT_EQ(r, 1.5f);
+    EXPECT_EQ(fmt::read_list("   ", {&r}), units::ios_end_of_file);
+    for (const char* bad : {"1e", "1.2.3", "e5", "--1", "1+", "abc"}) EXPECT_EQ(fmt::read_list(bad, {&d}), units::ios_bad_value) << bad;
     std::int64_t big = 0;
     ASSERT_EQ(fmt::read_list("3000000000", {&big}), 0);
     EXPECT_EQ(big, 3000000000);

@@ -188,7 +188,6 @@ TEST(FmtWrite, TextsLiteralsAndPositions)
         {"(2X,A)", {"x"}, "  x"},
         {"(A,5X)", {"abc"}, "abc"},   // blanks of X at the end of a record are not written
         {"('it''s',1X,\"q\"\"\")", {}, "it's q\""},
-        {"(3HabcI2)", {1}, "abc 1"},
         {"(L3,L1)", {true, false}, "  TF"},
         {"(1X, 2A,1PG16.9E2,A,' ;')", {"a", "b", 2.5f, "c"}, " ab  2.50000000    c ;"},
     });
@@ -199,6 +198,8 @@ TEST(FmtWrite, ControlRepeatsReversionAndStops)
     check_table({
         {"(3I5)", {1, 2, 3, 4}, "    1    2    3\n    4"},
         {"(A,1X,A,1X,'1',1X,I6)", {"ab", "cd"}, "ab cd 1"},
+        {"(A, 1X, A, 1X, '1', 1X, I6)", {"XPOR", "xpor           "}, "XPOR xpor            1"},
+        {"(A, 1X, A, 10(1X,I6))", {"XPOR", "xpor           ", 2, 10, 3}, "XPOR xpor                 2     10      3"},
         {"(A,1X,A,1X,A,I6)", {"yes", " ", "y", 3}, "yes   y     3"},
         {"(4I5)", {1, 0, 2, 1}, "    1    0    2    1"},
         {"(A,2(I2,:,','))", {"x", 1}, "x 1"},
