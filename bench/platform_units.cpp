@@ -1,7 +1,7 @@
 // Bulk transfer through the unit layer: 1 GiB in records of 30 000 bytes,
 // written and then read back through the unformatted sequential and the
 // stream forms, next to a plain buffered stdio write and read of the same
-// bytes. The files go to the directory in BENCH_DIR (default: the current one).
+// bytes (with stdio's own buffer and with a buffer of 1 MiB). The files go to the directory in BENCH_DIR (default: the current one).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,12 +52,24 @@ void check(benchmark::State& state, int ios)
     if (ios != 0) state.SkipWithError(units::iomsg().c_str());
 }
 
+// stdio with its own buffer (buffer_size 0) or with one as large as the unit layer's.
+std::FILE* open_plain(const std::string& name, const char* mode, std::vector<char>& buffer, std::size_t buffer_size)
+{
+    std::FILE* f = std::fopen(name.c_str(), mode);
+    if (f != nullptr && buffer_size > 0) {
+        buffer.resize(buffer_size);
+        std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+    }
+    return f;
+}
+
 void plain_write(benchmark::State& state)
 {
     const auto rec = record_bytes();
     const std::string name = bench_file("bench_plain.bin");
+    std::vector<char> buffer;
     for (auto _ : state) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::FILE* f = open_plain(name, "wb", buffer, static_cast<std::size_t>(state.range(0)));
         for (std::size_t i = 0; i < record_count; ++i) std::fwrite(rec.data(), 1, rec.size(), f);
         std::fclose(f);
     }
@@ -68,15 +80,15 @@ void plain_read(benchmark::State& state)
 {
     std::vector<char> rec(record_size);
     const std::string name = bench_file("bench_plain.bin");
+    std::vector<char> buffer;
     for (auto _ : state) {
-        std::FILE* f = std::fopen(name.c_str(), "rb");
+        std::FILE* f = open_plain(name, "rb", buffer, static_cast<std::size_t>(state.range(0)));
         for (std::size_t i = 0; i < record_count; ++i)
             if (std::fread(rec.data(), 1, rec.size(), f) != rec.size()) state.SkipWithError("short plain read");
         std::fclose(f);
         benchmark::DoNotOptimize(rec.data());
     }
     report(state);
-    std::remove(name.c_str());
 }
 
 void unformatted_write(benchmark::State& state)
@@ -102,7 +114,6 @@ void unformatted_read(benchmark::State& state)
         benchmark::DoNotOptimize(rec.data());
     }
     report(state);
-    std::remove(name.c_str());
 }
 
 void stream_write(benchmark::State& state)
@@ -130,16 +141,23 @@ void stream_read(benchmark::State& state)
         benchmark::DoNotOptimize(rec.data());
     }
     report(state);
-    std::remove(name.c_str());
 }
 
 }  // namespace
 
-BENCHMARK(plain_write)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(plain_write)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(plain_read)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(unformatted_write)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(unformatted_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(stream_write)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(stream_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* name : {"bench_plain.bin", "bench_unformatted.bin", "bench_stream.bin"})
+        std::remove(bench_file(name).c_str());
+    return 0;
+}

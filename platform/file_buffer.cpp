@@ -7,9 +7,22 @@
 
 namespace platform {
 
-file_buffer::file_buffer(int fd, std::int64_t size, std::size_t capacity)
-    : fd_(fd), size_(size), disk_size_(size), capacity_(capacity)
+file_buffer::file_buffer(int fd, std::int64_t size, std::size_t max_capacity)
+    : fd_(fd), size_(size), disk_size_(size), capacity_(std::min(first_capacity, max_capacity)),
+      max_capacity_(max_capacity)
 {
+}
+
+// Starts an empty window at offset (what was buffered is written already).
+void file_buffer::move_window(std::int64_t offset)
+{
+    moved_ += window_len_;
+    if (moved_ >= 2 * capacity_ && capacity_ < max_capacity_) {
+        capacity_ = std::min(2 * capacity_, max_capacity_);
+        buf_.reset();
+    }
+    window_pos_ = offset;
+    window_len_ = 0;
 }
 
 unsigned char* file_buffer::buffer()
@@ -59,8 +72,7 @@ int file_buffer::flush()
 int file_buffer::fill(std::int64_t offset)
 {
     if (const int err = flush(); err != 0) return err;
-    window_pos_ = offset;
-    window_len_ = 0;
+    move_window(offset);
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, capacity_));
     while (window_len_ < want) {
         const ssize_t got = ::pread(fd_, buffer() + window_len_, want - window_len_,
@@ -117,8 +129,7 @@ int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
                       offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(capacity_);
     if (!fits) {
         if (const int err = flush(); err != 0) return err;
-        window_pos_ = offset;
-        window_len_ = 0;
+        move_window(offset);
     }
     const auto from = static_cast<std::size_t>(offset - window_pos_);
     std::memcpy(buffer() + from, data, n);

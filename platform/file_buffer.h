@@ -13,10 +13,13 @@ namespace platform {
 
 class file_buffer {
 public:
+    // The buffer starts small and doubles, up to its largest size, while data
+    // keeps moving through it, so that many small open files cost little.
+    static constexpr std::size_t first_capacity = std::size_t{64} << 10;
     static constexpr std::size_t default_capacity = std::size_t{1} << 20;
 
     // Takes ownership of fd; size is the file's current length.
-    file_buffer(int fd, std::int64_t size, std::size_t capacity = default_capacity);
+    file_buffer(int fd, std::int64_t size, std::size_t max_capacity = default_capacity);
     ~file_buffer();
     file_buffer(const file_buffer&) = delete;
     file_buffer& operator=(const file_buffer&) = delete;
@@ -39,6 +42,7 @@ public:
 
 private:
     int fill(std::int64_t offset);
+    void move_window(std::int64_t offset);
     int write_through(std::int64_t offset, const void* data, std::size_t n);
     bool in_window(std::int64_t offset) const
     {
@@ -53,6 +57,8 @@ private:
 
     std::unique_ptr<unsigned char[]> buf_;
     std::size_t capacity_;
+    std::size_t max_capacity_;
+    std::uint64_t moved_ = 0;       // bytes that went through the buffer
     std::int64_t window_pos_ = 0;   // file offset of buf_[0]
     std::size_t window_len_ = 0;    // valid bytes in buf_
     std::size_t dirty_lo_ = 0;      // buf_[dirty_lo_, dirty_hi_) must be written
