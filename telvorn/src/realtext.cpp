@@ -1,0 +1,183 @@
+#include "realtext.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace telvorn {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// A finite non-zero magnitude as mant * 2^exp2 with mant odd.
+struct binary_value {
+    std::uint64_t mant;
+    int exp2;
+};
+
+binary_value decompose(float a)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(a);
+    const std::uint32_t field = (bits >> 23) & 0xFFu;
+    std::uint64_t mant = bits & 0x7FFFFFu;
+    int exp2 = -149;
+    if (field != 0) {
+        mant |= 0x800000u;
+        exp2 = static_cast<int>(field) - 150;
+    }
+    const int zeros = std::countr_zero(mant);
+    return {mant >> zeros, exp2 + zeros};
+}
+
+constexpr std::uint64_t pow10_table[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
+    1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+    1000000000000ull};
+
+// Number of decimals of the fixed notation for a magnitude from 0.01 to 1e8.
+int fixed_decimals(double a)
+{
+    if (a < 0.1) return 12;
+    int decimals = 11;
+    double limit = 1.0;
+    while (decimals > 3 && a >= limit) {
+        --decimals;
+        limit *= 10.0;
+    }
+    return decimals;
+}
+
+// Writes the unsigned value v in decimal; returns the end.
+char* write_digits(char* out, std::uint64_t v)
+{
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) *out++ = tmp[--n];
+    return out;
+}
+
+// Fixed notation of the magnitude a (0.01 <= a <= 1e8): a * 10^d is formed
+// exactly in integers and rounded with a tie away from zero.
+char* write_fixed(char* out, float a)
+{
+    const int decimals = fixed_decimals(a);
+    const binary_value v = decompose(a);
+    u128 scaled = static_cast<u128>(v.mant) * pow10_table[decimals];
+    if (v.exp2 >= 0) {
+        scaled <<= v.exp2;
+    } else {
+        const int shift = -v.exp2;
+        const u128 rest = scaled & ((static_cast<u128>(1) << shift) - 1);
+        scaled >>= shift;
+        if (rest >= (static_cast<u128>(1) << (shift - 1))) ++scaled;
+    }
+    const std::uint64_t q = static_cast<std::uint64_t>(scaled);
+    const std::uint64_t unit = pow10_table[decimals];
+    out = write_digits(out, q / unit);
+    std::uint64_t frac = q % unit;
+    int keep = decimals;
+    while (keep > 0 && frac % 10 == 0) {
+        frac /= 10;
+        --keep;
+    }
+    if (keep == 0) return out;
+    *out++ = '.';
+    for (int i = keep - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + frac % 10);
+        frac /= 10;
+    }
+    return out + keep;
+}
+
+// True when a lies exactly half-way between two texts of 15 significant
+// digits whose first digit has the decimal exponent e10: 2 * a * 10^(14 - e10)
+// is then an odd integer.
+bool is_decimal_tie(float a, int e10)
+{
+    const binary_value v = decompose(a);
+    const int p = 14 - e10;
+    if (v.exp2 + 1 + p != 0) return false;
+    if (p >= 0) return true;
+    std::uint64_t five = 1;
+    for (int i = 0; i < -p; ++i) five *= 5;
+    return v.mant % five == 0;
+}
+
+// Scientific form of the finite non-zero magnitude a: 15 significant digits
+// and a signed exponent of 4 digits.
+char* write_scientific(char* out, float a)
+{
+    char tmp[40];
+    const auto res = std::to_chars(tmp, tmp + sizeof tmp, static_cast<double>(a),
+                                   std::chars_format::scientific, 14);
+    // tmp holds "d.dddddddddddddde+xx" (16 characters before the "e").
+    int e10 = 0;
+    std::from_chars(tmp + 18, res.ptr, e10);
+    if (tmp[17] == '-') e10 = -e10;
+    // The conversion rounds a tie to even; a tie goes away from zero here.
+    if (is_decimal_tie(a, e10) && (tmp[15] - '0') % 2 == 0) ++tmp[15];
+    std::memcpy(out, tmp, 16);
+    out += 16;
+    *out++ = 'E';
+    *out++ = e10 < 0 ? '-' : '+';
+    const int mag = e10 < 0 ? -e10 : e10;
+    *out++ = static_cast<char>('0' + mag / 1000 % 10);
+    *out++ = static_cast<char>('0' + mag / 100 % 10);
+    *out++ = static_cast<char>('0' + mag / 10 % 10);
+    *out++ = static_cast<char>('0' + mag % 10);
+    return out;
+}
+
+}  // namespace
+
+std::size_t RealToTextBuf(float x, char* out)
+{
+    const float a = std::fabs(x);
+    if (a == 0.0f || std::isnan(x)) {
+        out[0] = '0';
+        return 1;
+    }
+    char* p = out;
+    if (std::isinf(a)) {
+        std::memcpy(p, x < 0 ? "-Inf" : "+Inf", 4);
+        return 4;
+    }
+    if (x < 0) *p++ = '-';
+    const double ad = a;
+    if (ad < 0.01 || ad > 100000000.0) p = write_scientific(p, a);
+    else p = write_fixed(p, a);
+    return static_cast<std::size_t>(p - out);
+}
+
+std::string RealToText(float x)
+{
+    char buf[RealTextMax];
+    return std::string(buf, RealToTextBuf(x, buf));
+}
+
+std::string StripTrailingZeros(std::string_view text)
+{
+    if (text.find('.') == std::string_view::npos || text.find_first_of("Ee") != std::string_view::npos)
+        return std::string(text);
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '0') --end;
+    while (end > 0 && text[end - 1] == '.') --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string TrimCtl(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace telvorn
