@@ -1,0 +1,34 @@
+// The set and element details of a labelled real header as read from its
+// set and element record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace telvorn {
+
+// Version-1 arrays are indexed 1..7, version-3 arrays 1..15 (slot 0 unused).
+struct TREDetails {
+    int32_t AcDim = 0;                   // number of arguments
+    std::array<std::string, 8> StName;   // set name of each argument
+    std::array<char, 8> RDelst{};        // "k" known, "e" one element, "u" unknown
+    bool stknow = false;
+    int32_t neltrd = 0;                  // element names stored (one per "e" argument)
+    std::string csname;                  // coefficient name
+    bool AcDmKn = false;                 // set information known
+    std::array<std::string, 8> eltnam;   // element names of the "e" arguments
+    std::array<int32_t, 8> ElNo{};       // element position of each argument
+    std::array<std::string, 16> V3StName;
+    std::array<char, 16> V3RDelst{};
+    std::string V3csname;
+    std::array<std::string, 16> V3eltnam;
+    std::array<int64_t, 16> V3ElNo{};
+
+    void Clear() { *this = TREDetails{}; }
+};
+
+// Details of n arguments whose sets are unknown.
+void SetUnknownREDetails(int32_t n, TREDetails& Details);
+
+}  // namespace telvorn

@@ -1,0 +1,81 @@
+#include "txtfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace telvorn {
+
+TTextFile::~TTextFile()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+void TTextFile::Flush()
+{
+    std::size_t done = 0;
+    while (done < FUsed && !FWriteFailed) {
+        const ssize_t n = ::write(FHandle, FBuffer.get() + done, FUsed - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else FWriteFailed = true;
+    }
+    FUsed = 0;
+}
+
+char* TTextFile::Reserve(std::size_t N)
+{
+    if (BufferSize - FUsed < N) Flush();
+    return FBuffer.get() + FUsed;
+}
+
+void TTextFile::Write(std::string_view S)
+{
+    while (!S.empty()) {
+        if (FUsed == BufferSize) Flush();
+        const std::size_t n = std::min(S.size(), BufferSize - FUsed);
+        std::memcpy(FBuffer.get() + FUsed, S.data(), n);
+        FUsed += n;
+        S.remove_prefix(n);
+    }
+}
+
+void TTextFile::WriteLn(std::string_view S)
+{
+    Write(S);
+    Write("\r\n");
+}
+
+bool TxtCreate(TTextFile& F, const std::string& FileName, std::string& Emes)
+{
+    Emes.clear();
+    if (F.FHandle >= 0) ::close(F.FHandle);
+    F.FHandle = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    F.FWriteFailed = false;
+    F.FUsed = 0;
+    if (F.FHandle < 0) {
+        Emes = "Cannot create file " + FileName + "[TxtCreate]";
+        return false;
+    }
+    F.FBuffer = std::make_unique<char[]>(TTextFile::BufferSize);
+    return true;
+}
+
+bool TxtClose(TTextFile& F, std::string& Emes)
+{
+    Emes.clear();
+    if (F.FHandle < 0) return true;
+    F.Flush();
+    const bool closed = ::close(F.FHandle) == 0;
+    F.FHandle = -1;
+    F.FBuffer.reset();
+    if (!closed || F.FWriteFailed) {
+        Emes = "Cannot close file[TxtClose]";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace telvorn

@@ -1,0 +1,50 @@
+// Lengths and counts of a header description, and the description of a
+// header in the earlier version-3 form ("03").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace telvorn {
+
+// Fixed arrays indexed 1..15 (slot 0 unused).
+using TIntsArr = std::array<int32_t, 16>;
+using TInt64Arr = std::array<int64_t, 16>;
+inline constexpr int LenIntsArr = 15;
+
+// Lengths and counts of a description.
+struct THAExtraInfo {
+    int32_t LenHeader = 0;
+    int32_t LenLongName = 0;
+    int32_t MaxLenSetName = 0;
+    int32_t MaxLenSetEltName = 0;
+    int32_t LenCoeffName = 0;
+    int32_t NumBytesOneValue = 0;
+    int32_t NumberExtraRecords = 0;
+    bool KnowNumSetAndElt = false;
+    int32_t NumSetHere = 0;
+    int32_t NumSetEltHereI4 = 0;
+    int64_t NumSetEltHereI8 = 0;
+    int32_t StringLength = 0;
+
+    void Clear() { *this = THAExtraInfo{}; }
+};
+
+// The defaults of a version-1 description: names of 4, 70 and 12 characters.
+void InitHAExtraInfoV1(THAExtraInfo& AInfo);
+
+// An "03" description: names, data-type letters, storage and sizes.
+struct THAV3Info {
+    std::string V3Header;
+    std::string V3LongName;
+    std::string V3DType;
+    std::string V3StoreMethod;
+    int32_t V3NumDims = 0;
+    TIntsArr V3SizeArrayI4{};
+    TInt64Arr V3SizeArrayI8{};
+
+    void Clear() { *this = THAV3Info{}; }
+};
+
+}  // namespace telvorn
