@@ -11,7 +11,6 @@ namespace telvorn {
 // Fixed arrays indexed 1..15 (slot 0 unused).
 using TIntsArr = std::array<int32_t, 16>;
 using TInt64Arr = std::array<int64_t, 16>;
-inline constexpr int LenIntsArr = 15;
 
 // Lengths and counts of a description.
 struct THAExtraInfo {

@@ -1,0 +1,202 @@
+// telvorn's in-memory model of a header-array file: the file (THarData) with
+// its ordered list of headers and the headers kept aside, and one header of
+// any type (TZQHeader) with its description, set and element labels and data.
+//
+// Header names are exactly 4 characters, upper case, blank padded. List
+// positions and array indexes start at 1. A header's dimensions, set names
+// and element lists are kept in reverse of the file's order: entry 7 is the
+// file's first dimension.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "redetails.h"
+#include "v3types.h"
+#include "zqdyndim_standin.h"
+
+namespace telvorn {
+
+class TTextFile;
+class TLaheyFile;
+
+using TSetNames = std::array<std::string, 8>;  // entries 1..7
+
+class TZQHeader {
+public:
+    TZQHeader() = default;
+    TZQHeader(std::string_view AName, std::string_view ADesc);
+    TZQHeader(const TZQHeader&) = delete;
+    TZQHeader& operator=(const TZQHeader&) = delete;
+
+    void Clear();
+
+    bool IsStringHeader() const { return FHeadTypeCode == "1C"; }
+    bool IsIntegerHeader() const { return FHeadTypeCode == "2I"; }
+    // A header whose values the converter writes: RE or RL, and the 8-byte DE or DL.
+    bool IsRealHeader() const;
+    bool GetSizDiskReal(int32_t& SizDiskReal, std::string& Emes) const;
+    const std::string& GetHeadType() const { return FHeadTypeCode; }
+    void SetHeadType(std::string_view DT) { FHeadTypeCode = DT; }
+    const std::string& GetCoeffName() const { return redetails.csname; }
+    int64_t ElemCount();
+    float MacroValue() const { return FMacroValue; }
+    void SetMacroValue(float AValue);
+
+    // Reading (one header after the other from an open record file).
+    bool GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu, bool IgnoreBadHeaders,
+                         std::string& Emes);
+    bool GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, bool IsFujitsu, bool& DescRead,
+                          std::string& Emes);
+    bool TurnRLtoRE(std::string& Emes);
+    bool CompleteHeaderRecord(std::string& Emes);
+    bool ReadHeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+
+    // Writing one real header as delimited text.
+    bool WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
+                        bool headcol, char delimchar, std::string& Emes) const;
+    bool SaveHeaderAsCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                             bool coeffcol, bool headcol, char delimchar, std::string& Emes) const;
+
+    float FMacroValue = 0.0f;
+    std::string FHeadTypeCode;
+    TREDetails redetails;
+    THAExtraInfo HAExtraInfo;
+    THAV3Info HAV3Info;
+    TZQDim1<int32_t> PIntVec;     // flat values of an "03" header, from 1
+    TZQDim1<float> PSingleVec3;
+    int64_t FElemCount = 0;
+    std::string Header;
+    std::string Name;
+    std::string OrgHeadType;
+    std::string StoreMethod;
+    int32_t OrigNDim = 0;
+    TDims OrigDims{};
+    TZQSetElements SetElements;
+    TSetNames SetNames;
+    std::string DimString;
+    std::string NumericDimString;
+    intptr_t User1 = 0;
+    intptr_t User2 = 0;
+    intptr_t User3 = 0;
+    intptr_t User4 = 0;
+    bool IsRealType = false;
+    bool HasSetLabels = false;
+    bool WasV3 = false;
+    std::string VName;
+    char HVCTP = '\0';
+    TZQMatBase<float> RealMat;
+    TZQDim2<int32_t> IntArr;      // [row][column], both from 1
+    int32_t NumRow = 0;
+    int32_t NumCol = 0;
+    TZQDim1<std::string> StringRec;  // from 1
+    int32_t NumString = 0;
+    int32_t LenString = 0;
+
+private:
+    bool GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+    bool GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+    bool Get2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+    bool Get2RData(TLaheyFile& F, bool IsFujitsu, TZQDim2<float>& Mat, std::string& Emes);
+    bool Turn2RtoRL(TZQDim2<float>& Mat, std::string& Emes);
+    bool Get1CData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+    bool ReadV3HeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+    bool TransferV3Data(const std::string& NewType, std::string& Emes);
+};
+
+using PZQHeader = std::unique_ptr<TZQHeader>;
+
+class THarData {
+public:
+    THarData() = default;
+    THarData(const THarData&) = delete;
+    THarData& operator=(const THarData&) = delete;
+
+    int HeadCount() const { return static_cast<int>(FHeadList.size()); }
+    TZQHeader* GetHeadItem(int AD1Index) const;
+    bool GetHasHeadItem(int AD1Index) const { return GetHeadItem(AD1Index) != nullptr; }
+    int AddItem(PZQHeader AItem);
+    void InsertItem(int AD1Index, PZQHeader AItem);
+    void DeleteItem(int AD1Index);
+    PZQHeader ExtractItem(int AD1Index);
+    int IndexOfItem(const TZQHeader* AItem) const;
+    void Clear();
+
+    // 1-based position of the listed header of that name (normalised), or 0.
+    int FindHedNo(std::string_view Hed) const;
+
+    // Puts a header into the list, or into its slot when it is one of the
+    // file's creation, history and protection headers.
+    void KeepOrAddHeader(PZQHeader AHead);
+    bool CompleteHarFile(bool SortHeads, std::string& Emes);
+    void CountRealsInHarFile();
+    bool CreateHistoryHeader(std::string& Emes);
+    bool SetCreationDateHeader(const std::string& Text, std::string& Emes);
+    bool SetCreatingProgHeader(const std::string& Text, std::string& Emes);
+    void MoveXXHeadersFirst();
+    bool HasTreskalHistory() const;
+    void ApplyTreskalRule();
+
+    bool SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                          bool coeffcol, bool headcol, char delimchar, int& nwrit, std::string& Emes) const;
+
+    std::vector<PZQHeader> FHeadList;
+    PZQHeader CreationDateHeader;          // XXCD
+    PZQHeader CreatingProgHeader;          // XXCR
+    PZQHeader CreatingProgCompilerHeader;  // XXCP
+    PZQHeader HistoryHeader;               // XXHS
+    PZQHeader EncryptHeader;               // XXFF
+    int32_t NextHedNo = 0;
+    double TotRealCount = 0.0;
+    bool OldLahey = false;
+    bool FTreskal = false;
+};
+
+using PHarData = std::unique_ptr<THarData>;
+
+// Header names.
+std::string NormalizeHeaderName(std::string_view Text);
+bool IsXXName(std::string_view Name);
+
+// Description records and their judging.
+bool GetIntsExpected(const std::string& Code, const std::string& Storage, int32_t& n, std::string& Emes);
+bool CouldBeV1Header(const THAV3Info& V3Info, const THAExtraInfo& Extra, std::string& Code,
+                     std::string& Emes);
+bool FindNDim(const TDims& Sizes, int32_t& n, std::string& Emes);
+std::string DimensionText(const TDims& Sizes, const TSetNames& SetNames, int32_t n, bool Numeric);
+bool CheckLimit(int64_t Value, int64_t Limit, const std::string& What, std::string& Emes);
+
+// Reading the records of a description (F is the open record file).
+bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::string& Emes);
+bool ReadHAV3Info(TLaheyFile& F, bool IsFujitsu, THAV3Info& V3Info, THAExtraInfo& Extra, std::string& Emes);
+bool GetREData(TLaheyFile& F, TZQHeader& H, bool IsFujitsu, std::string& Emes);
+bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetElements& SetElements, bool WasV3,
+                  const THAExtraInfo& Extra, bool IsFujitsu, std::string& Emes);
+// Reads a block of N strings of StrLen bytes into List (entries 1..N).
+bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t StrLen, bool IsV3,
+                   bool IsFujitsu, std::string& Emes);
+
+// Moves the set names of the set and element details into the header's
+// set names (reversed order) and gives its number of dimensions.
+bool TransferREData(TREDetails& Details, int32_t& NDim, const TZQSetElements& SetElements, TSetNames& SetNames,
+                    const TDims& Dims, std::string& Emes);
+
+// The label of one index of a dimension: its element name, or the index
+// itself when the dimension has no element names; followed by sep.
+std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// Reading and releasing a whole file.
+bool ReadHarFile(const std::string& FileName, PHarData& HarData, bool SortHeads, bool IgnoreBadHeaders,
+                 bool& SomeBadHeaders, std::string& Emes);
+bool ReadMoreIntoHarFile(const std::string& FileName, THarData& HarData, bool SortHeads,
+                         bool IgnoreBadHeaders, bool& SomeBadHeaders, std::string& Emes);
+bool FreeHarData(PHarData& HarData, std::string& Emes);
+bool FreeHead(PZQHeader& Head, std::string& Emes);
+bool Create1C(PZQHeader& Head, const std::string& HeadName, const std::string& LongName,
+              TZQDim1<std::string>& Strings, int32_t NumString, int32_t LenString, std::string& Emes);
+
+}  // namespace telvorn

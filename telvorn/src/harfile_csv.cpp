@@ -1,0 +1,208 @@
+// Writing real headers as rows of delimited text: an optional description
+// line, an optional label row, then one row per written cell.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "harfile.h"
+#include "realtext.h"
+#include "txtfile.h"
+
+namespace telvorn {
+
+namespace {
+
+std::string trim_blanks(const std::string& s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
+{
+    std::string line = "!Header: ";
+    if (H.Header.size() < 4) line.append(4 - H.Header.size(), ' ');
+    line += H.Header;
+    line += sep;
+    line += " dimensions: " + H.DimString + " [" + H.NumericDimString + "]";
+    line += sep;
+    line += " description: " + H.Name;
+    F.WriteLn(line);
+}
+
+void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
+{
+    std::string line;
+    if (headcol) line += std::string("Header") + sep;
+    if (coeffcol) line += std::string("Coeff") + sep;
+    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
+        const std::string set = trim_blanks(H.SetNames[8 - j]);
+        line += set.empty() ? "index " + std::to_string(j) : H.SetNames[8 - j];
+        line += sep;
+    }
+    line += "Value";
+    F.WriteLn(line);
+}
+
+// The rows of the cells, the file's first dimension varying fastest. Each
+// label text is built once per index; a row costs the copies of its prefix,
+// its first label, the labels of the other dimensions (built once per run of
+// the first dimension) and one number text.
+class cell_writer {
+public:
+    cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
+        : F_(F), H_(H), prefix_(prefix), writezeros_(writezeros), sep_(sep)
+    {
+    }
+
+    bool build_labels(std::string& Emes)
+    {
+        for (int j = 1; j <= 7; ++j) {
+            const int32_t size = H_.OrigDims[8 - j];
+            size_[j] = size;
+            if (j > H_.OrigNDim) continue;
+            const TZQDim1<std::string>& list = H_.SetElements[8 - j];
+            if (!list.empty() && static_cast<int64_t>(list.size()) <= size) {
+                Emes = "Dimension " + std::to_string(j) + " has " + std::to_string(list.size() - 1) +
+                       " element names for size " + std::to_string(size) + " at header " + H_.Header;
+                return false;
+            }
+            labels_[j].reserve(static_cast<std::size_t>(size));
+            for (int32_t i = 1; i <= size; ++i) labels_[j].push_back(ElementLabel(list, i, sep_));
+        }
+        return true;
+    }
+
+    void write_all(const float* cells)
+    {
+        std::array<int32_t, 8> index{};
+        index.fill(1);
+        const std::size_t run = static_cast<std::size_t>(size_[1]);
+        for (;;) {
+            std::string rest;
+            for (int j = 2; j <= H_.OrigNDim; ++j) rest += labels_[j][static_cast<std::size_t>(index[j] - 1)];
+            write_run(cells, run, rest);
+            cells += run;
+            int j = 2;
+            while (j <= 7 && ++index[j] > size_[j]) index[j++] = 1;
+            if (j > 7) break;
+        }
+    }
+
+private:
+    void write_run(const float* cells, std::size_t run, const std::string& rest)
+    {
+        const bool labelled = H_.OrigNDim >= 1;
+        for (std::size_t i = 0; i < run; ++i) {
+            const float v = cells[i];
+            if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
+            const std::string empty;
+            const std::string& first = labelled ? labels_[1][i] : empty;
+            const std::size_t need = prefix_.size() + first.size() + rest.size() + RealTextMax + 2;
+            if (need > TTextFile::BufferSize / 2) {
+                F_.Write(prefix_);
+                F_.Write(first);
+                F_.Write(rest);
+                F_.WriteLn(RealToText(v));
+                continue;
+            }
+            char* p = F_.Reserve(need);
+            std::memcpy(p, prefix_.data(), prefix_.size());
+            p += prefix_.size();
+            std::memcpy(p, first.data(), first.size());
+            p += first.size();
+            std::memcpy(p, rest.data(), rest.size());
+            p += rest.size();
+            p += RealToTextBuf(v, p);
+            *p++ = '\r';
+            *p++ = '\n';
+            F_.Commit(p);
+        }
+    }
+
+    TTextFile& F_;
+    const TZQHeader& H_;
+    const std::string& prefix_;
+    bool writezeros_;
+    char sep_;
+    std::array<int32_t, 8> size_{};
+    std::array<std::vector<std::string>, 8> labels_;
+};
+
+}  // namespace
+
+std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep)
+{
+    std::string label = List.empty() ? std::to_string(Index) : List.at(static_cast<std::size_t>(Index));
+    label += Sep;
+    return label;
+}
+
+bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
+                               bool headcol, char delimchar, std::string& Emes) const
+{
+    Emes.clear();
+    if (!IsRealHeader()) return true;
+    if (writedesc) write_desc_line(F, *this, delimchar);
+    if (!nolabrow) write_label_row(F, *this, coeffcol, headcol, delimchar);
+    std::string prefix;
+    if (headcol) prefix += Header + delimchar;
+    if (coeffcol) prefix += GetCoeffName() + delimchar;
+    int64_t cells = 1;
+    for (int k = 1; k <= 7; ++k) {
+        if (OrigDims[k] < 1) return true;  // a header without cells writes no rows
+        cells *= OrigDims[k];
+    }
+    bool ok = static_cast<int64_t>(RealMat.Cells.size()) == cells;
+    if (!ok) Emes = "p1 is nil pointer at header " + Header;
+    cell_writer writer(F, *this, prefix, writezeros, delimchar);
+    ok = ok && writer.build_labels(Emes);
+    if (!ok) {
+        Emes += " [WriteHeadAsCSV]";
+        return false;
+    }
+    writer.write_all(RealMat.Cells.data());
+    return true;
+}
+
+bool TZQHeader::SaveHeaderAsCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                                    bool coeffcol, bool headcol, char delimchar, std::string& Emes) const
+{
+    TTextFile F;
+    bool ok = TxtCreate(F, fName, Emes) &&
+              WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes) &&
+              TxtClose(F, Emes);
+    if (!ok) {
+        std::string ignored;
+        TxtClose(F, ignored);
+        Emes += " [SaveHeaderAsCSVFile]";
+    }
+    return ok;
+}
+
+bool THarData::SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                                bool coeffcol, bool headcol, char delimchar, int& nwrit,
+                                std::string& Emes) const
+{
+    nwrit = 0;
+    TTextFile F;
+    bool ok = TxtCreate(F, fName, Emes);
+    for (int i = 1; ok && i <= HeadCount(); ++i) {
+        const TZQHeader* head = GetHeadItem(i);
+        if (head == nullptr || !head->IsRealHeader()) continue;
+        ok = head->WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes);
+        if (ok) ++nwrit;
+    }
+    ok = ok && TxtClose(F, Emes);
+    if (!ok) {
+        std::string ignored;
+        TxtClose(F, ignored);
+        Emes += " [SaveHARasCSVFile]";
+    }
+    return ok;
+}
+
+}  // namespace telvorn

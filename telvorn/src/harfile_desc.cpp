@@ -1,0 +1,630 @@
+// Reading the descriptive part of each header: its name, its description
+// record, the further records of an "03" description, and the set and
+// element record of a labelled real header with its element-name blocks.
+#include <algorithm>
+
+#include "harfile.h"
+#include "lheyfile.h"
+#include "recfields.h"
+
+namespace telvorn {
+
+namespace {
+
+const std::string crlf = "\r\n";
+
+// Reads the next record; Fields covers its bytes behind the 4-byte field.
+bool next_record(TLaheyFile& F, bool IsFujitsu, TRecFields& Fields, std::string& Emes)
+{
+    const uint8_t* head = nullptr;
+    const uint8_t* elms = nullptr;
+    int32_t count = 0;
+    if (!GetRecBuf(F, head, 0, elms, count, 1, IsFujitsu, Emes)) return false;
+    Fields = TRecFields(elms, count);
+    return true;
+}
+
+bool is_name_char(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@';
+}
+
+std::string trim_trailing_blanks(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string clean_name(const std::string& s)
+{
+    std::string out;
+    for (char c : trim_trailing_blanks(s))
+        if (is_name_char(c)) out += c;
+    return out;
+}
+
+// A fixed-width name field: empty when the width is 0 or less or when its
+// first bytes (at most four, within the record) are all zero; then cleaned.
+bool read_fixed_text(TRecFields& R, int64_t N, std::string& S)
+{
+    S.clear();
+    if (N <= 0) return true;
+    const int64_t probe = std::min<int64_t>(4, R.Left());
+    const bool zero = std::all_of(R.Pos(), R.Pos() + probe, [](uint8_t b) { return b == 0; });
+    std::string raw;
+    if (!R.Bytes(N, raw)) return false;
+    if (!zero) S = clean_name(raw);
+    return true;
+}
+
+// A size of an "03" description, which must fit a 32-bit dimension.
+bool size_to_dim(int64_t Size, int32_t& Dim, std::string& Emes)
+{
+    if (Size < 0 || Size > INT32_MAX) {
+        Emes = "Dimension " + std::to_string(Size) + " out of range";
+        return false;
+    }
+    Dim = static_cast<int32_t>(Size);
+    return true;
+}
+
+bool v3_dims_to_orig(const THAV3Info& V3, TDims& Dims, std::string& Emes)
+{
+    for (int i = 1; i <= 7; ++i)
+        if (!size_to_dim(V3.V3SizeArrayI8[8 - i], Dims[i], Emes)) return false;
+    return true;
+}
+
+bool fail(std::string& Emes, const std::string& Name)
+{
+    Emes += " [" + Name + "]";
+    return false;
+}
+
+}  // namespace
+
+// ---- the "03" description ----
+
+namespace {
+
+bool read_set_counts(TLaheyFile& F, bool IsFujitsu, THAExtraInfo& Extra, std::string& Emes)
+{
+    TRecFields r(nullptr, 0);
+    if (!next_record(F, IsFujitsu, r, Emes)) return false;
+    int32_t know = 0;
+    int32_t skipped = 0;
+    if (!r.Int32(know) || !r.Int32(skipped) || !r.Int32(Extra.NumSetHere) || !r.Int64(Extra.NumSetEltHereI8)) {
+        Emes = r.ShortMessage();
+        return false;
+    }
+    Extra.KnowNumSetAndElt = know != 0;
+    if (Extra.NumSetEltHereI8 < INT32_MIN || Extra.NumSetEltHereI8 > INT32_MAX) {
+        Emes = "Number of set elements " + std::to_string(Extra.NumSetEltHereI8) + " out of range";
+        return false;
+    }
+    Extra.NumSetEltHereI4 = static_cast<int32_t>(Extra.NumSetEltHereI8);
+    return true;
+}
+
+bool read_type_record(TLaheyFile& F, bool IsFujitsu, THAV3Info& V3, std::string& Emes)
+{
+    TRecFields r(nullptr, 0);
+    if (!next_record(F, IsFujitsu, r, Emes)) return false;
+    if (!read_fixed_text(r, 2, V3.V3DType) || !read_fixed_text(r, 4, V3.V3StoreMethod) || !r.Int32(V3.V3NumDims)) {
+        Emes = r.ShortMessage();
+        return false;
+    }
+    if (V3.V3NumDims < 0 || V3.V3NumDims > 15) {
+        Emes = "Number of V3 sizes " + std::to_string(V3.V3NumDims) + " out of range 0..15";
+        return false;
+    }
+    for (int c = 1; c <= 15; ++c) {
+        int64_t size = 1;
+        if (c <= V3.V3NumDims && !r.Int64(size)) {
+            Emes = r.ShortMessage();
+            return false;
+        }
+        int32_t dim = 0;
+        if (!size_to_dim(size, dim, Emes)) return false;
+        V3.V3SizeArrayI8[c] = size;
+        V3.V3SizeArrayI4[c] = dim;
+    }
+    return true;
+}
+
+bool read_text_record(TLaheyFile& F, bool IsFujitsu, int32_t N, std::string& S, std::string& Emes)
+{
+    TRecFields r(nullptr, 0);
+    if (!next_record(F, IsFujitsu, r, Emes)) return false;
+    if (read_fixed_text(r, N, S)) return true;
+    Emes = r.ShortMessage();
+    return false;
+}
+
+}  // namespace
+
+bool ReadHAV3Info(TLaheyFile& F, bool IsFujitsu, THAV3Info& V3Info, THAExtraInfo& Extra, std::string& Emes)
+{
+    Emes.clear();
+    V3Info.Clear();
+    Extra.Clear();
+    TRecInts ints{};
+    if (!GetRecBufInts(F, ints, 6, IsFujitsu, Emes)) return fail(Emes, "ReadHAV3Info");
+    if (ints[1] < 5) {
+        Emes = "expected Ints^[1]>=5";
+        return fail(Emes, "ReadHAV3Info");
+    }
+    Extra.LenHeader = ints[2];
+    Extra.LenLongName = ints[3];
+    Extra.MaxLenSetName = ints[4];
+    Extra.MaxLenSetEltName = ints[5];
+    Extra.LenCoeffName = ints[6];
+    if (!read_set_counts(F, IsFujitsu, Extra, Emes)) return fail(Emes, "ReadHAV3Info");
+    if (!GetRecBufInts(F, ints, 2, IsFujitsu, Emes)) return fail(Emes, "ReadHAV3Info");
+    const int32_t c = ints[1];
+    if (c < 1) {
+        Emes = "Expect 1 record here";
+        return fail(Emes, "ReadHAV3Info");
+    }
+    if (!GetRecBufInts(F, ints, 1, IsFujitsu, Emes)) return fail(Emes, "ReadHAV3Info");
+    for (int32_t k = 2; k <= c; ++k) {
+        TRecFields ignored(nullptr, 0);
+        if (!next_record(F, IsFujitsu, ignored, Emes)) return fail(Emes, "ReadHAV3Info");
+    }
+    if (!read_text_record(F, IsFujitsu, Extra.LenHeader, V3Info.V3Header, Emes) ||
+        !read_type_record(F, IsFujitsu, V3Info, Emes) ||
+        !read_text_record(F, IsFujitsu, Extra.LenLongName, V3Info.V3LongName, Emes) ||
+        !GetRecBufInts(F, ints, 1, IsFujitsu, Emes))
+        return fail(Emes, "ReadHAV3Info");
+    Extra.NumBytesOneValue = ints[1];
+    Extra.NumberExtraRecords = c + 7;
+    return true;
+}
+
+// ---- the description record ----
+
+bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::string& Emes)
+{
+    Emes.clear();
+    Ints.fill(0);
+    const uint8_t* head = nullptr;
+    const uint8_t* elms = nullptr;
+    int32_t count = 0;
+    if (!GetRecBuf(F, head, 76, elms, count, 4, IsFujitsu, Emes)) return fail(Emes, "GetDesc");
+    const std::string fixed(reinterpret_cast<const char*>(head), 76);
+    H.FHeadTypeCode = fixed.substr(0, 2);
+    H.StoreMethod = fixed.substr(2, 4);
+    H.Name = trim_trailing_blanks(fixed.substr(6, 70));
+    if (count > 15) {
+        Emes = "Description Record wrong length";
+        return fail(Emes, "GetDesc");
+    }
+    TRecFields r(elms, static_cast<int64_t>(count) * 4);
+    for (int32_t i = 1; i <= count; ++i) r.Int32(Ints[static_cast<std::size_t>(i)]);
+    if (H.FHeadTypeCode == "02") {
+        Emes = "Illegal data type " + H.FHeadTypeCode;
+        return fail(Emes, "GetDesc");
+    }
+    if (H.FHeadTypeCode == "03") {
+        if (!ReadHAV3Info(F, IsFujitsu, H.HAV3Info, H.HAExtraInfo, Emes)) return fail(Emes, "GetDesc");
+        return true;
+    }
+    InitHAExtraInfoV1(H.HAExtraInfo);
+    H.HAV3Info.Clear();
+    int32_t expected = 0;
+    if (!GetIntsExpected(H.FHeadTypeCode, H.StoreMethod, expected, Emes)) return fail(Emes, "GetDesc");
+    if (expected != count) {
+        Emes = "Description Record wrong length";
+        return fail(Emes, "GetDesc");
+    }
+    return true;
+}
+
+// ---- element-name blocks and string blocks ----
+
+namespace {
+
+bool check_string_block(int32_t N, int32_t StrLen, std::string& Emes)
+{
+    const int64_t total = static_cast<int64_t>(N) * StrLen;
+    if (N >= 0 && StrLen > 0 && total <= MaxLaheyRecLen) return true;
+    Emes = "Cannot read " + std::to_string(N) + " strings length " + std::to_string(StrLen) + " (total size " +
+           std::to_string(total) + ") since buffer size MaxHarBuf is set to just " + std::to_string(MaxLaheyRecLen);
+    return false;
+}
+
+// The record of sizes that opens a version-3 block: Int64, Int32 k and k Int64 sizes.
+bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string& Emes)
+{
+    TRecFields r(nullptr, 0);
+    if (!next_record(F, IsFujitsu, r, Emes)) return false;
+    int64_t ignored = 0;
+    int32_t k = 0;
+    if (!r.Int64(ignored) || !r.Int32(k)) {
+        Emes = r.ShortMessage();
+        return false;
+    }
+    if (k < 0 || k > 15) {
+        Emes = "Number of V3 sizes " + std::to_string(k) + " out of range 0..15";
+        return false;
+    }
+    Product = 1;
+    for (int32_t c = 1; c <= k; ++c) {
+        int64_t size = 0;
+        if (!r.Int64(size)) {
+            Emes = r.ShortMessage();
+            return false;
+        }
+        if (size < 0 || __builtin_mul_overflow(Product, size, &Product)) {
+            Emes = "V3 sizes out of range";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool read_v3_start(TLaheyFile& F, bool IsFujitsu, const char* What, int64_t& Product, std::string& Emes)
+{
+    TRecFields start(nullptr, 0);
+    if (!next_record(F, IsFujitsu, start, Emes)) return false;
+    if (start.Size() != 4) {
+        Emes = What;
+        return false;
+    }
+    return read_v3_sizes(F, IsFujitsu, Product, Emes);
+}
+
+// One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
+std::string slot_text(const uint8_t* P, int32_t StrLen)
+{
+    std::string s(reinterpret_cast<const char*>(P), static_cast<std::size_t>(std::min(StrLen, 255)));
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
+    return s;
+}
+
+// The next data record of a block: its strings and whether it is the last.
+bool read_string_record(TLaheyFile& F, int32_t N, int32_t StrLen, bool IsV3, bool IsFujitsu,
+                        const uint8_t*& Strings, int32_t& NHere, bool& Last, std::string& Emes)
+{
+    if (IsV3) {
+        TRecFields r(nullptr, 0);
+        if (!next_record(F, IsFujitsu, r, Emes)) return false;
+        int64_t recs = 0;
+        int64_t bytes = 0;
+        int64_t ignored = 0;
+        if (!r.Int64(recs) || !r.Int64(bytes) || !r.Int64(ignored)) {
+            Emes = r.ShortMessage();
+            return false;
+        }
+        const int64_t here = bytes / StrLen;
+        if (bytes < 0 || here * StrLen > r.Left()) {
+            Emes = "1C record wrong length";
+            return false;
+        }
+        Strings = r.Pos();
+        NHere = static_cast<int32_t>(here);
+        Last = recs == 1;
+        return true;
+    }
+    const uint8_t* head = nullptr;
+    int32_t count = 0;
+    if (!GetRecBuf(F, head, 12, Strings, count, StrLen, IsFujitsu, Emes)) return false;
+    TRecFields r(head, 12);
+    int32_t recs = 0;
+    int32_t total = 0;
+    r.Int32(recs);
+    r.Int32(total);
+    r.Int32(NHere);
+    if (total != N) {
+        Emes = "Expected " + std::to_string(N) + " strings in record, but found " + std::to_string(total);
+        return false;
+    }
+    if (count != NHere) {
+        Emes = "1C record wrong length";
+        return false;
+    }
+    Last = recs == 1;
+    return true;
+}
+
+}  // namespace
+
+bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t StrLen, bool IsV3,
+                   bool IsFujitsu, std::string& Emes)
+{
+    Emes.clear();
+    if (!List.empty()) {
+        Emes = "Expected Nil Pointer";
+        return fail(Emes, "GetHarStrings");
+    }
+    bool ok = check_string_block(N, StrLen, Emes);
+    int64_t ignored = 0;
+    if (ok && IsV3) ok = read_v3_start(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
+    if (ok) List.resize(static_cast<std::size_t>(N) + 1);
+    int32_t count = 0;
+    bool last = false;
+    while (ok && !last) {
+        const uint8_t* strings = nullptr;
+        int32_t here = 0;
+        ok = read_string_record(F, N, StrLen, IsV3, IsFujitsu, strings, here, last, Emes);
+        if (ok && here > N - count) {
+            Emes = "Too many strings in 1C record";
+            ok = false;
+        }
+        for (int32_t k = 0; ok && k < here; ++k)
+            List[static_cast<std::size_t>(count + k + 1)] = slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen);
+        if (ok) count += here;
+    }
+    if (ok && count != N) {
+        Emes = "Too few strings in 1C record";
+        ok = false;
+    }
+    if (!ok) {
+        List.clear();
+        return fail(Emes, "GetHarStrings");
+    }
+    return true;
+}
+
+// ---- the set and element record ----
+
+namespace {
+
+bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool WasV3, const THAExtraInfo& Extra,
+                     std::string& Emes)
+{
+    int32_t known = 0;
+    int32_t stknow = 0;
+    if (!r.Int32(SetsToRead) || !r.Int32(known) || !r.Int32(D.AcDim)) return false;
+    D.AcDmKn = known != 0;
+    if (D.AcDim < 0 || D.AcDim > 15) {
+        Emes = D.AcDim < 0 ? "AcDim too small=" + std::to_string(D.AcDim) + " but min is 0"
+                           : "AcDim too large=" + std::to_string(D.AcDim) + " but max is 15";
+        return false;
+    }
+    if (!read_fixed_text(r, Extra.LenCoeffName, D.V3csname) || !r.Int32(stknow)) return false;
+    D.csname = D.V3csname;
+    D.stknow = stknow != 0;
+    for (int i = 1; i <= D.AcDim; ++i)
+        if (!read_fixed_text(r, Extra.MaxLenSetName, D.V3StName[i])) return false;
+    for (int i = 1; i <= D.AcDim; ++i) {
+        uint8_t letter = 0;
+        if (!r.Byte(letter)) return false;
+        D.V3RDelst[i] = static_cast<char>(letter);
+    }
+    for (int i = 1; i <= D.AcDim; ++i) {
+        // Element positions are 8 bytes in an "03" header, 4 otherwise.
+        int32_t no32 = 0;
+        if (WasV3) {
+            if (!r.Int64(D.V3ElNo[i])) return false;
+        } else {
+            if (!r.Int32(no32)) return false;
+            D.V3ElNo[i] = no32;
+        }
+    }
+    if (!r.Int32(D.neltrd)) return false;
+    if (D.neltrd < 0 || D.neltrd > D.AcDim) {
+        Emes = "neltrd out of range: " + std::to_string(D.neltrd);
+        return false;
+    }
+    for (int i = 1; i <= D.neltrd; ++i)
+        if (!read_fixed_text(r, Extra.MaxLenSetEltName, D.V3eltnam[i])) return false;
+    for (int i = 1; i <= 7; ++i) {
+        if (i > D.AcDim) continue;
+        D.StName[i] = D.V3StName[i];
+        D.RDelst[i] = D.V3RDelst[i];
+        D.ElNo[i] = static_cast<int32_t>(D.V3ElNo[i]);
+    }
+    for (int i = 1; i <= std::min(D.neltrd, 7); ++i) D.eltnam[i] = D.V3eltnam[i];
+    return true;
+}
+
+// The element list of a "k" argument: shared with an earlier argument of the
+// same set, or read from the next block.
+bool known_set_elements(TLaheyFile& F, const TDims& Dims, TREDetails& D, TZQSetElements& SetElements, int i,
+                        bool WasV3, const THAExtraInfo& Extra, bool IsFujitsu, int32_t& BlocksRead,
+                        std::string& Emes)
+{
+    int earlier = 0;
+    for (int l = 1; l < i; ++l)
+        if (D.RDelst[l] == 'k' && D.StName[l] == D.StName[i]) {
+            if (earlier == 0) earlier = l;
+            if (Dims[8 - l] != Dims[8 - i]) {
+                Emes = "Set " + D.StName[i] + " has 2 different sizes in same header. ";
+                return false;
+            }
+        }
+    if (earlier != 0) {
+        SetElements[8 - i] = SetElements[8 - earlier];
+        return true;
+    }
+    if (!GetHarStrings(F, SetElements[8 - i], Dims[8 - i], Extra.MaxLenSetEltName, WasV3, IsFujitsu, Emes))
+        return false;
+    ++BlocksRead;
+    return true;
+}
+
+}  // namespace
+
+bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetElements& SetElements, bool WasV3,
+                  const THAExtraInfo& Extra, bool IsFujitsu, std::string& Emes)
+{
+    Emes.clear();
+    for (auto& list : SetElements) list.clear();
+    Details.Clear();
+    for (int i = 1; i <= 7; ++i) {
+        Details.StName[i] = "?";
+        Details.RDelst[i] = '!';
+        Details.eltnam[i] = "#";
+    }
+    TRecFields r(nullptr, 0);
+    if (!next_record(F, IsFujitsu, r, Emes)) return fail(Emes, "GetOrgREData");
+    int32_t sets_to_read = 0;
+    if (!read_set_fields(r, Details, sets_to_read, WasV3, Extra, Emes)) {
+        if (Emes.empty()) Emes = r.ShortMessage();
+        return fail(Emes, "GetOrgREData");
+    }
+    int32_t blocks = 0;
+    int32_t j = 0;
+    for (int i = 1; i <= std::min(Details.AcDim, 7); ++i) {
+        char& letter = Details.RDelst[i];
+        if (letter == 'n') letter = 'u';
+        if (letter == 'k') {
+            if (!known_set_elements(F, Dims, Details, SetElements, i, WasV3, Extra, IsFujitsu, blocks, Emes))
+                return fail(Emes, "GetOrgREData");
+        } else if (letter == 'e') {
+            ++j;
+            SetElements[8 - i] = {std::string(), trim_trailing_blanks(Details.eltnam[j])};
+        } else if (letter != 'u') {
+            Emes = "RDelst not k, e, u or n";
+            return fail(Emes, "GetOrgREData");
+        }
+    }
+    if (Details.neltrd != j) {
+        Emes = "neltrd mismatch: J=" + std::to_string(j) + ",NEltrd=" + std::to_string(Details.neltrd);
+        return fail(Emes, "GetOrgREData");
+    }
+    if (Details.AcDim <= 7 && blocks != sets_to_read) {
+        Emes = "SetsToRead mismatch";
+        return fail(Emes, "GetOrgREData");
+    }
+    return true;
+}
+
+bool GetREData(TLaheyFile& F, TZQHeader& H, bool IsFujitsu, std::string& Emes)
+{
+    if (!GetOrgREData(F, H.OrigDims, H.redetails, H.SetElements, H.WasV3, H.HAExtraInfo, IsFujitsu, Emes) ||
+        !TransferREData(H.redetails, H.OrigNDim, H.SetElements, H.SetNames, H.OrigDims, Emes))
+        return fail(Emes, "GetREData");
+    return true;
+}
+
+// ---- one header's description ----
+
+namespace {
+
+bool check_counts(const TZQHeader& H, std::string& Emes)
+{
+    const int32_t a = H.IsStringHeader() ? H.NumString : H.NumRow;
+    const int32_t b = H.IsStringHeader() ? H.LenString : H.NumCol;
+    if (a >= 0 && b >= 0) return true;
+    Emes = "Negative size " + std::to_string(std::min(a, b)) + " in description record";
+    return false;
+}
+
+bool read_by_type(TLaheyFile& F, TZQHeader& H, const TIntsArr& Ints, bool IsFujitsu, std::string& Emes)
+{
+    const std::string& code = H.FHeadTypeCode;
+    if (code == "1C") {
+        H.OrigNDim = 1;
+        H.NumString = Ints[2];
+        H.LenString = Ints[3];
+        if (!check_counts(H, Emes)) return false;
+    } else if (code == "RL" || code == "RE" || code == "DL" || code == "DE") {
+        H.IsRealType = true;
+        for (int i = 1; i <= 7; ++i) H.OrigDims[i] = Ints[9 - i];
+        if (!FindNDim(H.OrigDims, H.OrigNDim, Emes)) return false;
+    } else if (code == "2I" || code == "2R") {
+        H.NumRow = Ints[2];
+        H.NumCol = Ints[3];
+        if (!check_counts(H, Emes)) return false;
+    } else if (code == "03") {
+        H.WasV3 = true;
+        const std::string& t = H.HAV3Info.V3DType;
+        if (t != "rl" && t != "dl" && t != "il" && t != "cl" && t != "re" && t != "de" && t != "ie" && t != "ce") {
+            Emes = "Unrecognized V3 Data Type " + t;
+            return false;
+        }
+        H.OrgHeadType = t;
+        return true;
+    } else {
+        Emes = "Unrecognized Data Type " + code;
+        return false;
+    }
+    H.OrgHeadType = code;
+    return true;
+}
+
+bool has_set_record(const TZQHeader& H)
+{
+    const std::string& t = H.HAV3Info.V3DType;
+    if (H.WasV3) return t == "re" || t == "de" || t == "ie" || t == "ce";
+    return H.FHeadTypeCode == "RE" || H.FHeadTypeCode == "DE";
+}
+
+bool judge_v3(TZQHeader& H, std::string& Emes)
+{
+    std::string code;
+    if (!CouldBeV1Header(H.HAV3Info, H.HAExtraInfo, code, Emes)) {
+        Emes = "Cannnot yet process this V3 Data Type \"" + H.HAV3Info.V3DType + "\" at header " + H.Header + crlf +
+               Emes + crlf + "You may need a later program version to read this file";
+        return false;
+    }
+    H.FHeadTypeCode = code;
+    if (!v3_dims_to_orig(H.HAV3Info, H.OrigDims, Emes)) return false;
+    if (code == "2I") {
+        H.NumRow = H.OrigDims[7];
+        H.NumCol = H.OrigDims[6];
+    }
+    // Without a set and element record the dimensions come from the sizes.
+    if (!has_set_record(H)) H.OrigNDim = std::min(H.HAV3Info.V3NumDims, 7);
+    return true;
+}
+
+}  // namespace
+
+bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, bool IsFujitsu, bool& DescRead,
+                                 std::string& Emes)
+{
+    Emes.clear();
+    DescRead = false;
+    Clear();
+    Header = HeadName;
+    OrigDims.fill(1);
+    TIntsArr ints{};
+    if (!GetDesc(F, *this, ints, IsFujitsu, Emes)) {
+        Emes += " [GetHeaderDetails]";
+        return true;
+    }
+    DescRead = true;
+    bool ok = read_by_type(F, *this, ints, IsFujitsu, Emes);
+    if (ok && has_set_record(*this)) {
+        if (WasV3) ok = v3_dims_to_orig(HAV3Info, OrigDims, Emes);
+        ok = ok && GetREData(F, *this, IsFujitsu, Emes);
+    }
+    if (ok && WasV3) ok = judge_v3(*this, Emes);
+    ok = ok && CompleteHeaderRecord(Emes);
+    if (!ok) {
+        Emes = "At header " + HeadName + crlf + Emes + " [GetHeaderDetails]";
+        return false;
+    }
+    return true;
+}
+
+bool TZQHeader::GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu,
+                                bool IgnoreBadHeaders, std::string& Emes)
+{
+    for (;;) {
+        HeaderFound = false;
+        Emes.clear();
+        std::string name;
+        bool found = false;
+        if (!GetHead(F, name, found, IsFujitsu, Emes)) return fail(Emes, "GetHeaderRecord");
+        if (!found) return true;
+        bool desc_read = false;
+        if (!GetHeaderDetails(F, name, IsFujitsu, desc_read, Emes)) {
+            if (!IgnoreBadHeaders) return fail(Emes, "GetHeaderRecord");
+            desc_read = false;
+        }
+        if (!desc_read) {
+            BadSeen = true;
+            if (IgnoreBadHeaders) continue;
+            Emes = "Bad details at header \"" + name + "\"" + crlf + Emes;
+            return fail(Emes, "GetHeaderRecord");
+        }
+        HeaderFound = true;
+        return true;
+    }
+}
+
+}  // namespace telvorn
