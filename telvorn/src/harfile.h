@@ -101,8 +101,8 @@ private:
     bool GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool Get2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
-    bool Get2RData(TLaheyFile& F, bool IsFujitsu, TZQDim2<float>& Mat, std::string& Emes);
-    bool Turn2RtoRL(TZQDim2<float>& Mat, std::string& Emes);
+    bool Get2RData(TLaheyFile& F, bool IsFujitsu, TZQDim1<float>& Mat, std::string& Emes);
+    bool Turn2RtoRL(TZQDim1<float>& Mat, std::string& Emes);
     bool Get1CData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool ReadV3HeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool TransferV3Data(const std::string& NewType, std::string& Emes);

@@ -156,7 +156,7 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
         if (OrigDims[k] < 1) return true;  // a header without cells writes no rows
         cells *= OrigDims[k];
     }
-    bool ok = static_cast<int64_t>(RealMat.Cells.size()) == cells;
+    bool ok = static_cast<int64_t>(RealMat.Cells().size()) == cells;
     if (!ok) Emes = "p1 is nil pointer at header " + Header;
     cell_writer writer(F, *this, prefix, writezeros, delimchar);
     ok = ok && writer.build_labels(Emes);
@@ -164,7 +164,7 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
         Emes += " [WriteHeadAsCSV]";
         return false;
     }
-    writer.write_all(RealMat.Cells.data());
+    writer.write_all(RealMat.Cells().data());
     return true;
 }
 

@@ -512,7 +512,7 @@ bool check_counts(const TZQHeader& H, std::string& Emes)
     return false;
 }
 
-bool read_by_type(TLaheyFile& F, TZQHeader& H, const TIntsArr& Ints, bool IsFujitsu, std::string& Emes)
+bool read_by_type(TZQHeader& H, const TIntsArr& Ints, std::string& Emes)
 {
     const std::string& code = H.FHeadTypeCode;
     if (code == "1C") {
@@ -580,14 +580,14 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
     DescRead = false;
     Clear();
     Header = HeadName;
-    OrigDims.fill(1);
+    SetDimsToOne(OrigDims);
     TIntsArr ints{};
     if (!GetDesc(F, *this, ints, IsFujitsu, Emes)) {
         Emes += " [GetHeaderDetails]";
         return true;
     }
     DescRead = true;
-    bool ok = read_by_type(F, *this, ints, IsFujitsu, Emes);
+    bool ok = read_by_type(*this, ints, Emes);
     if (ok && has_set_record(*this)) {
         if (WasV3) ok = v3_dims_to_orig(HAV3Info, OrigDims, Emes);
         ok = ok && GetREData(F, *this, IsFujitsu, Emes);

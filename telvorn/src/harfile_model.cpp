@@ -93,7 +93,7 @@ int64_t TZQHeader::ElemCount()
 void TZQHeader::SetMacroValue(float AValue)
 {
     FMacroValue = AValue;
-    if (!RealMat.Cells.empty()) RealMat.Cells[0] = AValue;
+    if (!RealMat.Cells().empty()) RealMat.Cells()[0] = AValue;
 }
 
 // ---- the list ----
@@ -492,7 +492,7 @@ bool TZQHeader::CompleteHeaderRecord(std::string& Emes)
         if (Name.empty()) Name = redetails.csname;
         if (Name == "?") Name = " ";
     } else if (FHeadTypeCode == "2I" || FHeadTypeCode == "2R") {
-        OrigDims.fill(1);
+        SetDimsToOne(OrigDims);
         FElemCount = static_cast<int64_t>(NumRow) * NumCol;
         OrigNDim = 1;
         if (NumRow != 1 && NumCol != 1) {
