@@ -17,7 +17,7 @@
 
 #include "redetails.h"
 #include "v3types.h"
-#include "zqdyndim_standin.h"
+#include "zqdyndim.h"
 
 namespace telvorn {
 

@@ -54,7 +54,7 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
-        : F_(F), H_(H), prefix_(prefix), writezeros_(writezeros), sep_(sep)
+        : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
     {
     }
 
@@ -63,7 +63,7 @@ public:
         for (int j = 1; j <= 7; ++j) {
             const int32_t size = H_.OrigDims[8 - j];
             size_[j] = size;
-            if (j > H_.OrigNDim) continue;
+            if (j > ndim_) continue;
             const TZQDim1<std::string>& list = H_.SetElements[8 - j];
             if (!list.empty() && static_cast<int64_t>(list.size()) <= size) {
                 Emes = "Dimension " + std::to_string(j) + " has " + std::to_string(list.size() - 1) +
@@ -83,7 +83,7 @@ public:
         const std::size_t run = static_cast<std::size_t>(size_[1]);
         for (;;) {
             std::string rest;
-            for (int j = 2; j <= H_.OrigNDim; ++j) rest += labels_[j][static_cast<std::size_t>(index[j] - 1)];
+            for (int j = 2; j <= ndim_; ++j) rest += labels_[j][static_cast<std::size_t>(index[j] - 1)];
             write_run(cells, run, rest);
             cells += run;
             int j = 2;
@@ -95,7 +95,7 @@ public:
 private:
     void write_run(const float* cells, std::size_t run, const std::string& rest)
     {
-        const bool labelled = H_.OrigNDim >= 1;
+        const bool labelled = ndim_ >= 1;
         for (std::size_t i = 0; i < run; ++i) {
             const float v = cells[i];
             if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
@@ -125,6 +125,7 @@ private:
 
     TTextFile& F_;
     const TZQHeader& H_;
+    int ndim_;
     const std::string& prefix_;
     bool writezeros_;
     char sep_;

@@ -8,6 +8,7 @@
 #include "harfile.h"
 #include "lheyfile.h"
 #include "recfields.h"
+#include "memstat.h"
 #include "zqUtil.h"
 
 namespace telvorn {

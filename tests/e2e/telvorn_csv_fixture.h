@@ -1,0 +1,298 @@
+// A small writer of header-array files for telvorn's tests, in both record
+// flavours, written from the file format: records framed by length words
+// (New Fujitsu) or by the variable-length fields of the Old Lahey flavour,
+// version-1 headers of every type and headers in the earlier "03" form.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace harfix {
+
+// The payload of one record, built field by field (little-endian).
+class rec {
+public:
+    rec& i32(int32_t v) { return raw(&v, 4); }
+    rec& i64(int64_t v) { return raw(&v, 8); }
+    rec& f32(float v) { return raw(&v, 4); }
+    rec& f64(double v) { return raw(&v, 8); }
+    rec& byte(uint8_t v) { return raw(&v, 1); }
+    rec& blank4() { return text("", 4); }
+    // A text in a field of the given width, blank padded (cut when longer).
+    rec& text(const std::string& s, std::size_t width)
+    {
+        std::string f = s.substr(0, width);
+        f.resize(width, ' ');
+        bytes += f;
+        return *this;
+    }
+    rec& str(const std::string& s)
+    {
+        bytes += s;
+        return *this;
+    }
+    std::string bytes;
+
+private:
+    rec& raw(const void* p, std::size_t n)
+    {
+        // Values are stored least significant byte first.
+        uint8_t b[8];
+        std::memcpy(b, p, n);
+        for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>(b[i]);
+        return *this;
+    }
+};
+
+// Old Lahey length field of V: byte 0 holds the further-byte count in bits
+// 0-1 and bits 0-5 of V; further byte k holds the next 8 bits.
+inline std::string lahey_field(uint32_t v, bool reversed)
+{
+    int n = v < 64 ? 0 : v < 16384 ? 1 : v < 4194304 ? 2 : 3;
+    std::string f(1, static_cast<char>(((v & 63u) << 2) | static_cast<uint32_t>(n)));
+    for (int k = 1; k <= n; ++k) f += static_cast<char>((v >> (6 + 8 * (k - 1))) & 0xFFu);
+    if (reversed) return std::string(f.rbegin(), f.rend());
+    return f;
+}
+
+class file_writer {
+public:
+    explicit file_writer(bool lahey) : lahey_(lahey)
+    {
+        if (lahey_) out.push_back(static_cast<char>(0xFD));
+    }
+    void record(const std::string& payload)
+    {
+        const auto len = static_cast<uint32_t>(payload.size());
+        if (lahey_) {
+            const std::string prefix = lahey_field(len, false);
+            out += prefix + payload + lahey_field(len + static_cast<uint32_t>(prefix.size()), true);
+        } else {
+            const std::string word = rec().i32(static_cast<int32_t>(len)).bytes;
+            out += word + payload + word;
+        }
+    }
+    void record(const rec& r) { record(r.bytes); }
+    std::string out;
+
+private:
+    bool lahey_;
+};
+
+// One dimension of a labelled header.
+struct dim {
+    int32_t size = 1;
+    std::string set;                    // set name (empty: unknown set)
+    std::vector<std::string> elements;  // empty: no element names
+    char status = 'k';                  // k, u or e
+};
+
+// A real header of up to 7 dimensions; values in file order (first
+// dimension fastest).
+struct real_header {
+    std::string name;
+    std::string long_name;
+    std::string code = "RE";  // RE, RL, DE or DL
+    std::string coeff;
+    std::vector<dim> dims;
+    std::vector<double> values;
+    bool sparse = false;
+};
+
+inline rec desc_record(const std::string& code, const std::string& storage, const std::string& long_name,
+                       const std::vector<int32_t>& ints)
+{
+    rec r;
+    r.blank4().text(code, 2).text(storage, 4).text(long_name, 70);
+    for (int32_t v : ints) r.i32(v);
+    return r;
+}
+
+// A block of strings in version-1 data records of at most per_record strings.
+inline void write_strings(file_writer& w, const std::vector<std::string>& strings, int32_t len,
+                          std::size_t per_record = 100)
+{
+    const std::size_t n = strings.size();
+    const std::size_t records = n == 0 ? 1 : (n + per_record - 1) / per_record;
+    for (std::size_t k = 0; k < records; ++k) {
+        const std::size_t first = k * per_record;
+        const std::size_t here = std::min(per_record, n - first);
+        rec r;
+        r.blank4().i32(static_cast<int32_t>(records - k)).i32(static_cast<int32_t>(n)).i32(static_cast<int32_t>(here));
+        for (std::size_t i = 0; i < here; ++i) r.text(strings[first + i], static_cast<std::size_t>(len));
+        w.record(r);
+    }
+}
+
+inline void write_set_record(file_writer& w, const real_header& h)
+{
+    std::vector<std::string> blocks;
+    std::set<std::string> seen;
+    rec r;
+    int32_t n_e = 0;
+    for (const auto& d : h.dims) {
+        if (d.status == 'k' && seen.insert(d.set).second) blocks.push_back(d.set);
+        if (d.status == 'e') ++n_e;
+    }
+    r.blank4().i32(static_cast<int32_t>(blocks.size())).i32(1).i32(static_cast<int32_t>(h.dims.size()));
+    r.text(h.coeff, 12).i32(1);
+    for (const auto& d : h.dims) r.text(d.set, 12);
+    for (const auto& d : h.dims) r.byte(static_cast<uint8_t>(d.status));
+    for (const auto& d : h.dims) r.i32(d.status == 'e' ? 1 : 0);
+    r.i32(n_e);
+    for (const auto& d : h.dims)
+        if (d.status == 'e') r.text(d.elements.at(0), 12);
+    w.record(r);
+    seen.clear();
+    for (const auto& d : h.dims)
+        if (d.status == 'k' && seen.insert(d.set).second) write_strings(w, d.elements, 12);
+}
+
+inline int32_t value_width(const real_header& h)
+{
+    return (h.code == "DE" || h.code == "DL") ? 8 : 4;
+}
+
+inline void put_value(rec& r, const real_header& h, double v)
+{
+    if (value_width(h) == 8) r.f64(v);
+    else r.f32(static_cast<float>(v));
+}
+
+// Full storage: the dimension record, then one slice of the whole array.
+inline void write_full_data(file_writer& w, const real_header& h, const std::vector<int32_t>& sizes)
+{
+    rec d;
+    d.blank4().i32(3).i32(7);
+    for (int32_t s : sizes) d.i32(s);
+    w.record(d);
+    rec s;
+    s.blank4().i32(2);
+    for (int32_t z : sizes) s.i32(1).i32(z);
+    w.record(s);
+    rec v;
+    v.blank4().i32(1);
+    for (double x : h.values) put_value(v, h, x);
+    w.record(v);
+}
+
+// Sparse storage: the non-zero values with their 1-based positions.
+inline void write_sparse_data(file_writer& w, const real_header& h)
+{
+    std::vector<int32_t> pos;
+    for (std::size_t i = 0; i < h.values.size(); ++i)
+        if (h.values[i] != 0.0) pos.push_back(static_cast<int32_t>(i + 1));
+    const auto nnz = static_cast<int32_t>(pos.size());
+    rec c;
+    c.blank4().i32(nnz).i32(4).i32(value_width(h)).text("", 80);
+    w.record(c);
+    rec e;
+    e.blank4().i32(1).i32(nnz).i32(nnz);
+    for (int32_t p : pos) e.i32(p);
+    for (int32_t p : pos) put_value(e, h, h.values[static_cast<std::size_t>(p - 1)]);
+    w.record(e);
+}
+
+inline void write_real(file_writer& w, const real_header& h)
+{
+    w.record(rec().text(h.name, 4));
+    std::vector<int32_t> sizes(7, 1);
+    for (std::size_t i = 0; i < h.dims.size(); ++i) sizes[i] = h.dims[i].size;
+    std::vector<int32_t> ints{7};
+    ints.insert(ints.end(), sizes.begin(), sizes.end());
+    w.record(desc_record(h.code, h.sparse ? "SPSE" : "FULL", h.long_name, ints));
+    if (h.code == "RE" || h.code == "DE") write_set_record(w, h);
+    if (h.sparse) write_sparse_data(w, h);
+    else write_full_data(w, h, sizes);
+}
+
+inline void write_strings_header(file_writer& w, const std::string& name, const std::string& long_name,
+                                 const std::vector<std::string>& strings, int32_t len)
+{
+    w.record(rec().text(name, 4));
+    w.record(desc_record("1C", "FULL", long_name, {2, static_cast<int32_t>(strings.size()), len}));
+    write_strings(w, strings, len);
+}
+
+// A 2I or 2R matrix in one slice; values column-major.
+inline void write_matrix(file_writer& w, const std::string& name, const std::string& code, int32_t rows,
+                         int32_t cols, const std::vector<double>& values)
+{
+    w.record(rec().text(name, 4));
+    w.record(desc_record(code, "FULL", name + " matrix", {2, rows, cols}));
+    rec r;
+    r.blank4().i32(1).i32(rows).i32(cols).i32(1).i32(rows).i32(1).i32(cols);
+    for (double v : values) {
+        if (code == "2I") r.i32(static_cast<int32_t>(v));
+        else r.f32(static_cast<float>(v));
+    }
+    w.record(r);
+}
+
+// A header in the earlier "03" form: a real array of type rl, dl, re or de.
+struct v3_header {
+    std::string name;
+    std::string dtype;  // rl, dl, re, de
+    std::vector<dim> dims;
+    std::vector<double> values;
+    std::string coeff;
+};
+
+inline void write_v3(file_writer& w, const v3_header& h)
+{
+    w.record(rec().text(h.name, 4));
+    w.record(desc_record("03", "FULL", h.name + " in the 03 form", {}));
+    w.record(rec().blank4().i32(5).i32(4).i32(70).i32(12).i32(12).i32(12));
+    w.record(rec().blank4().i32(1).i32(0).i32(static_cast<int32_t>(h.dims.size())).i64(0));
+    w.record(rec().blank4().i32(1).i32(0));
+    w.record(rec().blank4().i32(0));
+    w.record(rec().blank4().text(h.name, 4));
+    rec t;
+    t.blank4().text(h.dtype, 2).text("FULL", 4).i32(static_cast<int32_t>(h.dims.size()));
+    for (const auto& d : h.dims) t.i64(d.size);
+    w.record(t);
+    w.record(rec().blank4().text(h.name + " long name", 70));
+    const bool dbl = h.dtype[0] == 'd';
+    w.record(rec().blank4().i32(dbl ? 8 : 4));
+    const bool labelled = h.dtype[1] == 'e';
+    if (labelled) {
+        rec r;
+        std::set<std::string> seen;
+        int32_t blocks = 0;
+        for (const auto& d : h.dims)
+            if (d.status == 'k' && seen.insert(d.set).second) ++blocks;
+        r.blank4().i32(blocks).i32(1).i32(static_cast<int32_t>(h.dims.size())).text(h.coeff, 12).i32(1);
+        for (const auto& d : h.dims) r.text(d.set, 12);
+        for (const auto& d : h.dims) r.byte(static_cast<uint8_t>(d.status));
+        for (std::size_t i = 0; i < h.dims.size(); ++i) r.i64(0);
+        r.i32(0);
+        w.record(r);
+        seen.clear();
+        for (const auto& d : h.dims) {
+            if (d.status != 'k' || !seen.insert(d.set).second) continue;
+            w.record(rec().blank4().i32(0));
+            w.record(rec().blank4().i64(0).i32(1).i64(static_cast<int64_t>(d.elements.size())));
+            rec s;
+            s.blank4().i64(1).i64(static_cast<int64_t>(d.elements.size()) * 12).i64(0);
+            for (const auto& e : d.elements) s.text(e, 12);
+            w.record(s);
+        }
+    }
+    w.record(rec().blank4().i32(0));
+    rec sizes;
+    sizes.blank4().i64(0).i32(static_cast<int32_t>(h.dims.size()));
+    for (const auto& d : h.dims) sizes.i64(d.size);
+    w.record(sizes);
+    rec v;
+    v.blank4().i64(1).i64(static_cast<int64_t>(h.values.size())).i64(0);
+    for (double x : h.values) {
+        if (dbl) v.f64(x);
+        else v.f32(static_cast<float>(x));
+    }
+    w.record(v);
+}
+
+}  // namespace harfix
