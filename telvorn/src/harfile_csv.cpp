@@ -1,6 +1,7 @@
 // Writing real headers as rows of delimited text: an optional description
 // line, an optional label row, then one row per written cell.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -47,31 +48,28 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
     F.WriteLn(line);
 }
 
-// The rows of the cells, the file's first dimension varying fastest. Each
-// label text is built once per index; a row costs the copies of its prefix,
-// its first label, the labels of the other dimensions (built once per run of
-// the first dimension) and one number text.
+// The rows of the cells, the file's first dimension varying fastest. The
+// labels of the other dimensions are joined once per run of the first
+// dimension; a row then costs the copies of its prefix, its first label and
+// that joined text, and one number text. No label text is kept per index, so
+// the memory used does not grow with the sizes.
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
         : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
     {
+        for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
     }
 
-    bool build_labels(std::string& Emes)
+    // Every element list in use must name each index of its dimension.
+    bool check_lists(std::string& Emes) const
     {
-        for (int j = 1; j <= 7; ++j) {
-            const int32_t size = H_.OrigDims[8 - j];
-            size_[j] = size;
-            if (j > ndim_) continue;
+        for (int j = 1; j <= ndim_; ++j) {
             const TZQDim1<std::string>& list = H_.SetElements[8 - j];
-            if (!list.empty() && static_cast<int64_t>(list.size()) <= size) {
-                Emes = "Dimension " + std::to_string(j) + " has " + std::to_string(list.size() - 1) +
-                       " element names for size " + std::to_string(size) + " at header " + H_.Header;
-                return false;
-            }
-            labels_[j].reserve(static_cast<std::size_t>(size));
-            for (int32_t i = 1; i <= size; ++i) labels_[j].push_back(ElementLabel(list, i, sep_));
+            if (list.empty() || static_cast<int64_t>(list.size()) > size_[j]) continue;
+            Emes = "Dimension " + std::to_string(j) + " has " + std::to_string(list.size() - 1) +
+                   " element names for size " + std::to_string(size_[j]) + " at header " + H_.Header;
+            return false;
         }
         return true;
     }
@@ -82,9 +80,7 @@ public:
         index.fill(1);
         const std::size_t run = static_cast<std::size_t>(size_[1]);
         for (;;) {
-            std::string rest;
-            for (int j = 2; j <= ndim_; ++j) rest += labels_[j][static_cast<std::size_t>(index[j] - 1)];
-            write_run(cells, run, rest);
+            write_run(cells, run, index);
             cells += run;
             int j = 2;
             while (j <= 7 && ++index[j] > size_[j]) index[j++] = 1;
@@ -93,27 +89,59 @@ public:
     }
 
 private:
-    void write_run(const float* cells, std::size_t run, const std::string& rest)
+    // The label of index i (from 1) of the first dimension, with its separator.
+    char* put_first_label(char* p, int32_t i) const
     {
-        const bool labelled = ndim_ >= 1;
-        for (std::size_t i = 0; i < run; ++i) {
-            const float v = cells[i];
+        const TZQDim1<std::string>& list = H_.SetElements[7];
+        if (ndim_ < 1) return p;
+        if (list.empty()) {
+            p = std::to_chars(p, p + 16, i).ptr;
+        } else {
+            const std::string& name = list[static_cast<std::size_t>(i)];
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
+        }
+        *p++ = sep_;
+        return p;
+    }
+
+    std::size_t first_label_size(int32_t i) const
+    {
+        const TZQDim1<std::string>& list = H_.SetElements[7];
+        if (ndim_ < 1) return 0;
+        return (list.empty() ? 16 : list[static_cast<std::size_t>(i)].size()) + 1;
+    }
+
+    // The labels of dimensions 2 and up, joined once per run when a cell of the run is written.
+    void join_rest(const std::array<int32_t, 8>& index)
+    {
+        rest_.clear();
+        for (int j = 2; j <= ndim_; ++j) rest_ += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+    }
+
+    void write_run(const float* cells, std::size_t run, const std::array<int32_t, 8>& index)
+    {
+        bool joined = false;
+        const std::string& rest = rest_;
+        for (std::size_t k = 0; k < run; ++k) {
+            const float v = cells[k];
             if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
-            const std::string empty;
-            const std::string& first = labelled ? labels_[1][i] : empty;
-            const std::size_t need = prefix_.size() + first.size() + rest.size() + RealTextMax + 2;
+            if (!joined) {
+                join_rest(index);
+                joined = true;
+            }
+            const auto i = static_cast<int32_t>(k + 1);
+            const std::size_t need = prefix_.size() + first_label_size(i) + rest.size() + RealTextMax + 2;
             if (need > TTextFile::BufferSize / 2) {
                 F_.Write(prefix_);
-                F_.Write(first);
+                F_.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
                 F_.Write(rest);
                 F_.WriteLn(RealToText(v));
                 continue;
             }
             char* p = F_.Reserve(need);
             std::memcpy(p, prefix_.data(), prefix_.size());
-            p += prefix_.size();
-            std::memcpy(p, first.data(), first.size());
-            p += first.size();
+            p = put_first_label(p + prefix_.size(), i);
             std::memcpy(p, rest.data(), rest.size());
             p += rest.size();
             p += RealToTextBuf(v, p);
@@ -130,7 +158,7 @@ private:
     bool writezeros_;
     char sep_;
     std::array<int32_t, 8> size_{};
-    std::array<std::vector<std::string>, 8> labels_;
+    std::string rest_;
 };
 
 }  // namespace
@@ -160,7 +188,7 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
     bool ok = static_cast<int64_t>(RealMat.Cells().size()) == cells;
     if (!ok) Emes = "p1 is nil pointer at header " + Header;
     cell_writer writer(F, *this, prefix, writezeros, delimchar);
-    ok = ok && writer.build_labels(Emes);
+    ok = ok && writer.check_lists(Emes);
     if (!ok) {
         Emes += " [WriteHeadAsCSV]";
         return false;
