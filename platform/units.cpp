@@ -72,25 +72,47 @@ std::string trim_name(std::string_view name)
 
 bool is_console(const unit& u) { return u.kind != unit_kind::file; }
 
-// Checks that u may take a transfer of the given form and direction.
-int check_transfer(const unit& u, file_form form, bool writing)
+// What a transfer needs of its unit.
+enum class transfer_kind { lines, records, stream, direct };
+
+int check_access(const unit& u, transfer_kind kind)
+{
+    const file_access access = u.spec.access;
+    switch (kind) {
+    case transfer_kind::lines: return access == file_access::direct ? ios_bad_option : 0;
+    case transfer_kind::records: return access == file_access::sequential ? 0 : ios_bad_option;
+    case transfer_kind::stream: return access == file_access::stream ? 0 : ios_bad_option;
+    case transfer_kind::direct: return access == file_access::direct ? 0 : ios_bad_option;
+    }
+    return 0;
+}
+
+// Checks that u may take a transfer of this kind and direction.
+int check_transfer(const unit& u, transfer_kind kind, bool writing)
 {
     if (is_console(u)) {
-        if (form != file_form::formatted) return ios_wrong_form;
+        if (kind == transfer_kind::direct) return ios_bad_option;
+        if (kind != transfer_kind::lines) return ios_wrong_form;
         return (u.kind == unit_kind::console_in) == writing ? ios_bad_action : 0;
     }
-    if (u.spec.form != form) return ios_wrong_form;
+    const file_form form = kind == transfer_kind::lines ? file_form::formatted : file_form::unformatted;
+    if (kind != transfer_kind::direct && u.spec.form != form) return ios_wrong_form;
+    if (const int err = check_access(u, kind); err != 0) return err;
     if (writing && u.spec.action == file_action::read) return ios_bad_action;
     if (!writing && u.spec.action == file_action::write) return ios_bad_action;
     return 0;
 }
 
-// The unit for a transfer, or nullptr with the status in code.
-unit* transfer_unit(int number, file_form form, bool writing, int& code)
+int finish(int err) { return err != 0 ? fail(err) : succeed(); }
+
+// Runs body(unit) when the unit may take the transfer; the status, with its message.
+template <class Body>
+int on_unit(int number, transfer_kind kind, bool writing, Body body)
 {
     unit* u = find_unit(number);
-    code = u == nullptr ? ios_not_connected : check_transfer(*u, form, writing);
-    return code == 0 ? u : nullptr;
+    if (u == nullptr) return fail(ios_not_connected);
+    if (const int err = check_transfer(*u, kind, writing); err != 0) return fail(err);
+    return finish(body(*u));
 }
 
 int open_flags(const open_spec& spec)
@@ -287,7 +309,7 @@ int flush(int number)
     if (u->kind == unit_kind::console_err) console_err().flush();
     if (!u->file) return succeed();
     const int err = u->file->flush();
-    return err != 0 ? fail(err) : succeed();
+    return finish(err);
 }
 
 void flush_all()
@@ -354,22 +376,12 @@ int backspace(int number)
         return succeed();
     }
     const int err = u->spec.form == file_form::formatted ? backspace_formatted(*u) : backspace_unformatted(*u);
-    return err != 0 ? fail(err) : succeed();
+    return finish(err);
 }
 
 // ---- formatted records ----
 
 namespace {
-
-unit* formatted_unit(int number, bool writing, int& code)
-{
-    unit* u = transfer_unit(number, file_form::formatted, writing, code);
-    if (u != nullptr && !is_console(*u) && u->spec.access == file_access::direct) {
-        code = ios_bad_option;
-        return nullptr;
-    }
-    return u;
-}
 
 int write_console(const unit& u, std::string_view text, bool end_record)
 {
@@ -379,21 +391,18 @@ int write_console(const unit& u, std::string_view text, bool end_record)
     return os ? 0 : EIO;
 }
 
-int write_formatted(int number, std::string_view text, bool end_record)
+int write_formatted(unit& u, std::string_view text, bool end_record)
 {
-    int code = 0;
-    unit* u = formatted_unit(number, true, code);
-    if (u == nullptr) return fail(code);
-    if (is_console(*u)) return write_console(*u, text, end_record) != 0 ? fail(EIO) : succeed();
-    const std::int64_t length = u->record_len + static_cast<std::int64_t>(text.size());
-    if (u->spec.recl > 0 && length > u->spec.recl) return fail(ios_end_of_record);
-    int err = write_sequential(*u, text.data(), text.size());
-    u->record_len = length;
+    if (is_console(u)) return write_console(u, text, end_record);
+    const std::int64_t length = u.record_len + static_cast<std::int64_t>(text.size());
+    if (u.spec.recl > 0 && length > u.spec.recl) return ios_end_of_record;
+    int err = write_sequential(u, text.data(), text.size());
+    u.record_len = length;
     if (err == 0 && end_record) {
-        u->record_len = 0;
-        err = write_sequential(*u, "\n", 1);
+        u.record_len = 0;
+        err = write_sequential(u, "\n", 1);
     }
-    return err != 0 ? fail(err) : succeed();
+    return err;
 }
 
 void drop_carriage_return(std::string& line)
@@ -429,17 +438,21 @@ int read_file_line(unit& u, std::string& line)
 
 }  // namespace
 
-int write_line(int number, std::string_view text) { return write_formatted(number, text, true); }
-int write_text(int number, std::string_view text) { return write_formatted(number, text, false); }
+int write_line(int number, std::string_view text)
+{
+    return on_unit(number, transfer_kind::lines, true, [&](unit& u) { return write_formatted(u, text, true); });
+}
+
+int write_text(int number, std::string_view text)
+{
+    return on_unit(number, transfer_kind::lines, true, [&](unit& u) { return write_formatted(u, text, false); });
+}
 
 int read_line(int number, std::string& line)
 {
     line.clear();
-    int code = 0;
-    unit* u = formatted_unit(number, false, code);
-    if (u == nullptr) return fail(code);
-    const int err = is_console(*u) ? read_console_line(line) : read_file_line(*u, line);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::lines, false,
+                   [&](unit& u) { return is_console(u) ? read_console_line(line) : read_file_line(u, line); });
 }
 
 // ---- unformatted sequential records ----
@@ -461,16 +474,6 @@ int read_length_word(file_buffer& f, std::int64_t offset, std::int32_t& length)
 void length_bytes(std::uint32_t n, unsigned char* b)
 {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(n >> (8 * i));
-}
-
-unit* record_unit(int number, bool writing, int& code)
-{
-    unit* u = transfer_unit(number, file_form::unformatted, writing, code);
-    if (u != nullptr && u->spec.access != file_access::sequential) {
-        code = ios_bad_option;
-        return nullptr;
-    }
-    return u;
 }
 
 // Reads the length word of the next record and checks that the whole record
@@ -499,66 +502,64 @@ int end_record(unit& u, std::int32_t length)
 
 }  // namespace
 
-int write_record(int number, std::initializer_list<piece> pieces)
+namespace {
+
+int write_pieces(unit& u, std::initializer_list<piece> pieces)
 {
-    int code = 0;
-    unit* u = record_unit(number, true, code);
-    if (u == nullptr) return fail(code);
     std::uint64_t total = 0;
     for (const piece& p : pieces) total += p.size;
-    if (total > 0x7fffffffu) return fail(ios_bad_option);
+    if (total > 0x7fffffffu) return ios_bad_option;
     unsigned char word[4];
     length_bytes(static_cast<std::uint32_t>(total), word);
-    int err = write_sequential(*u, word, 4);
+    int err = write_sequential(u, word, 4);
     for (const piece& p : pieces)
-        if (err == 0) err = write_sequential(*u, p.data, p.size);
-    if (err == 0) err = write_sequential(*u, word, 4);
-    return err != 0 ? fail(err) : succeed();
+        if (err == 0) err = write_sequential(u, p.data, p.size);
+    return err != 0 ? err : write_sequential(u, word, 4);
+}
+
+int read_whole_record(unit& u, std::vector<std::uint8_t>& data)
+{
+    std::int32_t length = 0;
+    if (const int err = begin_record(u, length); err != 0) return err;
+    data.resize(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    if (const int err = u.file->read(u.pos + 4, data.data(), data.size(), got); err != 0) return err;
+    return end_record(u, length);
+}
+
+int read_record_head(unit& u, void* data, std::size_t n)
+{
+    std::int32_t length = 0;
+    if (const int err = begin_record(u, length); err != 0) return err;
+    const std::size_t take = n < static_cast<std::size_t>(length) ? n : static_cast<std::size_t>(length);
+    std::size_t got = 0;
+    if (const int err = u.file->read(u.pos + 4, data, take, got); err != 0) return err;
+    if (const int err = end_record(u, length); err != 0) return err;
+    return take < n ? ios_short_record : 0;
+}
+
+}  // namespace
+
+int write_record(int number, std::initializer_list<piece> pieces)
+{
+    return on_unit(number, transfer_kind::records, true, [&](unit& u) { return write_pieces(u, pieces); });
 }
 
 int write_record(int number, const void* data, std::size_t n) { return write_record(number, {piece{data, n}}); }
 
 int read_record(int number, std::vector<std::uint8_t>& data)
 {
-    int code = 0;
-    unit* u = record_unit(number, false, code);
-    if (u == nullptr) return fail(code);
-    std::int32_t length = 0;
-    if (const int err = begin_record(*u, length); err != 0) return fail(err);
-    data.resize(static_cast<std::size_t>(length));
-    std::size_t got = 0;
-    if (const int err = u->file->read(u->pos + 4, data.data(), data.size(), got); err != 0) return fail(err);
-    const int err = end_record(*u, length);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::records, false, [&](unit& u) { return read_whole_record(u, data); });
 }
 
 int read_record(int number, void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = record_unit(number, false, code);
-    if (u == nullptr) return fail(code);
-    std::int32_t length = 0;
-    if (const int err = begin_record(*u, length); err != 0) return fail(err);
-    const std::size_t take = n < static_cast<std::size_t>(length) ? n : static_cast<std::size_t>(length);
-    std::size_t got = 0;
-    if (const int err = u->file->read(u->pos + 4, data, take, got); err != 0) return fail(err);
-    if (const int err = end_record(*u, length); err != 0) return fail(err);
-    return take < n ? fail(ios_short_record) : succeed();
+    return on_unit(number, transfer_kind::records, false, [&](unit& u) { return read_record_head(u, data, n); });
 }
 
 // ---- stream ----
 
 namespace {
-
-unit* stream_unit(int number, bool writing, int& code)
-{
-    unit* u = transfer_unit(number, file_form::unformatted, writing, code);
-    if (u != nullptr && u->spec.access != file_access::stream) {
-        code = ios_bad_option;
-        return nullptr;
-    }
-    return u;
-}
 
 int stream_read(unit& u, std::int64_t offset, void* data, std::size_t n)
 {
@@ -585,88 +586,65 @@ int stream_write(unit& u, std::int64_t offset, const void* data, std::size_t n)
 
 int read_at(int number, std::int64_t pos, void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = stream_unit(number, false, code);
-    if (u == nullptr) return fail(code);
-    const int err = stream_read(*u, pos - 1, data, n);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); });
 }
 
 int read_bytes(int number, void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = stream_unit(number, false, code);
-    if (u == nullptr) return fail(code);
-    const int err = stream_read(*u, u->pos, data, n);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, u.pos, data, n); });
 }
 
 int write_at(int number, std::int64_t pos, const void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = stream_unit(number, true, code);
-    if (u == nullptr) return fail(code);
-    const int err = stream_write(*u, pos - 1, data, n);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, pos - 1, data, n); });
 }
 
 int write_bytes(int number, const void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = stream_unit(number, true, code);
-    if (u == nullptr) return fail(code);
-    const int err = stream_write(*u, u->pos, data, n);
-    return err != 0 ? fail(err) : succeed();
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, u.pos, data, n); });
 }
 
 // ---- direct access ----
 
 namespace {
 
-unit* direct_unit(int number, bool writing, std::int64_t rec, int& code)
+int direct_read(unit& u, std::int64_t rec, void* data, std::size_t n)
 {
-    unit* u = find_unit(number);
-    code = u == nullptr ? ios_not_connected : 0;
-    if (u == nullptr) return nullptr;
-    if (is_console(*u) || u->spec.access != file_access::direct) code = ios_bad_option;
-    else if (writing && u->spec.action == file_action::read) code = ios_bad_action;
-    else if (!writing && u->spec.action == file_action::write) code = ios_bad_action;
-    else if (rec < 1) code = ios_bad_option;
-    return code == 0 ? u : nullptr;
+    if (rec < 1) return ios_bad_option;
+    if (static_cast<std::int64_t>(n) > u.spec.recl) return ios_short_record;
+    const std::int64_t offset = (rec - 1) * u.spec.recl;
+    if (offset + u.spec.recl > u.file->size()) return ios_end_of_file;
+    std::size_t got = 0;
+    if (const int err = u.file->read(offset, data, n, got); err != 0) return err;
+    u.pos = offset + u.spec.recl;
+    return 0;
+}
+
+int direct_write(unit& u, std::int64_t rec, const void* data, std::size_t n)
+{
+    if (rec < 1) return ios_bad_option;
+    if (static_cast<std::int64_t>(n) > u.spec.recl) return ios_direct_overflow;
+    const std::int64_t offset = (rec - 1) * u.spec.recl;
+    int err = u.file->write(offset, data, n);
+    const auto rest = static_cast<std::size_t>(u.spec.recl) - n;
+    if (err == 0 && rest > 0) {
+        const std::string pad(rest, u.spec.form == file_form::formatted ? ' ' : '\0');
+        err = u.file->write(offset + static_cast<std::int64_t>(n), pad.data(), rest);
+    }
+    if (err == 0) u.pos = offset + u.spec.recl;
+    return err;
 }
 
 }  // namespace
 
 int read_direct(int number, std::int64_t rec, void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = direct_unit(number, false, rec, code);
-    if (u == nullptr) return fail(code);
-    if (static_cast<std::int64_t>(n) > u->spec.recl) return fail(ios_short_record);
-    const std::int64_t offset = (rec - 1) * u->spec.recl;
-    if (offset + u->spec.recl > u->file->size()) return fail(ios_end_of_file);
-    std::size_t got = 0;
-    if (const int err = u->file->read(offset, data, n, got); err != 0) return fail(err);
-    u->pos = offset + u->spec.recl;
-    return succeed();
+    return on_unit(number, transfer_kind::direct, false, [&](unit& u) { return direct_read(u, rec, data, n); });
 }
 
 int write_direct(int number, std::int64_t rec, const void* data, std::size_t n)
 {
-    int code = 0;
-    unit* u = direct_unit(number, true, rec, code);
-    if (u == nullptr) return fail(code);
-    if (static_cast<std::int64_t>(n) > u->spec.recl) return fail(ios_direct_overflow);
-    const std::int64_t offset = (rec - 1) * u->spec.recl;
-    int err = u->file->write(offset, data, n);
-    const auto rest = static_cast<std::size_t>(u->spec.recl) - n;
-    if (err == 0 && rest > 0) {
-        const std::string pad(rest, u->spec.form == file_form::formatted ? ' ' : '\0');
-        err = u->file->write(offset + static_cast<std::int64_t>(n), pad.data(), rest);
-    }
-    if (err != 0) return fail(err);
-    u->pos = offset + u->spec.recl;
-    return succeed();
+    return on_unit(number, transfer_kind::direct, true, [&](unit& u) { return direct_write(u, rec, data, n); });
 }
 
 // ---- inquiries ----
