@@ -6,6 +6,7 @@
 #include "platform/units.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace termination_seams {
 
@@ -127,10 +128,17 @@ void set_internal_error_occurred(bool occurred) { zqbas1_variables::zqinternaler
 bool internal_error_occurred() { return zqbas1_variables::zqinternalerroroccurred; }
 bool arithmetic_problem_fatal() { return zqbas1_variables::arithmeticproblemfatal; }
 std::int32_t number_arithmetic_problems_found() { return zqbas1_variables::numberarithmeticproblemsfound; }
-// The start-up that finds the program's path and the current directory is
-// not built yet: neither is known.
-bool program_full_path(std::string&) { return false; }
-bool current_directory(std::string&) { return false; }
+// The program's path and the current directory as the start-up found them.
+bool program_full_path(std::string& path)
+{
+    if (zqbas1_variables::programfullpathnameknown) path = zqbas1_variables::programfullpathname.str();
+    return zqbas1_variables::programfullpathnameknown;
+}
+bool current_directory(std::string& dir)
+{
+    if (zqbas1_variables::currentdirectoryknown) dir = zqbas1_variables::currentdirectory.str();
+    return zqbas1_variables::currentdirectoryknown;
+}
 void run_start(std::int32_t& year, std::int32_t& dayno, std::int32_t& seconds)
 {
     year = zqbas1_variables::runstartyear;
