@@ -30,9 +30,9 @@ struct TConvertParams {
 // happens: "Opened HAR file ...", the named-header checks, "Processing
 // header ...", and on success "Saved ..." and "Finished OK". A failed read
 // and a bad header name end the process through ShowUsage and UsageError
-// (telvorn_program.h). Returns false with the message for "Error: " when the
-// output cannot be created, a header cannot be written or the output cannot
-// be closed.
-bool ConvertHarToCsvFile(const TConvertParams& AParams, std::string& Emes);
+// (telvorn_program.h). Gives the exit code: 0 on success, 1 after a failure
+// to create, write or close the output, which it has reported as "Error: "
+// and its message.
+int ConvertHarToCsvFile(const TConvertParams& AParams);
 
 }  // namespace telvorn

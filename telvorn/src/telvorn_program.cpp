@@ -162,11 +162,8 @@ void ConvertHarToCsv()
     if (RunningUnderDebugger()) std::cout << GetCmdLineParams().CmdLine() << "\n";
     const TConvertParams params = ParseCommandLine();
     if (!CheckInputHarFile(params.InputName)) ShowUsage();
-    std::string emes;
-    if (!ConvertHarToCsvFile(params, emes)) {
-        if (ExitCode == 0) ExitCode = 1;
-        std::cout << "Error: " << emes << "\n";
-    }
+    const int code = ConvertHarToCsvFile(params);
+    if (code != 0 && ExitCode == 0) ExitCode = code;
 }
 
 int RunTelvorn(int argc, char** argv)
