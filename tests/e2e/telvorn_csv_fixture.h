@@ -4,6 +4,7 @@
 // version-1 headers of every type and headers in the earlier "03" form.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -85,9 +86,9 @@ private:
 // One dimension of a labelled header.
 struct dim {
     int32_t size = 1;
-    std::string set;                    // set name (empty: unknown set)
-    std::vector<std::string> elements;  // empty: no element names
-    char status = 'k';                  // k, u or e
+    std::string set = {};  // set name (empty: unknown set)
+    std::vector<std::string> elements = {};  // empty: no element names
+    char status = 'k';  // k, u or e
 };
 
 // A real header of up to 7 dimensions; values in file order (first
@@ -293,6 +294,102 @@ inline void write_v3(file_writer& w, const v3_header& h)
         else v.f32(static_cast<float>(x));
     }
     w.record(v);
+}
+
+}  // namespace harfix
+
+namespace harfix {
+
+// The example header: COM (c1, c2) by REG (r1, r2, r3), long name "Sales".
+inline real_header abcd_header()
+{
+    real_header h;
+    h.name = "ABCD";
+    h.long_name = "Sales";
+    h.coeff = "sales";
+    h.dims = {{2, "COM", {"c1", "c2"}, 'k'}, {3, "REG", {"r1", "r2", "r3"}, 'k'}};
+    h.values = {1, 2.5, -3, 0, 0.1, 1e10};
+    return h;
+}
+
+// Headers of the common kinds: labelled with zeros, not-a-number and
+// negative zero; a scalar; one without labels; strings and integers that
+// are not written; a 2R matrix; an XX header that moves to the front and a
+// creation header that is kept aside.
+inline std::string features_file(bool lahey)
+{
+    file_writer w(lahey);
+    real_header zeros = abcd_header();
+    zeros.name = "ZERO";
+    zeros.long_name = "Zeros and odd values";
+    zeros.coeff = "zcoef";
+    zeros.values = {0, -0.0, std::nan(""), 7, 0, -76347.3203125};
+    write_real(w, zeros);
+    write_strings_header(w, "XXCD", "Creation Date and Time", {"at noon"}, 70);
+    real_header scalar;
+    scalar.name = "scal";
+    scalar.long_name = "One value";
+    scalar.coeff = "scoef";
+    scalar.values = {42.5};
+    write_real(w, scalar);
+    real_header plain;
+    plain.name = "IDX";
+    plain.code = "RL";
+    plain.long_name = "No labels";
+    plain.dims = {{2, "", {}, 'u'}, {2, "", {}, 'u'}};
+    plain.values = {1, 2, 3, 4};
+    write_real(w, plain);
+    write_strings_header(w, "STRS", "Strings", {"alpha", "beta"}, 12);
+    write_matrix(w, "INTS", "2I", 2, 2, {1, 2, 3, 4});
+    write_matrix(w, "MAT2", "2R", 2, 3, {1, 2, 3, 4, 5, 6});
+    real_header xx;
+    xx.name = "XXAB";
+    xx.long_name = "Moves first";
+    xx.coeff = "xcoef";
+    xx.dims = {{2, "COM", {"c1", "c2"}, 'k'}};
+    xx.values = {5, 6};
+    write_real(w, xx);
+    return w.out;
+}
+
+// 8-byte reals in full and sparse storage, and headers in the "03" form.
+inline std::string de_v3_file(bool lahey)
+{
+    file_writer w(lahey);
+    real_header de = abcd_header();
+    de.name = "DFUL";
+    de.code = "DE";
+    de.long_name = "Doubles in full";
+    de.values = {1.25, 0, 3.000000001, 0, 0, 1e-3};
+    write_real(w, de);
+    de.name = "DSPS";
+    de.long_name = "Doubles sparse";
+    de.sparse = true;
+    write_real(w, de);
+    real_header dl;
+    dl.name = "DL1";
+    dl.code = "DL";
+    dl.long_name = "Doubles unlabelled";
+    dl.dims = {{3, "", {}, 'u'}};
+    dl.values = {0.5, 0, 2};
+    write_real(w, dl);
+    v3_header v;
+    v.name = "V3RL";
+    v.dtype = "rl";
+    v.dims = {{2}, {2}};
+    v.values = {1, 2, 0, 4};
+    write_v3(w, v);
+    v.name = "V3RE";
+    v.dtype = "re";
+    v.coeff = "v3coef";
+    v.dims = {{2, "COM", {"c1", "c2"}, 'k'}, {2, "IND", {"i1", "i2"}, 'k'}};
+    v.values = {9, 8, 7, 6};
+    write_v3(w, v);
+    v.name = "V3DE";
+    v.dtype = "de";
+    v.values = {0.25, 0, 0, 1e20};
+    write_v3(w, v);
+    return w.out;
 }
 
 }  // namespace harfix
