@@ -165,3 +165,170 @@ TEST(ReadHarFile, SurvivesEveryFlippedByteOfASmallFile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadHarFile, RefusesAFileLargerThanTheBudget)
+{
+    real_header big;
+    big.name = "BIG";
+    big.code = "RL";
+    big.dims = {{300000, "", {}, 'u'}};
+    big.values.assign(300000, 1.0);
+    file_writer w(false);
+    harfix::write_real(w, big);
+    testsupport::temp_dir dir;
+    const std::string path = (dir / "big.har").string();
+    testsupport::write_file(path, w.out);
+    const memory_budget budget(0);
+    telvorn::PHarData data;
+    bool bad = false;
+    std::string emes;
+    EXPECT_FALSE(telvorn::ReadHarFile(path, data, false, false, bad, emes));
+    EXPECT_EQ(emes, "Insufficient Memory to read HAR file " + path +
+                        "\r\n  required:1MB  available:0MB [ReadMoreIntoHarFile] [ReadHarFile]");
+}
+
+TEST(ReadHarFile, LeavesOutARealHeaderLargerThanTheBudget)
+{
+    real_header big;
+    big.name = "BIG";
+    big.code = "RL";
+    big.long_name = "Too big";
+    big.dims = {{1000, "", {}, 'u'}, {3000, "", {}, 'u'}};
+    big.sparse = true;
+    big.values.assign(3000000, 0.0);
+    big.values[5] = 1;
+    file_writer w(true);
+    harfix::write_real(w, big);
+    harfix::write_real(w, abcd());
+    testsupport::temp_dir dir;
+    const std::string path = (dir / "big.har").string();
+    testsupport::write_file(path, w.out);
+    const memory_budget budget(10);
+    telvorn::PHarData data;
+    bool bad = false;
+    std::string emes;
+    testing::internal::CaptureStdout();
+    const bool ok = telvorn::ReadHarFile(path, data, false, false, bad, emes);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok) << emes;
+    ASSERT_EQ(data->HeadCount(), 1);
+    EXPECT_EQ(data->GetHeadItem(1)->Header, "ABCD");
+    const std::string bits = sizeof(void*) == 4 ? "\r\nRunning exe is 32-bit.\r\nConsider using 64-bit version." : "";
+    EXPECT_EQ(out, "Warning: At header BIG    Too big\r\nof file " + path +
+                       "\r\nNot enough memory for Real array size (1000*3000*1*1*1*1*1) \r\n"
+                       "Required: 11 MB, [Reals:11MB, Pointers:0MB, Heap overhead:0MB]\r\n"
+                       "Available: 10 MB.   Already used: 7 MB. \r\n\r\nThis header will be ignored. " +
+                       bits + "\n");
+}
+
+struct corrupt_case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+};
+
+// One header's records, each built by the caller.
+std::string one_header(std::initializer_list<rec> records, bool lahey = false)
+{
+    file_writer w(lahey);
+    for (const rec& r : records) w.record(r);
+    return w.out;
+}
+
+rec name_rec(const std::string& n) { return rec().text(n, 4); }
+
+rec re_desc(std::vector<int32_t> dims, const std::string& storage = "FULL", const std::string& code = "RE")
+{
+    std::vector<int32_t> ints{7};
+    dims.resize(7, 1);
+    ints.insert(ints.end(), dims.begin(), dims.end());
+    return harfix::desc_record(code, storage, "long name", ints);
+}
+
+// A set and element record of one unknown argument.
+rec set_rec_u(int32_t acdim = 1)
+{
+    rec r;
+    r.blank4().i32(0).i32(1).i32(acdim).text("coef", 12).i32(1);
+    for (int32_t i = 0; i < acdim; ++i) r.text("S", 12);
+    for (int32_t i = 0; i < acdim; ++i) r.byte('u');
+    for (int32_t i = 0; i < acdim; ++i) r.i32(0);
+    r.i32(0);
+    return r;
+}
+
+rec dim_rec() { return rec().blank4().i32(3).i32(7).i32(2).i32(1).i32(1).i32(1).i32(1).i32(1).i32(1); }
+
+rec slice_rec(int32_t first, int32_t last)
+{
+    rec r;
+    r.blank4().i32(2).i32(first).i32(last);
+    for (int i = 0; i < 6; ++i) r.i32(1).i32(1);
+    return r;
+}
+
+rec values_rec(std::initializer_list<float> v)
+{
+    rec r;
+    r.blank4().i32(1);
+    for (float x : v) r.f32(x);
+    return r;
+}
+
+TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
+{
+    const std::string chain = " [ReadMoreIntoHarFile] [ReadHarFile]";
+    const corrupt_case cases[] = {
+        {"description too short", one_header({name_rec("ABCD"), rec().blank4().text("RE", 2)}),
+         "Bad details at header \"ABCD\"\r\nRecord too Short 6/80 [GetRecBuf] [GetDesc] [GetHeaderDetails] "
+         "[GetHeaderRecord]"},
+        {"unknown type", one_header({name_rec("ABCD"), harfix::desc_record("XY", "FULL", "x", {2, 1, 1})}),
+         "Bad details at header \"ABCD\"\r\nUnrecognized Data Type XY\r\nYou may be able to read this data using a "
+         "more recent version of this program.\r\nThe DORNIX option \"Ignore Bad Headers\" lets you see remaining "
+         "good headers.\r\n [GetIntsExpected] [GetDesc] [GetHeaderDetails] [GetHeaderRecord]"},
+        {"sixteen integers in an 03 description",
+         one_header({name_rec("ABCD"), harfix::desc_record("03", "FULL", "x", std::vector<int32_t>(16, 1))}),
+         "Bad details at header \"ABCD\"\r\nDescription Record wrong length [GetDesc] [GetHeaderDetails] "
+         "[GetHeaderRecord]"},
+        {"negative dimension", one_header({name_rec("ABCD"), re_desc({2, -3})}),
+         "At header ABCD\r\nDimension < 0 [FindNDim] [GetHeaderDetails] [GetHeaderRecord]"},
+        {"huge string count",
+         one_header({name_rec("ABCD"), harfix::desc_record("1C", "FULL", "x", {2, 1000000000, 12})}),
+         "Cannot read 1000000000 strings length 12 (total size 12000000000) since buffer size MaxHarBuf is set "
+         "to just 8000000 [GetHarStrings] [Get1CData] [ReadHeaderData:ABCD]"},
+        {"AcDim 16", one_header({name_rec("ABCD"), re_desc({2}), set_rec_u(16)}),
+         "At header ABCD\r\nAcDim too large=16 but max is 15 [GetOrgREData] [GetREData] [GetHeaderDetails] "
+         "[GetHeaderRecord]"},
+        {"set record too short", one_header({name_rec("ABCD"), re_desc({2}), rec().blank4().i32(0).i32(1).i32(3)}),
+         "At header ABCD\r\nRecord too Short 16/28 [GetOrgREData] [GetREData] [GetHeaderDetails] [GetHeaderRecord]"},
+        {"slice beyond the size",
+         one_header({name_rec("ABCD"), re_desc({2}), set_rec_u(), dim_rec(), slice_rec(2, 3), values_rec({1, 2})}),
+         "Slice 2..3 outside size 2 of dimension 1 [GetRLData] [ReadHeaderData:ABCD]"},
+        {"slice and values disagree",
+         one_header({name_rec("ABCD"), re_desc({2}), set_rec_u(), dim_rec(), slice_rec(1, 2), values_rec({1})}),
+         "RL record wrong length [GetRLData] [ReadHeaderData:ABCD]"},
+        {"sparse position beyond the cells",
+         one_header({name_rec("ABCD"), re_desc({2}, "SPSE"), set_rec_u(), rec().blank4().i32(1).i32(4).i32(4),
+                     rec().blank4().i32(1).i32(1).i32(1).i32(3).f32(1)}),
+         "Sparse position 3 outside the 2 cells of the header [GetRLSparseData] [ReadHeaderData:ABCD]"},
+        {"sparse count disagrees",
+         one_header({name_rec("ABCD"), re_desc({2}, "SPSE"), set_rec_u(), rec().blank4().i32(2).i32(4).i32(4),
+                     rec().blank4().i32(1).i32(2).i32(1).i32(1).f32(1)}),
+         "NRead(1) <> NNZ(2) [GetRLSparseData] [ReadHeaderData:ABCD]"},
+        {"huge integer matrix",
+         one_header({name_rec("ABCD"), harfix::desc_record("2I", "FULL", "x", {2, 100000, 100000})}),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read_result r;
+        ASSERT_NO_THROW(r = read_bytes(c.bytes));
+        EXPECT_FALSE(r.ok);
+        if (c.message != nullptr) EXPECT_EQ(r.emes, std::string(c.message) + chain);
+        else EXPECT_NE(r.emes.find("Not enough memory for Integer array"), std::string::npos) << r.emes;
+    }
+}
+
+}  // namespace
