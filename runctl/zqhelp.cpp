@@ -56,7 +56,7 @@ const std::vector<help_screen>& screens()
           " stops, instead of asking for the input again.",
           "",
           " Choosing STI, SIF or ASI selects BAT as well, so you need not",
-          " choose BAT yourself as well as one of these."}},
+          " select BAT yourself when you choose one of these."}},
         {"bpr", "BPR", "Brief Prompts", 12, "zqd1.5.4", "[See Section 5.4 in ZQD-1]",
          {" Choosing BPR reduces the output written to the screen in some",
           " places. For example, the prompts where you choose sets of",
