@@ -1,0 +1,164 @@
+// Harness action for the command line, the log files and the basic options:
+//
+//   harness options [SETTING...] [-- WORD...]
+//
+// runs the library's start-up steps up to the basic options with the WORDs
+// as the program's command line, then the dialogues asked for, prints the
+// state that they left and ends the run. Settings:
+//   kind=NAME   the program kind given to the parser (default RAVLIN)
+//   max=N       how many other words the program accepts (default 5)
+//   force       the program asks for the dialogue at start-up
+//   menu        one more dialogue after the start-up (no command line)
+//   end=TEXT    the error text with which the run ends (default blank)
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/conv_links.h"
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/zq_output.h"
+#include "files/zq_unit_table.h"
+#include "harness.h"
+#include "platform/ftext.h"
+#include "runctl/zq_time.h"
+#include "runctl/zqbasopt.h"
+#include "runctl/zqcmdline.h"
+#include "runctl/zqinput.h"
+#include "runctl/zqlogfile.h"
+#include "runctl/zqrcon.h"
+
+namespace {
+
+using platform::ftext;
+using words = std::vector<std::string>;
+namespace v = zqbas1_variables;
+
+const std::string prognv = "<RAVLIN   Version 5.60  April 2018>";
+
+struct settings {
+    std::string kind = "RAVLIN";
+    std::int32_t max_words = 5;
+    bool force = false;
+    int menus = 0;
+    std::string end_text;
+    words command_line;
+};
+
+bool parse_settings(const words& args, settings& s)
+{
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--") {
+            s.command_line.assign(args.begin() + static_cast<long>(k) + 1, args.end());
+            return true;
+        }
+        if (a.starts_with("kind=")) s.kind = a.substr(5);
+        else if (a.starts_with("max=")) s.max_words = static_cast<std::int32_t>(std::stol(a.substr(4)));
+        else if (a.starts_with("end=")) s.end_text = a.substr(4);
+        else if (a == "force") s.force = true;
+        else if (a == "menu") ++s.menus;
+        else {
+            std::cerr << "harness: unknown options setting " << a << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+
+// A fixed wall clock: the log header's time is known and no time elapses.
+void fixed_clock_start()
+{
+    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 21, 9, 0, 0}; });
+    ftext errmes(80);
+    zqielaps(v::runstartyear, v::runstartdayno, v::runstartsecondsno, errmes);
+}
+
+// The run-control start values, as the library start-up sets them.
+void run_control_defaults(ftext& errmes)
+{
+    zqslog(false, 0, " ", errmes);
+    zqsrec(true, errmes);
+    zqsscc(false, errmes);
+    zqsfpr(true, errmes);
+    zqscmf(false, errmes);
+    zqssti("n", 0, errmes);
+    zqssif(false, 0, errmes);
+    zqseha("on", errmes);
+    zqsefo(true, errmes);
+    zqseci(true, errmes);
+    zqsrpt(false, 0, errmes);
+    zqswer(false, errmes);
+    zqstlf(true, errmes);
+    zqsclf(true, true, errmes);
+    bool dfro = false;
+    std::int32_t unit = 0;
+    ftext name(512);
+    zqdfro("so", dfro, unit, name, errmes);
+    zqdfro("se", dfro, unit, name, errmes);
+    zqscmp(errmes);
+    ftext dupfat(1, "d");
+    ftext dupocc(1, "n");
+    zqdphs("s", dupfat, dupocc, 0, errmes);
+}
+
+// The library start-up up to the basic options, without the banner.
+void start_library(const settings& s, ftext& errmes)
+{
+    zqrcon::zqrcon_fill();
+    zqspvi(56000);
+    zqsapn(" ");
+    ftext errch(1);
+    std::int32_t line_numbers[3] = {0, 0, 0};
+    zqstil("b", "n", errch, line_numbers[0], line_numbers[1], line_numbers[2], errmes);
+    fixed_clock_start();
+    zqsstp(false);
+    termination::zqwrn("st", 0);
+    std::int32_t unit = 0;
+    zqunit("begin", unit, errmes);
+    run_control_defaults(errmes);
+    zqtlog(prognv, errmes);
+    write_t(" (Harness start-up: the command line is read next.)");
+    zqcmdline::set_process_arguments(s.command_line);
+    v::pgmaxotherwordscommandline = s.max_words;
+    zqpcml(s.kind, errmes);
+    const bool jstcml = !s.force || v::pgnuminfiles > 0 || v::pgnumoutfiles > 0 || v::pgnumotherwordscommandline > 0;
+    if (s.force || v::sticml || v::logcml || v::loncml) zqcbop(prognv, true, jstcml, errmes);
+}
+
+std::string yn(bool b) { return b ? "T" : "F"; }
+
+void show_state()
+{
+    write_t(" state: logcml=" + yn(v::logcml) + " loncml=" + yn(v::loncml) + " sticml=" + yn(v::sticml) +
+            " cmfcml=" + yn(v::cmfcml));
+    write_t(" state: logfil=[" + v::logfil.str() + "] stifil=[" + v::stifil.str() + "] cmdfil=[" + v::cmdfil.str() +
+            "]");
+    std::string other = " state: " + std::to_string(v::pgnumotherwordscommandline) + " other words";
+    for (std::int32_t k = 0; k < v::pgnumotherwordscommandline && k < v::pgmaxotherwordscommandline; ++k)
+        other += " [" + v::pgotherwordscommandline[static_cast<std::size_t>(k)].str() + "](" +
+                 std::to_string(v::lenpgotherwordscmdline[static_cast<std::size_t>(k)]) + ")";
+    write_t(other);
+    const auto at = [](int pos) { return std::string(1, ZQRCON[static_cast<std::size_t>(pos) - 1]); };
+    write_t(" state: run=" + at(1) + " prompts=" + at(5) + " sti=" + at(9) + " sif=" + at(11) + " silent=" + at(8) +
+            " log=" + at(19) + " report=" + at(23));
+    write_t(" state: writehav2char=" + std::string(1, v::writehav2char) +
+            " writehav3char=" + std::string(1, v::writehav3char) + " writesparseha=" + yn(v::writesparseha) +
+            " echosparseheaderreadswrites=" + yn(v::echosparseheaderreadswrites));
+}
+
+harness::registrar options_action("options", [](const words& args) -> int {
+    settings s;
+    if (!parse_settings(args, s)) return 2;
+    ftext errmes(70);
+    start_library(s, errmes);
+    for (int k = 0; k < s.menus; ++k) zqcbop(prognv, false, false, errmes);
+    show_state();
+    if (!s.end_text.empty()) errmes = s.end_text;
+    termination::zqstop(errmes);
+});
+
+}  // namespace
