@@ -115,6 +115,9 @@ void zqtlog(std::string_view prognv, ftext& errmes)
         opened = open_temporary_log(unit, name.full());
     }
     if (!opened) {
+        // The run is not silent: the command line that could say so is read
+        // later, and the end of the run reads the flag.
+        zqssil(false, errmes);
         zqunit("end", unit, errmes);
         errmes = "E-Unable to open temporary log file";
         termination::error_stop("ZQTLOG", errmes.full(), termination::et_message);

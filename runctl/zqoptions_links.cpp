@@ -7,9 +7,10 @@
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "platform/units.h"
-#include "runctl/zqbasopt.h"
+#include "runctl/zqhelp.h"
 #include "runctl/zqinput_links.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace zqoptions_links {
 
@@ -17,8 +18,6 @@ namespace units = platform::units;
 using platform::ftext;
 
 namespace {
-
-void write_t(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
 
 std::string name_on_unit(std::int32_t unit)
 {
@@ -29,27 +28,11 @@ std::string name_on_unit(std::int32_t unit)
 
 }  // namespace
 
-// ---- stand-ins until the start-up and its help screens land ----
+// ---- the start-up and its help screens ----
 
-void relinf(ftext& releas, ftext&)
-{
-    zqrcon::set_slot(14, 120000);
-    releas = "<MODLARK Release 12.0.000   February 2018>";
-}
+void relinf(ftext& releas, ftext& errmes) { ::relinf(releas, errmes); }
 
-// The help screens themselves are not built yet: a request for a basic
-// option is answered with the closing line only.
-void zqhop(ftext& lineop, std::int32_t lop, ftext& option, ftext& errmes)
-{
-    bool isbop = false;
-    bool all = false;
-    zqibop(lineop, lop, option, isbop, all, errmes);
-    if (!all && !isbop) {
-        write_t(" Either '" + option.str() + "' is not an option or no help is available yet.");
-        return;
-    }
-    write_t("\\\\n End of help - Returned to main menu\\\\n");
-}
+void zqhop(ftext& lineop, std::int32_t lop, ftext& option, ftext& errmes) { ::zqhop(lineop, lop, option, errmes); }
 
 // ---- stand-ins until file names, opening, closing and report lines land ----
 
