@@ -176,6 +176,10 @@ bool ReadHAV3Info(TLaheyFile& F, bool IsFujitsu, THAV3Info& V3Info, THAExtraInfo
 bool GetREData(TLaheyFile& F, TZQHeader& H, bool IsFujitsu, std::string& Emes);
 bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetElements& SetElements, bool WasV3,
                   const THAExtraInfo& Extra, bool IsFujitsu, std::string& Emes);
+// Reads the two records that open a version-3 block: one of 4 bytes behind
+// the blank field (else the message What) and one of sizes, whose product
+// (checked) is given back.
+bool ReadV3BlockStart(TLaheyFile& F, bool IsFujitsu, const char* What, int64_t& Product, std::string& Emes);
 // Reads a block of N strings of StrLen bytes into List (entries 1..N).
 bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t StrLen, bool IsV3,
                    bool IsFujitsu, std::string& Emes);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CommonFunc.h"
 #include "harfile.h"
 #include "realtext.h"
 #include "txtfile.h"
@@ -174,6 +175,7 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
                                bool headcol, char delimchar, std::string& Emes) const
 {
     Emes.clear();
+    const IMathExcept mask = MathExceptMask(AllFPUExceptions);
     if (!IsRealHeader()) return true;
     if (writedesc) write_desc_line(F, *this, delimchar);
     if (!nolabrow) write_label_row(F, *this, coeffcol, headcol, delimchar);

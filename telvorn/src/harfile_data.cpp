@@ -340,44 +340,6 @@ bool is_v3_int(const std::string& t) { return t == "2I" || t == "il" || t == "ie
 bool is_v3_double(const std::string& t) { return t == "dl" || t == "de"; }
 bool is_v3_real(const std::string& t) { return t == "2R" || t == "RL" || t == "RE" || t == "rl" || t == "re"; }
 
-// The start of "03" data: the 8-byte record and the record of sizes.
-bool read_v3_data_start(TLaheyFile& F, bool IsFujitsu, int64_t& Count, std::string& Emes)
-{
-    const uint8_t* head = nullptr;
-    const uint8_t* elms = nullptr;
-    int32_t n = 0;
-    if (!GetRecBuf(F, head, 0, elms, n, 1, IsFujitsu, Emes)) return false;
-    if (n != 4) {
-        Emes = "Expect 4 bytes start of V3 1C data";
-        return false;
-    }
-    if (!GetRecBuf(F, head, 0, elms, n, 1, IsFujitsu, Emes)) return false;
-    TRecFields r(elms, n);
-    int64_t ignored = 0;
-    int32_t k = 0;
-    if (!r.Int64(ignored) || !r.Int32(k)) {
-        Emes = r.ShortMessage();
-        return false;
-    }
-    if (k < 0 || k > 15) {
-        Emes = "Number of V3 sizes " + std::to_string(k) + " out of range 0..15";
-        return false;
-    }
-    Count = 1;
-    for (int32_t c = 0; c < k; ++c) {
-        int64_t size = 0;
-        if (!r.Int64(size)) {
-            Emes = r.ShortMessage();
-            return false;
-        }
-        if (size < 0 || __builtin_mul_overflow(Count, size, &Count) || Count > INT32_MAX) {
-            Emes = "V3 sizes out of range";
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ReadV3Data(TLaheyFile& F, bool IsFujitsu, const THAV3Info& V3Info, const TDims& Dims,
@@ -393,10 +355,16 @@ bool ReadV3Data(TLaheyFile& F, bool IsFujitsu, const THAV3Info& V3Info, const TD
     const bool is_int = is_v3_int(V3DType);
     const int32_t width = is_v3_double(V3DType) ? 8 : 4;
     int64_t count = 0;
-    bool ok = read_v3_data_start(F, IsFujitsu, count, Emes);
+    bool ok = ReadV3BlockStart(F, IsFujitsu, "Expect 4 bytes start of V3 1C data", count, Emes);
     int64_t cells = 1;
-    for (int c = 1; c <= V3Info.V3NumDims; ++c) cells *= V3Info.V3SizeArrayI4[static_cast<std::size_t>(c)];
-    if (ok && count != cells) {
+    bool overflow = false;
+    for (int c = 1; c <= V3Info.V3NumDims && !overflow; ++c)
+        overflow = __builtin_mul_overflow(cells, V3Info.V3SizeArrayI8[static_cast<std::size_t>(c)], &cells);
+    if (ok && count > INT32_MAX) {
+        Emes = "V3 data size " + std::to_string(count) + " exceeds 32 bits";
+        ok = false;
+    }
+    if (ok && (overflow || count != cells)) {
         Emes = "V3 data size " + std::to_string(count) + " differs from the header's " + std::to_string(cells) +
                " cells";
         ok = false;

@@ -263,16 +263,6 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
     return true;
 }
 
-bool read_v3_start(TLaheyFile& F, bool IsFujitsu, const char* What, int64_t& Product, std::string& Emes)
-{
-    TRecFields start(nullptr, 0);
-    if (!next_record(F, IsFujitsu, start, Emes)) return false;
-    if (start.Size() != 4) {
-        Emes = What;
-        return false;
-    }
-    return read_v3_sizes(F, IsFujitsu, Product, Emes);
-}
 
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
 std::string slot_text(const uint8_t* P, int32_t StrLen)
@@ -329,6 +319,17 @@ bool read_string_record(TLaheyFile& F, int32_t N, int32_t StrLen, bool IsV3, boo
 
 }  // namespace
 
+bool ReadV3BlockStart(TLaheyFile& F, bool IsFujitsu, const char* What, int64_t& Product, std::string& Emes)
+{
+    TRecFields start(nullptr, 0);
+    if (!next_record(F, IsFujitsu, start, Emes)) return false;
+    if (start.Size() != 4) {
+        Emes = What;
+        return false;
+    }
+    return read_v3_sizes(F, IsFujitsu, Product, Emes);
+}
+
 bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t StrLen, bool IsV3,
                    bool IsFujitsu, std::string& Emes)
 {
@@ -339,7 +340,7 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
     }
     bool ok = check_string_block(N, StrLen, Emes);
     int64_t ignored = 0;
-    if (ok && IsV3) ok = read_v3_start(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
+    if (ok && IsV3) ok = ReadV3BlockStart(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
     if (ok) List.resize(static_cast<std::size_t>(N) + 1);
     int32_t count = 0;
     bool last = false;
