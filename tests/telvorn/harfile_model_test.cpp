@@ -1,0 +1,220 @@
+// The header model after reading: set and element details, dimension texts,
+// header names, the order of the list and the headers kept aside.
+#include "harfile.h"
+
+#include <gtest/gtest.h>
+
+#include "../e2e/telvorn_csv_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+using harfix::file_writer;
+using harfix::real_header;
+using harfix::rec;
+
+struct read_result {
+    bool ok = false;
+    std::string emes;
+    telvorn::PHarData data;
+};
+
+read_result read_bytes(const std::string& bytes)
+{
+    testsupport::temp_dir dir;
+    testsupport::write_file(dir / "in.har", bytes);
+    read_result r;
+    bool bad = false;
+    r.ok = telvorn::ReadHarFile((dir / "in.har").string(), r.data, false, false, bad, r.emes);
+    return r;
+}
+
+real_header labelled(std::vector<harfix::dim> dims)
+{
+    real_header h;
+    h.name = "ABCD";
+    h.long_name = "Sales";
+    h.dims = std::move(dims);
+    int64_t n = 1;
+    for (const auto& d : h.dims) n *= d.size;
+    h.values.assign(static_cast<std::size_t>(n), 1.0);
+    return h;
+}
+
+read_result read_header(const real_header& h)
+{
+    file_writer w(false);
+    harfix::write_real(w, h);
+    return read_bytes(w.out);
+}
+
+TEST(HeaderModel, SetAndElementDetails)
+{
+    // A set used twice is read once and labels both dimensions.
+    read_result r = read_header(labelled({{2, "COM", {"c1", "c2"}, 'k'}, {2, "COM", {"c1", "c2"}, 'k'}}));
+    ASSERT_TRUE(r.ok) << r.emes;
+    const telvorn::TZQHeader* h = r.data->GetHeadItem(1);
+    EXPECT_EQ(h->SetElements[6], h->SetElements[7]);
+    EXPECT_EQ(h->DimString, "COM*COM");
+
+    // Known, single-element and unknown arguments; "Unk" and the size is no set name.
+    r = read_header(labelled({{2, "COM", {"c1", "c2"}, 'k'}, {1, "X", {"elt"}, 'e'}, {5, "UNK5", {}, 'u'}}));
+    ASSERT_TRUE(r.ok) << r.emes;
+    h = r.data->GetHeadItem(1);
+    EXPECT_EQ(h->SetNames[7], "COM");
+    EXPECT_EQ(h->SetNames[6], "elt");
+    EXPECT_EQ(h->SetNames[5], "");
+    EXPECT_EQ(h->DimString, "COM*elt*5");
+    EXPECT_EQ(h->NumericDimString, "2*1*5");
+
+    // "n" reads as "u".
+    r = read_header(labelled({{3, "REG", {}, 'n'}}));
+    ASSERT_TRUE(r.ok) << r.emes;
+    EXPECT_EQ(r.data->GetHeadItem(1)->redetails.RDelst[1], 'u');
+}
+
+TEST(HeaderModel, RefusesBadSetDetails)
+{
+    const std::string tail = " [GetOrgREData] [GetREData] [GetHeaderDetails] [GetHeaderRecord] "
+                             "[ReadMoreIntoHarFile] [ReadHarFile]";
+    read_result r = read_header(labelled({{2, "COM", {"c1", "c2"}, 'k'}, {3, "COM", {"c1", "c2", "c3"}, 'k'}}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.emes, "At header ABCD\r\nSet COM has 2 different sizes in same header. " + tail);
+    r = read_header(labelled({{2, "COM", {}, 'x'}}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.emes, "At header ABCD\r\nRDelst not k, e, u or n" + tail);
+}
+
+TEST(HeaderModel, DimensionTextsOfEachType)
+{
+    file_writer w(false);
+    real_header rl;
+    rl.name = "RL";
+    rl.code = "RL";
+    rl.long_name = "\tTab\tinside\t";
+    rl.dims = {{3, "", {}, 'u'}, {4, "", {}, 'u'}};
+    rl.values.assign(12, 1.0);
+    harfix::write_real(w, rl);
+    harfix::write_matrix(w, "ROW", "2R", 1, 5, {1, 2, 3, 4, 5});
+    harfix::write_matrix(w, "MAT", "2R", 3, 4, std::vector<double>(12, 1.0));
+    harfix::write_strings_header(w, "STR", "Strings", std::vector<std::string>(10, "abc"), 12);
+    harfix::write_strings_header(w, "LONG", "Long strings", {std::string(300, 'z')}, 300);
+    const read_result r = read_bytes(w.out);
+    ASSERT_TRUE(r.ok) << r.emes;
+    struct expected {
+        const char* name;
+        const char* type;
+        const char* dims;
+        int32_t ndim;
+    };
+    const expected table[] = {
+        {"RL  ", "RE", "3*4", 2}, {"ROW ", "RE", "5", 1}, {"MAT ", "RE", "3*4", 2}, {"STR ", "1C", "10 length 12", 1}};
+    for (const auto& e : table) {
+        const telvorn::TZQHeader* h = r.data->GetHeadItem(r.data->FindHedNo(e.name));
+        ASSERT_NE(h, nullptr) << e.name;
+        EXPECT_EQ(h->FHeadTypeCode, e.type) << e.name;
+        EXPECT_EQ(h->DimString, e.dims) << e.name;
+        EXPECT_EQ(h->OrigNDim, e.ndim) << e.name;
+    }
+    EXPECT_EQ(r.data->GetHeadItem(1)->Name, "Tab inside");
+    EXPECT_EQ(r.data->GetHeadItem(r.data->FindHedNo("ROW"))->OrigDims[7], 5);
+    EXPECT_EQ(r.data->GetHeadItem(r.data->FindHedNo("LONG"))->StringRec[1], std::string(255, 'z'));
+}
+
+TEST(HeaderModel, FindsNamesInTheirNormalForm)
+{
+    file_writer w(false);
+    harfix::write_strings_header(w, "AB", "x", {"a"}, 4);
+    const read_result r = read_bytes(w.out);
+    ASSERT_TRUE(r.ok) << r.emes;
+    for (const char* name : {"ab", "AB", " ab ", "a b"}) EXPECT_EQ(r.data->FindHedNo(name), 1) << name;
+    EXPECT_EQ(r.data->FindHedNo("XXCD"), 0);
+    EXPECT_EQ(r.data->FindHedNo("XXHS"), 0);
+}
+
+// Headers of the given names (all 1C) in this order; the list after reading.
+std::vector<std::string> order_after_reading(std::initializer_list<const char*> names)
+{
+    file_writer w(true);
+    for (const char* n : names) harfix::write_strings_header(w, n, std::string("about ") + n, {"line"}, 8);
+    const read_result r = read_bytes(w.out);
+    EXPECT_TRUE(r.ok) << r.emes;
+    std::vector<std::string> order;
+    for (int i = 1; r.ok && i <= r.data->HeadCount(); ++i) order.push_back(r.data->GetHeadItem(i)->Header);
+    return order;
+}
+
+TEST(HeaderModel, MovesXXHeadersFirst)
+{
+    using names = std::vector<std::string>;
+    EXPECT_EQ(order_after_reading({"A", "XX1", "XX2"}), (names{"XX2 ", "XX1 ", "A   "}));
+    EXPECT_EQ(order_after_reading({"A", "XX1", "B", "XX2"}), (names{"XX2 ", "XX1 ", "A   ", "B   "}));
+    EXPECT_EQ(order_after_reading({"XX0", "A", "XX1"}), (names{"XX0 ", "XX1 ", "A   "}));
+}
+
+TEST(HeaderModel, KeepsTheCreationAndHistoryHeadersAside)
+{
+    file_writer w(false);
+    harfix::write_strings_header(w, "XXHS", "History", {"first history"}, 20);
+    harfix::write_strings_header(w, "A", "(p)", {"x"}, 4);
+    harfix::write_strings_header(w, "XXHS", "History", {"  #treskal run", "more"}, 20);
+    harfix::write_strings_header(w, "B", "Price level (p)", {"x"}, 4);
+    harfix::write_strings_header(w, "C", "Quantity (P)", {"x"}, 4);
+    harfix::write_strings_header(w, "D", "Change (c)", {"x"}, 4);
+    const read_result r = read_bytes(w.out);
+    ASSERT_TRUE(r.ok) << r.emes;
+    EXPECT_EQ(r.data->HeadCount(), 4);
+    EXPECT_EQ(r.data->HistoryHeader->StringRec[1], "  #treskal run");
+    EXPECT_TRUE(r.data->FTreskal);
+    const char expected[] = {'p', 'p', '\0', 'c'};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.data->GetHeadItem(i + 1)->HVCTP, expected[i]) << i;
+    // Without creation headers the file gets the unknown ones.
+    ASSERT_NE(r.data->CreationDateHeader, nullptr);
+    EXPECT_EQ(r.data->CreationDateHeader->StringRec[1], "at unknown time");
+    ASSERT_NE(r.data->CreatingProgHeader, nullptr);
+    EXPECT_EQ(r.data->CreatingProgHeader->NumString, 2);
+    EXPECT_EQ(r.data->CreatingProgHeader->StringRec[1], "unknown");
+    EXPECT_EQ(r.data->CreatingProgHeader->StringRec[2], "unknown");
+}
+
+TEST(HeaderModel, JudgesDescriptions)
+{
+    int32_t n = 0;
+    std::string emes;
+    EXPECT_TRUE(telvorn::GetIntsExpected("RE", "FULL", n, emes));
+    EXPECT_EQ(n, 8);
+    EXPECT_FALSE(telvorn::GetIntsExpected("2I", "SPSE", n, emes));
+    EXPECT_EQ(emes, "Unrecognized Storage Method: SPSE [GetIntsExpected]");
+    telvorn::THAV3Info v3;
+    telvorn::THAExtraInfo extra;
+    telvorn::InitHAExtraInfoV1(extra);
+    std::string code;
+    const std::pair<const char*, const char*> codes[] = {{"re", "RE"}, {"de", "RE"}, {"rl", "RL"}, {"dl", "RL"},
+                                                         {"il", "2I"}, {"ie", "2I"}};
+    for (const auto& [type, v1] : codes) {
+        v3.V3DType = type;
+        EXPECT_TRUE(telvorn::CouldBeV1Header(v3, extra, code, emes)) << type << emes;
+        EXPECT_EQ(code, v1) << type;
+    }
+    v3.V3DType = "cl";
+    EXPECT_FALSE(telvorn::CouldBeV1Header(v3, extra, code, emes));
+    EXPECT_EQ(emes, "v3 string type not yet supported [CouldBeV1Header]");
+    v3.V3DType = "re";
+    extra.LenLongName = 71;
+    EXPECT_FALSE(telvorn::CouldBeV1Header(v3, extra, code, emes));
+    EXPECT_EQ(emes, "Longname length 71 exceeds current limit=70 [CouldBeV1Header]");
+}
+
+TEST(HeaderModel, RefusesAShortV3SizesRecord)
+{
+    file_writer w(false);
+    w.record(rec().text("V3X", 4));
+    w.record(harfix::desc_record("03", "FULL", "x", {}));
+    w.record(rec().blank4().i32(4).i32(4).i32(70).i32(12).i32(12).i32(12));
+    const read_result r = read_bytes(w.out);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.emes, "Bad details at header \"V3X \"\r\nexpected Ints^[1]>=5 [ReadHAV3Info] [GetDesc] "
+                      "[GetHeaderDetails] [GetHeaderRecord] [ReadMoreIntoHarFile] [ReadHarFile]");
+}
+
+}  // namespace
