@@ -8,7 +8,9 @@
 //   kind=NAME   the program kind given to the parser (default RAVLIN)
 //   max=N       how many other words the program accepts (default 5)
 //   force       the program asks for the dialogue at start-up
-//   menu        one more dialogue after the start-up (no command line)
+//   switch=SC   after the start-up, selects (S "+") or deselects ("-") the
+//               option C with the switch routine, in an option state of the
+//               harness's own whose temporary log is finished
 //   end=TEXT    the error text with which the run ends (default blank)
 #include <cstdint>
 #include <iostream>
@@ -41,7 +43,7 @@ struct settings {
     std::string kind = "RAVLIN";
     std::int32_t max_words = 5;
     bool force = false;
-    int menus = 0;
+    words switches;
     std::string end_text;
     words command_line;
 };
@@ -58,7 +60,7 @@ bool parse_settings(const words& args, settings& s)
         else if (a.starts_with("max=")) s.max_words = static_cast<std::int32_t>(std::stol(a.substr(4)));
         else if (a.starts_with("end=")) s.end_text = a.substr(4);
         else if (a == "force") s.force = true;
-        else if (a == "menu") ++s.menus;
+        else if (a.starts_with("switch=")) s.switches.push_back(a.substr(7));
         else {
             std::cerr << "harness: unknown options setting " << a << '\n';
             return false;
@@ -129,6 +131,27 @@ void start_library(const settings& s, ftext& errmes)
     if (s.force || v::sticml || v::logcml || v::loncml) zqcbop(prognv, true, jstcml, errmes);
 }
 
+// The option state of a program's own option pass after the start-up.
+struct option_state {
+    bool tbat = false;
+    bool tbpr = false;
+    ftext tsti{1, "n"};
+    bool tsif = false;
+    bool tlog = false;
+    bool tlogop = false;
+    bool trpt = false;
+    bool kptlog = false;
+    ftext mes{70};
+};
+
+void switch_option(const std::string& sc, ftext& errmes)
+{
+    static option_state o;
+    zqpbop(sc.substr(0, 1), sc.substr(1), o.tbat, o.tbpr, o.tsti, o.tsif, o.tlog, o.mes, prognv, o.tlogop, o.trpt,
+           o.kptlog, errmes);
+    write_t(" switch " + sc + ": " + o.mes.str());
+}
+
 std::string yn(bool b) { return b ? "T" : "F"; }
 
 void show_state()
@@ -155,7 +178,7 @@ harness::registrar options_action("options", [](const words& args) -> int {
     if (!parse_settings(args, s)) return 2;
     ftext errmes(70);
     start_library(s, errmes);
-    for (int k = 0; k < s.menus; ++k) zqcbop(prognv, false, false, errmes);
+    for (const std::string& sc : s.switches) switch_option(sc, errmes);
     show_state();
     if (!s.end_text.empty()) errmes = s.end_text;
     termination::zqstop(errmes);
