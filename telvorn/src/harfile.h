@@ -126,8 +126,41 @@ public:
     int IndexOfItem(const TZQHeader* AItem) const;
     void Clear();
 
+    // Swaps two entries (nothing when equal or out of range).
+    void ExchangeItems(int AD1Index1, int AD1Index2);
+    // Puts ANewItem at that position and gives back the header it held;
+    // out of range, ANewItem is appended and nothing is given back.
+    PZQHeader SwapItems(int AD1Index, PZQHeader ANewItem);
+
     // 1-based position of the listed header of that name (normalised), or 0.
     int FindHedNo(std::string_view Hed) const;
+    // 1-based position of the first header whose long name is AName (case-blind), or 0.
+    int FindHedName(std::string_view AName) const;
+    // A valid free name: the suggestion, else one built from NextHedNo.
+    std::string SuggestNewHeader(std::string_view Suggest);
+
+    // Seeking headers by name and type code.
+    bool SeekTypedHeader(std::string_view SeekHead, std::string_view HedType, int& hedno, TZQHeader*& HeadRec,
+                         std::string& Emes) const;
+    bool SeekTypedHeaderNX(std::string_view SeekHead, std::string_view HedType, TZQHeader*& HeadRec,
+                           std::string& Emes) const;
+    // As SeekTypedHeaderNX; a 2I header must have k columns, a 1C header strings of length k.
+    bool SeekTypedHeaderColLen(std::string_view SeekHead, std::string_view HedType, int32_t k, TZQHeader*& HeadRec,
+                               std::string& Emes) const;
+    // The first value of a 2I header.
+    bool IntFromHeader(std::string_view Head, int32_t& N, int& hedno, std::string& Emes) const;
+
+    // The creation details kept in the headers set aside.
+    bool GetCreationDate(std::string& S) const;
+    bool GetCreationProg(std::string& S) const;
+    bool GetCreationDetails(std::string& S) const;
+    std::string HistoryCaption() const;
+
+    // The sum of the cached element counts, and of the largest dimension of
+    // the headers whose largest dimension exceeds LgOneDim.
+    void GetMemSizesHarData(int64_t LgOneDim, int64_t& TotMemSize, int64_t& TotMemOneDim) const;
+    // Sorts the list by coefficient name; other headers after (REfirst) or before them.
+    bool SortHeadersByCoeffName(bool REfirst, std::string& Emes);
 
     // Puts a header into the list, or into its slot when it is one of the
     // file's creation, history and protection headers.
@@ -154,6 +187,9 @@ public:
     double TotRealCount = 0.0;
     bool OldLahey = false;
     bool FTreskal = false;
+
+private:
+    bool SeekHead(std::string_view SeekHead, int& hedno, TZQHeader*& HeadRec, std::string& Emes) const;
 };
 
 using PHarData = std::unique_ptr<THarData>;
@@ -161,6 +197,11 @@ using PHarData = std::unique_ptr<THarData>;
 // Header names.
 std::string NormalizeHeaderName(std::string_view Text);
 bool IsXXName(std::string_view Name);
+// Removes blanks, normalises the name and checks its characters and the reserved "XX".
+bool CheckHeaderName(std::string& Name, std::string& Emes);
+bool IsReservedHeaderName(std::string_view Name);
+// The text after the first "#" (without a closing "#"), trimmed; else the text trimmed.
+std::string ExtractHashText(std::string_view Text);
 
 // Description records and their judging.
 bool GetIntsExpected(const std::string& Code, const std::string& Storage, int32_t& n, std::string& Emes);

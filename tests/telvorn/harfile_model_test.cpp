@@ -218,3 +218,79 @@ TEST(HeaderModel, RefusesAShortV3SizesRecord)
 }
 
 }  // namespace
+
+namespace {
+
+telvorn::PZQHeader made(const char* name, const char* code, const char* coeff = "", const char* long_name = "")
+{
+    auto h = std::make_unique<telvorn::TZQHeader>(telvorn::NormalizeHeaderName(name), long_name);
+    h->FHeadTypeCode = code;
+    h->redetails.csname = coeff;
+    return h;
+}
+
+TEST(HeaderModel, HeaderNameRules)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"A_B", ""},
+        {"A@", ""},
+        {"a b", ""},
+        {"A-B", "Header must only contain letters A-Z or digits 0-9"},
+        {"XXAB", "Header names beginning with \"XX\" are reserved for MODLARK internal use"},
+        {"   ", "Header must not be blank or all spaces"},
+    };
+    for (const auto& [name, message] : names) {
+        std::string n = name;
+        std::string emes;
+        EXPECT_EQ(telvorn::CheckHeaderName(n, emes), *message == '\0') << name;
+        EXPECT_EQ(emes, message) << name;
+    }
+    EXPECT_TRUE(telvorn::IsReservedHeaderName(" xxab"));
+    EXPECT_EQ(telvorn::ExtractHashText("  Price # retail price # "), "retail price");
+    EXPECT_EQ(telvorn::ExtractHashText(" no hash "), "no hash");
+
+    telvorn::THarData data;
+    data.AddItem(made("NH05", "RE"));
+    EXPECT_EQ(data.SuggestNewHeader("ab"), "AB  ");
+    data.NextHedNo = 5;
+    EXPECT_EQ(data.SuggestNewHeader("A-B"), "NH06");
+    EXPECT_EQ(data.NextHedNo, 6);
+    data.NextHedNo = 1000;
+    EXPECT_EQ(data.SuggestNewHeader("NH05"), "1000");
+}
+
+TEST(HeaderModel, ListOperationsAndSeeking)
+{
+    telvorn::THarData data;
+    data.AddItem(made("A", "RE", "b", "Alpha"));
+    data.AddItem(made("N", "2I"));
+    data.AddItem(made("C", "RE", "a"));
+    data.GetHeadItem(2)->NumCol = 3;
+    data.InsertItem(4, made("X", "1C"));  // cannot append
+    EXPECT_EQ(data.HeadCount(), 3);
+    EXPECT_EQ(data.FindHedName("ALPHA"), 1);
+    EXPECT_EQ(data.SwapItems(0, made("D", "1C")), nullptr);  // appends
+    EXPECT_EQ(data.HeadCount(), 4);
+
+    telvorn::TZQHeader* head = nullptr;
+    std::string emes;
+    EXPECT_FALSE(data.SeekTypedHeaderNX("A", "2I", head, emes));
+    EXPECT_EQ(emes, "Header A is type RE, expected 2I");
+    EXPECT_FALSE(data.SeekTypedHeaderNX("Q", "2I", head, emes));
+    EXPECT_EQ(emes, "No header Q");
+    EXPECT_FALSE(data.SeekTypedHeaderNX(" ", "2I", head, emes));
+    EXPECT_EQ(emes, "SeekHead is empty string");
+    EXPECT_FALSE(data.SeekTypedHeaderColLen("N", "2I", 2, head, emes));
+    EXPECT_EQ(emes, "NumCol<>2 at header N");
+
+    std::vector<std::string> order;
+    ASSERT_TRUE(data.SortHeadersByCoeffName(true, emes));
+    for (int i = 1; i <= data.HeadCount(); ++i) order.push_back(data.GetHeadItem(i)->Header);
+    EXPECT_EQ(order, (std::vector<std::string>{"C   ", "A   ", "D   ", "N   "}));
+    order.clear();
+    ASSERT_TRUE(data.SortHeadersByCoeffName(false, emes));
+    for (int i = 1; i <= data.HeadCount(); ++i) order.push_back(data.GetHeadItem(i)->Header);
+    EXPECT_EQ(order, (std::vector<std::string>{"D   ", "N   ", "C   ", "A   "}));
+}
+
+}  // namespace
