@@ -14,15 +14,6 @@ namespace telvorn {
 
 namespace {
 
-std::string trim_blanks(const std::string& s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
-
 void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
 {
     std::string line = "!Header: ";
@@ -41,7 +32,7 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
     if (headcol) line += std::string("Header") + sep;
     if (coeffcol) line += std::string("Coeff") + sep;
     for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
-        const std::string set = trim_blanks(H.SetNames[8 - j]);
+        const std::string set = TrimCtl(H.SetNames[8 - j]);
         line += set.empty() ? "index " + std::to_string(j) : H.SetNames[8 - j];
         line += sep;
     }

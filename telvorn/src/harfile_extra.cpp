@@ -3,6 +3,9 @@
 // more list operations and the sorting by coefficient name.
 #include "harfile.h"
 
+#include "CommonFunc.h"
+#include "realtext.h"
+
 #include <algorithm>
 
 namespace telvorn {
@@ -10,22 +13,6 @@ namespace telvorn {
 namespace {
 
 const std::string crlf = "\r\n";
-
-std::string lower_ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 bool is_header_char(char c)
 {
@@ -78,11 +65,11 @@ bool IsReservedHeaderName(std::string_view Name)
 
 std::string ExtractHashText(std::string_view Text)
 {
-    std::string s = trimmed(Text);
+    std::string s = TrimCtl(Text);
     const std::size_t hash = s.find('#');
     if (hash == std::string::npos) return s;
-    s = trimmed(std::string_view(s).substr(hash + 1));
-    if (!s.empty() && s.back() == '#') s = trimmed(std::string_view(s).substr(0, s.size() - 1));
+    s = TrimCtl(std::string_view(s).substr(hash + 1));
+    if (!s.empty() && s.back() == '#') s = TrimCtl(std::string_view(s).substr(0, s.size() - 1));
     return s;
 }
 
@@ -116,10 +103,10 @@ PZQHeader THarData::SwapItems(int AD1Index, PZQHeader ANewItem)
 
 int THarData::FindHedName(std::string_view AName) const
 {
-    const std::string wanted = lower_ascii(std::string(AName));
+    const std::string wanted = LowerCaseLoc(AName, true);
     for (int i = 1; i <= HeadCount(); ++i) {
         const TZQHeader* head = GetHeadItem(i);
-        if (head != nullptr && lower_ascii(head->Name) == wanted) return i;
+        if (head != nullptr && LowerCaseLoc(head->Name, true) == wanted) return i;
     }
     return 0;
 }
@@ -132,7 +119,7 @@ bool THarData::SeekHead(std::string_view SeekHead, int& hedno, TZQHeader*& HeadR
     hedno = -1;
     HeadRec = nullptr;
     const std::string name(SeekHead);
-    if (trimmed(name).empty()) {
+    if (TrimCtl(name).empty()) {
         Emes = "SeekHead is empty string";
         return false;
     }
@@ -191,13 +178,13 @@ bool THarData::IntFromHeader(std::string_view Head, int32_t& N, int& hedno, std:
 
 bool THarData::GetCreationDate(std::string& S) const
 {
-    S = trimmed(string_of(CreationDateHeader, 1));
+    S = TrimCtl(string_of(CreationDateHeader, 1));
     return true;
 }
 
 bool THarData::GetCreationProg(std::string& S) const
 {
-    S = lower_ascii(trimmed(string_of(CreatingProgHeader, 1)));
+    S = LowerCaseLoc(TrimCtl(string_of(CreatingProgHeader, 1)), false);
     return true;
 }
 
@@ -244,7 +231,7 @@ bool THarData::SortHeadersByCoeffName(bool REfirst, std::string& Emes)
     std::vector<std::string> keys;
     for (const auto& head : FHeadList) {
         const bool labelled = head->FHeadTypeCode == "RE" || head->FHeadTypeCode == "DE";
-        keys.push_back(labelled ? lower_ascii(head->GetCoeffName()) : (REfirst ? "|" : "@") + head->Header);
+        keys.push_back(labelled ? LowerCaseLoc(head->GetCoeffName(), false) : (REfirst ? "|" : "@") + head->Header);
     }
     // A comb sort: the gap shrinks by a third before each pass.
     const std::size_t n = keys.size();

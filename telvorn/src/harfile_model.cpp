@@ -2,26 +2,15 @@
 // the judging of descriptions, and the completion of a file after reading.
 #include "harfile.h"
 
+#include "CommonFunc.h"
+#include "realtext.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace telvorn {
 
 namespace {
-
-char upper_ascii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 bool is_one_of(std::string_view s, std::initializer_list<std::string_view> set)
 {
@@ -169,7 +158,7 @@ std::string NormalizeHeaderName(std::string_view Text)
     for (char c : Text) {
         const auto code = static_cast<unsigned char>(c);
         if (code < 33 || code > 126) continue;
-        name += upper_ascii(c);
+        name += UpperCharLoc(c);
         if (name.size() == 4) break;
     }
     name.resize(4, ' ');
@@ -385,8 +374,7 @@ void THarData::MoveXXHeadersFirst()
 bool THarData::HasTreskalHistory() const
 {
     if (!HistoryHeader || HistoryHeader->StringRec.size() < 2 || HistoryHeader->NumString < 1) return false;
-    std::string first = trimmed(HistoryHeader->StringRec[1]);
-    for (char& c : first) c = upper_ascii(c);
+    const std::string first = TrimCtl(UpperCaseLoc(HistoryHeader->StringRec[1], false));
     return first.rfind("#TRESKAL", 0) == 0;
 }
 
@@ -429,14 +417,7 @@ std::string clean_long_name(const std::string& s)
         const auto code = static_cast<unsigned char>(c);
         if (code < 32 || code > 126) c = ' ';
     }
-    return trimmed(out);
-}
-
-std::string lower_ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return TrimCtl(out);
 }
 
 // The product of the seven sizes; false when it does not fit 64 bits.
@@ -526,7 +507,7 @@ bool TransferREData(TREDetails& Details, int32_t& NDim, const TZQSetElements& Se
     const int args = std::min(Details.AcDim, 7);
     for (int i = 1; i <= args; ++i) {
         if (Details.RDelst[i] != 'u') continue;
-        if (lower_ascii(Details.StName[i]) == lower_ascii("Unk" + std::to_string(Dims[8 - i])))
+        if (LowerCaseLoc(Details.StName[i], false) == LowerCaseLoc("Unk" + std::to_string(Dims[8 - i]), false))
             Details.StName[i].clear();
     }
     // More than seven arguments cannot be held: only the first seven count.

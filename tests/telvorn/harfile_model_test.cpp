@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../e2e/telvorn_csv_fixture.h"
+#include "har_read_support.h"
 #include "support/process.h"
 
 namespace {
@@ -13,21 +14,8 @@ using harfix::file_writer;
 using harfix::real_header;
 using harfix::rec;
 
-struct read_result {
-    bool ok = false;
-    std::string emes;
-    telvorn::PHarData data;
-};
-
-read_result read_bytes(const std::string& bytes)
-{
-    testsupport::temp_dir dir;
-    testsupport::write_file(dir / "in.har", bytes);
-    read_result r;
-    bool bad = false;
-    r.ok = telvorn::ReadHarFile((dir / "in.har").string(), r.data, false, false, bad, r.emes);
-    return r;
-}
+using harread::read_bytes;
+using harread::read_result;
 
 real_header labelled(std::vector<harfix::dim> dims)
 {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "../e2e/telvorn_csv_fixture.h"
+#include "har_read_support.h"
 #include "support/process.h"
 
 namespace {
@@ -28,22 +29,8 @@ real_header abcd()
     return h;
 }
 
-struct read_result {
-    bool ok = false;
-    std::string emes;
-    telvorn::PHarData data;
-};
-
-read_result read_bytes(const std::string& bytes)
-{
-    testsupport::temp_dir dir;
-    const std::string path = (dir / "in.har").string();
-    testsupport::write_file(path, bytes);
-    read_result r;
-    bool bad = false;
-    r.ok = telvorn::ReadHarFile(path, r.data, false, false, bad, r.emes);
-    return r;
-}
+using harread::read_bytes;
+using harread::read_result;
 
 std::string csv_of(const telvorn::THarData& data, bool desc, bool zeros, bool nolab, bool coeff, bool head,
                    char sep = ',')
