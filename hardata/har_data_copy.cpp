@@ -263,89 +263,28 @@ constexpr auto double_to_int = [](std::int32_t& out, const double& in) {
 
 }  // namespace
 
-namespace har_data_write_r_r {
-void copy_header_r_r(HAR_DATA_COPY_ARGS(float, float))
-{
-    copy_selection<float, float>("copy_Header_r_r", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_r_r
+// Defines member copy_header_<xy> of module har_data_write_<xy>, named label in
+// its stops, storing each value through conv.
+#define HAR_DATA_COPY_MEMBER(xy, module, label, in_type, out_type, conv)                       \
+    namespace module {                                                                          \
+    void copy_header_##xy(HAR_DATA_COPY_ARGS(in_type, out_type))                                \
+    {                                                                                           \
+        copy_selection<in_type, out_type>(label, conv, HAR_DATA_COPY_FORWARD);                  \
+    }                                                                                           \
+    }
 
-namespace har_data_write_r_d {
-void copy_header_r_d(HAR_DATA_COPY_ARGS(float, double))
-{
-    copy_selection<float, double>("copy_Header_r_d", widen, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_r_d
-
-namespace har_data_write_d_d {
-void copy_header_d_d(HAR_DATA_COPY_ARGS(double, double))
-{
-    copy_selection<double, double>("copy_Header_d_d", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_d_d
-
-namespace har_data_write_d_r {
-void copy_header_d_r(HAR_DATA_COPY_ARGS(double, float))
-{
-    copy_selection<double, float>("copy_Header_d_r", double_to_real, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_d_r
-
-namespace har_data_write_i_r {
-void copy_header_i_r(HAR_DATA_COPY_ARGS(std::int32_t, float))
-{
-    copy_selection<std::int32_t, float>("copy_Header_i_r", int_to_real, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_i_r
-
-namespace har_data_write_i_d {
-void copy_header_i_d(HAR_DATA_COPY_ARGS(std::int32_t, double))
-{
-    copy_selection<std::int32_t, double>("copy_Header_i_d", widen, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_i_d
-
-namespace har_data_write_i_i {
-void copy_header_i_i(HAR_DATA_COPY_ARGS(std::int32_t, std::int32_t))
-{
-    copy_selection<std::int32_t, std::int32_t>("copy_Header_i_i", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_i_i
-
-namespace har_data_write_r_i {
-void copy_header_r_i(HAR_DATA_COPY_ARGS(float, std::int32_t))
-{
-    copy_selection<float, std::int32_t>("copy_Header_r_i", real_to_int, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_r_i
-
-namespace har_data_write_d_i {
-void copy_header_d_i(HAR_DATA_COPY_ARGS(double, std::int32_t))
-{
-    copy_selection<double, std::int32_t>("copy_Header_d_i", double_to_int, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_d_i
-
-namespace har_data_write_l_l {
-void copy_header_l_l(HAR_DATA_COPY_ARGS(std::int32_t, std::int32_t))
-{
-    copy_selection<std::int32_t, std::int32_t>("copy_Header_l_l", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_l_l
-
-namespace har_data_write_q_q {
-void copy_header_q_q(HAR_DATA_COPY_ARGS(std::int64_t, std::int64_t))
-{
-    copy_selection<std::int64_t, std::int64_t>("copy_Header_q_q", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_q_q
-
-namespace har_data_write_c_c {
-void copy_header_c_c(HAR_DATA_COPY_ARGS(char, char))
-{
-    copy_selection<char, char>("copy_Header_c_c", same, HAR_DATA_COPY_FORWARD);
-}
-}  // namespace har_data_write_c_c
+HAR_DATA_COPY_MEMBER(r_r, har_data_write_r_r, "copy_Header_r_r", float, float, same)
+HAR_DATA_COPY_MEMBER(r_d, har_data_write_r_d, "copy_Header_r_d", float, double, widen)
+HAR_DATA_COPY_MEMBER(d_d, har_data_write_d_d, "copy_Header_d_d", double, double, same)
+HAR_DATA_COPY_MEMBER(d_r, har_data_write_d_r, "copy_Header_d_r", double, float, double_to_real)
+HAR_DATA_COPY_MEMBER(i_r, har_data_write_i_r, "copy_Header_i_r", std::int32_t, float, int_to_real)
+HAR_DATA_COPY_MEMBER(i_d, har_data_write_i_d, "copy_Header_i_d", std::int32_t, double, widen)
+HAR_DATA_COPY_MEMBER(i_i, har_data_write_i_i, "copy_Header_i_i", std::int32_t, std::int32_t, same)
+HAR_DATA_COPY_MEMBER(r_i, har_data_write_r_i, "copy_Header_r_i", float, std::int32_t, real_to_int)
+HAR_DATA_COPY_MEMBER(d_i, har_data_write_d_i, "copy_Header_d_i", double, std::int32_t, double_to_int)
+HAR_DATA_COPY_MEMBER(l_l, har_data_write_l_l, "copy_Header_l_l", std::int32_t, std::int32_t, same)
+HAR_DATA_COPY_MEMBER(q_q, har_data_write_q_q, "copy_Header_q_q", std::int64_t, std::int64_t, same)
+HAR_DATA_COPY_MEMBER(c_c, har_data_write_c_c, "copy_Header_c_c", char, char, same)
 
 namespace har_data_write_s_c {
 void copy_header_s_s(HAR_DATA_COPY_ARGS(m_str::str, m_str::str))

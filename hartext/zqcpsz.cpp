@@ -96,6 +96,17 @@ void range_text(const range_call& call, std::int32_t acdim, std::span<const T> s
     lchar = static_cast<std::int32_t>(pos - 1);
 }
 
+// The table forms: acdim checked against the tables first.
+template <class T>
+void range_text_of_tables(const range_call& call, std::int32_t acdim, std::int32_t dimarrays,
+                          std::span<const T> starts, std::span<const T> counts, platform::ftext& chr,
+                          std::int32_t& lchar, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace(call.name);
+    if (acdim >= 1 && !within_tables(call, acdim, dimarrays, starts.size(), counts.size(), errmes)) return;
+    range_text(call, acdim, starts, counts, chr, lchar, errmes);
+}
+
 }  // namespace
 
 void zqcpsz(std::int32_t acdim, std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4,
@@ -120,9 +131,7 @@ void zqcpsz2(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::in
              platform::ftext& errmes)
 {
     static constexpr range_call call{"ZQCPSZ2", "E-Unexpected SizeArray value", false};
-    const zq_callinfo::scope trace(call.name);
-    if (acdim >= 1 && !within_tables(call, acdim, dimarrays, startposarray.size(), sizearray.size(), errmes)) return;
-    range_text(call, acdim, startposarray, sizearray, chr, lchar, errmes);
+    range_text_of_tables(call, acdim, dimarrays, startposarray, sizearray, chr, lchar, errmes);
 }
 
 void zqcpsz3(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::int64_t> startposarray,
@@ -130,7 +139,5 @@ void zqcpsz3(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::in
              platform::ftext& errmes)
 {
     static constexpr range_call call{"ZQCPSZ3", "E-Unexpected SizeArray value", true};
-    const zq_callinfo::scope trace(call.name);
-    if (acdim >= 1 && !within_tables(call, acdim, dimarrays, startposarray.size(), sizearray.size(), errmes)) return;
-    range_text(call, acdim, startposarray, sizearray, chr, lchar, errmes);
+    range_text_of_tables(call, acdim, dimarrays, startposarray, sizearray, chr, lchar, errmes);
 }

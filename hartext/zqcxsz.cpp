@@ -62,6 +62,14 @@ void size_text(std::string_view name, std::int32_t& acdim, std::span<const T> si
     lchar = static_cast<std::int32_t>(pos - 1);
 }
 
+// Refuses more than 7 dimensions; true when refused.
+bool over_seven(std::string_view name, std::int32_t acdim, platform::ftext& errmes)
+{
+    if (acdim <= 7) return false;
+    text_fields::stop_with(name, too_many, termination::et_internal, errmes);
+    return true;
+}
+
 }  // namespace
 
 void zqcxsz2(std::int32_t& acdim, std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4,
@@ -70,10 +78,7 @@ void zqcxsz2(std::int32_t& acdim, std::int32_t d1, std::int32_t d2, std::int32_t
 {
     static constexpr std::string_view name = "ZQCXSZ2";
     const zq_callinfo::scope trace(name);
-    if (acdim > 7) {
-        text_fields::stop_with(name, too_many, termination::et_internal, errmes);
-        return;
-    }
+    if (over_seven(name, acdim, errmes)) return;
     const std::array<std::int32_t, 7> sizes{d1, d2, d3, d4, d5, d6, d7};
     size_text<std::int32_t>(name, acdim, sizes, chr, lchar, errmes);
 }
@@ -84,10 +89,7 @@ void zqcxsz(std::int32_t acdim, std::int32_t d1, std::int32_t d2, std::int32_t d
 {
     static constexpr std::string_view name = "ZQCXSZ";
     const zq_callinfo::scope trace(name);
-    if (acdim > 7) {
-        text_fields::stop_with(name, too_many, termination::et_internal, errmes);
-        return;
-    }
+    if (over_seven(name, acdim, errmes)) return;
     if (acdim < 0) {
         text_fields::stop_with(name, out_of_range, termination::et_internal, errmes);
         return;
