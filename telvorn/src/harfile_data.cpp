@@ -129,10 +129,12 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
             return fail(Emes, "GetRLData");
         }
         int64_t k = 0;
+        // Values are judged as stored: an 8-byte value too large for a 4-byte real counts.
         for_slice_cells(ranges.data(), sizes.data(), 7, [&](int64_t offset) {
             bool bad = false;
-            cells[static_cast<std::size_t>(offset)] = real_at(elms, k++, width, bad);
-            if (bad) ++RealMat.NaNCount;
+            const float v = real_at(elms, k++, width, bad);
+            cells[static_cast<std::size_t>(offset)] = v;
+            if (not_finite(v)) ++RealMat.NaNCount;
         });
         if (recs_to_come == 1) {
             bool bad = false;
@@ -205,6 +207,7 @@ bool TZQHeader::GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes
                 Emes = "Sparse position " + std::to_string(p) + " outside the " + std::to_string(cells.size()) +
                        " cells of the header";
             if (!Emes.empty()) return fail(Emes, "GetRLSparseData");
+            // Values are judged in their width on file.
             bool bad = false;
             cells[static_cast<std::size_t>(p - 1)] = real_at(rec.values, k, width, bad);
             if (bad) ++RealMat.NaNCount;
@@ -419,10 +422,7 @@ bool TZQHeader::TransferV3Data(const std::string& NewType, std::string& Emes)
     }
     if (!alloc_real(*this, Emes)) return fail(Emes, "TransferV3Data");
     const std::span<float> cells = RealMat.Cells();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i] = PSingleVec3[i + 1];
-        if (not_finite(cells[i])) ++RealMat.NaNCount;
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = PSingleVec3[i + 1];
     PSingleVec3.clear();
     return true;
 }

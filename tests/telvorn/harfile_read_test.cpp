@@ -319,3 +319,26 @@ TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-byte value too large for a 4-byte real is stored as infinite; full
+// storage counts it among the non-finite values, sparse storage does not.
+TEST(ReadHarFile, CountsNonFiniteValues)
+{
+    for (bool sparse : {false, true}) {
+        real_header de = abcd();
+        de.code = "DE";
+        de.sparse = sparse;
+        de.values = {1e300, std::nan(""), 1, 0, 0, 2};
+        file_writer w(false);
+        harfix::write_real(w, de);
+        const read_result r = read_bytes(w.out);
+        ASSERT_TRUE(r.ok) << r.emes;
+        const telvorn::TZQHeader& h = *r.data->GetHeadItem(1);
+        EXPECT_TRUE(std::isinf(h.RealMat.Cells()[0]));
+        EXPECT_EQ(h.RealMat.NaNCount, sparse ? 1 : 2) << sparse;
+    }
+}
+
+}  // namespace
