@@ -177,3 +177,34 @@ TEST(TelvornCsv, RefusesCorruptFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TelvornCsv, ReportsAFailureWhileWriting)
+{
+    // An output file that cannot be created.
+    testsupport::temp_dir dir;
+    testsupport::write_file(dir / "in.har", abcd_file(false));
+    const auto create = testsupport::run({TELVORN_BIN, "in.har", "no/such/dir/out.csv"}, dir.path());
+    EXPECT_EQ(create.exit_code, 1);
+    EXPECT_NE(create.out.find("Error: Cannot create file no/such/dir/out.csv[TxtCreate]\n"), std::string::npos)
+        << create.out;
+
+    // A single-element argument whose dimension has more than one index:
+    // the headers before it stay in the output.
+    real_header odd = harfix::abcd_header();
+    odd.name = "ODD";
+    odd.dims = {{2, "COM", {"c1", "c2"}, 'k'}, {3, "ONE", {"only"}, 'e'}};
+    file_writer w(false);
+    harfix::write_real(w, harfix::abcd_header());
+    harfix::write_real(w, odd);
+    const run_output out = run_telvorn(w.out, {"/D"});
+    EXPECT_EQ(out.result.exit_code, 1);
+    EXPECT_NE(out.result.out.find("Processing header ODD \nError: Dimension 2 has 1 element names for size 3 at "
+                                  "header ODD  [WriteHeadAsCSV]\n"),
+              std::string::npos)
+        << out.result.out;
+    testsupport::expect_golden("telvorn/write_failure.csv", out.csv);
+}
+
+}  // namespace
