@@ -7,7 +7,7 @@
 #include "core/m_str.h"
 #include "core/zq_output.h"
 #include "manref/zqmanref.h"
-#include "runctl/zqhelp_links.h"
+#include "runctl/zqbasopt.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqprompt.h"
 
@@ -160,7 +160,7 @@ void zqhop(ftext& lineop, std::int32_t lop, ftext& option, ftext& errmes)
 {
     bool isbop = false;
     bool all = false;
-    zqhelp_links::zqibop(lineop, lop, option, isbop, all, errmes);
+    zqibop(lineop, lop, option, isbop, all, errmes);
     if (all || isbop) {
         zqbhop(option.full(), all, errmes);
         return;

@@ -14,10 +14,12 @@
 #include "runctl/nd_random_number.h"
 #include "runctl/zq_system.h"
 #include "runctl/zq_time.h"
+#include "runctl/zqbasopt.h"
+#include "runctl/zqcmdline.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqjobs.h"
+#include "runctl/zqlogfile.h"
 #include "runctl/zqrcon.h"
-#include "runctl/zqstrt_links.h"
 
 using platform::ftext;
 
@@ -116,18 +118,27 @@ void echo_compiler(ftext& errmes)
     zq_output::zq_to_out_2("t", 0, " Fortran compiler = ", line.str());
 }
 
+// The basic options from the command line: when forced, or when it held a
+// log key or -sti. Without force the replay finishes without a menu, and so
+// it does when the command line named files or other words.
+void replay_basic_options(std::string_view prognv, bool force, ftext& errmes)
+{
+    namespace v = zqbas1_variables;
+    if (!force && !v::sticml && !v::logcml && !v::loncml) return;
+    const bool jstcml =
+        !force || v::pgnuminfiles > 0 || v::pgnumoutfiles > 0 || v::pgnumotherwordscommandline > 0;
+    zqcbop(prognv, true, jstcml, errmes);
+}
+
 }  // namespace
 
 void zqstrt(std::string_view prognv, bool force, std::string_view prname, std::int32_t prveri, ftext& errmes)
 {
     errmes.blank();
     start_library_state(prveri, errmes);
-    zqstrt_links::zqtlog(prognv, errmes);
-    zqstrt_links::zqpcml(prname, errmes);
-    if (force || zqstrt_links::command_line_has_option_keys()) {
-        const bool jstcml = !force || zqstrt_links::command_line_has_words();
-        zqstrt_links::zqcbop(prognv, true, jstcml, errmes);
-    }
+    zqtlog(prognv, errmes);
+    zqpcml(prname, errmes);
+    replay_basic_options(prognv, force, errmes);
     echprv(prognv, errmes);
     zqpncd(errmes);
     echo_compiler(errmes);

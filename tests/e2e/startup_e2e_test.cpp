@@ -3,6 +3,7 @@
 // end lines and the exit code, and the run-control state it leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,24 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
         text.replace(pos, from.size(), to);
 }
 
-// Runs the start-up in a fresh directory with three threads; the directory
-// and the harness's path are shown as <CWD> and <EXE>.
-testsupport::run_result run_startup(const std::vector<std::string>& options, const std::string& input = "",
-                                    const std::string& version = ravlin_version)
+// Runs the start-up in dir with three threads; the directory and the
+// harness's path are shown as <CWD> and <EXE>.
+testsupport::run_result run_startup_in(const testsupport::temp_dir& dir, const std::vector<std::string>& options,
+                                       const std::string& input = "", const std::string& version = ravlin_version)
 {
-    testsupport::temp_dir dir;
     std::vector<std::string> argv = {HARNESS_BIN, "zqstrt", "RAVLIN", "56000", version};
     argv.insert(argv.end(), options.begin(), options.end());
     auto r = testsupport::run(argv, dir.path(), input, {{"OMP_NUM_THREADS", "3"}, {"ZQDIR", ""}});
     replace_all(r.out, dir.path().string(), "<CWD>");
     replace_all(r.out, HARNESS_BIN, "<EXE>");
     return r;
+}
+
+testsupport::run_result run_startup(const std::vector<std::string>& options, const std::string& input = "",
+                                    const std::string& version = ravlin_version)
+{
+    testsupport::temp_dir dir;
+    return run_startup_in(dir, options, input, version);
 }
 
 struct banner_case {
@@ -75,6 +82,48 @@ TEST(StartupE2E, RunControlStateAfterStartUp)
     EXPECT_EQ(zqrcon.substr(26, 2), "G3");
     // The harness's clock stands at 21 December 2026: day 355 of the year.
     EXPECT_NE(r.out.find("slot 14 = 120000\nslot 15 = 56000\nslot 49 = 355\nslot 50 = 2026\n"), std::string::npos);
+}
+
+struct replay_case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+    bool temporary_log_kept;  // zqxx1.log is still there at the end
+};
+
+const replay_case replay_cases[] = {
+    // The log key and -sti are replayed, the log first, before the banner;
+    // the temporary log is copied into the log file.
+    {"replay_sti_log", {"--", "-sti", "in.sti", "-log", "out.log"}, "", false},
+    // -sti alone: the temporary log stays open for the program's options.
+    {"replay_sti", {"--", "-sti", "in.sti"}, "", true},
+    // Forced without keys: the menu, finished by an empty line, and the
+    // temporary log finished with it.
+    {"force_menu", {"--force"}, "\n", false},
+    // Forced with another word on the command line: the temporary log stays.
+    {"force_with_word", {"--force", "--", "word"}, "\n", true},
+    // Help asked for from the menu, then the menu finished.
+    {"force_menu_help", {"--force"}, "?bat\n\n", false},
+};
+
+TEST(StartupE2E, BasicOptionsRunBeforeTheBanner)
+{
+    for (const replay_case& c : replay_cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::temp_dir dir;
+        testsupport::write_file(dir / "in.sti", "bat\n");
+        const auto r = run_startup_in(dir, c.options, c.input);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        testsupport::expect_golden(std::string("startup/") + c.name + ".txt", r.out);
+        EXPECT_EQ(std::filesystem::exists(dir / "zqxx1.log"), c.temporary_log_kept);
+        if (std::filesystem::exists(dir / "out.log")) {
+            std::string log = testsupport::read_file(dir / "out.log");
+            replace_all(log, dir.path().string(), "<CWD>");
+            replace_all(log, HARNESS_BIN, "<EXE>");
+            testsupport::expect_golden(std::string("startup/") + c.name + ".log", log);
+        }
+    }
 }
 
 }  // namespace

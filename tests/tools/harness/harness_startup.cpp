@@ -1,8 +1,8 @@
 // Harness actions of the library start-up and the help screens.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "runctl/zq_system.h"
+#include "runctl/zqcmdline.h"
 #include "runctl/zqrcon.h"
 #include "runctl/zqhelp.h"
 #include "runctl/zqstrt.h"
@@ -54,14 +55,17 @@ startup_options read_options(const args_t& args, std::size_t from)
     return o;
 }
 
-// Moves into a fresh directory and removes it, so that the current
-// directory can no longer be found.
+// Moves into nested new directories until the current directory's name is
+// longer than the 512 characters the start-up keeps, so that it cannot be
+// found while files can still be made in it.
 void lose_current_directory()
 {
-    char name[] = "/tmp/harness-cwd-XXXXXX";
-    if (::mkdtemp(name) == nullptr || ::chdir(name) != 0 || ::rmdir(name) != 0) {
-        std::cerr << "harness: cannot lose the current directory\n";
-        std::exit(2);
+    const std::string step(100, 'd');
+    for (int k = 0; k < 6; ++k) {
+        if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) {
+            std::cerr << "harness: cannot lose the current directory\n";
+            std::exit(2);
+        }
     }
 }
 
@@ -90,6 +94,8 @@ harness::registrar zqstrt_action("zqstrt", [](const args_t& args) -> int {
     if (!o.opsystem.empty()) set_zqwopsys_word(o.opsystem);
     if (o.lost_directory) lose_current_directory();
     zq_callinfo::init_callinfo(0.1F, false, 5, o.command_line);
+    zqcmdline::set_process_arguments(o.command_line);
+    zqbas1_variables::pgmaxotherwordscommandline = 5;
     static const std::string program = args[0];
     zq_callinfo::callinfo_push(program);
     platform::ftext errmes(70);
