@@ -84,6 +84,20 @@ TEST(StartupE2E, RunControlStateAfterStartUp)
     EXPECT_NE(r.out.find("slot 14 = 120000\nslot 15 = 56000\nslot 49 = 355\nslot 50 = 2026\n"), std::string::npos);
 }
 
+// With -los the run is silent: position 8 is "s" and the banner goes to the
+// log file only.
+TEST(StartupE2E, SilentLogTakesTheBanner)
+{
+    testsupport::temp_dir dir;
+    const auto r = run_startup_in(dir, {"--show-state", "--", "-los", "silent.log"});
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.substr(0, 8), "ZQRCON=|");
+    EXPECT_EQ(r.out.substr(8 + 7, 1), "s");
+    EXPECT_EQ(r.out.find("Current directory is"), std::string::npos);
+    const std::string log = testsupport::read_file(dir / "silent.log");
+    EXPECT_NE(log.find(" Modlark source corresponds to revision 500.\n  Operating system is Unix\n"), std::string::npos);
+}
+
 struct replay_case {
     const char* name;
     std::vector<std::string> options;
@@ -104,6 +118,12 @@ const replay_case replay_cases[] = {
     {"force_with_word", {"--force", "--", "word"}, "\n", true},
     // Help asked for from the menu, then the menu finished.
     {"force_menu_help", {"--force"}, "?bat\n\n", false},
+    // A Report file chosen in the menu: the end of the run reports the
+    // program's path and the directory that the start-up found.
+    {"force_menu_report", {"--force"}, "rpt\nreport.rpt\n\n", false},
+    // The same when the current directory cannot be found: it is reported
+    // as not known (the Report file is named from the top directory).
+    {"lost_directory_report", {"--force", "--lost-cwd"}, "rpt\n../../../../../../report.rpt\n\n", false},
 };
 
 TEST(StartupE2E, BasicOptionsRunBeforeTheBanner)
@@ -117,11 +137,12 @@ TEST(StartupE2E, BasicOptionsRunBeforeTheBanner)
         EXPECT_EQ(r.err, "");
         testsupport::expect_golden(std::string("startup/") + c.name + ".txt", r.out);
         EXPECT_EQ(std::filesystem::exists(dir / "zqxx1.log"), c.temporary_log_kept);
-        if (std::filesystem::exists(dir / "out.log")) {
-            std::string log = testsupport::read_file(dir / "out.log");
-            replace_all(log, dir.path().string(), "<CWD>");
-            replace_all(log, HARNESS_BIN, "<EXE>");
-            testsupport::expect_golden(std::string("startup/") + c.name + ".log", log);
+        for (const std::string file : {"out.log", "report.rpt"}) {
+            if (!std::filesystem::exists(dir / file)) continue;
+            std::string text = testsupport::read_file(dir / file);
+            replace_all(text, dir.path().string(), "<CWD>");
+            replace_all(text, HARNESS_BIN, "<EXE>");
+            testsupport::expect_golden(std::string("startup/") + c.name + "_" + file, text);
         }
     }
 }
