@@ -183,10 +183,8 @@ void zqbhop(std::string_view option, bool all, ftext& errmes)
     write_line("\\\\n End of help - Returned to main menu\\\\n");
 }
 
-void zqbhm(std::string_view option, std::string_view messge, std::int32_t lmes, std::span<ftext> m,
-           ftext& errmes)
+void zqbhm(std::string_view option, std::string_view messge, std::int32_t lmes, std::span<ftext> m, ftext&)
 {
-    (void)errmes;
     m[0].blank();
     m[1].blank();
     if (lmes > 2) m[1].set_sub(2, std::string(static_cast<std::size_t>(lmes - 2), '='));
