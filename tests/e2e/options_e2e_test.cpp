@@ -1,7 +1,7 @@
 // The command line, the temporary and chosen log files and the basic options,
-// run through the library harness: the start-up steps up to the basic
-// options with a given command line, the menu dialogue fed on standard
-// input, and the end of the run.
+// run through the library harness: the library start-up with a given command
+// line, the menu dialogue fed on standard input, and the end of the run. The
+// directory of a run and the harness's path are shown as <CWD> and <EXE>.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +19,20 @@ using testsupport::temp_dir;
 using testsupport::write_file;
 using words = std::vector<std::string>;
 
-// settings before "--", then the command line.
+void replace_all(std::string& text, const std::string& from, const std::string& to)
+{
+    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+std::string scrubbed(std::string text, const temp_dir& dir)
+{
+    replace_all(text, dir.path().string(), "<CWD>");
+    replace_all(text, HARNESS_BIN, "<EXE>");
+    return text;
+}
+
+// settings before "--", then the command line; three threads.
 run_result options_run(const temp_dir& dir, const words& settings, const words& command_line = {},
                        const std::string& answers = "")
 {
@@ -27,7 +40,9 @@ run_result options_run(const temp_dir& dir, const words& settings, const words& 
     argv.insert(argv.end(), settings.begin(), settings.end());
     argv.push_back("--");
     argv.insert(argv.end(), command_line.begin(), command_line.end());
-    return testsupport::run(argv, dir.path(), answers);
+    run_result r = testsupport::run(argv, dir.path(), answers, {{"OMP_NUM_THREADS", "3"}, {"ZQDIR", ""}});
+    r.out = scrubbed(r.out, dir);
+    return r;
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -98,7 +113,7 @@ TEST(CommandLine, KeysAndWordsAccepted)
         {"sti_hash", {}, {"-sti", "dir/x.sti", "-lon", "#STI.txt"}},
         // Other words keep their order and case; a blank inside stays one
         // word; an empty argument is one blank; "--trace" words are left out.
-        {"other_words", {}, {"-sss", "--trace=2", "my file.sl4", "-Map=X.map", ""}},
+        {"other_words", {}, {"-sss", "--trace=0", "my file.sl4", "-Map=X.map", ""}},
         // A quoted value with a blank that reaches the parser in two pieces.
         {"quoted_value", {}, {"-map=\"my", "file.map\"", "out.csv"}},
         {"cmf_accepted", {"kind=QUORAL"}, {"-cmf", "x.cmf"}},
@@ -133,9 +148,10 @@ TEST(LogFiles, SilentLogHoldsEverythingAndTheTerminalNothingAfterStartUp)
     temp_dir dir;
     const run_result r = options_run(dir, {}, {"-los", "run.log"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "  (Harness start-up: the command line is read next.)\n");
-    const std::string log = read_file(dir / "run.log");
-    EXPECT_TRUE(log.starts_with(log_header + " \n  (Harness start-up: the command line is read next.)\n")) << log;
+    EXPECT_EQ(r.out, "");
+    const std::string log = scrubbed(read_file(dir / "run.log"), dir);
+    EXPECT_TRUE(log.starts_with(log_header + " \n \n  (Processing command line options.)\n")) << log;
+    EXPECT_TRUE(has(log, "  Current directory is: <CWD>\n"));
     EXPECT_TRUE(has(log, " Sending output just to a log file\n"));
     EXPECT_TRUE(has(log, "silent=s log=l"));
     EXPECT_FALSE(has(log, "$$$XYXYXY$$$"));
@@ -240,7 +256,7 @@ TEST(BasicOptions, ReportFileLines)
     const run_result r = options_run(dir, {"force"}, {}, "rpt\nreport.txt\nrpt\n\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(has(r.out, " Is already a report file open\n"));
-    testsupport::expect_golden("options/report.txt", read_file(dir / "report.txt"));
+    testsupport::expect_golden("options/report.txt", scrubbed(read_file(dir / "report.txt"), dir));
 }
 
 TEST(BasicOptions, ReportFileNamesTheStoredInputAndLogFiles)

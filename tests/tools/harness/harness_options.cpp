@@ -2,9 +2,9 @@
 //
 //   harness options [SETTING...] [-- WORD...]
 //
-// runs the library's start-up steps up to the basic options with the WORDs
-// as the program's command line, then the dialogues asked for, prints the
-// state that they left and ends the run. Settings:
+// runs the library's start-up with the WORDs as the program's command line,
+// then the switches asked for, prints the state that they left and ends the
+// run. Settings:
 //   kind=NAME   the program kind given to the parser (default RAVLIN)
 //   max=N       how many other words the program accepts (default 5)
 //   force       the program asks for the dialogue at start-up
@@ -17,19 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "core/conv_links.h"
 #include "core/m_str.h"
 #include "core/termination.h"
+#include "core/zq_callinfo.h"
 #include "core/zq_output.h"
-#include "files/zq_unit_table.h"
 #include "harness.h"
+#include "platform/clock.h"
 #include "platform/ftext.h"
-#include "runctl/zq_time.h"
 #include "runctl/zqbasopt.h"
 #include "runctl/zqcmdline.h"
-#include "runctl/zqinput.h"
-#include "runctl/zqlogfile.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace {
 
@@ -71,64 +69,22 @@ bool parse_settings(const words& args, settings& s)
 
 void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
 
-// A fixed wall clock: the log header's time is known and no time elapses.
-void fixed_clock_start()
-{
-    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 21, 9, 0, 0}; });
-    ftext errmes(80);
-    zqielaps(v::runstartyear, v::runstartdayno, v::runstartsecondsno, errmes);
-}
+platform::clock::manual_source fixed_clock;
 
-// The run-control start values, as the library start-up sets them.
-void run_control_defaults(ftext& errmes)
-{
-    zqslog(false, 0, " ", errmes);
-    zqsrec(true, errmes);
-    zqsscc(false, errmes);
-    zqsfpr(true, errmes);
-    zqscmf(false, errmes);
-    zqssti("n", 0, errmes);
-    zqssif(false, 0, errmes);
-    zqseha("on", errmes);
-    zqsefo(true, errmes);
-    zqseci(true, errmes);
-    zqsrpt(false, 0, errmes);
-    zqswer(false, errmes);
-    zqstlf(true, errmes);
-    zqsclf(true, true, errmes);
-    bool dfro = false;
-    std::int32_t unit = 0;
-    ftext name(512);
-    zqdfro("so", dfro, unit, name, errmes);
-    zqdfro("se", dfro, unit, name, errmes);
-    zqscmp(errmes);
-    ftext dupfat(1, "d");
-    ftext dupocc(1, "n");
-    zqdphs("s", dupfat, dupocc, 0, errmes);
-}
-
-// The library start-up up to the basic options, without the banner.
+// The program's start as its main program makes it: the call-information
+// stack, the command line and its limit of other words, then the library
+// start-up, on a fixed clock (the log header's time is known and no time
+// elapses).
 void start_library(const settings& s, ftext& errmes)
 {
-    zqrcon::zqrcon_fill();
-    zqspvi(56000);
-    zqsapn(" ");
-    ftext errch(1);
-    std::int32_t line_numbers[3] = {0, 0, 0};
-    zqstil("b", "n", errch, line_numbers[0], line_numbers[1], line_numbers[2], errmes);
-    fixed_clock_start();
-    zqsstp(false);
-    termination::zqwrn("st", 0);
-    std::int32_t unit = 0;
-    zqunit("begin", unit, errmes);
-    run_control_defaults(errmes);
-    zqtlog(prognv, errmes);
-    write_t(" (Harness start-up: the command line is read next.)");
+    fixed_clock.time = {2026, 12, 21, 9, 0, 0, 0};
+    platform::clock::use_source(&fixed_clock);
+    zq_callinfo::init_callinfo(0.1F, false, 5, s.command_line);
+    static const std::string program = s.kind;
+    zq_callinfo::callinfo_push(program);
     zqcmdline::set_process_arguments(s.command_line);
     v::pgmaxotherwordscommandline = s.max_words;
-    zqpcml(s.kind, errmes);
-    const bool jstcml = !s.force || v::pgnuminfiles > 0 || v::pgnumoutfiles > 0 || v::pgnumotherwordscommandline > 0;
-    if (s.force || v::sticml || v::logcml || v::loncml) zqcbop(prognv, true, jstcml, errmes);
+    zqstrt(prognv, s.force, s.kind, 56000, errmes);
 }
 
 // The option state of a program's own option pass after the start-up.
