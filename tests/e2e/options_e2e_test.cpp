@@ -192,6 +192,43 @@ TEST(LogFiles, NoFreeTemporaryLogName)
     EXPECT_EQ(read_file(dir / "zqxxx.log"), "kept\n");
 }
 
+// The log channel asked for: when STI follows a log chosen at the terminal,
+// and when LOG is chosen while the answers come from a Stored-input file (the
+// answer is read from that file).
+TEST(LogFiles, BothOrLogOnlyQuestion)
+{
+    const std::string question = "  Do you want output to go both to the terminal and the log file   [B]  or just to "
+                                 "the log file  [L]?  ([B] is the default)\n";
+    temp_dir dir;
+    write_file(dir / "run.sti", "\n");
+    const run_result at_terminal = options_run(dir, {"force"}, {}, "log\nlive.log\nsti\nl\nrun.sti\n");
+    EXPECT_EQ(at_terminal.exit_code, 0);
+    EXPECT_TRUE(has(at_terminal.out, question));
+    EXPECT_FALSE(has(at_terminal.out, "Taking inputs from a Stored-input file"));
+    const std::string live = read_file(dir / "live.log");
+    EXPECT_TRUE(has(live, question + " l\n"));
+    EXPECT_TRUE(has(live, " Taking inputs from a Stored-input file\n"));
+    EXPECT_TRUE(has(live, "sti=u sif=n silent=n log=l"));
+
+    write_file(dir / "run2.sti", "log\nl\nrun.log\n\n");
+    const run_result stored = options_run(dir, {"force"}, {"-sti", "run2.sti"});
+    EXPECT_EQ(stored.exit_code, 0);
+    EXPECT_TRUE(has(stored.out, question));
+    EXPECT_TRUE(has(read_file(dir / "run.log"), " Sending output just to a log file\n"));
+}
+
+// -los with a log file that cannot be opened: the temporary log is deleted
+// all the same and the output returns to the terminal.
+TEST(LogFiles, SilentLogThatCannotBeOpened)
+{
+    temp_dir dir;
+    const run_result r = options_run(dir, {}, {"-los", "missing/run.log"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(has(r.out, " state: run=r prompts=f sti=n sif=n silent=s log=n report=n\n"));
+    EXPECT_FALSE(any_temporary_log(dir));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
 // A log chosen after the temporary log has been finished gets a header of
 // its own and the output from then on.
 TEST(LogFiles, LogChosenLaterBeginsWithItsHeader)
