@@ -79,6 +79,11 @@ void add_dimension(std::string_view name, const subset_tables& t, std::size_t i,
     const std::int32_t code = t.nssmap[i];
     std::int64_t low = start;
     std::int64_t high = start + count - 1;
+    sel.ntodo[i] = static_cast<std::int32_t>(count);
+    if (count == 0) {  // nothing of this dimension is visited
+        if (code > 0) sel.maps[i].map = std::vector<std::int64_t>{};
+        return;
+    }
     if (code < 0) {
         for (std::int32_t q = 0; q < -code; ++q) {
             const std::int64_t shift = t.ssios[relation(name, t.ssdecn, s + static_cast<std::size_t>(q), t.ssios.size())];
@@ -97,7 +102,6 @@ void add_dimension(std::string_view name, const subset_tables& t, std::size_t i,
     if (low < 1 || high > sel.dims[i]) refuse(name, "Selected position outside the input array");
     if (!sel.out_dims.empty() && high > sel.out_dims[i]) refuse(name, "Selected position outside the output array");
     sel.starts[i] = static_cast<std::int32_t>(code < 0 ? low : start);
-    sel.ntodo[i] = static_cast<std::int32_t>(count);
     sel.highest[i] = high;
 }
 
@@ -123,7 +127,7 @@ selection checked_selection(std::string_view name, bool gaps, const subset_table
     }
     std::size_t s = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (numtousearray[i] < 1) refuse(name, "Count of selected elements below 1");
+        if (numtousearray[i] < 0 || numtousearray[i] > int32_max) refuse(name, "Count of selected elements out of range");
         add_dimension(name, t, i, s, stposarray[i], numtousearray[i], sel);
         s += static_cast<std::size_t>(t.nssmap[i] < 0 ? -static_cast<std::int64_t>(t.nssmap[i]) : t.nssmap[i]);
     }
@@ -176,6 +180,32 @@ indexing_types::indexer_ptr walk(const selection& sel, const std::vector<std::in
     indexing_types::indexer_init(ix, dims, sel.starts, sel.ntodo, &sel.maps);
     return ix;
 }
+
+}  // namespace
+
+namespace har_data_copy {
+
+checked_walk check_walk(std::string_view caller, std::int32_t acdim, codes nssmap, codes ssdecn, counts ssmp,
+                        counts ssmpst, counts ssios, counts numtousearray, counts dimarray, counts stposarray)
+{
+    const std::size_t n = acdim > 0 ? static_cast<std::size_t>(acdim) : 0;
+    if (nssmap.size() < n || numtousearray.size() < n || dimarray.size() < n || stposarray.size() < n)
+        refuse(caller, "Selection tables shorter than ACDIM");
+    const subset_tables tables{nssmap, ssdecn, ssmp, ssmpst, ssios};
+    selection sel = checked_selection(caller, false, tables, acdim > 0 ? acdim : 0, numtousearray, dimarray,
+                                      stposarray, {});
+    checked_walk w;
+    w.last_position = last_position(sel.dims, sel.highest);
+    w.dims = std::move(sel.dims);
+    w.starts = std::move(sel.starts);
+    w.ntodo = std::move(sel.ntodo);
+    w.maps = std::move(sel.maps);
+    return w;
+}
+
+}  // namespace har_data_copy
+
+namespace {
 
 template <class In, class Out, class Conv>
 void copy_packed(const selection& sel, std::int32_t m, std::span<const In> array, std::int64_t stposoutarray,

@@ -27,7 +27,10 @@
 #include <span>
 #include <string_view>
 
+#include <vector>
+
 #include "core/m_str.h"
+#include "har/indexing_types.h"
 
 namespace har_data_copy {
 
@@ -53,6 +56,22 @@ using codes = std::span<const std::int32_t>;
 // Refuses a selection that would read or write outside an array or a subset
 // table: the message explains the error (no internal-error report).
 [[noreturn]] void refuse(std::string_view caller, std::string_view message);
+
+// A selection made ready for an indexer over an array of extents dims: the
+// start position, count and position map (mapped dimensions) per dimension,
+// every coordinate checked against dimarray and every subset-table reference
+// against its table; what lies outside is refused in caller's name. A count
+// of 0 is allowed (nothing of that dimension is visited). last_position: the
+// greatest 1-based element position the walk can reach.
+struct checked_walk {
+    std::vector<std::int32_t> dims;
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> ntodo;
+    std::vector<indexing_types::mappings> maps;
+    std::int64_t last_position = 1;
+};
+checked_walk check_walk(std::string_view caller, std::int32_t acdim, codes nssmap, codes ssdecn, counts ssmp,
+                        counts ssmpst, counts ssios, counts numtousearray, counts dimarray, counts stposarray);
 
 }  // namespace har_data_copy
 

@@ -373,7 +373,7 @@ TEST_F(copy_header, selections_outside_either_array_are_refused)
          "Selection tables shorter than ACDIM"},
         {"output before its first element", [](copy_spec& c) { c.out_start = 0; },
          "Output position outside the output array"},
-        {"negative count", [](copy_spec& c) { c.count = {-1, 3}; }, "Count of selected elements below 1"},
+        {"negative count", [](copy_spec& c) { c.count = {-1, 3}; }, "Count of selected elements out of range"},
     };
     for (const auto& k : cases) {
         copy_spec c = two_by_slice();

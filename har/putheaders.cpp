@@ -1,0 +1,123 @@
+#include "har/putheaders.h"
+
+#include <array>
+#include <string>
+
+#include "har/indexing_types.h"
+#include "hardata/har_data_copy.h"
+#include "hartext/rprwhsv3.h"
+
+namespace putheaders {
+
+namespace {
+
+using data_container_types::data_array;
+
+constexpr std::size_t classic_dims = 7;
+constexpr std::size_t v3_tables = 15;
+
+// A slice of `dims` dimensions of an array of `size` elements, checked and
+// made into an indexer.
+indexing_types::indexer_ptr slice_walk(std::string_view caller, std::int32_t dims, std::span<const std::int32_t> nssmap,
+                                       const selection& sel, std::span<const std::int64_t> extents, std::size_t size)
+{
+    har_data_copy::checked_walk w =
+        har_data_copy::check_walk(caller, dims, nssmap, sel.ssdecn, sel.ssmp, sel.ssmpst, sel.ssios,
+                                  sel.hmtowritearray, extents, sel.stposarray);
+    if (static_cast<std::uint64_t>(w.last_position) > size) har_data_copy::refuse(caller, "Slice outside the array");
+    indexing_types::indexer_ptr ix;
+    indexing_types::indexer_init(ix, w.dims, w.starts, w.ntodo, &w.maps);
+    return ix;
+}
+
+// The 7-dimensional slice of put7r and put7re.
+indexing_types::indexer_ptr classic_walk(std::string_view caller, std::span<const float> arr,
+                                         std::span<const std::int64_t> dimarr, std::span<const std::int64_t> stposarray,
+                                         std::span<const std::int64_t> hmtowritearray)
+{
+    if (dimarr.size() < classic_dims || stposarray.size() < classic_dims || hmtowritearray.size() < classic_dims)
+        har_data_copy::refuse(caller, "Shape tables shorter than 7");
+    static constexpr std::array<std::int32_t, classic_dims> direct{};
+    selection sel;
+    sel.stposarray = stposarray;
+    sel.hmtowritearray = hmtowritearray;
+    return slice_walk(caller, classic_dims, direct, sel, dimarr, arr.size());
+}
+
+void echo_line(std::string_view type, std::int32_t nsize, std::span<const std::int64_t> sizes,
+               std::int32_t stringlength, std::string_view header, platform::ftext& errmes)
+{
+    rprwhsv3("w", type, nsize, sizes, stringlength, true, header, 78, errmes);
+}
+
+// The set tables of put7re hold what acdim, ddset and mmel say.
+void check_set_tables(const classic_arguments& a)
+{
+    const auto fits = [](std::int64_t n, std::size_t size) { return n >= 0 && static_cast<std::size_t>(n) <= size; };
+    if (a.acdim < 0 || a.acdim > a.ddset || a.acdim > static_cast<std::int32_t>(classic_dims) ||
+        !fits(a.acdim, a.stname.size()) || !fits(a.acdim, a.stelst.size()) || !fits(a.ddset, a.elno.size()) ||
+        !fits(a.ddset, a.elad.size()) || !fits(a.mmel, a.stel.size()))
+        har_data_copy::refuse("put7re", "Set tables smaller than ACDIM, DDSET or MMEL");
+}
+
+// The element names stel(1..mmel) end to end.
+std::string joined_names(std::span<const platform::ftext> stel, std::int32_t mmel)
+{
+    std::string all;
+    for (std::int32_t k = 0; k < mmel; ++k) all += stel[static_cast<std::size_t>(k)].full();
+    return all;
+}
+
+putheaders_links::setel_info classic_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr,
+                                          std::string_view elements)
+{
+    putheaders_links::setel_info info;
+    const auto n = static_cast<std::size_t>(a.acdim);
+    for (std::size_t i = 0; i < n; ++i) info.setnames.emplace_back(a.stname[i].full());
+    info.argstatus = std::string(a.stelst.substr(0, n));
+    info.elements = elements;
+    info.lenelements = a.stel.empty() ? 0 : static_cast<std::int32_t>(a.stel[0].len());
+    const auto d = static_cast<std::size_t>(a.ddset);
+    info.elemaddr.assign(a.elad.begin(), a.elad.begin() + static_cast<std::ptrdiff_t>(d));
+    info.elementnums.assign(a.elno.begin(), a.elno.begin() + static_cast<std::ptrdiff_t>(d));
+    for (std::size_t i = 0; i < n; ++i) info.arraydims.push_back(static_cast<std::int32_t>(dimarr[i]));
+    return info;
+}
+
+}  // namespace
+
+void put7r(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,
+           std::span<const std::int64_t> stposarray, std::span<const std::int64_t> hmtowritearray,
+           std::string_view lname, bool report, platform::ftext& errmes)
+{
+    indexing_types::indexer_ptr ix = classic_walk("put7r", arr, dimarr, stposarray, hmtowritearray);
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix);
+    putheaders_links::set_long_name(unitnr, header, lname);
+    putheaders_links::write_header(unitnr, header);
+    indexing_types::indexer_release(ix);
+    if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
+}
+
+void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,
+            std::span<const std::int64_t> stposarray, std::span<const std::int64_t> hmtowritearray,
+            const classic_arguments& args, std::string_view lname, bool report, platform::ftext& errmes)
+{
+    if (!args.stknow) {
+        put7r(unitnr, header, arr, dimarr, stposarray, hmtowritearray, lname, report, errmes);
+        return;
+    }
+    indexing_types::indexer_ptr ix = classic_walk("put7re", arr, dimarr, stposarray, hmtowritearray);
+    if (args.writse) check_set_tables(args);
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix);
+    putheaders_links::set_long_name(unitnr, header, lname);
+    putheaders_links::set_coefficient_name(unitnr, header, args.csname);
+    if (args.writse) {
+        const std::string elements = joined_names(args.stel, args.mmel);
+        putheaders_links::set_sets_and_elements(unitnr, header, classic_sets(args, dimarr, elements));
+    }
+    putheaders_links::write_header(unitnr, header);
+    indexing_types::indexer_release(ix);
+    if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
+}
+
+}  // namespace putheaders

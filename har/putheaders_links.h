@@ -1,0 +1,72 @@
+// What the labelled array output needs of the header model: building a
+// header in the unit's index (its "DATA" sub-header referring to the caller's
+// array, the long name, the coefficient name and the set and element
+// structure, each made a friend of "DATA") and writing it to the file.
+//
+// The building and writing operations are not part of the library yet: until
+// they are, these entry points stop the run as an internal error, and the
+// set and element record is a minimal one of our own with the fields used.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "har/data_container_types.h"
+#include "har/indexing_types.h"
+#include "platform/ftext.h"
+
+namespace putheaders_links {
+
+// The set and element structure of n arguments (n = setnames' size); see the
+// header building operations for the meaning of each table.
+struct setel_info {
+    std::vector<std::string> setnames;
+    std::string argstatus;
+    std::string_view elements;
+    std::int32_t lenelements = 12;
+    std::vector<std::int32_t> elemaddr;
+    std::vector<std::int32_t> arraydims;
+    std::vector<std::int32_t> elementnums;
+};
+
+// The labels of a header in the form of the older routines: coefficient
+// name and, per argument, set, status and element labels.
+struct tphasetandeltinfo {
+    static constexpr std::size_t max_args = 15;
+    std::int32_t coeffdim = -1;
+    platform::ftext csname{40};
+    std::array<platform::ftext, max_args> setnames = blank_names();
+    std::array<char, max_args> argstatus = blank_status();
+    std::array<std::int64_t, max_args> argelad{};
+    std::array<std::int64_t, max_args> argelno{};
+    std::optional<std::vector<char>> stel;
+    std::int32_t lenstringsinstel = -1;
+
+    static std::array<platform::ftext, max_args> blank_names()
+    {
+        std::array<platform::ftext, max_args> a;
+        a.fill(platform::ftext(40));
+        return a;
+    }
+    static std::array<char, max_args> blank_status()
+    {
+        std::array<char, max_args> a;
+        a.fill(' ');
+        return a;
+    }
+};
+
+// The "DATA" sub-header of data type data_type, referring to array and
+// walked by index; the header is created in the unit's index when new.
+void set_data(std::int32_t unitnr, std::string_view header, char data_type, const data_container_types::data_array& array,
+              const indexing_types::indexer_ptr& index);
+void set_long_name(std::int32_t unitnr, std::string_view header, std::string_view lname);
+void set_coefficient_name(std::int32_t unitnr, std::string_view header, std::string_view csname);
+void set_sets_and_elements(std::int32_t unitnr, std::string_view header, const setel_info& info);
+void write_header(std::int32_t unitnr, std::string_view header);
+
+}  // namespace putheaders_links
