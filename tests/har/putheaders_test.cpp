@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stop_capture.h"
-#include "core/termination_seams.h"
+#include "hartext/text_test_util.h"
 #include "core/zq_callinfo.h"
 #include "har/putheaders.h"
 #include "runctl/zqbasopt.h"
@@ -16,20 +15,27 @@ namespace {
 
 using platform::ftext;
 
-core_tests::stop_result run(const std::function<void()>& f)
-{
-    termination_seams::set_internal_error_occurred(false);
-    const auto r = core_tests::capture_run(f);
-    zq_callinfo::init_callinfo(0, false, 0, {});
-    return r;
-}
-
 void expect_stop(const std::function<void()>& f, const std::string& message, const std::string& routine, int code)
 {
-    const auto r = run(f);
-    EXPECT_EQ(r.code, code) << message;
-    EXPECT_NE(r.out.find("(E-" + message + ")"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE:" + routine + ")"), std::string::npos) << r.out;
+    hartext_tests::expect_stop(f, "E-" + message, routine, code);
+}
+
+// A change to a call and the stop it must give.
+template <class Call>
+struct refusal {
+    std::function<void(Call&)> set;
+    std::string message;
+    std::string routine;
+};
+
+template <class Call>
+void expect_refusals(const std::vector<refusal<Call>>& cases, int code)
+{
+    for (const auto& k : cases) {
+        Call c;
+        k.set(c);
+        expect_stop([&] { c.call(); }, k.message, k.routine, code);
+    }
 }
 
 class putheaders_test : public testing::Test {
@@ -132,12 +138,7 @@ TEST_F(putheaders_test, copies_into_the_chosen_output_with_conversion)
 
 TEST_F(putheaders_test, refused_type_choices)
 {
-    struct refusal {
-        std::function<void(v3_call&)> set;
-        std::string message;
-        std::string routine;
-    };
-    const std::vector<refusal> cases = {
+    expect_refusals<v3_call>({
         {[](v3_call&) {}, "Multiple From arguments:", "determine_in_out_types"},
         {[](v3_call& v) { v.in.writefromsingle = v.in.writefromint = true; }, "Multiple From arguments: ri",
          "determine_in_out_types"},
@@ -151,12 +152,8 @@ TEST_F(putheaders_test, refused_type_choices)
         {[](v3_call& v) { v.in.writefromdouble = v.to.copytooutintarray = true; }, "no double to int or char",
          "PUTV3HAESS"},
         {[](v3_call& v) { v.in.writefromchar = v.to.copytooutarray = true; }, "String copy NYI", "putheaders"},
-    };
-    for (const auto& c : cases) {
-        v3_call v;
-        c.set(v);
-        expect_stop([&] { v.call(); }, c.message, c.routine, 4);
-    }
+                             },
+                             4);
 }
 
 TEST_F(putheaders_test, copy_sizes_checked_against_the_arrays)
@@ -209,12 +206,7 @@ struct classic_call {
 
 TEST_F(putheaders_test, put7re_refuses_slices_and_set_tables_that_do_not_fit)
 {
-    struct refusal {
-        std::function<void(classic_call&)> set;
-        std::string message;
-        std::string routine;
-    };
-    const std::vector<refusal> cases = {
+    expect_refusals<classic_call>({
         {[](classic_call& c) { c.starts[1] = 2; }, "Selected position outside the input array", "put7re"},
         {[](classic_call& c) { c.starts[0] = 0; }, "Selected position outside the input array", "put7re"},
         {[](classic_call& c) { c.arr.pop_back(); }, "Slice outside the array", "put7re"},
@@ -222,12 +214,8 @@ TEST_F(putheaders_test, put7re_refuses_slices_and_set_tables_that_do_not_fit)
         {[](classic_call& c) { c.args.mmel = 6; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
         {[](classic_call& c) { c.args.stelst = "k"; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
         {[](classic_call& c) { c.args.ddset = 8; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
-    };
-    for (const auto& k : cases) {
-        classic_call c;
-        k.set(c);
-        expect_stop([&] { c.call(); }, k.message, k.routine, 1);
-    }
+                                  },
+                                  1);
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stop_capture.h"
-#include "core/termination_seams.h"
+#include "hartext/text_test_util.h"
 #include "core/zq_callinfo.h"
 #include "hardata/har_data_copy.h"
 
@@ -75,20 +74,9 @@ std::vector<float> expected(std::size_t size, const std::vector<std::pair<std::s
     return v;
 }
 
-core_tests::stop_result run(const std::function<void()>& f)
-{
-    termination_seams::set_internal_error_occurred(false);
-    const auto r = core_tests::capture_run(f);
-    zq_callinfo::init_callinfo(0, false, 0, {});
-    return r;
-}
-
 void expect_stop(const std::function<void()>& f, const std::string& message, const std::string& routine, int code)
 {
-    const auto r = run(f);
-    EXPECT_EQ(r.code, code) << message;
-    EXPECT_NE(r.out.find("(E-" + message + ")"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE:" + routine + ")"), std::string::npos) << r.out;
+    hartext_tests::expect_stop(f, "E-" + message, routine, code);
 }
 
 class copy_header : public testing::Test {
