@@ -335,11 +335,18 @@ TEST(BasicOptions, FileDeletedOnOutcome)
 TEST(BasicOptions, FilesThatCannotBeOpened)
 {
     temp_dir dir;
-    const run_result r = options_run(dir, {"force"}, {}, "dro\nmissing.txt\nn\nsti\nmissing.sti\nn\n\n");
+    const run_result r = options_run(dir, {"force"}, {},
+                                     "dro\nmissing.txt\nn\nsti\nmissing.sti\nn\nsif\nno/rec.sti\nn\nrpt\nno/r.txt\nn\n"
+                                     "log\nno/run.log\nn\n\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(has(r.out, " (Could not open file to delete)\n"));
     EXPECT_TRUE(has(r.out, " (Not taking inputs from a Stored-input file)\n"));
-    EXPECT_TRUE(has(r.out, " state: run=r prompts=f sti=n"));
+    EXPECT_TRUE(has(r.out, " (Not storing inputs on a file)\n"));
+    EXPECT_TRUE(has(r.out, " (Not writing a report file)\n"));
+    EXPECT_TRUE(has(r.out, " (Not sending output to a log file)\n"));
+    EXPECT_TRUE(has(r.out, " state: run=r prompts=f sti=n sif=n silent=n log=n report=n\n"));
+    // Only the temporary log's unit (51) was kept.
+    EXPECT_TRUE(has(r.out, " state: next unit=52\n")) << r.out;
 }
 
 // The switch routine as a program's own option pass calls it.

@@ -21,6 +21,7 @@
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_output.h"
+#include "files/zq_unit_table.h"
 #include "harness.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
@@ -127,6 +128,13 @@ void show_state()
     write_t(" state: writehav2char=" + std::string(1, v::writehav2char) +
             " writehav3char=" + std::string(1, v::writehav3char) + " writesparseha=" + yn(v::writesparseha) +
             " echosparseheaderreadswrites=" + yn(v::echosparseheaderreadswrites));
+    // The unit that the table would hand out next: units taken for files
+    // that could not be opened have been given back.
+    std::int32_t unit = 0;
+    ftext errmes(70);
+    zqunit("new", unit, errmes);
+    zqunit("end", unit, errmes);
+    write_t(" state: next unit=" + std::to_string(unit));
 }
 
 harness::registrar options_action("options", [](const words& args) -> int {
