@@ -41,6 +41,8 @@ using header_info_ptr = std::shared_ptr<header_info>;
 struct sparse_settings {
     bool writesparseha = true;
     float sparsehamaxfraction = 0.4f;
+    // 'a': every header that gets data is written in version 3.
+    char writehav3char = 'y';
 };
 sparse_settings& write_settings();
 

@@ -25,6 +25,15 @@ void where_line(std::string_view caller, std::int32_t line)
                                       std::to_string(line)));
 }
 
+// The read report: which file and header, which routine and where in it.
+void report_place(std::string_view caller, std::int32_t line)
+{
+    zq_output::zq_to_out_1("t", 0,
+                           m_str::str(" %%Error-Encountered error while reading file \\\\b" +
+                                      std::string(filename.view()) + "\\\\b at header " +
+                                      std::string(headname.view())));
+    where_line(caller, line);
+}
 }  // namespace
 
 void set_error_info(std::int32_t unitnr, std::string_view header)
@@ -37,12 +46,14 @@ void set_error_info(std::int32_t unitnr, std::string_view header)
 
 void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)
 {
-    zq_output::zq_to_out_1("t", 0,
-                           m_str::str(" %%Error-Encountered error while reading file \\\\b" +
-                                      std::string(filename.view()) + "\\\\b at header " +
-                                      std::string(headname.view())));
-    where_line(caller, line);
+    report_place(caller, line);
     internal_stop(caller, message);
+}
+void refuse_header(std::string_view caller, std::int32_t line, std::string_view message)
+{
+    report_place(caller, line);
+    termination::error_stop(caller, message, termination::et_message);
+    platform::end_process(1);
 }
 
 void internal_stop(std::string_view caller, std::string_view message)

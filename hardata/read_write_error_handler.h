@@ -32,6 +32,10 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, s
 // with the read report and the given stop message.
 [[noreturn]] void refuse_record(std::string_view caller, std::int32_t line, std::string_view message);
 
+// Refuses a header whose records describe a shape or count that cannot be
+// used (dimensions, argument counts, lengths): the read report naming the
+// file and the header, then a stop explained by the message.
+[[noreturn]] void refuse_header(std::string_view caller, std::int32_t line, std::string_view message);
 // Stops the run as an internal error of caller (no unit, no status). Never
 // returns: the error path ends the run for internal errors.
 [[noreturn]] void internal_stop(std::string_view caller, std::string_view message);

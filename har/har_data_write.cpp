@@ -1,0 +1,330 @@
+#include "har/har_data_write.h"
+
+#include <string>
+#include <vector>
+
+#include "har/har_files.h"
+#include "har/har_records.h"
+#include "hardata/har_data_write_c_c.h"
+#include "hardata/har_data_write_d_d.h"
+#include "hardata/har_data_write_d_r.h"
+#include "hardata/har_data_write_i_d.h"
+#include "hardata/har_data_write_i_i.h"
+#include "hardata/har_data_write_i_r.h"
+#include "hardata/har_data_write_r_d.h"
+#include "hardata/har_data_write_r_r.h"
+#include "hardata/har_data_write_s_c.h"
+#include "hardata/putheaders_v1.h"
+#include "hardata/read_write_error_handler.h"
+#include "platform/ftext.h"
+
+namespace har_data_write {
+
+namespace {
+
+using header_index_types::header_index;
+using header_info_types::header_info;
+using read_write_error_handler::internal_stop;
+
+constexpr std::string_view version_text = "This record only distinguishes V1 and V3 headers";
+
+[[noreturn]] void bad_combination(std::string_view caller, std::string_view first, char memory)
+{
+    internal_stop(caller, "Bad combination '" + std::string(first) + "' '" + std::string(1, memory) + "'");
+}
+
+std::vector<std::int32_t> dims_of(const header_info& h)
+{
+    return h.in_data.data_dim.value_or(std::vector<std::int32_t>{});
+}
+
+// ---- version 1 ----
+
+struct v1_labels {
+    platform::ftext long_name{70};
+    platform::ftext coefficient{12};
+    header_info_types::header_info_ptr structure;
+};
+
+v1_labels collect_labels(const header_index& hindex, const header_info& data)
+{
+    v1_labels out;
+    for (std::int32_t k = 1; k <= zq_list_str::list_str_size(data.friends_list); ++k) {
+        auto f = hindex.hinfo_dict->get(zq_list_str::list_str_get(data.friends_list, k));
+        if (!f) continue;
+        const std::string_view first = f->in_data.str_dat.empty() ? "" : f->in_data.str_dat.front().view();
+        if (m_str::equals_str_char(f->role, "LongName")) out.long_name = first;
+        else if (m_str::equals_str_char(f->role, "SymName")) out.coefficient = first;
+        else if (m_str::equals_str_char(f->role, "SetElStruc")) out.structure = f;
+    }
+    return out;
+}
+
+std::string type_code(const header_info& data, bool needs_se)
+{
+    switch (data.data_type) {
+    case 'i': return "2I";
+    case 'c':
+    case 's': return "1C";
+    case 'r': return needs_se ? "RE" : (dims_of(data).size() > 2 ? "RL" : "2R");
+    default: internal_stop("write_meta_record_v1", "Bad Header Type " + std::string(1, data.data_type));
+    }
+}
+
+void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_labels& labels, bool needs_se)
+{
+    const std::string code = type_code(data, needs_se);
+    const bool seven = code == "RE" || code == "RL";
+    std::vector<std::int32_t> dims(7, 1);
+    if (code == "1C") dims = {static_cast<std::int32_t>(data_container_types::shape_size(data.in_data.data_dim)), data.in_data.c_len};
+    else {
+        const auto own = dims_of(data);
+        for (std::size_t k = 0; k < own.size() && k < 7; ++k) dims[k] = own[k];
+        if (!seven) dims.resize(2);
+    }
+    const std::string storage = seven && data.issparse ? "SPSE" : "FULL";
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_chars(code);
+    r.put_chars(storage);
+    r.put_chars(labels.long_name.full());
+    r.put_i32(static_cast<std::int32_t>(dims.size()));
+    r.put_all<std::int32_t>(dims);
+    har_records::write_record(unitnr, r, "write_meta_record_v1", 1);
+    data.onfile_storage = storage;
+    data.onfile_dtype = code;
+}
+
+
+// One argument of the set and element record.
+struct se_argument {
+    std::string set_name;
+    char status = 'u';
+    std::int32_t element_pos = 0;
+};
+
+struct se_contents {
+    std::vector<se_argument> args;
+    std::vector<std::string> element_names;
+    std::vector<header_info_types::header_info_ptr> blocks;   // distinct "k" sets
+};
+
+se_argument describe_argument(const header_index& hindex, const m_str::str& set_name, const m_str::str& link_name,
+                              se_contents& out, std::vector<std::pair<m_str::str, m_str::str>>& collected)
+{
+    se_argument a;
+    a.set_name = std::string(set_name.view());
+    auto link = hindex.hinfo_dict->get(link_name);
+    if (!link) internal_stop("write_SE_record_v1", "Subheader does not exist");
+    if (m_str::equals_str_char(link->role, "ElementInd")) {
+        a.status = 'e';
+        out.element_names.emplace_back(link->in_data.str_dat.empty() ? "" : link->in_data.str_dat.front().view());
+        header_info_types::header_info_ptr address;
+        m_str::str address_name;
+        header_index_types::get_header_friend_by_role(hindex, link->friends_list, "ElAddress", address, address_name);
+        if (address && !address->in_data.i_dat.empty()) a.element_pos = address->in_data.i_dat.front();
+    } else if (m_str::equals_str_char(link->role, "ElementSet")) {
+        a.status = 'k';
+        bool known = false;
+        for (const auto& [s, l] : collected) {
+            if (!m_str::equals(s, set_name)) continue;
+            if (!m_str::equals(l, link_name)) internal_stop("write_SE_record_v1", "%%WARNING same set name uses different links");
+            known = true;
+        }
+        if (!known) {
+            collected.emplace_back(set_name, link_name);
+            out.blocks.push_back(link);
+        }
+    }
+    return a;
+}
+
+se_contents collect_structure(const header_index& hindex, const header_info_types::header_info_ptr& structure)
+{
+    se_contents out;
+    if (!structure) return out;
+    const auto pairs = structure->in_data.str_dat;
+    std::vector<std::pair<m_str::str, m_str::str>> collected;
+    for (std::size_t j = 0; j + 1 < pairs.size(); j += 2)
+        out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out, collected));
+    return out;
+}
+
+void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const v1_labels& labels)
+{
+    const se_contents se = collect_structure(hindex, labels.structure);
+    const bool known = labels.structure != nullptr;
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_i32(static_cast<std::int32_t>(se.blocks.size()));
+    r.put_i32(known ? 1 : 0);
+    r.put_i32(static_cast<std::int32_t>(se.args.size()));
+    r.put_chars(labels.coefficient.full());
+    r.put_i32(known ? 1 : 0);
+    for (const auto& a : se.args) r.put_chars(platform::ftext(12, a.set_name).full());
+    for (const auto& a : se.args) r.put_chars(std::string(1, a.status));
+    for (const auto& a : se.args) r.put_i32(a.element_pos);
+    r.put_i32(static_cast<std::int32_t>(se.element_names.size()));
+    for (const auto& e : se.element_names) r.put_chars(platform::ftext(12, e).full());
+    har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
+    for (const auto& block : se.blocks) putheaders_v1::write_header_1c_s(unitnr, *block, 12);
+}
+
+void write_data_v1(std::int32_t unitnr, header_info& h)
+{
+    const std::string code(h.onfile_dtype.full());
+    auto& d = h.in_data;
+    if (code == "1C") {
+        if (d.thisdata == 'c') putheaders_v1::write_header_1c(unitnr, h);
+        else if (d.thisdata == 's') putheaders_v1::write_header_1c_s(unitnr, h, d.c_len);
+        else bad_combination("write_data_v1", "1C", d.thisdata);
+    } else if (code == "2I") {
+        putheaders_v1::write_header_2i(unitnr, h);
+    } else if (code == "2R") {
+        putheaders_v1::write_header_2r(unitnr, h);
+    } else if (d.thisdata == 'i') {
+        har_data_write_i_r::write_header_i_r_v1(unitnr, d.i_dat, *d.index, d.nnon_zero, h.issparse);
+    } else if (d.thisdata == 'r') {
+        har_data_write_r_r::write_header_r_r_v1(unitnr, d.r_dat, *d.index, d.nnon_zero, h.issparse);
+    } else if (d.thisdata == 'd') {
+        har_data_write_d_r::write_header_d_r_v1(unitnr, d.d_dat, *d.index, d.nnon_zero, h.issparse);
+    } else {
+        bad_combination("write_data_v1", "r", d.thisdata);
+    }
+}
+
+void write_header_v1(std::int32_t unitnr, header_index& hindex, header_info& data)
+{
+    const v1_labels labels = collect_labels(hindex, data);
+    const bool needs_se = data.data_type == 'r' && (!labels.coefficient.is_blank() || labels.structure);
+    write_meta_record_v1(unitnr, data, labels, needs_se);
+    if (needs_se) write_se_records_v1(unitnr, hindex, labels);
+    set_hinfo_data_onfile(unitnr, data);
+    write_data_v1(unitnr, data);
+}
+
+// ---- version 3 ----
+
+void write_subheader_data_v3(std::int32_t unitnr, header_info& h)
+{
+    auto& d = h.in_data;
+    const char m = d.thisdata;
+    const auto nz = d.nnon_zero;
+    const bool sp = h.issparse;
+    switch (h.data_type) {
+    case 'v': return;
+    case 'c':
+        if (m == 'c') return har_data_write_c_c::write_header_c_c(unitnr, d.c_dat, *d.index, nz, sp);
+        if (m == 's') return har_data_write_s_c::write_header_s_c(unitnr, d.str_dat, *d.index, nz, sp, d.c_len);
+        break;
+    case 'd':
+        if (m == 'i') return har_data_write_i_d::write_header_i_d(unitnr, d.i_dat, *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_d::write_header_r_d(unitnr, d.r_dat, *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_d::write_header_d_d(unitnr, d.d_dat, *d.index, nz, sp);
+        break;
+    case 'i':
+        if (m == 'i') return har_data_write_i_i::write_header_i_i(unitnr, d.i_dat, *d.index, nz, sp);
+        break;
+    case 'r':
+        if (m == 'i') return har_data_write_i_r::write_header_i_r(unitnr, d.i_dat, *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_r::write_header_r_r(unitnr, d.r_dat, *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_r::write_header_d_r(unitnr, d.d_dat, *d.index, nz, sp);
+        break;
+    default: break;
+    }
+    bad_combination("write_subheader_v3", std::string(1, h.data_type), m);
+}
+
+void write_subheader_v3(std::int32_t unitnr, const m_str::str& key, header_info& h)
+{
+    h.pos = har_records::stream_position(unitnr);
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_chars(platform::ftext(4, key.view()).full());
+    har_records::write_record(unitnr, r, "write_subheader_v3", 1);
+    const auto dims = dims_of(h);
+    r.clear();
+    r.put_blanks(8);
+    r.put_chars(std::string{h.data_type, h.transfer_type});
+    r.put_chars(h.issparse ? "SPSE" : "FULL");
+    r.put_chars(platform::ftext(10, h.role.view()).full());
+    if (h.data_type == 'c') {
+        r.put_i32(static_cast<std::int32_t>(dims.size()) + 1);
+        r.put_i32(h.in_data.c_len);
+    } else {
+        r.put_i32(static_cast<std::int32_t>(dims.size()));
+    }
+    r.put_all<std::int32_t>(dims);
+    har_records::write_record(unitnr, r, "write_subheader_v3", 2);
+    r.clear();
+    r.put_blanks(8);
+    const std::int32_t f = zq_list_str::list_str_size(h.friends_list);
+    r.put_i32(f < 0 ? 0 : f);
+    for (std::int32_t k = 1; k <= f; ++k)
+        r.put_chars(platform::ftext(4, zq_list_str::list_str_get(h.friends_list, k).view()).full());
+    har_records::write_record(unitnr, r, "write_subheader_v3", 3);
+    set_hinfo_data_onfile(unitnr, h);
+    write_subheader_data_v3(unitnr, h);
+}
+
+void write_header_v3(std::int32_t unitnr, header_index& hindex)
+{
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_chars("V3Ver3");
+    r.put_chars(platform::ftext(70, version_text).full());
+    r.put_i32(0);
+    har_records::write_record(unitnr, r, "write_header_v3", 1);
+    for (const auto& [key, h] : hindex.hinfo_dict->items()) write_subheader_v3(unitnr, key, *h);
+    r.clear();
+    r.put_blanks(4);
+    r.put_chars("END ");
+    har_records::write_record(unitnr, r, "write_header_v3", 2);
+}
+
+// Integer data of 3 to 7 dimensions go to version 1 as 4-byte reals.
+void downgrade_if_possible(header_index& hindex, header_info& data)
+{
+    const auto k = dims_of(data).size();
+    if (data.in_data.thisdata == 'i' && k >= 3 && k <= 7) {
+        hindex.headerversion = 1;
+        data.data_type = 'r';
+    }
+}
+
+}  // namespace
+
+void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h)
+{
+    h.data_pos = har_records::stream_position(unitnr);
+    h.onfile_clen = h.in_data.c_len;
+    std::vector<std::int32_t> dims;
+    if (const auto& ix = h.in_data.index) {
+        for (std::int32_t k = h.in_data.thisdata == 'c' ? 2 : 1; k <= ix->ndim; ++k)
+            dims.push_back(static_cast<std::int32_t>(ix->level(k).dim_size));
+    }
+    h.onfile_dim = std::move(dims);
+}
+
+void write_header_to_file(std::int32_t unitnr, std::string_view header, std::optional<std::int32_t> forced_hversion)
+{
+    header_index_types::header_index_ptr hindex;
+    har_files::get_header_index(unitnr, header, hindex, false);
+    if (forced_hversion) hindex->headerversion = *forced_hversion;
+    auto data = hindex->hinfo_dict->get(m_str::str("DATA"));
+    if (!data) internal_stop("write_header_to_file", "Subheader does not exist");
+    const std::int64_t start = har_records::stream_size(unitnr) + 1;
+    hindex->pos = start;
+    const platform::ftext name(4, hindex->header_name.view());
+    read_write_error_handler::set_error_info(unitnr, name.full());
+    har_records::stream_seek(unitnr, start);
+    har_records::record_buffer r;
+    r.put_chars(name.full());
+    har_records::write_record(unitnr, r, "write_header_to_file", 1);
+    downgrade_if_possible(*hindex, *data);
+    if (hindex->headerversion == 1) write_header_v1(unitnr, *hindex, *data);
+    else if (hindex->headerversion == 3) write_header_v3(unitnr, *hindex);
+    else internal_stop("write_header_to_file", "Bad Header version");
+}
+
+}  // namespace har_data_write

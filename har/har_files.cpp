@@ -1,0 +1,110 @@
+#include "har/har_files.h"
+
+#include <string>
+
+#include "core/termination.h"
+#include "platform/ftext.h"
+#include "platform/process_end.h"
+
+namespace har_files {
+
+m_dict_str_dict_str_header_index::dict_str_dict_str_header_index_ptr index;
+
+namespace {
+
+m_str::str unit_key(std::int32_t unitnr) { return m_str::str_from_int(unitnr); }
+
+m_str::str header_key(std::string_view header) { return m_str::str(platform::ftext::trim_right(header)); }
+
+[[noreturn]] void stop(std::string_view caller, std::string_view message, std::int32_t type)
+{
+    termination::error_stop(caller, message, type);
+    platform::end_process(type == termination::et_internal ? 4 : 1);
+}
+
+m_dict_str_header_index::dict_str_header_index_ptr required_file_index(std::int32_t unitnr, std::string_view caller,
+                                                                         std::string_view message)
+{
+    auto files = file_index(unitnr);
+    if (!files) stop(caller, message, termination::et_internal);
+    return files;
+}
+
+}  // namespace
+
+m_dict_str_header_index::dict_str_header_index_ptr file_index(std::int32_t unitnr)
+{
+    return index ? index->get(unit_key(unitnr)) : nullptr;
+}
+
+void ensure_har_file_index(std::int32_t unitnr)
+{
+    if (!index) m_dict_str_dict_str_header_index::dict_str_dict_str_header_index_init(index);
+    const m_str::str key = unit_key(unitnr);
+    index->del(key);
+    m_dict_str_header_index::dict_str_header_index_ptr files;
+    m_dict_str_header_index::dict_str_header_index_init(files, 20, "HINDEX", true);
+    index->set(key, files);
+}
+
+void add_header_to_har_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex)
+{
+    if (!hindex) stop("add_header_to_har_file", "Problem hindex not associated", termination::et_internal);
+    auto files = required_file_index(unitnr, "add_header_to_har_file", "File not in index");
+    files->set(header_key(hindex->header_name.view()), hindex);
+}
+
+m_str::str generated_header_name(std::int32_t n)
+{
+    std::string name = "X";
+    for (const std::int32_t part : {(n / 10000) % 100, (n / 100) % 100, n % 100})
+        name.push_back(static_cast<char>(static_cast<unsigned char>(128 + part)));
+    return m_str::str(name);
+}
+
+void get_header_index(std::int32_t unitnr, std::string_view header, header_index_types::header_index_ptr& hindex,
+                      bool should_generate)
+{
+    hindex.reset();
+    auto files = required_file_index(unitnr, "get_header_index", "Unit not in Index");
+    const m_str::str key = header_key(header);
+    hindex = files->get(key);
+    if (hindex) return;
+    if (!should_generate)
+        stop("get_header_index", "Header " + std::string(key.view()) + " not on file", termination::et_message);
+    header_index_types::header_index_init(hindex);
+    hindex->header_name = key.length() <= 4 ? key : generated_header_name(files->size());
+    files->set(key, hindex);
+}
+
+void get_subheader_info(std::int32_t unitnr, const m_str::str& header, const std::optional<m_str::str>& subheader,
+                        header_info_types::header_info_ptr& hinfo)
+{
+    header_index_types::header_index_ptr hindex;
+    get_header_index(unitnr, header.view(), hindex, false);
+    hinfo = hindex->hinfo_dict->get(subheader ? *subheader : m_str::str("DATA"));
+    if (!hinfo) stop("get_subheader_info", "Subheader does not exist", termination::et_internal);
+}
+
+bool file_has_header(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader)
+{
+    auto files = file_index(unitnr);
+    if (!files) return false;
+    auto hindex = files->get(header_key(header));
+    if (!hindex) return false;
+    return !subheader || hindex->hinfo_dict->haskey(m_str::str(*subheader));
+}
+
+void get_headers_on_file(std::int32_t unitnr, std::vector<m_str::str>& headers)
+{
+    headers = required_file_index(unitnr, "get_headers_on_file", "File not in index")->keys();
+}
+
+void remove_har_file_index(std::int32_t unitnr)
+{
+    if (!index) return;
+    index->del(unit_key(unitnr));
+    if (index->size() == 0) index.reset();
+}
+
+}  // namespace har_files
