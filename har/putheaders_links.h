@@ -4,19 +4,17 @@
 // structure, each made a friend of "DATA") and writing it to the file.
 //
 // The building and writing operations are not part of the library yet: until
-// they are, these entry points stop the run as an internal error, and the
-// set and element record is a minimal one of our own with the fields used.
+// they are, these entry points stop the run as an internal error.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "har/data_container_types.h"
 #include "har/indexing_types.h"
+#include "har/zqbas1_procedures.h"
 #include "platform/ftext.h"
 
 namespace putheaders_links {
@@ -33,32 +31,8 @@ struct setel_info {
     std::vector<std::int32_t> elementnums;
 };
 
-// The labels of a header in the form of the older routines: coefficient
-// name and, per argument, set, status and element labels.
-struct tphasetandeltinfo {
-    static constexpr std::size_t max_args = 15;
-    std::int32_t coeffdim = -1;
-    platform::ftext csname{40};
-    std::array<platform::ftext, max_args> setnames = blank_names();
-    std::array<char, max_args> argstatus = blank_status();
-    std::array<std::int64_t, max_args> argelad{};
-    std::array<std::int64_t, max_args> argelno{};
-    std::optional<std::vector<char>> stel;
-    std::int32_t lenstringsinstel = -1;
-
-    static std::array<platform::ftext, max_args> blank_names()
-    {
-        std::array<platform::ftext, max_args> a;
-        a.fill(platform::ftext(40));
-        return a;
-    }
-    static std::array<char, max_args> blank_status()
-    {
-        std::array<char, max_args> a;
-        a.fill(' ');
-        return a;
-    }
-};
+// The labels of a header in the form of the older routines.
+using tphasetandeltinfo = zqbas1_procedures::tphasetandeltinfo;
 
 // The "DATA" sub-header of data type data_type, referring to array and
 // walked by index; the header is created in the unit's index when new.

@@ -165,7 +165,7 @@ std::vector<std::int32_t> as_int32(std::span<const std::int64_t> v)
 void record_sets(std::int32_t unitnr, std::string_view header, const tphasetandeltinfo& hsei,
                  std::span<const std::int64_t> hmtowritearray)
 {
-    if (hsei.coeffdim < 0 || static_cast<std::size_t>(hsei.coeffdim) > tphasetandeltinfo::max_args ||
+    if (hsei.coeffdim < 0 || static_cast<std::size_t>(hsei.coeffdim) > hsei.setnames.size() ||
         static_cast<std::size_t>(hsei.coeffdim) > hmtowritearray.size())
         refuse(name, "Coefficient dimension outside the set record");
     const auto n = static_cast<std::size_t>(hsei.coeffdim);
