@@ -1,36 +1,58 @@
 #include "har/putheaders_links.h"
 
-#include "hardata/read_write_error_handler.h"
+#include "har/create_header_methods.h"
+#include "har/har_data_write.h"
 
 namespace putheaders_links {
 
 namespace {
 
-[[noreturn]] void not_built(std::string_view operation)
+// Makes the sub-header just built a friend of "DATA".
+void befriend_data(std::int32_t unitnr, std::string_view header, const m_str::str& subhead)
 {
-    read_write_error_handler::internal_stop(operation, "E-Header building and writing not available");
+    create_header_methods::add_header_friend(unitnr, header, m_str::str("DATA"), subhead);
 }
 
 }  // namespace
 
-void set_data(std::int32_t, std::string_view, char, const data_container_types::data_array&,
-              const indexing_types::indexer_ptr&)
+void set_data(std::int32_t unitnr, std::string_view header, char data_type, const data_container_types::data_array& array,
+              const indexing_types::indexer_ptr& index)
 {
-    not_built("set_header_data_obj");
+    data_container_types::set_data_args args;
+    args.array = array;
+    args.index = index;
+    create_header_methods::set_header_data_obj(unitnr, header, data_type, "DATA", args);
 }
 
-void set_long_name(std::int32_t, std::string_view, std::string_view) { not_built("set_header_lname_via_hname"); }
-
-void set_coefficient_name(std::int32_t, std::string_view, std::string_view)
+void set_long_name(std::int32_t unitnr, std::string_view header, std::string_view lname)
 {
-    not_built("set_header_sname_via_hname");
+    m_str::str subhead;
+    create_header_methods::set_header_lname_via_hname(unitnr, header, lname, subhead);
+    befriend_data(unitnr, header, subhead);
 }
 
-void set_sets_and_elements(std::int32_t, std::string_view, const setel_info&)
+void set_coefficient_name(std::int32_t unitnr, std::string_view header, std::string_view csname)
 {
-    not_built("set_header_setel_info_via_hname");
+    m_str::str subhead;
+    create_header_methods::set_header_sname_via_hname(unitnr, header, csname, subhead);
+    befriend_data(unitnr, header, subhead);
 }
 
-void write_header(std::int32_t, std::string_view) { not_built("write_header_to_file"); }
+void set_sets_and_elements(std::int32_t unitnr, std::string_view header, const setel_info& info)
+{
+    create_header_methods::setel_args args;
+    args.setnames = info.setnames;
+    args.argstatus = info.argstatus;
+    args.elements = info.elements;
+    args.lenelements = info.lenelements;
+    args.elemaddr = info.elemaddr;
+    args.arraydims = info.arraydims;
+    args.elementnums = info.elementnums;
+    m_str::str subhead;
+    create_header_methods::set_header_setel_info_via_hname(unitnr, header, args, subhead);
+    befriend_data(unitnr, header, subhead);
+}
+
+void write_header(std::int32_t unitnr, std::string_view header) { har_data_write::write_header_to_file(unitnr, header); }
 
 }  // namespace putheaders_links

@@ -2,9 +2,6 @@
 // header in the unit's index (its "DATA" sub-header referring to the caller's
 // array, the long name, the coefficient name and the set and element
 // structure, each made a friend of "DATA") and writing it to the file.
-//
-// The building and writing operations are not part of the library yet: until
-// they are, these entry points stop the run as an internal error.
 #pragma once
 
 #include <cstdint>
