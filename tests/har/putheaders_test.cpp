@@ -9,6 +9,7 @@
 #include "hartext/text_test_util.h"
 #include "core/zq_callinfo.h"
 #include "har/putheaders.h"
+#include "putheaders_fixture.h"
 #include "runctl/zqbasopt.h"
 
 namespace {
@@ -34,7 +35,7 @@ void expect_refusals(const std::vector<refusal<Call>>& cases, int code)
     for (const auto& k : cases) {
         Call c;
         k.set(c);
-        expect_stop([&] { c.call(); }, k.message, k.routine, code);
+        expect_stop([&] { c.write(); }, k.message, k.routine, code);
     }
 }
 
@@ -101,7 +102,7 @@ struct v3_call {
         sel.hmtowritearray = counts;
         sel.nssmap = nssmap;
     }
-    void call()
+    void write()
     {
         ftext errmes(80);
         putheaders::putv3haess(40, "ABCD", to, in, sel, false, hsei, "long", false, errmes);
@@ -128,7 +129,7 @@ TEST_F(putheaders_test, copies_into_the_chosen_output_with_conversion)
         v.to.copytooutarray = c.to == 'r';
         v.to.copytooutarraydbl = c.to == 'd';
         v.to.copytooutintarray = c.to == 'i';
-        v.call();
+        v.write();
         std::vector<double> got;
         for (std::size_t k = 0; k < 5; ++k)
             got.push_back(c.to == 'r' ? v.out_r[k] : c.to == 'd' ? v.out_d[k] : v.out_i[k]);
@@ -161,59 +162,27 @@ TEST_F(putheaders_test, copy_sizes_checked_against_the_arrays)
     v3_call v;
     v.in.writefromsingle = v.to.copytooutarray = true;
     v.in.sizesinglearray = 7;  // more than the array holds
-    expect_stop([&] { v.call(); }, "Array size larger than the array", "PUTV3HAESS", 1);
+    expect_stop([&] { v.write(); }, "Array size larger than the array", "PUTV3HAESS", 1);
     v3_call w;
     w.in.writefromsingle = w.to.copytooutarray = true;
     w.sel.dssdecn = 3;  // no such table
-    expect_stop([&] { w.call(); }, "Table size larger than the table", "PUTV3HAESS", 1);
+    expect_stop([&] { w.write(); }, "Table size larger than the table", "PUTV3HAESS", 1);
     v3_call x;
     x.in.writefromint = x.to.copytooutarray = true;
     x.to.dimoutarray = 6;  // the output holds 5
-    expect_stop([&] { x.call(); }, "Output array smaller than its size", "copy_Header_i_r", 1);
+    expect_stop([&] { x.write(); }, "Output array smaller than its size", "copy_Header_i_r", 1);
 }
-
-// The classic argument description of a 3 x 2 coefficient.
-struct classic_call {
-    std::vector<float> arr{1, 2, 3, 4, 5, 6};
-    std::array<std::int64_t, 7> dims{3, 2, 1, 1, 1, 1, 1};
-    std::array<std::int64_t, 7> starts{1, 1, 1, 1, 1, 1, 1};
-    std::array<std::int64_t, 7> counts{3, 2, 1, 1, 1, 1, 1};
-    std::vector<ftext> stname{ftext(12, "COM"), ftext(12, "REG")};
-    std::vector<ftext> stel{ftext(12, "c1"), ftext(12, "c2"), ftext(12, "c3"), ftext(12, "r1"), ftext(12, "r2")};
-    std::vector<std::int32_t> elno{0, 0, 0, 0, 0, 0, 0};
-    std::vector<std::int32_t> elad{1, 4, 0, 0, 0, 0, 0};
-    putheaders::classic_arguments args;
-    classic_call()
-    {
-        args.writse = true;
-        args.acdim = 2;
-        args.csname = "coef";
-        args.stknow = true;
-        args.ddset = 7;
-        args.stname = stname;
-        args.stelst = "kk";
-        args.elno = elno;
-        args.elad = elad;
-        args.mmel = 5;
-        args.stel = stel;
-    }
-    void call()
-    {
-        ftext errmes(80);
-        putheaders::put7re(40, "ABCD", arr, dims, starts, counts, args, "long name", false, errmes);
-    }
-};
 
 TEST_F(putheaders_test, put7re_refuses_slices_and_set_tables_that_do_not_fit)
 {
-    expect_refusals<classic_call>({
-        {[](classic_call& c) { c.starts[1] = 2; }, "Selected position outside the input array", "put7re"},
-        {[](classic_call& c) { c.starts[0] = 0; }, "Selected position outside the input array", "put7re"},
-        {[](classic_call& c) { c.arr.pop_back(); }, "Slice outside the array", "put7re"},
-        {[](classic_call& c) { c.args.ddset = 1; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
-        {[](classic_call& c) { c.args.mmel = 6; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
-        {[](classic_call& c) { c.args.stelst = "k"; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
-        {[](classic_call& c) { c.args.ddset = 8; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
+    expect_refusals<putheaders_tests::labelled>({
+        {[](putheaders_tests::labelled& c) { c.starts[1] = 2; }, "Selected position outside the input array", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.starts[0] = 0; }, "Selected position outside the input array", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.arr.pop_back(); }, "Slice outside the array", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.args.ddset = 1; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.args.mmel = 5; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.args.stelst = "k"; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.args.ddset = 8; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
                                   },
                                   1);
 }
