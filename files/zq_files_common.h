@@ -1,0 +1,31 @@
+// Small helpers shared by the file routines: writing one message, numbers
+// right-justified, trimmed lengths and the last component of a path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+namespace zq_files_common {
+
+// Writes text through the message writer in the given mode and unit.
+void write(std::string_view mode, std::int32_t unit, std::string_view text);
+// Writes text in mode "t" to the terminal and log.
+void write_t(std::string_view text);
+// value right-justified in width columns (asterisks when it does not fit).
+std::string rjust(std::int64_t value, int width);
+// Length without trailing blanks, at least 1.
+std::size_t length_at_least_1(std::string_view text);
+// 1-based position of the last "." after the last "/" or "\" within the
+// first n characters; 0 when there is none.
+std::size_t last_suffix_dot(std::string_view name, std::size_t n);
+// Sets errmes and stops through the error stop with the caller's name.
+void stop(std::string_view caller, std::string_view text, std::int32_t kind, platform::ftext& errmes);
+// The compiler name of the build ("GF32").
+std::string compiler_name();
+// The operating-system word without trailing blanks.
+std::string os_word();
+
+}  // namespace zq_files_common
