@@ -107,4 +107,6 @@ void remove_har_file_index(std::int32_t unitnr)
     if (index->size() == 0) index.reset();
 }
 
+void reset_index() { index.reset(); }
+
 }  // namespace har_files

@@ -37,6 +37,9 @@ void get_headers_on_file(std::int32_t unitnr, std::vector<m_str::str>& headers);
 // with its last unit.
 void remove_har_file_index(std::int32_t unitnr);
 
+// Forgets every unit's file index (a fresh start for tests).
+void reset_index();
+
 // The on-file name of the header created when the unit's file index holds n
 // headers: "X" and the bytes 128 + (n/10000)%100, 128 + (n/100)%100, 128 + n%100.
 m_str::str generated_header_name(std::int32_t n);

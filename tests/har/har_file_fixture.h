@@ -68,6 +68,19 @@ inline set_data_args char_args(std::vector<char>& v, std::int32_t len, std::vect
     return a;
 }
 
+inline std::string name_record(std::string_view name) { return record(bytes().text(name)); }
+
+// A classic meta record.
+inline bytes v1_meta(std::string_view code, std::string_view storage, std::vector<std::int32_t> dims,
+                     std::string_view lname = "")
+{
+    bytes b;
+    b.blanks(4).text(code).text(storage).text(std::string(lname) + std::string(70 - lname.size(), ' '));
+    b.i32(static_cast<std::int32_t>(dims.size()));
+    for (const auto d : dims) b.i32(d);
+    return b;
+}
+
 // The records of a file: each payload in order.
 inline std::vector<std::string> records_of(const std::string& file)
 {

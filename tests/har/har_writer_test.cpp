@@ -8,18 +8,6 @@ namespace {
 
 using namespace har_file_tests;
 
-bytes v1_meta(std::string_view code, std::string_view storage, std::vector<std::int32_t> dims,
-              std::string_view lname = "")
-{
-    bytes b;
-    b.blanks(4).text(code).text(storage).text(std::string(lname) + std::string(70 - lname.size(), ' '));
-    b.i32(static_cast<std::int32_t>(dims.size()));
-    for (const auto d : dims) b.i32(d);
-    return b;
-}
-
-std::string name_record(std::string_view name) { return record(bytes().text(name)); }
-
 // A header holding only a DATA sub-header, in version 3.
 header_info_types::header_info_ptr bare_v3_header(std::string_view name, const set_data_args& args, char letter)
 {
