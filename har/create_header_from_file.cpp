@@ -65,15 +65,19 @@ std::vector<m_str::str> read_friends(std::int32_t unitnr)
     return out;
 }
 
-// Elements of a sub-header read at parse time: the product of its on-file
-// dimensions, refused when it passes what the rest of the file could hold.
+// Elements of a sub-header read from the file into storage of its own: the
+// product of its on-file dimensions, refused when full storage would need
+// more than the rest of the file or sparse storage more than a fixed bound.
+constexpr std::int64_t max_sparse_elements = std::int64_t{1} << 28;
+
 std::int64_t checked_count(std::int32_t unitnr, const header_info_types::header_info& h)
 {
     const std::int64_t room = har_records::stream_size(unitnr) - h.data_pos + 1;
+    const std::int64_t limit = h.issparse ? max_sparse_elements : (room > 0 ? room : 0);
     std::int64_t n = 1;
     for (const auto d : h.onfile_dim.value_or(std::vector<std::int32_t>{})) {
         if (d == 0) return 0;
-        if (n > (room > 0 ? room : 0) / d) refuse_header("store_data_from_file", 1, "Sub-header larger than the file");
+        if (d < 0 || n > limit / d) refuse_header("store_data_from_file", 1, "Sub-header larger than the file");
         n *= d;
     }
     return n;

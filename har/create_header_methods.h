@@ -62,7 +62,8 @@ void set_header_setel_info_via_hname(std::int32_t unitnr, std::string_view heade
 // (at position ipos); reads its meta and friends records and registers it.
 void replicate_header_from_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex,
                                 const m_str::str& subhead, std::int64_t ipos);
-// Parse time: reads the data of sub-header subhead into owned storage.
+// Reads the data of sub-header subhead into new storage of its file type
+// (parse time for small sub-headers; tools use it for DATA as well).
 void store_data_from_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex,
                           const m_str::str& subhead);
 
