@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_files_common.h"
+#include "har/har_files.h"
+#include "har/har_records.h"
+#include "har/header_index_types.h"
+#include "har/read_header_methods.h"
 #include "platform/units.h"
 
 namespace zqbas1_variables {
@@ -24,18 +27,6 @@ namespace {
 
 namespace units = platform::units;
 using platform::ftext;
-
-struct char_header {
-    std::vector<std::string> strings;
-    std::string lname;
-};
-using unit_entry = std::map<std::string, char_header>;
-
-std::map<std::int32_t, unit_entry>& index_table()
-{
-    static std::map<std::int32_t, unit_entry> table;
-    return table;
-}
 
 std::string key_of(std::string_view name)
 {
@@ -84,79 +75,56 @@ void write_stream_record(std::int32_t unit, const std::string& data)
     units::write_bytes(unit, framed.data(), framed.size());
 }
 
-// The strings of a 1C data record: its records-to-come count, or 0 when it is none.
-std::int32_t read_strings(const std::string& rec, std::int32_t length, char_header& h)
+// The strings of a 1C data record appended to strings: its records-to-come count, or 0 when it is none.
+std::int32_t read_strings(const std::string& rec, std::int32_t length, std::vector<std::string>& strings)
 {
     if (rec.size() < 16 || length <= 0) return 0;
     const std::int32_t here = get_i32(rec, 12);
     if (here < 0 || rec.size() < 16 + static_cast<std::size_t>(here) * static_cast<std::size_t>(length)) return 0;
     for (std::int32_t k = 0; k < here; ++k)
-        h.strings.push_back(rec.substr(16 + static_cast<std::size_t>(k * length), static_cast<std::size_t>(length)));
+        strings.push_back(rec.substr(16 + static_cast<std::size_t>(k) * static_cast<std::size_t>(length),
+                                     static_cast<std::size_t>(length)));
     return get_i32(rec, 4);
 }
 
-}  // namespace
-
-namespace read_header_methods {
-
-void create_har_file_index(std::int32_t unitnr)
+// The strings and long name of the character header at 1-based pos; false when it is none.
+bool read_char_header(std::int32_t unit, std::int64_t pos, std::vector<std::string>& strings, std::string& lname)
 {
-    unit_entry& entry = index_table()[unitnr];
-    units::unit_info info;
-    units::inquire(unitnr, info);
-    std::int64_t pos = info.position;
+    const std::int64_t size = har_records::stream_size(unit);
     std::string rec;
-    std::string current;
-    std::int32_t length = 0;
-    while (read_stream_record(unitnr, pos, info.size, rec)) {
-        if (rec.size() == 4 && rec.substr(0, 4) != "    ") {
-            current = key_of(rec);
-            entry[current] = char_header{};
-            length = 0;
-        } else if (!current.empty() && rec.size() >= 92 && rec.substr(4, 2) == "1C") {
-            entry[current].lname = rec.substr(10, 70);
-            length = get_i32(rec, 88);
-        } else if (!current.empty() && length > 0) {
-            if (read_strings(rec, length, entry[current]) <= 1) length = 0;
-        }
-    }
+    if (!read_stream_record(unit, pos, size, rec) || rec.size() != 4) return false;
+    if (!read_stream_record(unit, pos, size, rec) || rec.size() < 92 || rec.substr(4, 2) != "1C") return false;
+    lname = rec.substr(10, 70);
+    const std::int32_t length = get_i32(rec, 88);
+    while (read_stream_record(unit, pos, size, rec))
+        if (read_strings(rec, length, strings) <= 1) break;
+    return true;
 }
 
-}  // namespace read_header_methods
-
-namespace har_files {
-
-void remove_har_file_index(std::int32_t unitnr) { index_table().erase(unitnr); }
-
-bool file_has_header(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader)
-{
-    const auto unit = index_table().find(unitnr);
-    if (unit == index_table().end()) return false;
-    if (subheader.has_value()) return false;
-    return unit->second.count(key_of(header)) > 0;
-}
-
-void reset_index() { index_table().clear(); }
-
-}  // namespace har_files
+}  // namespace
 
 void getcvc(std::int32_t unit, std::string_view header, std::span<platform::ftext> array, std::int32_t dimarr,
             std::int32_t arrst, std::int32_t, std::int32_t, platform::ftext& lname, platform::ftext& errmes)
 {
     zq_callinfo::scope trace("GETCVC");
-    const auto entry = index_table().find(unit);
-    const auto found = entry == index_table().end() ? unit_entry::const_iterator{} : entry->second.find(key_of(header));
-    if (entry == index_table().end() || found == entry->second.end()) {
+    std::vector<std::string> strings;
+    std::string long_name;
+    header_index_types::header_index_ptr hindex;
+    if (har_files::file_has_header(unit, header)) har_files::get_header_index(unit, header, hindex, false);
+    const std::int64_t back = har_records::stream_position(unit);
+    const bool found = hindex && read_char_header(unit, hindex->pos, strings, long_name);
+    har_records::stream_seek(unit, back);
+    if (!found) {
         zq_files_common::write_t("\\\\n There is no header '" + std::string(header) + "' on the file.");
         return zq_files_common::stop("GETCVC", "E-HEADER NOT FOUND", termination::et_message, errmes);
     }
     const std::size_t limit = std::min<std::size_t>(array.size(), static_cast<std::size_t>(std::max(dimarr, 0)));
     std::size_t at = static_cast<std::size_t>(std::max(arrst, 1)) - 1;
-    for (const std::string& s : found->second.strings) {
+    for (const std::string& s : strings) {
         if (at >= limit) break;
         array[at++] = s;
     }
-    lname = found->second.lname;
+    lname = long_name;
 }
 
 void putcv(std::int32_t unitnr, std::string_view header, std::span<const platform::ftext> arr, std::int32_t dimarr,
@@ -167,9 +135,7 @@ void putcv(std::int32_t unitnr, std::string_view header, std::span<const platfor
     if (nput < 0 || chl <= 0 || first + static_cast<std::size_t>(nput) > std::min<std::size_t>(arr.size(),
                                                                                               static_cast<std::size_t>(std::max(dimarr, 0))))
         return zq_files_common::stop("PUTCV", "E-Unexpected PUTCV arguments", termination::et_internal, errmes);
-    char_header h;
-    h.lname = std::string(ftext(70, lname).full());
-    std::string meta = "    1CFULL" + h.lname;
+    std::string meta = "    1CFULL" + std::string(ftext(70, lname).full());
     put_i32(meta, 2);
     put_i32(meta, nput);
     put_i32(meta, chl);
@@ -180,12 +146,20 @@ void putcv(std::int32_t unitnr, std::string_view header, std::span<const platfor
     for (std::int32_t k = 0; k < nput; ++k) {
         const std::string s(ftext(static_cast<std::size_t>(chl), arr[first + static_cast<std::size_t>(k)].full()).full());
         data += s;
-        h.strings.push_back(s);
     }
+    const std::int64_t start = har_records::stream_position(unitnr);
     write_stream_record(unitnr, std::string(ftext(4, header).full()));
     write_stream_record(unitnr, meta);
     write_stream_record(unitnr, data);
-    index_table()[unitnr][key_of(header)] = std::move(h);
+    const std::int64_t end = har_records::stream_position(unitnr);
+    // The header written is parsed back into the unit's file index.
+    har_records::stream_seek(unitnr, start);
+    header_index_types::header_index_ptr hindex;
+    header_index_types::header_index_init(hindex);
+    bool at_end = false;
+    read_header_methods::parse_next_header(unitnr, hindex, at_end);
+    if (!at_end) har_files::add_header_to_har_file(unitnr, hindex);
+    har_records::stream_seek(unitnr, end);
 }
 
 namespace {

@@ -1,13 +1,13 @@
-// SEAM: the services of the header-array core that opening, closing and the
-// creation information use: the index of open header-array units, the
-// reading and writing of one character header, and the reader of a file's
+// SEAM: the services of the header-array core that the creation information
+// and the opener use and that the header-array modules do not give yet: the
+// reading and writing of one character header and the reader of a file's
 // storage-form marker. These bodies are the least the file routines need
-// (version-1 character headers only); the header-array modules replace them
-// with the full routines of the same names and signatures.
+// (version-1 character headers only, indexed through har_files and
+// read_header_methods); the header-array modules replace them with the full
+// routines of the same names and signatures.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,26 +19,6 @@ namespace zqbas1_variables {
 extern bool putcv_write_log_report;
 
 }  // namespace zqbas1_variables
-
-namespace read_header_methods {
-
-// Reads the header-array file on the stream unit from its current position
-// to its end into the unit's entry of the index.
-void create_har_file_index(std::int32_t unitnr);
-
-}  // namespace read_header_methods
-
-namespace har_files {
-
-// Drops the unit's entry; a unit the index does not hold is left alone.
-void remove_har_file_index(std::int32_t unitnr);
-// True when the unit's entry holds the header (and the sub-header, when given).
-bool file_has_header(std::int32_t unitnr, std::string_view header,
-                     std::optional<std::string_view> subheader = std::nullopt);
-// Forgets every entry (a fresh start for tests).
-void reset_index();
-
-}  // namespace har_files
 
 // Reads the strings of a character header into array from element arrst
 // (1-based) on, and its long name.

@@ -6,7 +6,7 @@
 #include "core/termination_reports.h"
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
-#include "files/har_services_seam.h"
+#include "har/har_files.h"
 #include "files/zq_binary.h"
 #include "files/zq_files_common.h"
 #include "files/zq_unit_table.h"

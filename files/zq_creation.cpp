@@ -11,6 +11,7 @@
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "files/har_services_seam.h"
+#include "har/har_files.h"
 #include "files/zq_close.h"
 #include "files/zq_files_common.h"
 #include "platform/units.h"

@@ -8,6 +8,8 @@
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/har_services_seam.h"
+#include "har/har_files.h"
+#include "har/read_header_methods.h"
 #include "files/zq_binary.h"
 #include "files/zq_close.h"
 #include "files/zq_creation.h"
