@@ -1,5 +1,5 @@
-// SEAM: least behaviour of the header-array services that the file routines
-// call (see har_services_seam.h); replaced by the header-array modules.
+// SEAM: least behaviour of the storage-form marker reader that the file
+// routines call (see har_services_seam.h); replaced by its own module.
 #include "files/har_services_seam.h"
 
 #include <algorithm>
@@ -11,17 +11,7 @@
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_files_common.h"
-#include "har/har_files.h"
-#include "har/har_records.h"
-#include "har/header_index_types.h"
-#include "har/read_header_methods.h"
 #include "platform/units.h"
-
-namespace zqbas1_variables {
-
-bool putcv_write_log_report = true;
-
-}  // namespace zqbas1_variables
 
 namespace {
 
@@ -33,11 +23,6 @@ std::string key_of(std::string_view name)
     std::string key(ftext::trim_right(name.substr(0, std::min<std::size_t>(name.size(), 4))));
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return key;
-}
-
-void put_i32(std::string& out, std::int32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
 }
 
 std::int32_t get_i32(const std::string& in, std::size_t at)
@@ -66,101 +51,7 @@ bool read_stream_record(std::int32_t unit, std::int64_t& pos, std::int64_t size,
     return true;
 }
 
-void write_stream_record(std::int32_t unit, const std::string& data)
-{
-    std::string framed;
-    put_i32(framed, static_cast<std::int32_t>(data.size()));
-    framed += data;
-    put_i32(framed, static_cast<std::int32_t>(data.size()));
-    units::write_bytes(unit, framed.data(), framed.size());
-}
-
-// The strings of a 1C data record appended to strings: its records-to-come count, or 0 when it is none.
-std::int32_t read_strings(const std::string& rec, std::int32_t length, std::vector<std::string>& strings)
-{
-    if (rec.size() < 16 || length <= 0) return 0;
-    const std::int32_t here = get_i32(rec, 12);
-    if (here < 0 || rec.size() < 16 + static_cast<std::size_t>(here) * static_cast<std::size_t>(length)) return 0;
-    for (std::int32_t k = 0; k < here; ++k)
-        strings.push_back(rec.substr(16 + static_cast<std::size_t>(k) * static_cast<std::size_t>(length),
-                                     static_cast<std::size_t>(length)));
-    return get_i32(rec, 4);
-}
-
-// The strings and long name of the character header at 1-based pos; false when it is none.
-bool read_char_header(std::int32_t unit, std::int64_t pos, std::vector<std::string>& strings, std::string& lname)
-{
-    const std::int64_t size = har_records::stream_size(unit);
-    std::string rec;
-    if (!read_stream_record(unit, pos, size, rec) || rec.size() != 4) return false;
-    if (!read_stream_record(unit, pos, size, rec) || rec.size() < 92 || rec.substr(4, 2) != "1C") return false;
-    lname = rec.substr(10, 70);
-    const std::int32_t length = get_i32(rec, 88);
-    while (read_stream_record(unit, pos, size, rec))
-        if (read_strings(rec, length, strings) <= 1) break;
-    return true;
-}
-
 }  // namespace
-
-void getcvc(std::int32_t unit, std::string_view header, std::span<platform::ftext> array, std::int32_t dimarr,
-            std::int32_t arrst, std::int32_t, std::int32_t, platform::ftext& lname, platform::ftext& errmes)
-{
-    zq_callinfo::scope trace("GETCVC");
-    std::vector<std::string> strings;
-    std::string long_name;
-    header_index_types::header_index_ptr hindex;
-    if (har_files::file_has_header(unit, header)) har_files::get_header_index(unit, header, hindex, false);
-    const std::int64_t back = har_records::stream_position(unit);
-    const bool found = hindex && read_char_header(unit, hindex->pos, strings, long_name);
-    har_records::stream_seek(unit, back);
-    if (!found) {
-        zq_files_common::write_t("\\\\n There is no header '" + std::string(header) + "' on the file.");
-        return zq_files_common::stop("GETCVC", "E-HEADER NOT FOUND", termination::et_message, errmes);
-    }
-    const std::size_t limit = std::min<std::size_t>(array.size(), static_cast<std::size_t>(std::max(dimarr, 0)));
-    std::size_t at = static_cast<std::size_t>(std::max(arrst, 1)) - 1;
-    for (const std::string& s : strings) {
-        if (at >= limit) break;
-        array[at++] = s;
-    }
-    lname = long_name;
-}
-
-void putcv(std::int32_t unitnr, std::string_view header, std::span<const platform::ftext> arr, std::int32_t dimarr,
-           std::int32_t arrst, std::int32_t nput, std::int32_t chl, std::string_view lname, platform::ftext& errmes)
-{
-    zq_callinfo::scope trace("PUTCV");
-    const std::size_t first = static_cast<std::size_t>(std::max(arrst, 1)) - 1;
-    if (nput < 0 || chl <= 0 || first + static_cast<std::size_t>(nput) > std::min<std::size_t>(arr.size(),
-                                                                                              static_cast<std::size_t>(std::max(dimarr, 0))))
-        return zq_files_common::stop("PUTCV", "E-Unexpected PUTCV arguments", termination::et_internal, errmes);
-    std::string meta = "    1CFULL" + std::string(ftext(70, lname).full());
-    put_i32(meta, 2);
-    put_i32(meta, nput);
-    put_i32(meta, chl);
-    std::string data = "    ";
-    put_i32(data, 1);
-    put_i32(data, nput);
-    put_i32(data, nput);
-    for (std::int32_t k = 0; k < nput; ++k) {
-        const std::string s(ftext(static_cast<std::size_t>(chl), arr[first + static_cast<std::size_t>(k)].full()).full());
-        data += s;
-    }
-    const std::int64_t start = har_records::stream_position(unitnr);
-    write_stream_record(unitnr, std::string(ftext(4, header).full()));
-    write_stream_record(unitnr, meta);
-    write_stream_record(unitnr, data);
-    const std::int64_t end = har_records::stream_position(unitnr);
-    // The header written is parsed back into the unit's file index.
-    har_records::stream_seek(unitnr, start);
-    header_index_types::header_index_ptr hindex;
-    header_index_types::header_index_init(hindex);
-    bool at_end = false;
-    read_header_methods::parse_next_header(unitnr, hindex, at_end);
-    if (!at_end) har_files::add_header_to_har_file(unitnr, hindex);
-    har_records::stream_seek(unitnr, end);
-}
 
 namespace {
 
