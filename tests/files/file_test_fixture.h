@@ -59,6 +59,8 @@ protected:
     std::string run(const std::function<void()>& body, int& code)
     {
         code = -1;
+        termination_seams::zqsstp(false);
+        termination_seams::set_internal_error_occurred(false);
         return conv_test::terminal_text([&] {
             try {
                 body();
