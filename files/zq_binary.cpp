@@ -1,6 +1,7 @@
 // Reading, writing, querying and copying the two record layouts.
 #include "files/zq_binary.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -348,7 +349,7 @@ void wr_lse(std::int32_t wrun, std::string_view action, std::int32_t rlen, std::
     if (action != "s" && action != "e")
         return zq_files_common::stop("WR_LSE", "E-Unexpected ACTION", termination::et_internal, errmes);
     std::vector<std::uint8_t> bytes = lahey_field(rlen, nextra);
-    if (action == "e") bytes.assign(bytes.rbegin(), bytes.rend());
+    if (action == "e") std::reverse(bytes.begin(), bytes.end());
     const int ios = units::write_bytes(wrun, bytes.data(), bytes.size());
     if (ios != 0) error_stop("WR_LSE", errmes.full(), termination::et_write, ios, wrun);
 }
