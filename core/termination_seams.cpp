@@ -19,12 +19,8 @@ bool zqistp()
     return isstop;
 }
 void zqrec(bool& isrec, platform::ftext& errmes) { ::zqrec(isrec, errmes); }
-// A Stored-input flag outside its set is read as "n" here, without the
-// getter's repair of the flag.
 void zqsti(char& issti, std::int32_t& stiun, platform::ftext& errmes)
 {
-    issti = 'n';
-    if (ZQRCON[8] != 'u' && ZQRCON[8] != 'a') return;
     platform::ftext mode(1);
     ::zqsti(mode, stiun, errmes);
     issti = mode.first();

@@ -11,6 +11,7 @@
 #include "hardata/read_write_error_handler.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
+#include "runctl/zqbasopt.h"
 
 namespace create_header_methods {
 
@@ -242,7 +243,7 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
 {
     header_index_ptr hindex;
     har_files::get_header_index(unitnr, header, hindex, true);
-    if (header_info_types::write_settings().writehav3char == 'a' || data_type == 'd' || data_type == 'l' ||
+    if (zqbas1_variables::writehav3char == 'a' || data_type == 'd' || data_type == 'l' ||
         data_type == 'q')
         hindex->headerversion = 3;
     if (!hindex->hinfo_dict->haskey(m_str::str("HNAM"))) {

@@ -5,6 +5,13 @@
 #include "core/termination.h"
 #include "core/zq_output.h"
 #include "platform/process_end.h"
+#include "runctl/zqbasopt.h"
+
+namespace zqbas1_variables {
+
+float sparsehamaxfraction = 0.4f;
+
+}  // namespace zqbas1_variables
 
 namespace header_info_types {
 
@@ -35,12 +42,6 @@ bool check_size(const header_info& h)
 }
 
 }  // namespace
-
-sparse_settings& write_settings()
-{
-    static sparse_settings settings;
-    return settings;
-}
 
 void header_info_init(header_info_ptr& hinfo) { hinfo = std::make_shared<header_info>(); }
 
@@ -75,8 +76,8 @@ void set_header_data(header_info& h, bool has_data, const data_container_types::
     }
     if (has_data) {
         data_container_types::compute_data_sparsity(h.in_data);
-        const auto& s = write_settings();
-        h.issparse = s.writesparseha && h.in_data.sparsity > s.sparsehamaxfraction;
+        h.issparse = zqbas1_variables::writesparseha &&
+                     h.in_data.sparsity > zqbas1_variables::sparsehamaxfraction;
     }
 }
 

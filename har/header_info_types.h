@@ -14,6 +14,14 @@
 #include "har/data_container_types.h"
 #include "platform/ftext.h"
 
+namespace zqbas1_variables {
+
+// A sub-header that gets data is stored sparse when writesparseha is set and
+// its fraction of zero elements is greater than this; no routine changes it.
+extern float sparsehamaxfraction;
+
+}  // namespace zqbas1_variables
+
 namespace header_info_types {
 
 // Names of related sub-headers, in list order.
@@ -35,16 +43,6 @@ struct header_info {
 };
 
 using header_info_ptr = std::shared_ptr<header_info>;
-
-// Settings that decide sparse storage when data are attached. They stand for
-// the library's header-array writing settings until those are available.
-struct sparse_settings {
-    bool writesparseha = true;
-    float sparsehamaxfraction = 0.4f;
-    // 'a': every header that gets data is written in version 3.
-    char writehav3char = 'y';
-};
-sparse_settings& write_settings();
 
 void header_info_init(header_info_ptr& hinfo);
 void header_info_retain(header_info_ptr& hinfo_source, const header_info_ptr& hinfo_target);

@@ -1,14 +1,8 @@
 #include "manref/manref_standins.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include "core/termination.h"
-#include "platform/process_end.h"
 
 namespace zqmanref::standin {
 
@@ -44,48 +38,6 @@ void zqflfn(std::string_view directoryname, std::string_view relativename,
         return;
     }
     fullname = joined;
-}
-
-void zqfileexists(std::string_view name, bool& knowresult, bool& fileexists, platform::ftext&)
-{
-    knowresult = true;
-    std::string_view trimmed = platform::ftext::trim_right(name);
-    if (trimmed.empty()) trimmed = name.substr(0, 1);
-    std::error_code ec;
-    const auto status = std::filesystem::status(std::string(trimmed), ec);
-    fileexists = !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-void zqpitc(std::int32_t posint, platform::ftext& chars, std::int32_t& length, platform::ftext&)
-{
-    if (posint < 0) {
-        termination::error_stop("ZQPITC", "E-At line __LINE__: Negative integer not allowed in zqpitc",
-                                termination::et_internal);
-        platform::end_process(4);
-    }
-    const std::string digits = std::to_string(posint);
-    if (digits.size() > chars.len()) {
-        termination::error_stop("ZQPITC", "E-At line __LINE__: input character string not long enough",
-                                termination::et_internal);
-        platform::end_process(4);
-    }
-    chars = digits;
-    length = static_cast<std::int32_t>(digits.size());
-}
-
-void icceq2(std::string_view name1, std::string_view name2, bool& answer, platform::ftext&)
-{
-    auto at_least_one = [](std::string_view s) {
-        const std::string_view t = platform::ftext::trim_right(s);
-        return t.empty() ? s.substr(0, 1) : t;
-    };
-    const std::string_view a = at_least_one(name1);
-    const std::string_view b = at_least_one(name2);
-    answer = a.size() == b.size();
-    for (std::size_t i = 0; answer && i < a.size(); ++i) {
-        answer = std::tolower(static_cast<unsigned char>(a[i])) ==
-                 std::tolower(static_cast<unsigned char>(b[i]));
-    }
 }
 
 bool text_reader::open(const std::string& name)

@@ -1,6 +1,6 @@
-// Services the manual-reference module takes from the file, unit, run-control
-// and conversion layers, kept private here until those layers provide them:
-// each has the name and the behaviour the module relies on.
+// Services the manual-reference module takes from the file layer, kept
+// private here until that layer provides them: each has the name and the
+// behaviour the module relies on.
 #pragma once
 
 #include <cstdint>
@@ -26,19 +26,6 @@ void reset_suite_dir_cache();
 void zqflfn(std::string_view directoryname, std::string_view relativename,
             platform::ftext& fullname, platform::ftext& errmes);
 
-// fileexists: the name (without trailing blanks) exists and is no directory.
-void zqfileexists(std::string_view name, bool& knowresult, bool& fileexists,
-                  platform::ftext& errmes);
-
-// posint as left-justified decimal digits; a negative value or a text too
-// short for the digits stops the run.
-void zqpitc(std::int32_t posint, platform::ftext& chars, std::int32_t& length,
-            platform::ftext& errmes);
-
-// Equal without trailing blanks (each at least one character) and without
-// regard to letter case.
-void icceq2(std::string_view name1, std::string_view name2, bool& answer, platform::ftext& errmes);
-
 // A formatted sequential text file opened for reading, one record per line;
 // one carriage return before a line end is dropped.
 class text_reader {
@@ -53,8 +40,5 @@ public:
 private:
     std::ifstream in_;
 };
-
-// Unit number reserved for the local manual file while it is read.
-inline constexpr std::int32_t mrefun_unit = 51;
 
 }  // namespace zqmanref::standin

@@ -8,8 +8,10 @@
 
 #include "core/termination.h"
 #include "core/zq_output.h"
+#include "files/zq_unit_table.h"
 #include "manref/manref_standins.h"
 #include "manref/zqmanref.h"
+#include "runctl/zqjobs.h"
 
 namespace zqmanref {
 
@@ -18,6 +20,9 @@ namespace {
 constexpr std::string_view zqhtmmanfile = "zqmanual.htm";
 constexpr std::size_t maxlinelenzqhtmmanfile = 200;
 constexpr std::size_t minrefreadlen = 33;
+
+// The unit of the local manual file while it is read, from the unit table.
+std::int32_t mrefun = 0;
 
 // How reading the id block ended.
 enum class block { complete, faulty };
@@ -72,8 +77,7 @@ bool next_line(standin::text_reader& file, platform::ftext& line, platform::ftex
 {
     const std::int32_t ios = file.read_line(line);
     if (ios > 0) {
-        detail::stop("ZQReadHTMManRefs", errmes.trimmed(), termination::et_read, ios,
-                     standin::mrefun_unit);
+        detail::stop("ZQReadHTMManRefs", errmes.trimmed(), termination::et_read, ios, mrefun);
     }
     return ios == 0;
 }
@@ -131,7 +135,7 @@ bool open_local_file(standin::text_reader& file, platform::ftext& errmes)
     if (join_error.is_error()) return false;
     bool knowresult = false;
     bool fileexists = false;
-    standin::zqfileexists(fullnamezqhtmmanfile.full(), knowresult, fileexists, errmes);
+    zqjobs::zqfileexists(fullnamezqhtmmanfile.full(), knowresult, fileexists, errmes);
     return knowresult && fileexists && file.open(fullnamezqhtmmanfile.str());
 }
 
@@ -141,12 +145,18 @@ void zqreadhtmmanrefs(bool& readok, platform::ftext& errmes)
 {
     fullnamezqhtmmanfile = "???";
     readok = false;
+    platform::ftext undesc(6, "MREFUN");
+    zquni2("new", mrefun, undesc, errmes);
     standin::text_reader file;
-    if (!open_local_file(file, errmes)) return;
+    if (!open_local_file(file, errmes)) {
+        zqunit("end", mrefun, errmes);
+        return;
+    }
     lenfullnamezqhtm = static_cast<std::int32_t>(std::max<std::size_t>(fullnamezqhtmmanfile.len_trim(), 1));
     readok = read_block(file, errmes) == block::complete;
     if (!readok) warn_corrupt();
     file.close();
+    zqunit("end", mrefun, errmes);
 }
 
 }  // namespace zqmanref

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/termination.h"
+#include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "manref/manref_standins.h"
 #include "manref/zqmanref.h"
@@ -133,7 +134,7 @@ void zqwhichmanref(std::string_view manrefid, platform::ftext& secno, platform::
         std::int32_t j = 0;
         zqfindhtmmanrefid(manrefid, found, j, errmes);
         bool equal = false;
-        if (found) standin::icceq2(htm_manref_text[j - 1].full(), manref_text[k - 1].full(), equal, errmes);
+        if (found) icceq2(htm_manref_text[j - 1].full(), manref_text[k - 1].full(), equal, errmes);
         if (!found) {
             kind = notes::not_held;
         } else if (equal) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/termination.h"
+#include "core/zq_conversion.h"
 #include "manref/manref_standins.h"
 #include "manref/zqmanref.h"
 #include "platform/process_end.h"
@@ -60,7 +61,7 @@ int month_of(std::string_view digits)
 {
     platform::ftext digits(80);
     std::int32_t length = 0;
-    standin::zqpitc(value, digits, length, errmes);
+    zqpitc(value, digits, length, errmes);
     detail::stop("ZQIZQMANREFS", std::string(text) + std::string(digits.trimmed()) + std::string(tail),
                  termination::et_internal);
 }
@@ -110,7 +111,7 @@ void zqmrcdps(std::int32_t dateint, platform::ftext& pstring, std::int32_t& lenp
     pstring.blank();
     platform::ftext work(10);
     std::int32_t length = 0;
-    standin::zqpitc(dateint, work, length, errmes);
+    zqpitc(dateint, work, length, errmes);
     const std::string_view fault = detail::date_fault(dateint);
     if (!fault.empty()) detail::stop("ZQMRCDPS", fault, termination::et_internal);
     const std::string_view digits = work.trimmed();

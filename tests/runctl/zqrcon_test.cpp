@@ -189,7 +189,9 @@ TEST_F(RunControl, SettersAndTheirChecks)
         EXPECT_NE(r.code, -1) << c.name;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": " << r.out;
     }
-    EXPECT_EQ(ZQRCON[8], 'x');
+    // The error stop reads the Stored-input flag, and its getter repairs
+    // the flag that the refused setter left.
+    EXPECT_EQ(ZQRCON[8], 'n');
     EXPECT_EQ(zqrcon::slot(3), 12);
     EXPECT_EQ(ZQRCON[12], 'y');
 
