@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "har_file_fixture.h"
+#include "runctl/zqbasopt.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ using namespace har_file_tests;
 // Forces version 3 for every header with data while it lives.
 class all_version_3 {
 public:
-    explicit all_version_3(bool on) : saved_(header_info_types::write_settings().writehav3char)
+    explicit all_version_3(bool on) : saved_(zqbas1_variables::writehav3char)
     {
-        if (on) header_info_types::write_settings().writehav3char = 'a';
+        if (on) zqbas1_variables::writehav3char = 'a';
     }
-    ~all_version_3() { header_info_types::write_settings().writehav3char = saved_; }
+    ~all_version_3() { zqbas1_variables::writehav3char = saved_; }
 
 private:
     char saved_;

@@ -25,11 +25,11 @@ protected:
     {
         zq_callinfo::init_callinfo(0, false, 0, {});
         zqrcon::reset();
-        header_info_types::write_settings() = header_info_types::sparse_settings{};
+        zqbasopt::reset();
     }
     void TearDown() override
     {
-        header_info_types::write_settings() = header_info_types::sparse_settings{};
+        zqbasopt::reset();
         zqrcon::reset();
     }
 };
@@ -135,7 +135,7 @@ TEST_F(putheaders_write, echo_line_once_per_header)
 
 TEST_F(putheaders_write, setting_a_makes_version_3)
 {
-    header_info_types::write_settings().writehav3char = 'a';
+    zqbas1_variables::writehav3char = 'a';
     har_file f;
     labelled h;
     h.write();

@@ -9,6 +9,7 @@
 #include "har/putheaders.h"
 #include "harness.h"
 #include "platform/units.h"
+#include "runctl/zqbasopt.h"
 #include "runctl/zqrcon.h"
 
 namespace {
@@ -36,7 +37,7 @@ harness::registrar put7re_action("put7re", [](const std::vector<std::string>& ar
     zqrcon::reset();
     platform::ftext errmes(80);
     zqseha(has('r') ? "on" : "off", errmes);
-    if (has('a')) header_info_types::write_settings().writehav3char = 'a';
+    if (has('a')) zqbas1_variables::writehav3char = 'a';
     har_files::ensure_har_file_index(unit);
     std::vector<float> arr{1, 2, 3, 4};
     const std::array<std::int64_t, 7> dims{2, 1, 2, 1, 1, 1, 1};
