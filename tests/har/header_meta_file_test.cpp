@@ -3,6 +3,7 @@
 
 #include "har/zq_header_interface.h"
 #include "har_file_fixture.h"
+#include "runctl/zqbasopt.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ TEST(header_meta_file, labelled_header_read_back_from_the_file)
     for (const bool v3 : {false, true}) {
         SCOPED_TRACE(v3);
         har_file f;
-        header_info_types::write_settings().writehav3char = v3 ? 'a' : 'y';
+        zqbas1_variables::writehav3char = v3 ? 'a' : 'y';
         write_labelled("COEF");
         write_plain("PLN3");
-        header_info_types::write_settings().writehav3char = 'y';
+        zqbas1_variables::writehav3char = 'y';
         f.reindex();
 
         har_meta_type meta;
