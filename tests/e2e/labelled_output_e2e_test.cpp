@@ -29,6 +29,20 @@ TEST(LabelledOutputE2E, FilesAndEchoLines)
     }
 }
 
+TEST(LabelledOutputE2E, WrittenClosedReopenedAndReadBack)
+{
+    testsupport::temp_dir dir;
+    const auto r = testsupport::run({HARNESS_BIN, "put7re_reopen", "rt.har"}, dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, " (Opened new header file 'rt.har'.)\n"
+                     " (Opened, as header, existing file 'rt.har'.)\n"
+                     " \n"
+                     "  !  (There is no CREATION information on this file.)\n"
+                     "  \n"
+                     " values 1 2 3 4\n");
+    testsupport::expect_golden("labelled/keu_v1.har", testsupport::read_file(dir / "rt.har"));
+}
+
 TEST(LabelledOutputE2E, ElementPositionOutsideTheNamesStops)
 {
     testsupport::temp_dir dir;

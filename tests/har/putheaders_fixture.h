@@ -1,47 +1,14 @@
 // A labelled coefficient for the tests of the labelled array output.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
-#include "har/putheaders.h"
 #include "hardata/test_records.h"
+#include "tools/labelled_coefficient.h"
 
 namespace putheaders_tests {
 
-using platform::ftext;
-
-// A coefficient over (COM, REG, INT): COM known with 2 elements, REG fixed
-// to its element r2 (number 2), INT a set without names of size 2.
-struct labelled {
-    std::vector<float> arr{1, 2, 3, 4};
-    std::array<std::int64_t, 7> dims{2, 1, 2, 1, 1, 1, 1};
-    std::array<std::int64_t, 7> starts{1, 1, 1, 1, 1, 1, 1};
-    std::vector<ftext> stname{ftext(12, "COM"), ftext(12, "REG"), ftext(12, "INT")};
-    std::vector<ftext> stel{ftext(12, "c1"), ftext(12, "c2"), ftext(12, "r1"), ftext(12, "r2")};
-    std::vector<std::int32_t> elno{0, 2, 0, 0, 0, 0, 0};
-    std::vector<std::int32_t> elad{1, 4, 0, 0, 0, 0, 0};
-    putheaders::classic_arguments args;
-    labelled()
-    {
-        args.writse = true;
-        args.acdim = 3;
-        args.csname = "coef";
-        args.stknow = true;
-        args.ddset = 7;
-        args.stname = stname;
-        args.stelst = "keu";
-        args.elno = elno;
-        args.elad = elad;
-        args.mmel = 4;
-        args.stel = stel;
-    }
-    void write(bool report = false)
-    {
-        ftext errmes(80);
-        putheaders::put7re(test_records::test_unit, "ABCD", arr, dims, starts, dims, args, "Labelled coefficient", report, errmes);
-    }
+// The coefficient written on the tests' unit.
+struct labelled : labelled_coefficient {
+    void write(bool report = false) { put(test_records::test_unit, report); }
 };
 
 }  // namespace putheaders_tests
