@@ -11,12 +11,14 @@
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
+#include "files/zq_report_lines.h"
 #include "modelgen/kxdebg.h"
 #include "runctl/zqcmdline.h"
+#include "runctl/zqhelp.h"
 #include "runctl/zqlogfile.h"
-#include "runctl/zqoptions_links.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace v = zqbas1_variables;
 using platform::ftext;
@@ -123,7 +125,7 @@ bool handle_selection(dialogue& d, std::string_view prognv, ftext& selection, ft
     if (selection.first() == '?') {
         ftext request(69, selection.sub(2, 70));
         ftext curopt(3);
-        zqoptions_links::zqhop(request, 3, curopt, errmes);
+        zqhop(request, 3, curopt, errmes);
         return true;
     }
     const bool off = selection.first() == '-';
@@ -223,13 +225,13 @@ void zqsbop2(bool tbat, bool tbpr, bool initialisedebg, ftext& errmes)
     zqrpt(isrpt, rptun, errmes);
     if (isrpt) {
         ftext release(70);
-        zqoptions_links::relinf(release, errmes);
+        relinf(release, errmes);
         const ftext line(100, "Release = " + std::string(release.sub(18, 70)));
         zq_output::zq_to_out_1("f", rptun, m_str::str(line.full()));
     }
     ftext issti(1);
     std::int32_t stiun = 0;
     zqsti(issti, stiun, errmes);
-    if (issti.first() == 'u') zqoptions_links::zqfnrp("STI file", stiun, errmes);
-    if (issti.first() == 'a') zqoptions_links::zqfnrp("ASI file", stiun, errmes);
+    if (issti.first() == 'u') zqfnrp("STI file", stiun, errmes);
+    if (issti.first() == 'a') zqfnrp("ASI file", stiun, errmes);
 }

@@ -7,11 +7,14 @@
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_output.h"
+#include "files/zq_close.h"
+#include "files/zq_file_names.h"
+#include "files/zq_report_lines.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zq_time.h"
-#include "runctl/zqoptions_links.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace units = platform::units;
 using platform::ftext;
@@ -87,7 +90,7 @@ void write_log_header(std::int32_t unit, std::string_view prognv, ftext& errmes)
     ftext tmdate(40);
     zqtdc(tmdate, errmes);
     ftext release(70);
-    zqoptions_links::relinf(release, errmes);
+    relinf(release, errmes);
     const std::string header = "\\\\n This MODLARK log file was created " + tmdate.str() + " by the program\\\\n  " +
                                std::string(ftext::trim_right(prognv)) + "\\\\n " +
                                "which accesses some of the routines in the MODLARK software release\\\\n  " +
@@ -104,14 +107,14 @@ void zqtlog(std::string_view prognv, ftext& errmes)
     zqunit("new", unit, errmes);
     ftext suffix(30);
     std::int32_t lsuf = 0;
-    zqoptions_links::zqsuf("log", suffix, lsuf, errmes);
+    zqsuf("log", suffix, lsuf, errmes);
     zqsefo(false, errmes);
     ftext name(30);
     bool opened = false;
     for (int attempt = 0; attempt < temporary_log_tries && !opened; ++attempt) {
         ftext previous = name;
         if (attempt == 0) previous.blank();
-        zqoptions_links::zqtmn2(suffix.sub(1, static_cast<std::size_t>(lsuf)), previous.full(), name, errmes);
+        zqtmn2(suffix.sub(1, static_cast<std::size_t>(lsuf)), previous.full(), name, errmes);
         opened = open_temporary_log(unit, name.full());
     }
     if (!opened) {
@@ -134,9 +137,9 @@ void zqplog(std::int32_t logun, ftext& errmes)
     const std::int32_t tmpun = temporary_log_unit("ZQPLOG", false, errmes);
     const int ios = units::write_line(tmpun, marker);
     if (ios != units::ios_ok) copy_failure("", termination::et_write, ios, tmpun, errmes);
-    zqoptions_links::zqrew(tmpun, errmes);
+    zqrew(tmpun, errmes);
     copy_lines(tmpun, logun, errmes);
-    zqoptions_links::clseq(tmpun, "delete", errmes);
+    clseq(tmpun, "delete", errmes);
 }
 
 void zqtlg(bool& tlogop, bool kptlog, ftext& errmes)
@@ -145,10 +148,10 @@ void zqtlg(bool& tlogop, bool kptlog, ftext& errmes)
     if (tlogop) {
         const std::int32_t tmpun = temporary_log_unit("ZQTLG ", true, errmes);
         if (!kptlog) {
-            zqoptions_links::clseq(tmpun, "delete", errmes);
+            clseq(tmpun, "delete", errmes);
             zqslog(false, 0, " ", errmes);
         }
         tlogop = false;
     }
-    zqoptions_links::zqlfrp(errmes);
+    zqlfrp(errmes);
 }

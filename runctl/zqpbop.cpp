@@ -8,13 +8,15 @@
 #include "core/termination.h"
 #include "core/zq_output.h"
 #include "files/opsfl.h"
+#include "files/zq_close.h"
+#include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "runctl/zqbasopt.h"
 #include "runctl/zqcmdline.h"
 #include "runctl/zqlogfile.h"
-#include "runctl/zqoptions_links.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
 
 namespace v = zqbas1_variables;
 using platform::ftext;
@@ -95,7 +97,7 @@ std::string ask_both_or_log(call& c)
 
 void stop_recording(call& c)
 {
-    zqoptions_links::clseq(recording_unit, "delete", c.errmes);
+    clseq(recording_unit, "delete", c.errmes);
     zqssif(false, recording_unit, c.errmes);
     give_back(recording_unit, c);
 }
@@ -127,7 +129,7 @@ void deselect_log(call& c)
         return;
     }
     if (c.tlog) {
-        zqoptions_links::clseq(log_unit, "delete", c.errmes);
+        clseq(log_unit, "delete", c.errmes);
         zqslog(false, log_unit, " ", c.errmes);
         give_back(log_unit, c);
     }
@@ -141,7 +143,7 @@ void deselect_rpt(call& c)
     std::int32_t rptun = 0;
     zqrpt(isrpt, rptun, c.errmes);
     if (isrpt) {
-        zqoptions_links::clseq(rptun, "delete", c.errmes);
+        clseq(rptun, "delete", c.errmes);
         zqsrpt(false, 0, c.errmes);
     }
     c.trpt = false;
@@ -180,7 +182,7 @@ bool open_stored_input(call& c, bool add)
     bool openok = false;
     if (!add && v::sticml) {
         write_t("\\\\n (Opening Stored-input file '" + v::stifil.str() + "')");
-        zqoptions_links::opflpn(stored_input_unit, v::stifil.full(), "old", "formatted", openok, c.errmes);
+        opflpn(stored_input_unit, v::stifil.full(), "old", "formatted", openok, c.errmes);
     } else {
         opfile(stored_input_unit, add ? "wro" : "old", "formatted", v::stifil, openok, c.errmes);
     }
@@ -258,7 +260,7 @@ bool open_log_file(call& c)
     log_unit = new_unit(c);
     write_t("\\\\n (Opening log file '" + v::logfil.str() + "')");
     bool openok = false;
-    zqoptions_links::opflpn(log_unit, v::logfil.full(), "nwk", "formatted", openok, c.errmes);
+    opflpn(log_unit, v::logfil.full(), "nwk", "formatted", openok, c.errmes);
     if (!openok) give_back(log_unit, c);
     return openok;
 }
@@ -308,7 +310,7 @@ void select_rpt(call& c)
     line("[Result]");
     zqsrpt(true, rptun, c.errmes);
     ftext release(70);
-    zqoptions_links::relinf(release, c.errmes);
+    relinf(release, c.errmes);
     if (zqrcon::slot(14) > 0) zq_output::zq_to_out_2("f", rptun, "ZQVer Large = ", std::to_string(zqrcon::slot(14)));
     std::int32_t prveri = 0;
     zqpvi(prveri, c.errmes);
