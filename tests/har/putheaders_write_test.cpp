@@ -9,6 +9,7 @@
 
 #include "har_file_fixture.h"
 #include "putheaders_fixture.h"
+#include "har/zq_header_interface.h"
 #include "hartext/text_test_util.h"
 #include "runctl/zqbasopt.h"
 #include "runctl/zqrcon.h"
@@ -80,6 +81,35 @@ TEST_F(putheaders_write, labelled_header_with_known_fixed_and_unnamed_sets)
                                                     array_args(back, {2, 1, 2, 1, 1, 1, 1}, &data_array::real4));
     read_header_methods::read_header_data(test_unit, "ABCD");
     EXPECT_EQ(back, h.arr);
+}
+
+TEST_F(putheaders_write, labels_read_back_after_reopening)
+{
+    har_file f;
+    labelled h;
+    h.write();
+    f.reindex();
+    zqbas1_procedures::tphabasicinfo basic;
+    zqbas1_procedures::tphasetandeltinfo sets;
+    zq_header_interface::translate_header_info(test_unit, m_str::str("ABCD"), std::nullopt, &basic, &sets);
+    EXPECT_EQ(basic.datatype.full(), "RE");
+    EXPECT_EQ(basic.longname.trimmed(), "Labelled coefficient");
+    EXPECT_EQ(basic.haversioninteger, 1);
+    EXPECT_EQ(sets.csname.trimmed(), "coef");
+    ASSERT_EQ(sets.coeffdim, 3);
+    EXPECT_TRUE(sets.setinfoknown);
+    const std::vector<std::string> set_names{sets.setnames[0].str(), sets.setnames[1].str(), sets.setnames[2].str()};
+    EXPECT_EQ(set_names, (std::vector<std::string>{"COM", "REG", "INT"}));
+    EXPECT_EQ(std::string(sets.argstatus.begin(), sets.argstatus.begin() + 3), "keu");
+    EXPECT_EQ(sets.argelno[1], 2);
+    EXPECT_EQ(sets.argeltnames[0].trimmed(), "r2");
+    ASSERT_TRUE(sets.stel.has_value());
+    const std::string names(sets.stel->begin(), sets.stel->end());
+    const auto first = static_cast<std::size_t>(sets.argelad[0] - 1) * static_cast<std::size_t>(sets.lenstringsinstel);
+    EXPECT_EQ(ftext::trim_right(names.substr(first, static_cast<std::size_t>(sets.lenstringsinstel))), "c1");
+    EXPECT_EQ(ftext::trim_right(names.substr(first + static_cast<std::size_t>(sets.lenstringsinstel),
+                                             static_cast<std::size_t>(sets.lenstringsinstel))),
+              "c2");
 }
 
 TEST_F(putheaders_write, type_code_by_what_is_known)
