@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
+#include "runctl/nd_random_number.h"
 #include "runctl/zq_system.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
@@ -158,6 +159,7 @@ platform::clock::manual_source still_clock;
 
 harness::registrar files_action("files", [](const words& args) -> int {
     platform::clock::use_source(&still_clock);
+    nd_random_number::seed_random();
     zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
              errmes);
     std::int32_t unit = 0;
