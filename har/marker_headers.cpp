@@ -1,0 +1,232 @@
+#include "har/marker_headers.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/termination.h"
+#include "core/zq_callinfo.h"
+#include "har/create_header_methods.h"
+#include "har/data_container_types.h"
+#include "har/har_data_write.h"
+#include "har/har_files.h"
+#include "har/read_header_methods.h"
+#include "har/seq_links.h"
+#include "har/seq_records.h"
+#include "platform/units.h"
+
+namespace zqbas1_variables {
+
+bool putcv_write_log_report = false;
+
+}  // namespace zqbas1_variables
+
+namespace {
+
+namespace units = platform::units;
+using platform::ftext;
+using seq_records::stop;
+using termination::et_internal;
+using termination::et_read;
+using termination::et_write;
+
+constexpr std::string_view marker = "XXWT";
+constexpr std::string_view marker_long_name = "How this file is written - ha or 4b";
+constexpr std::string_view blanks_marker = "XXNB";
+constexpr std::string_view blanks_long_name = "How many blanks before each non-header record on this file";
+// The marker is looked for among this many headers.
+constexpr int headers_looked_at = 6;
+
+bool is_write_type(std::string_view value) { return value == "ha" || value == "4b"; }
+
+[[noreturn]] void unexpected_write_type(std::string_view value)
+{
+    stop("ZQFLWT", "E-Unexpected WriteType:" + std::string(value), et_internal);
+}
+
+[[noreturn]] void length_mismatch() { stop("ZQFLWT", "Mismatch in records length", et_internal); }
+
+// ---- writing ----
+
+// Builds a header of owned data in the unit's index, gives it its long name
+// and appends it to the file in the classic layout, which the scan of
+// read_marker reads whatever the version settings say.
+template <class T>
+void put_small_header(std::int32_t unit, std::string_view header, char letter, std::vector<T> values,
+                      data_container_types::data_array (*make)(std::span<T>, std::shared_ptr<void>),
+                      std::vector<std::int32_t> dims, std::optional<std::int32_t> c_len, std::string_view lname)
+{
+    auto [span, owner] = data_container_types::shared_storage(std::move(values));
+    data_container_types::set_data_args args;
+    args.array = make(span, owner);
+    args.should_release = true;
+    args.data_dim = std::move(dims);
+    args.c_len = c_len;
+    create_header_methods::set_header_data_obj(unit, header, letter, std::nullopt, args);
+    m_str::str subhead;
+    create_header_methods::set_header_lname_via_hname(unit, header, lname, subhead);
+    create_header_methods::add_header_friend(unit, header, m_str::str("DATA"), subhead);
+    har_data_write::write_header_to_file(unit, header, 1);
+}
+
+void write_4b_marker(std::int32_t unit, const ftext& value, ftext& errmes)
+{
+    const int ios = units::write_record(unit, marker.data(), marker.size());
+    if (ios != 0) stop("ZQFLWT", errmes.full(), et_write, ios, unit);
+    const std::vector<ftext> strings{value};
+    // Room for the count fields and one string of 2.
+    wr1c1b(unit, 1, strings, 1, 1, 4 + static_cast<std::int32_t>(value.len()), "    ", errmes);
+}
+
+void write_marker(std::int32_t unit, const ftext& value, ftext& errmes)
+{
+    if (!is_write_type(value.full())) unexpected_write_type(value.full());
+    zqbas1_variables::putcv_write_log_report = false;
+    if (value.full() == "4b") {
+        write_4b_marker(unit, value, errmes);
+    } else {
+        const std::string_view v = value.full();
+        put_small_header(unit, marker, 'c', std::vector<char>(v.begin(), v.end()),
+                         &data_container_types::data_array::chars, {1}, 2, marker_long_name);
+    }
+    zqbas1_variables::putcv_write_log_report = true;
+}
+
+// ---- reading ----
+
+// Where the scan stands: the next record's position on a stream unit.
+struct scan {
+    std::int32_t unit;
+    bool stream;
+    std::int64_t pos = 1;
+};
+
+// The first 4 characters of the next record (blank padded), or nothing at
+// the end of the file.
+std::optional<std::string> next_record_start(scan& s)
+{
+    std::string first(4, ' ');
+    if (!s.stream) {
+        const int ios = units::read_record(s.unit, first.data(), first.size());
+        if (ios < 0 || ios == units::ios_past_end_of_file) return std::nullopt;
+        if (ios > 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+        return first;
+    }
+    std::uint8_t word[4];
+    int ios = units::read_at(s.unit, s.pos, word, 4);
+    if (ios < 0) return std::nullopt;
+    if (ios > 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+    const std::int32_t length = seq_records::int32_at(word, 0);
+    if (length < 0) length_mismatch();
+    ios = units::read_at(s.unit, s.pos + 4, first.data(), std::min<std::size_t>(4, static_cast<std::size_t>(length)));
+    if (ios == 0) ios = units::read_at(s.unit, s.pos + 4 + length, word, 4);
+    if (ios < 0) return std::nullopt;
+    if (ios > 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+    if (seq_records::int32_at(word, 0) != length) length_mismatch();
+    s.pos += 8 + static_cast<std::int64_t>(length);
+    return first;
+}
+
+// Length of a classic meta record of two dimensions, and where its second
+// dimension (the string length of a character header) lies.
+constexpr std::size_t meta_length = 92;
+constexpr std::size_t string_length_at = 88;
+
+// Stream unit: the meta record, then the strings with xmrcbd.
+std::string read_stream_value(scan& s, ftext& errmes)
+{
+    std::vector<std::uint8_t> meta;
+    std::int64_t next = 0;
+    const std::int32_t ios = seq_records::read_stream_record(s.unit, s.pos, meta, next);
+    if (ios == units::ios_corrupt_file) length_mismatch();
+    if (ios != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+    if (meta.size() != meta_length) length_mismatch();
+    std::vector<ftext> value(1, ftext(2));
+    std::int32_t total = 0;
+    xmrcbd(s.unit, 1, "1", value, 1, seq_records::int32_at(meta, string_length_at), total, "    ",
+           zqbas1_variables::tfilpb, errmes);
+    return std::string(value[0].full());
+}
+
+// Sequential unit: the strings follow the name record, with or without a
+// classic meta record between them.
+std::string read_sequential_value(scan& s, ftext& errmes)
+{
+    std::vector<std::uint8_t> after;
+    const int ios = units::read_record(s.unit, after);
+    if (ios != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+    const bool is_meta = after.size() == meta_length && after[4] == '1' && after[5] == 'C';
+    if (!is_meta && units::backspace(s.unit) != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
+    std::vector<ftext> value(1, ftext(2));
+    std::int32_t total = 0;
+    r1c1bd(s.unit, 1, "1", value, 1, total, "    ", zqbas1_variables::tfilpb, errmes);
+    return std::string(value[0].full());
+}
+
+std::string find_marker_value(std::int32_t unit, ftext& errmes)
+{
+    scan s{unit, seq_records::is_stream_unit(unit)};
+    for (int counted = 0; counted < headers_looked_at;) {
+        const std::optional<std::string> first = next_record_start(s);
+        if (!first) break;
+        if (ftext::trim_right(*first).empty()) continue;
+        ++counted;
+        if (*first == marker) return s.stream ? read_stream_value(s, errmes) : read_sequential_value(s, errmes);
+    }
+    return "4b";
+}
+
+void read_marker(std::int32_t unit, ftext& thisfilewritetype, ftext& errmes)
+{
+    seq_links::zqrew(unit, errmes);
+    const std::string value = find_marker_value(unit, errmes);
+    if (!is_write_type(value)) unexpected_write_type(value);
+    seq_links::zqrew(unit, errmes);
+    thisfilewritetype = value;
+}
+
+// The 1 x 1 value of XXNB, read into storage that the header keeps.
+std::int32_t read_blanks_marker(std::int32_t unit)
+{
+    auto [value, owner] = data_container_types::shared_storage(std::vector<std::int32_t>{4});
+    data_container_types::set_data_args args;
+    args.array = data_container_types::data_array::int4(value, owner);
+    args.data_dim = std::vector<std::int32_t>{1, 1};
+    create_header_methods::register_header_data_obj(unit, blanks_marker, std::nullopt, args);
+    read_header_methods::read_header_data(unit, blanks_marker);
+    return value[0];
+}
+
+[[noreturn]] void unexpected_action(std::string_view routine, std::string_view action)
+{
+    stop(routine, "E-Unexpected ACTION:" + std::string(action), et_internal);
+}
+
+}  // namespace
+
+void zqflwt(std::string_view action, std::int32_t thisunit, ftext& thisfilewritetype, ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQFLWT");
+    const std::string_view act = ftext::trim_right(action);
+    if (act == "wr")
+        write_marker(thisunit, ftext(2, thisfilewritetype.full()), errmes);
+    else if (act == "rd")
+        read_marker(thisunit, thisfilewritetype, errmes);
+    else
+        unexpected_action("ZQFLWT", action);
+}
+
+void zqflnb(std::string_view action, std::int32_t thisunit, std::int32_t& numberofblanks, ftext& /*errmes*/)
+{
+    const zq_callinfo::scope trace("ZQFLNB");
+    const std::string_view act = ftext::trim_right(action);
+    if (act == "wr") {
+        put_small_header(thisunit, blanks_marker, 'i', std::vector<std::int32_t>{numberofblanks},
+                         &data_container_types::data_array::int4, {1, 1}, std::nullopt, blanks_long_name);
+    } else if (act == "rd") {
+        numberofblanks = 4;
+        if (har_files::file_has_header(thisunit, blanks_marker)) numberofblanks = read_blanks_marker(thisunit);
+    } else {
+        unexpected_action("ZQFLNB", action);
+    }
+}
