@@ -6,20 +6,13 @@
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
-#include "har/create_header_methods.h"
-#include "har/data_container_types.h"
-#include "har/har_data_write.h"
+#include "files/zq_close.h"
+#include "har/har_classic_get.h"
+#include "har/har_classic_put.h"
 #include "har/har_files.h"
-#include "har/read_header_methods.h"
-#include "har/seq_links.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
-
-namespace zqbas1_variables {
-
-bool putcv_write_log_report = false;
-
-}  // namespace zqbas1_variables
+#include "runctl/zqbasopt.h"
 
 namespace {
 
@@ -48,26 +41,18 @@ bool is_write_type(std::string_view value) { return value == "ha" || value == "4
 
 // ---- writing ----
 
-// Builds a header of owned data in the unit's index, gives it its long name
-// and appends it to the file in the classic layout, which the scan of
-// read_marker reads whatever the version settings say.
-template <class T>
-void put_small_header(std::int32_t unit, std::string_view header, char letter, std::vector<T> values,
-                      data_container_types::data_array (*make)(std::span<T>, std::shared_ptr<void>),
-                      std::vector<std::int32_t> dims, std::optional<std::int32_t> c_len, std::string_view lname)
-{
-    auto [span, owner] = data_container_types::shared_storage(std::move(values));
-    data_container_types::set_data_args args;
-    args.array = make(span, owner);
-    args.should_release = true;
-    args.data_dim = std::move(dims);
-    args.c_len = c_len;
-    create_header_methods::set_header_data_obj(unit, header, letter, std::nullopt, args);
-    m_str::str subhead;
-    create_header_methods::set_header_lname_via_hname(unit, header, lname, subhead);
-    create_header_methods::add_header_friend(unit, header, m_str::str("DATA"), subhead);
-    har_data_write::write_header_to_file(unit, header, 1);
-}
+// The classic layout for the marker whatever the version settings say, so
+// that the scan of read_marker, which knows only that layout, reads it.
+class classic_layout {
+public:
+    classic_layout() : saved_(zqbas1_variables::writehav3char) { zqbas1_variables::writehav3char = 'y'; }
+    ~classic_layout() { zqbas1_variables::writehav3char = saved_; }
+    classic_layout(const classic_layout&) = delete;
+    classic_layout& operator=(const classic_layout&) = delete;
+
+private:
+    char saved_;
+};
 
 void write_4b_marker(std::int32_t unit, const ftext& value, ftext& errmes)
 {
@@ -85,9 +70,9 @@ void write_marker(std::int32_t unit, const ftext& value, ftext& errmes)
     if (value.full() == "4b") {
         write_4b_marker(unit, value, errmes);
     } else {
-        const std::string_view v = value.full();
-        put_small_header(unit, marker, 'c', std::vector<char>(v.begin(), v.end()),
-                         &data_container_types::data_array::chars, {1}, 2, marker_long_name);
+        const classic_layout layout;
+        const std::vector<ftext> strings{value};
+        putcv(unit, marker, strings, 1, 1, 1, 2, marker_long_name, errmes);
     }
     zqbas1_variables::putcv_write_log_report = true;
 }
@@ -178,23 +163,11 @@ std::string find_marker_value(std::int32_t unit, ftext& errmes)
 
 void read_marker(std::int32_t unit, ftext& thisfilewritetype, ftext& errmes)
 {
-    seq_links::zqrew(unit, errmes);
+    zqrew(unit, errmes);
     const std::string value = find_marker_value(unit, errmes);
     if (!is_write_type(value)) unexpected_write_type(value);
-    seq_links::zqrew(unit, errmes);
+    zqrew(unit, errmes);
     thisfilewritetype = value;
-}
-
-// The 1 x 1 value of XXNB, read into storage that the header keeps.
-std::int32_t read_blanks_marker(std::int32_t unit)
-{
-    auto [value, owner] = data_container_types::shared_storage(std::vector<std::int32_t>{4});
-    data_container_types::set_data_args args;
-    args.array = data_container_types::data_array::int4(value, owner);
-    args.data_dim = std::vector<std::int32_t>{1, 1};
-    create_header_methods::register_header_data_obj(unit, blanks_marker, std::nullopt, args);
-    read_header_methods::read_header_data(unit, blanks_marker);
-    return value[0];
 }
 
 [[noreturn]] void unexpected_action(std::string_view routine, std::string_view action)
@@ -216,16 +189,20 @@ void zqflwt(std::string_view action, std::int32_t thisunit, ftext& thisfilewrite
         unexpected_action("ZQFLWT", action);
 }
 
-void zqflnb(std::string_view action, std::int32_t thisunit, std::int32_t& numberofblanks, ftext& /*errmes*/)
+void zqflnb(std::string_view action, std::int32_t thisunit, std::int32_t& numberofblanks, ftext& errmes)
 {
     const zq_callinfo::scope trace("ZQFLNB");
     const std::string_view act = ftext::trim_right(action);
     if (act == "wr") {
-        put_small_header(thisunit, blanks_marker, 'i', std::vector<std::int32_t>{numberofblanks},
-                         &data_container_types::data_array::int4, {1, 1}, std::nullopt, blanks_long_name);
+        const std::vector<std::int32_t> value{numberofblanks};
+        putiv(thisunit, blanks_marker, value, 1, 1, 1, 1, blanks_long_name, errmes);
     } else if (act == "rd") {
         numberofblanks = 4;
-        if (har_files::file_has_header(thisunit, blanks_marker)) numberofblanks = read_blanks_marker(thisunit);
+        if (!har_files::file_has_header(thisunit, blanks_marker)) return;
+        std::vector<std::int32_t> value(1, 4);
+        ftext lname(70);
+        getimc(thisunit, blanks_marker, value, 1, 1, 1, 1, lname, errmes);
+        numberofblanks = value[0];
     } else {
         unexpected_action("ZQFLNB", action);
     }

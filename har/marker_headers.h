@@ -14,14 +14,6 @@
 
 #include "platform/ftext.h"
 
-namespace zqbas1_variables {
-
-// Lets the character-header writer echo its writes; false while the marker
-// header, the creation information and the time-date stamp are written.
-extern bool putcv_write_log_report;
-
-}  // namespace zqbas1_variables
-
 // action "wr": writes XXWT holding thisfilewritetype ("ha" on a stream unit
 // through the header writer, at the end of the file; "4b" on a sequential
 // unit, as a name record and one character array record, at its current

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "har/har_classic_put.h"
 #include "har/har_files.h"
-#include "har/header_info_types.h"
+#include "runctl/zqbasopt.h"
 #include "har/marker_headers.h"
 #include "har/read_header_methods.h"
 #include "har/seq_records.h"
@@ -126,9 +127,9 @@ TEST(zqflwt, writes_the_ha_form_through_the_header_writer_and_reads_it_back)
     ftext errmes(70);
     // Written in the classic layout even when every header is to be version 3,
     // so that the scan of the opener reads it.
-    header_info_types::write_settings().writehav3char = 'a';
+    zqbas1_variables::writehav3char = 'a';
     zqflwt("wr", unit, value, errmes);
-    header_info_types::write_settings().writehav3char = 'y';
+    zqbas1_variables::writehav3char = 'y';
     EXPECT_TRUE(har_files::file_has_header(unit, "XXWT"));
     EXPECT_EQ(read_write_type(unit), "ha");
     har_files::remove_har_file_index(unit);
