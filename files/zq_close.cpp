@@ -16,19 +16,14 @@
 
 namespace {
 
+using zq_files_common::stop_in_progress;
+
 namespace units = platform::units;
 using platform::ftext;
 using zq_files_common::rjust;
 using zq_files_common::write_t;
 
 constexpr int close_tries = 4;
-
-bool stop_in_progress()
-{
-    bool isstop = false;
-    zqistp(isstop);
-    return isstop;
-}
 
 enum class close_mode { keep, remove, skip, leave };
 

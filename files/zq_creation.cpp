@@ -22,21 +22,11 @@ namespace {
 
 namespace units = platform::units;
 using platform::ftext;
+using zq_files_common::type_letter;
 using zq_files_common::write_t;
 
 constexpr std::size_t text_length = 70;
 constexpr std::size_t stamp_length = 40;
-
-char type_letter(std::string_view ftype)
-{
-    std::string word(ftype);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (word == "header") return 'h';
-    if (word == "formatted") return 'f';
-    if (word == "unformatted") return 'u';
-    if (word == "print") return 'p';
-    return ' ';
-}
 
 using creation_texts = std::array<ftext, 3>;
 

@@ -1,6 +1,7 @@
 #include "files/zq_files_common.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/m_str.h"
 #include "core/termination.h"
@@ -40,10 +41,41 @@ std::size_t last_suffix_dot(std::string_view name, std::size_t n)
     return dot + 1;
 }
 
+void inquire_error_lines(std::int32_t unit, std::int32_t ios)
+{
+    write_t("");
+    write_t("   ** INQUIRE ERROR on unit number " + rjust(unit, 6) + ".");
+    write_t("      (IOSTAT value is " + rjust(ios, 6) + ".)");
+}
+
 void stop(std::string_view caller, std::string_view text, std::int32_t kind, platform::ftext& errmes)
 {
     errmes = text;
     termination::error_stop(caller, errmes.full(), kind);
+}
+
+bool same_word(std::string_view given, std::string_view word)
+{
+    if (given.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(given[i])) != word[i]) return false;
+    return true;
+}
+
+char type_letter(std::string_view ftype)
+{
+    if (same_word(ftype, "header")) return 'h';
+    if (same_word(ftype, "formatted")) return 'f';
+    if (same_word(ftype, "unformatted")) return 'u';
+    if (same_word(ftype, "print")) return 'p';
+    return ' ';
+}
+
+bool stop_in_progress()
+{
+    bool isstop = false;
+    zqistp(isstop);
+    return isstop;
 }
 
 std::string compiler_name()

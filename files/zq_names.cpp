@@ -147,9 +147,7 @@ void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, platfo
     const std::string name(ftext::trim_right(info.name));
     if (ios == 0 && info.opened && !name.empty()) return write_notice(outun, mes, name, in_error);
     if (in_error) return;
-    write_t("");
-    write_t("   ** INQUIRE ERROR on unit number " + zq_files_common::rjust(filun, 6) + ".");
-    write_t("      (IOSTAT value is " + zq_files_common::rjust(ios, 6) + ".)");
+    zq_files_common::inquire_error_lines(filun, ios);
     zqtios(ios);
     errmes = "E-INQUIRE ERROR";
     peretm("ZQIEFN", errmes.full());

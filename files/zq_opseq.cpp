@@ -20,18 +20,12 @@ zqcvnm_record zqcvnm;
 
 namespace {
 
+using zq_files_common::same_word;
+
 namespace units = platform::units;
 using platform::ftext;
 
 constexpr int open_tries = 4;
-
-bool same_word(std::string_view given, std::string_view word)
-{
-    if (given.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(given[i])) != word[i]) return false;
-    return true;
-}
 
 enum class status_code { none, old, new_file, wro, work };
 

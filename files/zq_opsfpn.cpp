@@ -21,18 +21,13 @@
 
 namespace {
 
+using zq_files_common::same_word;
+using zq_files_common::type_letter;
+
 using platform::ftext;
 using zq_files_common::write_t;
 
 constexpr std::size_t name_capacity = 512;
-
-bool same_word(std::string_view given, std::string_view word)
-{
-    if (given.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(given[i])) != word[i]) return false;
-    return true;
-}
 
 // o, n, w, k (for "nwk") or blank.
 char status_letter(std::string_view status)
@@ -41,16 +36,6 @@ char status_letter(std::string_view status)
     if (same_word(status, "new")) return 'n';
     if (same_word(status, "wro")) return 'w';
     if (same_word(status, "nwk")) return 'k';
-    return ' ';
-}
-
-// h, f, u, p or blank.
-char type_letter(std::string_view ftype)
-{
-    if (same_word(ftype, "header")) return 'h';
-    if (same_word(ftype, "formatted")) return 'f';
-    if (same_word(ftype, "unformatted")) return 'u';
-    if (same_word(ftype, "print")) return 'p';
     return ' ';
 }
 

@@ -43,20 +43,19 @@ struct join_context {
     ftext& errmes;
 };
 
-void too_long(const join_context& c, std::size_t length)
+void too_long(const join_context& c, std::size_t length, std::size_t maximum)
 {
     c.fullname.blank();
     write_t("Length " + std::to_string(length) + " of output name is larger than the allowed maximum of " +
-            std::to_string(c.maximum) + ".");
+            std::to_string(maximum) + ".");
     zq_files_common::stop(zqflpn_name, "E-Output name too long", termination::et_message, c.errmes);
 }
 
 void put_result(const join_context& c, const std::string& result)
 {
-    if (result.size() > c.maximum) {
-        too_long(c, result.size());
-        return;
-    }
+    if (result.size() > c.maximum) return too_long(c, result.size(), c.maximum);
+    // A name is never cut to fit: a cut name opens or replaces another file.
+    if (result.size() > c.fullname.len()) return too_long(c, result.size(), c.fullname.len());
     c.fullname = result;
 }
 
@@ -130,7 +129,7 @@ void join(const join_context& c, std::string dir, std::string rel)
     const std::size_t f = rel.substr(0, r).find(c.sep);
     if (f == std::string::npos) return put_result(c, head + c.sep + rel.substr(0, r));
     const std::string next = head + c.sep + rel.substr(0, f);
-    if (next.size() > c.maximum) return too_long(c, next.size());
+    if (next.size() > c.maximum) return too_long(c, next.size(), c.maximum);
     join(c, next, rel.substr(f + 1));
 }
 

@@ -11,19 +11,14 @@
 
 namespace {
 
+using zq_files_common::stop_in_progress;
+
 namespace units = platform::units;
 using platform::ftext;
 using zq_files_common::rjust;
 using zq_files_common::write_t;
 
 constexpr std::size_t line_capacity = 612;
-
-bool stop_in_progress()
-{
-    bool isstop = false;
-    zqistp(isstop);
-    return isstop;
-}
 
 // The Report file's state; false when the routine must return with the error line.
 bool report_state(std::string_view name, bool in_error, bool& isrpt, std::int32_t& rptun, ftext& errmes)
@@ -51,9 +46,7 @@ void zqfnrp(std::string_view fldesc, std::int32_t flunit, platform::ftext& errme
         return;
     }
     if (in_error) return;
-    write_t("");
-    write_t("   ** INQUIRE ERROR on unit number " + rjust(flunit, 6) + ".");
-    write_t("      (IOSTAT value is " + rjust(ios, 6) + ".)");
+    zq_files_common::inquire_error_lines(flunit, ios);
     errmes = "E-INQUIRE ERROR";
     peretm("ZQFNRP", errmes.full());
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "../core/conv_test_util.h"
@@ -81,6 +82,14 @@ protected:
     platform::clock::manual_source clock_;
     platform::ftext errmes{70};
 };
+
+// A text of the given byte values.
+inline std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (const int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
 
 inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

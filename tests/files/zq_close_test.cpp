@@ -13,16 +13,10 @@
 
 namespace {
 
+using files_tests::bytes;
 using files_tests::has;
 using platform::ftext;
 namespace units = platform::units;
-
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (const int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
 
 class Closing : public files_tests::FileTest {
 protected:

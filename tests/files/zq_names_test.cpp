@@ -249,3 +249,18 @@ TEST_F(FileNames, NoticeOfTheFileOnAUnit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileNames, JoinedNameLongerThanItsFieldIsRefused)
+{
+    set_zqwopsys_word("unix");
+    ftext full(10, "previous");
+    int exit_code = 0;
+    const std::string out = run([&] { zqflpn("/home/me", "a.txt", full, errmes); }, exit_code);
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_TRUE(has(out, "Length 14 of output name is larger than the allowed maximum of 10.")) << out;
+    EXPECT_TRUE(full.is_blank());
+}
+
+}  // namespace
