@@ -1,7 +1,10 @@
 #include "core/termination_seams.h"
 
-#include "core/termination_types.h"
 #include "core/termination_zqbas1.h"
+#include "files/zq_binary.h"
+#include "files/zq_close.h"
+#include "files/zq_file_names.h"
+#include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zq_time.h"
@@ -63,26 +66,20 @@ void zqdphs_end_note(platform::ftext& errmes)
     ::zqdphs("m", dupfat, dupocc, 0, errmes);
 }
 
-// Units: the closing routines are not built yet; the file on the unit is
-// closed through the unit layer (kept, or removed for "delete") and its
-// registration dropped, as the closing routine does.
-void clfile(std::int32_t unit, std::string_view status, platform::ftext&)
-{
-    platform::units::close(unit, status == "delete" ? platform::units::close_status::remove
-                                                    : platform::units::close_status::keep);
-    termination_types::delete_file_handle(unit);
-}
-void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes) { clfile(unit, status, errmes); }
+// Units.
+void clfile(std::int32_t unit, std::string_view status, platform::ftext& errmes) { ::clfile(unit, status, errmes); }
+void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes) { ::clseq(unit, status, errmes); }
 bool unit_is_open(std::int32_t unit)
 {
     platform::units::unit_info info;
     return platform::units::inquire(unit, info) == 0 && info.opened;
 }
 void zqtun(std::int32_t unit) { ::zqtun(unit); }
-// The I/O-status report is not built yet: nothing is written.
-void zqtios(std::int32_t) {}
-// The file notice is not built yet: nothing is written.
-void zqiefn(std::int32_t, std::int32_t, std::string_view, platform::ftext&) {}
+void zqtios(std::int32_t ios) { ::zqtios(ios); }
+void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, platform::ftext& errmes)
+{
+    ::zqiefn(outun, filun, mes, errmes);
+}
 std::vector<std::int32_t> temporary_copy_units()
 {
     std::vector<std::int32_t> units;
@@ -90,18 +87,14 @@ std::vector<std::int32_t> temporary_copy_units()
         if (zqbas1_variables::istempcopyopen[slot] == 'y') units.push_back(zqbas1_variables::zqunitnumber[slot]);
     return units;
 }
-// The opener of new files is not built yet: the unit layer opens the file.
 std::int32_t open_new_formatted(std::string_view description, std::string_view name, platform::ftext& errmes)
 {
     std::int32_t unit = 0;
     platform::ftext undesc(6, description);
     ::zquni2("new", unit, undesc, errmes);
-    platform::units::open_spec spec;
-    spec.name = std::string(name);
-    spec.status = platform::units::file_status::new_file;
-    if (platform::units::open(unit, spec) != platform::units::ios_ok) return 0;
-    termination_types::add_file_handle(unit, "created", "keep", name);
-    return unit;
+    bool openok = false;
+    ::opflpn(unit, name, "new", "formatted", openok, errmes);
+    return openok ? unit : 0;
 }
 std::int32_t write_text_line(std::int32_t unit, std::string_view line) { return platform::units::write_line(unit, line); }
 

@@ -1,7 +1,6 @@
 // Connection points of the error stop and the end of the run to run control,
 // the unit layer, the file table and the clock. Each function names the
-// library routine it stands for; where that routine is not built yet, the
-// body is a minimal stand-in kept in this file only.
+// library routine it calls.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +37,8 @@ void zqtun(std::int32_t unit);
 void zqtios(std::int32_t ios);
 void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, platform::ftext& errmes);
 std::vector<std::int32_t> temporary_copy_units();
-// A new formatted file on a new unit of the unit table (zquni2 "new" and the
-// opener); 0 when it cannot be opened.
+// A new formatted file on a new unit of the unit table (zquni2 "new" and
+// opflpn); 0 when it cannot be opened.
 std::int32_t open_new_formatted(std::string_view description, std::string_view name, platform::ftext& errmes);
 // Writes one line; the I/O status.
 std::int32_t write_text_line(std::int32_t unit, std::string_view line);

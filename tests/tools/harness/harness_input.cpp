@@ -15,6 +15,7 @@
 #include "core/zq_output.h"
 #include "files/opsfl.h"
 #include "harness.h"
+#include "harness_units.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
 #include "runctl/zqinput.h"
@@ -48,6 +49,7 @@ void show_errmes(const ftext& errmes)
 
 void open_file(std::int32_t unit, const std::string& name, units::file_status status, units::file_action action)
 {
+    harness::take_unit(unit);
     units::open_spec spec{.name = name, .status = status, .action = action};
     if (units::open(unit, spec) != units::ios_ok) show("harness: cannot open " + name);
 }
@@ -106,6 +108,7 @@ void append(const words& w)
     units::open_spec spec{.name = w.at(0), .status = units::file_status::old, .action = units::file_action::readwrite};
     if (type != "formatted") spec.form = units::file_form::unformatted;
     if (type == "header") spec.access = units::file_access::stream;
+    harness::take_unit(open_unit);
     if (units::open(open_unit, spec) != units::ios_ok) show("harness: cannot open " + w.at(0));
     ftext errmes(80);
     bool endok = false;

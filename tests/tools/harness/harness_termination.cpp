@@ -21,6 +21,7 @@
 #include "core/termination_zqbas1.h"
 #include "core/zq_callinfo.h"
 #include "harness.h"
+#include "harness_units.h"
 #include "modelgen/krgdum.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
@@ -133,6 +134,7 @@ const std::map<std::string, std::int32_t>& error_types()
 // Opens a new file on the unit and registers it with "keep", as the opener does.
 void open_new(std::int32_t unit, const std::string& name)
 {
+    harness::take_unit(unit);
     platform::units::open_spec spec;
     spec.name = name;
     spec.status = platform::units::file_status::new_file;
