@@ -258,6 +258,12 @@ TEST(classic_headers, refusals)
              getcvc(test_unit, "NONE", arr, 2, 1, 0, 4, lname, errmes);
          },
          {"There is no header 'NONE' on the file.", "GETCVC", "E-HEADER NOT FOUND"}, 1},
+        {"unit without an index",
+         [] {
+             std::vector<std::int32_t> m(6);
+             getimc(test_unit + 3, "R3X2", m, 3, 2, 0, 0, lname, errmes);
+         },
+         {"There is no header 'R3X2' on the file.", "GETISC", "E-HEADER NOT FOUND"}, 1},
         {"4 x 3 x 2 into a matrix",
          [] {
              auto m = matrix(100);
@@ -331,6 +337,36 @@ TEST(classic_headers, refusals)
         EXPECT_EQ(f.bytes_on_file(), before);
         EXPECT_FALSE(har_files::file_has_header(test_unit, "NEWC"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(classic_headers, long_header_names_and_long_names)
+{
+    har_file f;
+    set_echo("off");
+    const std::string long_lname(80, 'L');
+    putiv(test_unit, "LONGNAME1", std::vector<std::int32_t>{5, 6}, 2, 1, 2, 1, "Long header name", errmes);
+    putcv(test_unit, "LNAM", texts(1, 3, "xyz"), 1, 1, 1, 3, long_lname, errmes);
+    f.reindex();
+    std::vector<std::int32_t> v(2);
+    std::int32_t nr = 0;
+    std::int32_t nc = 0;
+    getivn(test_unit, "longname1", v, 2, 1, nr, nc, lname, errmes);
+    EXPECT_EQ(v, (std::vector<std::int32_t>{5, 6}));
+    EXPECT_EQ(lname, "Long header name");
+    platform::ftext wide(100);
+    auto s = texts(1, 3, "");
+    getcvc(test_unit, "LNAM", s, 1, 1, 0, 3, wide, errmes);
+    EXPECT_EQ(wide, long_lname);
+    EXPECT_EQ(s[0].full(), "xyz");
+    std::int32_t version = 0;
+    zq_header_interface::header_info_outputs out;
+    out.version = &version;
+    zq_header_interface::get_header_info(test_unit, m_str::str("LONGNAME1"), std::nullopt, out);
+    EXPECT_EQ(version, 3);
 }
 
 }  // namespace
