@@ -58,6 +58,15 @@ TEST(har_writer, version_3_real_matrix_is_the_288_byte_header)
                                                          record(bytes().blanks(8).i32(0)) + record(data));
     EXPECT_EQ(expected.size(), 288u);
     EXPECT_EQ(f.bytes_on_file(), expected);
+    f.reindex();
+    const auto d = data_of("mat3");
+    EXPECT_EQ(d->data_pos, 288 - 16 - 88 + 1);
+    EXPECT_EQ(*d->onfile_dim, (std::vector<std::int32_t>{3, 4}));
+    std::vector<double> back(12);
+    create_header_methods::register_header_data_obj(test_unit, "MAT3", std::nullopt,
+                                                    array_args(back, {3, 4}, &data_array::real8));
+    read_header_methods::read_header_data(test_unit, "MAT3");
+    EXPECT_EQ(back[11], 11.5);
 }
 
 TEST(har_writer, empty_string_array_and_all_zero_sparse_arrays)
