@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/termination_types.h"
 #include "file_test_fixture.h"
 #include "files/zq_close.h"
 #include "files/zq_creation.h"
+#include "files/har_services_seam.h"
+#include "har/har_files.h"
 
 namespace {
 
@@ -145,6 +149,31 @@ TEST_F(Opening, OldTextFileWithCreationInformation)
     std::string line;
     EXPECT_EQ(units::read_line(unit, line), 0);
     EXPECT_EQ(line, "fourth line");
+}
+
+TEST_F(Opening, HeaderArrayFileForWritingStandsAtItsStartWithItsIndex)
+{
+    const std::int32_t unit = new_unit();
+    bool openok = false;
+    run([&] {
+        opflpn(unit, "data.har", "nwk", "header", openok, errmes);
+        const std::array<ftext, 1> value{ftext(4, "abcd")};
+        putcv(unit, "NAME", value, 1, 1, 1, 4, "a name", errmes);
+        clseq(unit, "keep", errmes);
+    });
+    ASSERT_TRUE(openok);
+    const std::string out = run([&] { opflpn(unit, "data.har", "wro", "header", openok, errmes); });
+    ASSERT_TRUE(openok);
+    EXPECT_TRUE(has(out, "(Opened, for writing, header file 'data.har'.)")) << out;
+    EXPECT_TRUE(har_files::file_has_header(unit, "name"));
+    units::unit_info info;
+    units::inquire(unit, info);
+    EXPECT_EQ(info.position, 1);
+    bool isha = false;
+    zqbas1_procedures::getzqishafile(unit, isha, errmes);
+    EXPECT_TRUE(isha);
+    clseq(unit, "keep", errmes);
+    EXPECT_FALSE(har_files::file_has_header(unit, "name"));
 }
 
 }  // namespace
