@@ -127,8 +127,12 @@ TEST_F(Closing, ReportLinesAndDirectRecords)
     zqfnrp("Input file", data, errmes);
     zqslog(false, 0, "n", errmes);
     zqlfrp(errmes);
+    const std::int32_t log = open_text("run.log");
+    zqslog(true, log, "b", errmes);
+    zqlfrp(errmes);
+    zqslog(false, 0, "n", errmes);
     clseq(report, "keep", errmes);
-    EXPECT_EQ(testsupport::read_file(path("run.rpt")), "Input file = data.txt\n");
+    EXPECT_EQ(testsupport::read_file(path("run.rpt")), "Input file = data.txt\nLog file = run.log\n");
     EXPECT_TRUE(errmes.is_blank());
 
     const std::int32_t direct = new_unit();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "file_test_fixture.h"
 
 namespace {
@@ -261,6 +263,31 @@ TEST_F(FileNames, JoinedNameLongerThanItsFieldIsRefused)
     EXPECT_EQ(exit_code, 1);
     EXPECT_TRUE(has(out, "Length 14 of output name is larger than the allowed maximum of 10.")) << out;
     EXPECT_TRUE(full.is_blank());
+}
+
+TEST_F(FileNames, AnotherFileName)
+{
+    struct answer_case {
+        std::string answer;
+        bool tryag;
+    };
+    for (const answer_case& c : {answer_case{"n\n", false}, answer_case{"\n", true}, answer_case{"Y\n", true}}) {
+        std::istringstream in(c.answer);
+        platform::units::set_console(&in, nullptr, nullptr);
+        bool tryag = !c.tryag;
+        const std::string out = run([&] { zqdfnm(tryag, errmes); });
+        platform::units::set_console(nullptr, nullptr, nullptr);
+        EXPECT_EQ(tryag, c.tryag) << c.answer;
+        EXPECT_TRUE(has(out, " Do you wish to enter a different file name?    [Y/n]")) << out;
+        EXPECT_EQ(has(out, "(Not attempting again to open the file.)"), !c.tryag) << out;
+    }
+    zqsrec(false, errmes);
+    errmes = "E-could not open";
+    bool tryag = true;
+    int exit_code = 0;
+    const std::string out = run([&] { zqdfnm(tryag, errmes); }, exit_code);
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_FALSE(has(out, "Do you wish")) << out;
 }
 
 }  // namespace
