@@ -8,7 +8,8 @@
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "runctl/zqinput_links.h"
+#include "files/zq_file_names.h"
+#include "files/zq_open.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
 
@@ -114,7 +115,7 @@ bool try_again(file_request& q, bool ftfail, ftext& errmes)
     }
     if (q.knownm) return false;
     bool tryag = false;
-    zqinput_links::zqdfnm(tryag, errmes);
+    zqdfnm(tryag, errmes);
     if (q.taken) q.offered = false;
     return tryag;
 }
@@ -140,7 +141,7 @@ void opsfl(std::int32_t unit, bool knownm, std::string_view name, std::string_vi
         }
         if (named) {
             full_name(q, usnam, lusnam, errmes);
-            zqinput_links::opsfpn(unit, usnam.sub(1, static_cast<std::size_t>(lusnam)), status, ftype, dsrecl,
+            opsfpn(unit, usnam.sub(1, static_cast<std::size_t>(lusnam)), status, ftype, dsrecl,
                                   acrecl, openok, errmes);
             if (openok) return;
         }

@@ -9,9 +9,10 @@
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
+#include "files/zq_close.h"
 #include "files/zq_constants.h"
+#include "files/zq_file_names.h"
 #include "platform/units.h"
-#include "runctl/zqinput_links.h"
 #include "runctl/zq_system.h"
 #include "runctl/zqrcon.h"
 
@@ -197,7 +198,7 @@ void end_of_stream(std::int32_t unit, ftext& errmes)
 void end_of_records(std::int32_t unit, bool formatted, ftext& errmes)
 {
     const std::int64_t count = count_records(unit, formatted, -1, errmes);
-    zqinput_links::zqrew(unit, errmes);
+    zqrew(unit, errmes);
     if (count == 0) return;
     if (count_records(unit, formatted, count, errmes) < count) {
         write_t("\\\\n Premature end-of-file on second pass");
@@ -222,7 +223,7 @@ void endseq(std::int32_t unit, std::string_view ftype, bool& endok, ftext& errme
         error_stop("ENDSEQ", errmes.full(), termination::et_message);
         return;
     }
-    zqinput_links::zqrew(unit, errmes);
+    zqrew(unit, errmes);
     if (header) end_of_stream(unit, errmes);
     else end_of_records(unit, formatted, errmes);
     endok = true;
@@ -346,7 +347,7 @@ void switch_to_terminal(std::int32_t stiun, ftext& errmes)
     if (logch.first() != 'n') zqslog(true, logun, "b", errmes);
     bool endok = false;
     endseq(stiun, "formatted", endok, errmes);
-    zqinput_links::zqiefn(0, stiun, "Finished reading incomplete Stored-input file", errmes);
+    zqiefn(0, stiun, "Finished reading incomplete Stored-input file", errmes);
     write_t("\\\\n  Please respond to the previous prompt and to all that follow.\\\\n  Your answers will be added to "
             "this Stored-input file.");
 }

@@ -16,7 +16,6 @@
 #include "platform/fmt.h"
 #include "platform/units.h"
 #include "runctl/zqinput.h"
-#include "runctl/zqinput_links.h"
 #include "runctl/zqrcon.h"
 
 namespace {

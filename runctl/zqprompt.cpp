@@ -11,7 +11,6 @@
 #include "core/zq_output.h"
 #include "core/zq_words.h"
 #include "runctl/zqinput.h"
-#include "runctl/zqinput_links.h"
 #include "runctl/zqnumlist.h"
 #include "runctl/zqrcon.h"
 

@@ -215,6 +215,7 @@ void prompt_file(const words& w)
     std::int32_t acrecl = 0;
     bool openok = false;
     ftext errmes(80);
+    harness::take_unit(open_unit);
     opsfl(open_unit, yes(w.at(0)), w.at(1), w.at(2), w.at(3), yes(w.at(4)), w.at(5), yes(w.at(6)), w.at(7), 0, acrecl,
           usnam, lusnam, yes(w.at(8)), openok, errmes);
     show_opened(usnam, lusnam, openok);
@@ -225,6 +226,7 @@ void open_with_suffix(const words& w)
     ftext fname(static_cast<std::size_t>(number(w.at(3))));
     bool openok = false;
     ftext errmes(80);
+    harness::take_unit(open_unit);
     opapps(open_unit, w.at(0), w.at(1), w.at(2), fname, openok, errmes);
     show_opened(fname, static_cast<std::int32_t>(fname.len_trim()), openok);
 }
@@ -234,6 +236,7 @@ void open_full_name(const words& w)
     ftext fname(static_cast<std::size_t>(number(w.at(2))));
     bool openok = false;
     ftext errmes(80);
+    harness::take_unit(open_unit);
     opfile(open_unit, w.at(0), w.at(1), fname, openok, errmes);
     show_opened(fname, static_cast<std::int32_t>(fname.len_trim()), openok);
 }
