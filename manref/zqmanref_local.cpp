@@ -8,9 +8,12 @@
 
 #include "core/termination.h"
 #include "core/zq_output.h"
+#include "files/zq_close.h"
+#include "files/zq_file_names.h"
+#include "files/zq_open.h"
 #include "files/zq_unit_table.h"
-#include "manref/manref_standins.h"
 #include "manref/zqmanref.h"
+#include "platform/units.h"
 #include "runctl/zqjobs.h"
 
 namespace zqmanref {
@@ -73,9 +76,11 @@ bool read_header(const platform::ftext& line)
 
 // Reads the next line; the end of the file is a faulty block, a read error
 // stops the run.
-bool next_line(standin::text_reader& file, platform::ftext& line, platform::ftext& errmes)
+bool next_line(platform::ftext& line, platform::ftext& errmes)
 {
-    const std::int32_t ios = file.read_line(line);
+    std::string text;
+    const std::int32_t ios = platform::units::read_line(mrefun, text);
+    if (ios == 0) line = text;
     if (ios > 0) {
         detail::stop("ZQReadHTMManRefs", errmes.trimmed(), termination::et_read, ios, mrefun);
     }
@@ -88,23 +93,23 @@ bool contains(const platform::ftext& line, std::string_view marker)
 }
 
 // Opening line, header line, entry lines and end line.
-block read_block(standin::text_reader& file, platform::ftext& errmes)
+block read_block(platform::ftext& errmes)
 {
     platform::ftext thisline(maxlinelenzqhtmmanfile);
     do {
-        if (!next_line(file, thisline, errmes)) return block::faulty;
+        if (!next_line(thisline, errmes)) return block::faulty;
     } while (!contains(thisline, "BeginHelpIDs"));
-    if (!next_line(file, thisline, errmes) || !read_header(thisline)) return block::faulty;
+    if (!next_line(thisline, errmes) || !read_header(thisline)) return block::faulty;
     if (htm_nmanref > mmnmanref) return block::faulty;
     for (std::int32_t i = 0; i < htm_nmanref; ++i) {
-        if (!next_line(file, thisline, errmes) || thisline.len_trim() < minrefreadlen) {
+        if (!next_line(thisline, errmes) || thisline.len_trim() < minrefreadlen) {
             return block::faulty;
         }
         htm_manref_id[i].set(thisline.sub(1, 20));
         htm_manref_sectionno[i].set(thisline.sub(21, 32));
         htm_manref_text[i].set(thisline.sub(33, 102));
     }
-    if (!next_line(file, thisline, errmes) || !contains(thisline, "EndHelpIDs")) {
+    if (!next_line(thisline, errmes) || !contains(thisline, "EndHelpIDs")) {
         return block::faulty;
     }
     return block::complete;
@@ -122,21 +127,23 @@ void warn_corrupt()
                    "    " + std::string(zqmanwebaddress) + ".\\\\n"));
 }
 
-// Opens the local manual file in the suite directory; false when ZQDIR names
-// none or the file is not there.
-bool open_local_file(standin::text_reader& file, platform::ftext& errmes)
+// Opens the local manual file of the suite directory on mrefun; false when
+// ZQDIR names none or the file is not there.
+bool open_local_file(platform::ftext& errmes)
 {
     platform::ftext suite_dir(512);
     std::int32_t length = 0;
-    standin::getzqdir(suite_dir, length, errmes);
+    getzqdir(suite_dir, length, errmes);
     if (suite_dir.is_blank()) return false;
-    platform::ftext join_error(80);
-    standin::zqflfn(suite_dir.full(), zqhtmmanfile, fullnamezqhtmmanfile, join_error);
-    if (join_error.is_error()) return false;
+    zqflfn(suite_dir.full(), zqhtmmanfile, fullnamezqhtmmanfile, errmes);
     bool knowresult = false;
     bool fileexists = false;
     zqjobs::zqfileexists(fullnamezqhtmmanfile.full(), knowresult, fileexists, errmes);
-    return knowresult && fileexists && file.open(fullnamezqhtmmanfile.str());
+    if (!knowresult || !fileexists) return false;
+    std::int32_t acrecl = 0;
+    bool openok = false;
+    opseq(mrefun, fullnamezqhtmmanfile.full(), "old", "formatted", 0, acrecl, openok, errmes);
+    return openok;
 }
 
 }  // namespace
@@ -147,15 +154,14 @@ void zqreadhtmmanrefs(bool& readok, platform::ftext& errmes)
     readok = false;
     platform::ftext undesc(6, "MREFUN");
     zquni2("new", mrefun, undesc, errmes);
-    standin::text_reader file;
-    if (!open_local_file(file, errmes)) {
+    if (!open_local_file(errmes)) {
         zqunit("end", mrefun, errmes);
         return;
     }
     lenfullnamezqhtm = static_cast<std::int32_t>(std::max<std::size_t>(fullnamezqhtmmanfile.len_trim(), 1));
-    readok = read_block(file, errmes) == block::complete;
+    readok = read_block(errmes) == block::complete;
     if (!readok) warn_corrupt();
-    file.close();
+    clseq(mrefun, "keep", errmes);
     zqunit("end", mrefun, errmes);
 }
 

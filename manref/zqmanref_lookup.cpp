@@ -6,7 +6,6 @@
 #include "core/termination.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "manref/manref_standins.h"
 #include "manref/zqmanref.h"
 
 namespace zqmanref {

@@ -4,7 +4,7 @@
 
 #include "core/termination.h"
 #include "core/zq_conversion.h"
-#include "manref/manref_standins.h"
+#include "files/zq_file_names.h"
 #include "manref/zqmanref.h"
 #include "platform/process_end.h"
 
@@ -167,7 +167,7 @@ void reset()
     use_zqmanref = zqmanref_writetopicid = true;
     zqrefinitialised = havehtmmanrefs = false;
     source = builtin_source();
-    standin::reset_suite_dir_cache();
+    zq_file_names::reset();
 }
 
 }  // namespace zqmanref
