@@ -19,6 +19,7 @@
 #include "har/har_files.h"
 #include "har/read_header_methods.h"
 #include "platform/units.h"
+#include "runctl/zqbasopt.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ data_container_types::set_data_args args_of(std::span<T> a, std::vector<std::int
 
 void write_file(const std::string& name, bool version_3)
 {
-    header_info_types::write_settings().writehav3char = version_3 ? 'a' : 'y';
+    zqbas1_variables::writehav3char = version_3 ? 'a' : 'y';
     open_unit(name, units::file_status::replace);
     har_files::ensure_har_file_index(unit);
     create_header_methods::set_header_data_obj(unit, "BIG", 'r', std::nullopt,
@@ -92,7 +93,7 @@ void write_file(const std::string& name, bool version_3)
     }
     har_files::remove_har_file_index(unit);
     units::close(unit);
-    header_info_types::write_settings().writehav3char = 'y';
+    zqbas1_variables::writehav3char = 'y';
 }
 
 void read_file(const std::string& name, std::vector<float>& back)
