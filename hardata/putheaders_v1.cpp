@@ -50,8 +50,9 @@ void walk_strings(indexing_types::indexer& ix, std::size_t size, std::size_t len
 
 // ---- 2I and 2R ----
 
-template <class F>
-void write_matrix(std::int32_t unit, header_info_types::header_info& h, std::span<const F> values,
+// F is the value type on file; the memory values M are converted to it.
+template <class F, class M>
+void write_matrix(std::int32_t unit, header_info_types::header_info& h, std::span<const M> values,
                   std::string_view name, std::string_view bad_count)
 {
     indexing_types::indexer& ix = index_of(h, name);
@@ -86,7 +87,7 @@ void write_matrix(std::int32_t unit, header_info_types::header_info& h, std::spa
     std::int64_t written = 0;
     har_data_numeric::walk_runs(ix, values.size(), name, [&](std::size_t first, std::size_t count) {
         for (std::size_t k = first; k < first + count; ++k) {
-            buffer.push_back(values[k]);
+            buffer.push_back(har_data_numeric::convert<F>(values[k]));
             if (slice < nwrites.size() && buffer.size() == static_cast<std::size_t>(nwrites[slice])) {
                 put_head(nrec, &st_end_pos[slice * 14]);
                 rec.put_all<F>(buffer);
@@ -242,12 +243,19 @@ private:
 
 void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo)
 {
-    write_matrix<float>(unitnr, hinfo, hinfo.in_data.r_dat, "write_header_2R", "BAD 2R Count");
+    // The values come from the member that holds the memory array: 8-byte
+    // reals and 4-byte integers are rounded to the nearest 4-byte real.
+    const data_container_types::data_container& d = hinfo.in_data;
+    constexpr std::string_view name = "write_header_2R";
+    constexpr std::string_view bad_count = "BAD 2R Count";
+    if (d.thisdata == 'd') return write_matrix<float, double>(unitnr, hinfo, d.d_dat, name, bad_count);
+    if (d.thisdata == 'i') return write_matrix<float, std::int32_t>(unitnr, hinfo, d.i_dat, name, bad_count);
+    write_matrix<float, float>(unitnr, hinfo, d.r_dat, name, bad_count);
 }
 
 void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo)
 {
-    write_matrix<std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat, "write_header_2I", "BAD 2I Count");
+    write_matrix<std::int32_t, std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat, "write_header_2I", "BAD 2I Count");
 }
 
 void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)

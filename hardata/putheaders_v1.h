@@ -21,6 +21,9 @@
 
 namespace putheaders_v1 {
 
+// 4-byte reals on file from the container's memory array: 4-byte reals as
+// they are, 8-byte reals and 4-byte integers rounded to the nearest 4-byte
+// real (a tie to the even one).
 void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo);
 void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo);
 // Character data: the indexer has the characters of a string as dimension 1

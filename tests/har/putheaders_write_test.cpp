@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,50 +193,60 @@ struct double_case {
     std::string second_record;  // its first 10 bytes
 };
 
-void write_doubles(const std::vector<double_case>& cases)
+const double half_ulp_of_one = std::ldexp(1.0, -24);
+const std::vector<double> double_values{1.5, 2.5, 0.1, 4.5, 1.0 + half_ulp_of_one, 1.0 + 3 * half_ulp_of_one};
+
+// The records of the file written with the 3 x 2 array of double_values.
+std::vector<std::string> write_doubles(const double_case& c)
 {
-    for (const auto& c : cases) {
-        har_file f;
-        zqbas1_variables::writehav3char = c.v3_setting;
-        std::vector<double> values{1.5, 2.5, 3.5, 4.5, 5.5, 6.5};
-        std::array<std::int64_t, 15> dims{};
-        dims.fill(1);
-        dims[0] = 3;
-        dims[1] = 2;
-        std::array<std::int64_t, 15> starts{};
-        starts.fill(1);
-        const std::array<std::int32_t, 15> direct{};
-        putheaders::copy_targets to;
-        putheaders::input_data in;
-        in.numdims = 2;
-        in.dimarray = dims;
-        in.writefromdouble = true;
-        in.doublearr = values;
-        in.sizedoublearray = 6;
-        in.writeassingle = c.writeassingle;
-        putheaders::selection sel;
-        sel.stposarray = starts;
-        sel.hmtowritearray = dims;
-        sel.nssmap = direct;
-        ftext errmes(80);
-        const putheaders::tphasetandeltinfo hsei;
-        putheaders::putv3haess(test_unit, "DBLE", to, in, sel, false, hsei, "doubles", false,
-                               errmes);
-        const std::vector<std::string> recs = records_of(f.bytes_on_file());
-        ASSERT_GE(recs.size(), 2u);
+    har_file f;
+    zqbas1_variables::writehav3char = c.v3_setting;
+    std::vector<double> values = double_values;
+    std::array<std::int64_t, 15> dims{};
+    dims.fill(1);
+    dims[0] = 3;
+    dims[1] = 2;
+    std::array<std::int64_t, 15> starts{};
+    starts.fill(1);
+    const std::array<std::int32_t, 15> direct{};
+    putheaders::copy_targets to;
+    putheaders::input_data in;
+    in.numdims = 2;
+    in.dimarray = dims;
+    in.writefromdouble = true;
+    in.doublearr = values;
+    in.sizedoublearray = 6;
+    in.writeassingle = c.writeassingle;
+    putheaders::selection sel;
+    sel.stposarray = starts;
+    sel.hmtowritearray = dims;
+    sel.nssmap = direct;
+    ftext errmes(80);
+    const putheaders::tphasetandeltinfo hsei;
+    putheaders::putv3haess(test_unit, "DBLE", to, in, sel, false, hsei, "doubles", false, errmes);
+    const std::vector<std::string> recs = records_of(f.bytes_on_file());
+    EXPECT_GE(recs.size(), 2u);
+    if (recs.size() >= 2) {
         EXPECT_EQ(recs[1].substr(0, 10), c.second_record);
-        zqbasopt::reset();
     }
+    zqbasopt::reset();
+    return recs;
 }
 
-TEST_F(putheaders_write, double_data_stay_double_in_version_3) { write_doubles({{false, 'y', "    V3Ver3"}}); }
+TEST_F(putheaders_write, double_data_stay_double_in_version_3) { write_doubles({false, 'y', "    V3Ver3"}); }
 
-// The classic writer takes 4-byte reals from memory only: 8-byte reals
-// written as a 2R header stop with "Indexer position outside the array".
-// Enable once it converts 8-byte memory values.
-TEST_F(putheaders_write, DISABLED_double_data_written_as_single)
+// As a classic real matrix each value is the nearest 4-byte real, a tie
+// going to the even one.
+TEST_F(putheaders_write, double_data_written_as_single)
 {
-    write_doubles({{true, 'y', "    2RFULL"}, {false, 'n', "    2RFULL"}});
+    bytes data;
+    data.blanks(4).i32(1).i32(3).i32(2).i32(1).i32(3).i32(1).i32(2);
+    for (const float x : {1.5f, 2.5f, 0.1f, 4.5f, 1.0f, 1.0f + std::ldexp(1.0f, -22)}) data.f32(x);
+    const std::vector<std::string> expected{"DBLE", v1_meta("2R", "FULL", {3, 2}, "doubles").str(), data.str()};
+    for (const double_case& c : {double_case{true, 'y', "    2RFULL"}, double_case{false, 'n', "    2RFULL"}}) {
+        SCOPED_TRACE(c.v3_setting);
+        EXPECT_EQ(write_doubles(c), expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,33 @@ TEST(v1_records, real_matrix_splits_into_slices)
         want += record(b);
     }
     EXPECT_EQ(written([&](std::int32_t u) { putheaders_v1::write_header_2r(u, *h); }), want);
+}
+
+// 8-byte reals and 4-byte integers in memory go to file as the nearest
+// 4-byte real, a tie to the even one.
+TEST(v1_records, real_matrix_from_wider_or_integer_memory_values)
+{
+    const double tiny = std::ldexp(1.0, -24);  // half a unit in the last place of 1.0f
+    std::vector<double> d{1.0 + tiny, 1.0 + 3 * tiny, 1.0 + tiny + std::ldexp(1.0, -40), 0.1, -2.5, 1e-50};
+    const std::vector<float> d_on_file{1.0f, 1.0f + std::ldexp(1.0f, -22), 1.0f + std::ldexp(1.0f, -23), 0.1f,
+                                       -2.5f, 0.0f};
+    std::vector<std::int32_t> i{16777217, 16777219, -7};
+    const std::vector<float> i_on_file{16777216.0f, 16777220.0f, -7.0f};
+    struct wide_case {
+        const char* what;
+        header_info_ptr h;
+        std::int32_t d1, d2;
+        const std::vector<float>& on_file;
+    };
+    const std::vector<wide_case> cases{
+        {"8-byte reals", header_with(d, {3, 2}, &data_array::real8), 3, 2, d_on_file},
+        {"4-byte integers", header_with(i, {3, 1}, &data_array::int4), 3, 1, i_on_file},
+    };
+    for (const auto& c : cases) {
+        auto want = matrix_record(1, c.d1, c.d2, {1, c.d1, 1, c.d2});
+        for (const float x : c.on_file) want.f32(x);
+        EXPECT_EQ(written([&](std::int32_t u) { putheaders_v1::write_header_2r(u, *c.h); }), record(want)) << c.what;
+    }
 }
 
 bytes string_record(std::int32_t nrec, std::int32_t total, std::int32_t count)
