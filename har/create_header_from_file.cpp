@@ -48,6 +48,7 @@ meta_fields read_meta(std::int32_t unitnr)
         m.numbers.push_back(in.i32());
         if (m.numbers.back() < 0) refuse_header("replicate_header_from_file", 70, "Negative dimension on sub-header");
     }
+    read_write_error_handler::check_shape_fits("replicate_header_from_file", 70, m.numbers);
     return m;
 }
 

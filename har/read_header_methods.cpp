@@ -89,6 +89,7 @@ meta_v1 read_main_record(std::int32_t unitnr)
         m.dims.push_back(in.i32());
         if (m.dims.back() < 0) refuse_header("parse_main_header", 1, "Negative dimension on Header");
     }
+    read_write_error_handler::check_shape_fits("parse_main_header", 1, m.dims);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "hardata/read_write_error_handler.h"
 
+#include <limits>
 #include <string>
 
 #include "core/termination.h"
@@ -54,6 +55,16 @@ void refuse_header(std::string_view caller, std::int32_t line, std::string_view 
     report_place(caller, line);
     termination::error_stop(caller, message, termination::et_message);
     platform::end_process(1);
+}
+
+void check_shape_fits(std::string_view caller, std::int32_t line, std::span<const std::int32_t> dims)
+{
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 16;
+    std::int64_t n = 1;
+    for (const auto d : dims) {
+        if (d < 0 || (d > 0 && n > limit / d)) refuse_header(caller, line, "Header dimensions too large");
+        n *= d;
+    }
 }
 
 void internal_stop(std::string_view caller, std::string_view message)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/m_str.h"
@@ -36,6 +37,9 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, s
 // used (dimensions, argument counts, lengths): the read report naming the
 // file and the header, then a stop explained by the message.
 [[noreturn]] void refuse_header(std::string_view caller, std::int32_t line, std::string_view message);
+// Refuses (as refuse_header) a shape read from a file whose element count,
+// or the bytes of its elements, would not fit in 64 bits.
+void check_shape_fits(std::string_view caller, std::int32_t line, std::span<const std::int32_t> dims);
 // Stops the run as an internal error of caller (no unit, no status). Never
 // returns: the error path ends the run for internal errors.
 [[noreturn]] void internal_stop(std::string_view caller, std::string_view message);
