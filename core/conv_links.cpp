@@ -9,28 +9,6 @@
 
 namespace conv_links {
 
-namespace {
-
-std::function<civil_time()>& clock_override()
-{
-    static std::function<civil_time()> clock;
-    return clock;
-}
-
-std::function<void(std::int64_t)>& sleep_override()
-{
-    static std::function<void(std::int64_t)> sleep;
-    return sleep;
-}
-
-civil_time platform_local_now()
-{
-    const platform::clock::local_time now = platform::clock::now();
-    return {now.year, now.month, now.day, now.hour, now.minute, now.second};
-}
-
-}  // namespace
-
 void peret(std::string_view subnam) { ::peret(subnam); }
 
 void peretm(std::string_view subnam, std::string_view errmes) { ::peretm(subnam, errmes); }
@@ -52,18 +30,15 @@ bool unit_connected(std::int32_t unit, std::string& name)
     return opened;
 }
 
-civil_time local_now() { return clock_override() ? clock_override()() : platform_local_now(); }
+civil_time local_now()
+{
+    const platform::clock::local_time now = platform::clock::now();
+    return {now.year, now.month, now.day, now.hour, now.minute, now.second};
+}
 
 void sleep_seconds(std::int64_t seconds)
 {
-    if (sleep_override()) {
-        sleep_override()(seconds);
-        return;
-    }
     platform::clock::sleep_seconds(static_cast<int>(seconds > INT32_MAX ? INT32_MAX : seconds));
 }
-
-void set_clock(std::function<civil_time()> clock) { clock_override() = std::move(clock); }
-void set_sleep(std::function<void(std::int64_t)> sleep) { sleep_override() = std::move(sleep); }
 
 }  // namespace conv_links

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +24,8 @@ void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes);
 // The unit layer: whether a file is connected to unit, and its name.
 bool unit_connected(std::int32_t unit, std::string& name);
 
-// Local civil time of the platform's wall clock.
+// Local civil time of the platform's clock (platform/clock.h, whose source
+// tests replace).
 struct civil_time {
     int year = 0;
     int month = 0;
@@ -36,12 +36,7 @@ struct civil_time {
 };
 civil_time local_now();
 
-// Waits whole seconds through the platform's replaceable sleep.
+// Waits whole seconds through the platform's clock.
 void sleep_seconds(std::int64_t seconds);
-
-// Test seams over the platform's source: replace the clock and the sleep
-// of these routines only (an empty function restores the platform's).
-void set_clock(std::function<civil_time()> clock);
-void set_sleep(std::function<void(std::int64_t)> sleep);
 
 }  // namespace conv_links

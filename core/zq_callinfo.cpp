@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <numeric>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "core/zq_dict_ivec_ivec.h"
 #include "core/zq_dict_str_int.h"
 #include "core/zq_output.h"
+#include "platform/clock.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
 
@@ -44,19 +44,11 @@ struct callinfo {
 callinfo cinfo;
 std::vector<std::string> command_arguments;
 
-float process_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<float>(static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
-}
-
-cpu_clock current_clock = &process_cpu_seconds;
-
 // CPU seconds as a 4-byte real, times 1000, rounded half away from zero.
 std::int32_t cpu_stamp()
 {
-    const float seconds = current_clock();
+    // The process CPU clock (platform/clock.h, whose source tests replace).
+    const float seconds = static_cast<float>(platform::clock::cpu_seconds());
     return static_cast<std::int32_t>(std::lround(seconds * 1000.0F));
 }
 
@@ -306,7 +298,6 @@ std::int32_t depth() { return cinfo.stack_ptr; }
 
 std::string_view stack_name(std::int32_t k) { return entry_name(k); }
 
-void set_cpu_clock(cpu_clock clock) { current_clock = clock ? clock : &process_cpu_seconds; }
 
 bool timing_of(std::string_view callee, std::string_view caller, accum_value& value)
 {

@@ -45,10 +45,6 @@ std::int32_t depth();
 // Name stored for entry k (1 = bottom), 32 characters.
 std::string_view stack_name(std::int32_t k);
 
-// The process CPU clock in seconds; tests may replace it.
-using cpu_clock = float (*)();
-void set_cpu_clock(cpu_clock clock);
-
 // One row of the timing table for a (callee, caller) pair, times in ms.
 struct accum_value {
     std::int32_t calls = 0;

@@ -5,30 +5,36 @@
 #include <vector>
 
 #include "core/zq_callinfo.h"
+#include "platform/clock.h"
 #include "platform/process_end.h"
 
 namespace {
 
 using zq_callinfo::accum_value;
 
-std::vector<float> readings;
-std::size_t next_reading = 0;
-
-float scripted_clock() { return next_reading < readings.size() ? readings[next_reading++] : readings.back(); }
+// CPU readings given in turn, the last one repeated.
+struct scripted_clock : platform::clock::manual_source {
+    std::vector<float> readings;
+    std::size_t next_reading = 0;
+    double cpu_seconds() override
+    {
+        return next_reading < readings.size() ? readings[next_reading++] : readings.back();
+    }
+} scripted;
 
 // Starts afresh with the given command-line words and CPU readings (seconds).
 void start(const std::vector<std::string>& words, std::vector<float> clock = {0.0F})
 {
-    readings = std::move(clock);
-    next_reading = 0;
-    zq_callinfo::set_cpu_clock(&scripted_clock);
+    scripted.readings = std::move(clock);
+    scripted.next_reading = 0;
+    platform::clock::use_source(&scripted);
     testing::internal::CaptureStdout();
     zq_callinfo::init_callinfo(0.1F, false, 5, words);
 }
 
 std::string finish()
 {
-    zq_callinfo::set_cpu_clock(nullptr);
+    platform::clock::use_source(nullptr);
     return testing::internal::GetCapturedStdout();
 }
 

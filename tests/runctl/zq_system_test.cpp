@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../core/conv_test_util.h"
-#include "core/conv_links.h"
 #include "platform/clock.h"
 #include "runctl/nd_random_number.h"
 #include "runctl/zqcm.h"
@@ -27,11 +26,15 @@ namespace fs = std::filesystem;
 
 TEST(ZqSleep, WholeSecondsRoundedHalvesUp)
 {
-    std::vector<std::int64_t> waits;
-    conv_links::set_sleep([&](std::int64_t s) { waits.push_back(s); });
+    // Records each wait.
+    struct recording_source : platform::clock::manual_source {
+        std::vector<int> waits;
+        void sleep_seconds(int seconds) override { waits.push_back(seconds); }
+    } fake;
+    platform::clock::use_source(&fake);
     for (std::int32_t ms : {400, 1500, 2400, 2500, 0, -700, 20, 15}) zqjobs::zqsleep(ms);
-    conv_links::set_sleep({});
-    EXPECT_EQ(waits, (std::vector<std::int64_t>{1, 2, 2, 3, 1, 1, 1, 1}));
+    platform::clock::use_source(nullptr);
+    EXPECT_EQ(fake.waits, (std::vector<int>{1, 2, 2, 3, 1, 1, 1, 1}));
 }
 
 TEST(ZqSleep, ThroughThePlatformClock)

@@ -17,12 +17,16 @@ conv_links::civil_time at(int y, int mo, int d, int h, int mi, int s) { return {
 
 class Clock : public testing::Test {
 protected:
-    void SetUp() override { zqrcon::reset(); }
-    void TearDown() override { conv_links::set_clock({}); }
-    void set(conv_links::civil_time t)
+    void SetUp() override
     {
-        conv_links::set_clock([t] { return t; });
+        zqrcon::reset();
+        platform::clock::use_source(&clock_);
     }
+    void TearDown() override { platform::clock::use_source(nullptr); }
+    void set(conv_links::civil_time t) { clock_.time = {t.year, t.month, t.day, t.hour, t.minute, t.second, 0}; }
+
+private:
+    platform::clock::manual_source clock_;
 };
 
 TEST(ZqDno, DayNumbersWithEveryFourthYearLeap)

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/conv_links.h"
 #include "core/zq_checks.h"
 #include "core/zq_conversion.h"
 #include "core/zq_words.h"
 #include "files/zq_unit_table.h"
 #include "harness.h"
+#include "platform/clock.h"
 #include "platform/ftext.h"
 #include "runctl/zq_time.h"
 
@@ -21,10 +21,10 @@ using args_t = std::vector<std::string>;
 
 std::string arg(const args_t& args, std::size_t k) { return k < args.size() ? args[k] : std::string(); }
 
-// "YYYY-MM-DDThh:mm:ss" as a civil time.
-conv_links::civil_time moment(const std::string& text)
+// "YYYY-MM-DDThh:mm:ss" as a local time.
+platform::clock::local_time moment(const std::string& text)
 {
-    conv_links::civil_time t;
+    platform::clock::local_time t;
     std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
     return t;
 }
@@ -71,12 +71,12 @@ harness::registrar word_action("conv-word", [](const args_t& args) -> int {
 // report between two moments of the clock.
 harness::registrar elapsed_action("conv-elapsed", [](const args_t& args) -> int {
     platform::ftext errmes(70);
-    const conv_links::civil_time start = moment(arg(args, 0));
-    const conv_links::civil_time end = moment(arg(args, 1));
-    conv_links::set_clock([start] { return start; });
+    static platform::clock::manual_source clock;
+    clock.time = moment(arg(args, 0));
+    platform::clock::use_source(&clock);
     std::int32_t year = 0, day = 0, seconds = 0;
     zqielaps(year, day, seconds, errmes);
-    conv_links::set_clock([end] { return end; });
+    clock.time = moment(arg(args, 1));
     zqrelaps(args.size() > 2 ? arg(args, 2) : " Total elapsed time is:", arg(args, 3), arg(args, 4), arg(args, 5),
              year, day, seconds, errmes);
     return 0;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/conv_links.h"
 #include "core/zq_output.h"
 #include "files/opsfl.h"
 #include "harness.h"
 #include "harness_units.h"
+#include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
 #include "runctl/zqinput.h"
@@ -288,7 +288,9 @@ words split_step(const std::string& word)
 // A fixed wall clock, so that a run that ends reports no elapsed time.
 void fixed_clock_start()
 {
-    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 21, 9, 0, 0}; });
+    static platform::clock::manual_source fixed;
+    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
+    platform::clock::use_source(&fixed);
     ftext errmes(80);
     zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
              errmes);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/conv_links.h"
 #include "core/termination.h"
 #include "core/termination_mslave.h"
 #include "core/termination_reports.h"
@@ -23,6 +22,7 @@
 #include "harness.h"
 #include "harness_units.h"
 #include "modelgen/krgdum.h"
+#include "platform/clock.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
 #include "runctl/zq_time.h"
@@ -69,15 +69,17 @@ void show_errmes(const platform::ftext& errmes) { std::cout << "errmes=[" << err
 // --- call-information stack -------------------------------------------
 
 std::list<std::string> pushed_names;  // the name objects on the stack, top last
-float fake_seconds = 0.0F;
-float fake_step = 0.0F;
-
-float fake_clock()
-{
-    const float now = fake_seconds;
-    fake_seconds += fake_step;
-    return now;
-}
+// A CPU clock that moves on by a fixed step at each reading.
+struct stepping_clock : platform::clock::manual_source {
+    float seconds = 0.0F;
+    float step = 0.0F;
+    double cpu_seconds() override
+    {
+        const float now = seconds;
+        seconds += step;
+        return now;
+    }
+} fake_clock;
 
 const std::map<std::string, step>& callinfo_steps()
 {
@@ -85,8 +87,8 @@ const std::map<std::string, step>& callinfo_steps()
         {"init", {1, [](const args_t& a) { zq_callinfo::init_callinfo(0.1F, false, 5, {a[0]}); }}},
         {"init-none", {0, [](const args_t&) { zq_callinfo::init_callinfo(0.1F, false, 5, {}); }}},
         {"clock-ms", {1, [](const args_t& a) {
-             fake_step = std::stof(a[0]) / 1000.0F;
-             zq_callinfo::set_cpu_clock(&fake_clock);
+             fake_clock.step = std::stof(a[0]) / 1000.0F;
+             platform::clock::use_source(&fake_clock);
          }}},
         {"push", {2, [](const args_t& a) {
              pushed_names.push_back(a[0]);
@@ -223,7 +225,9 @@ const std::map<std::string, step>& termination_steps()
 // elapsed time at the end is always 0.
 void start_fixed_clock()
 {
-    conv_links::set_clock([] { return conv_links::civil_time{2026, 12, 18, 10, 30, 0}; });
+    static platform::clock::manual_source fixed;
+    fixed.time = {2026, 12, 18, 10, 30, 0, 0};
+    platform::clock::use_source(&fixed);
     platform::ftext e(80);
     zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno, e);
 }
