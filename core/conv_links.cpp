@@ -2,16 +2,11 @@
 
 #include <climits>
 
-#include "core/termination_reports.h"
 #include "platform/clock.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
 
 namespace conv_links {
-
-void peret(std::string_view subnam) { ::peret(subnam); }
-
-void peretm(std::string_view subnam, std::string_view errmes) { ::peretm(subnam, errmes); }
 
 bool zqistp()
 {
@@ -19,8 +14,6 @@ bool zqistp()
     ::zqistp(isstop);
     return isstop;
 }
-
-void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes) { ::zqrpt(isrpt, rptun, errmes); }
 
 bool unit_connected(std::int32_t unit, std::string& name)
 {

@@ -1,6 +1,6 @@
-// Connection points of the conversion, time, system and unit-table routines
-// to the run-control string, the error-return trace, the unit layer and the
-// clocks. Each function names the service it stands for.
+// What the conversion, time, system and unit-table routines take from the
+// run-control string, the unit layer and the platform's clock, in the form
+// they use it.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +11,8 @@
 
 namespace conv_links {
 
-// The error-return line "  (ERROR RETURN FROM ROUTINE: " name ")".
-void peret(std::string_view subnam);
-// A line of one blank, the error-return line and "  (" errmes ")".
-void peretm(std::string_view subnam, std::string_view errmes);
-
-// Run-control flags: a fatal stop is in progress; the report file is in use
-// and its unit.
+// Run-control flag: a fatal stop is in progress.
 bool zqistp();
-void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes);
 
 // The unit layer: whether a file is connected to unit, and its name.
 bool unit_connected(std::int32_t unit, std::string& name);

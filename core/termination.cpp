@@ -9,8 +9,10 @@
 #include "core/termination_types.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
+#include "files/zq_close.h"
 #include "modelgen/krgdum.h"
 #include "modelgen/krunits.h"
+#include "runctl/zqrcon.h"
 
 namespace termination {
 
@@ -107,7 +109,7 @@ bool report_by_type(std::int32_t error_type, std::int32_t iostatus, std::int32_t
     case et_message: write(working.trimmed()); break;
     case et_batch_input: {
         bool isrec = false;
-        termination_seams::zqrec(isrec, working);
+        ::zqrec(isrec, working);
         if (isrec) return false;
         working = "E-Unexpected input in non-recovery mode";
         break;
@@ -132,15 +134,15 @@ void unregister_end_of_run_files(platform::ftext& working)
     termination_types::delete_file_handle(unit);
     bool dfro = false;
     platform::ftext name(512);
-    termination_seams::zqdfro("?o", dfro, unit, name, working);
+    ::zqdfro("?o", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
-    termination_seams::zqdfro("?e", dfro, unit, name, working);
+    ::zqdfro("?e", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
     char logch = 'n';
     termination_seams::zqlog(logch, unit, working);
     termination_types::delete_file_handle(unit);
     bool isrpt = false;
-    termination_seams::zqrpt(isrpt, unit, working);
+    ::zqrpt(isrpt, unit, working);
     termination_types::delete_file_handle(unit);
 }
 
@@ -153,15 +155,15 @@ void close_registered_files(std::int32_t error_type, std::int32_t unit_nr, platf
         const std::int32_t unit = current->unit_nr;
         const std::string action(current->faction.trimmed());
         if (action == "keep") {
-            termination_seams::clfile(unit, "keep", working);
+            ::clfile(unit, "keep", working);
         } else if (action == "delete") {
-            termination_seams::clfile(unit, "delete", working);
+            ::clfile(unit, "delete", working);
         } else if (action == "werr") {
             if (error_type == et_write && unit == unit_nr) {
-                termination_seams::clfile(unit, "delete", working);
+                ::clfile(unit, "delete", working);
                 zqrpwe(working);
             } else {
-                termination_seams::clfile(unit, "keep", working);
+                ::clfile(unit, "keep", working);
             }
         }
     }
@@ -173,10 +175,10 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
                 std::int32_t unit_nr)
 {
     const bool was_stopping = termination_seams::zqistp();
-    termination_seams::zqsstp(true);
+    ::zqsstp(true);
     platform::ftext working = working_text(errmes);
     if (apply_markers(working) || !report_by_type(error_type, iostatus, unit_nr, working)) {
-        termination_seams::zqsstp(was_stopping);
+        ::zqsstp(was_stopping);
         return;
     }
     unregister_end_of_run_files(working);

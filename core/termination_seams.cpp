@@ -1,9 +1,6 @@
 #include "core/termination_seams.h"
 
 #include "core/termination_zqbas1.h"
-#include "files/zq_binary.h"
-#include "files/zq_close.h"
-#include "files/zq_file_names.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
@@ -14,25 +11,17 @@
 namespace termination_seams {
 
 // Run control.
-void zqsstp(bool isstop) { ::zqsstp(isstop); }
 bool zqistp()
 {
     bool isstop = false;
     ::zqistp(isstop);
     return isstop;
 }
-void zqrec(bool& isrec, platform::ftext& errmes) { ::zqrec(isrec, errmes); }
 void zqsti(char& issti, std::int32_t& stiun, platform::ftext& errmes)
 {
     platform::ftext mode(1);
     ::zqsti(mode, stiun, errmes);
     issti = mode.first();
-}
-void zqsif(bool& sif, std::int32_t& sifun, platform::ftext& errmes) { ::zqsif(sif, sifun, errmes); }
-void zqdfro(std::string_view action, bool& dfro, std::int32_t& dfroun, platform::ftext& drofil,
-            platform::ftext& errmes)
-{
-    ::zqdfro(action, dfro, dfroun, drofil, errmes);
 }
 void zqlog(char& logch, std::int32_t& logun, platform::ftext& errmes)
 {
@@ -40,13 +29,6 @@ void zqlog(char& logch, std::int32_t& logun, platform::ftext& errmes)
     ::zqlog(channel, logun, errmes);
     logch = channel.first();
 }
-void zqslog(bool islog, std::int32_t logun, std::string_view outch, platform::ftext& errmes)
-{
-    ::zqslog(islog, logun, outch, errmes);
-}
-void zqsil(bool& issil, platform::ftext& errmes) { ::zqsil(issil, errmes); }
-void zqrpt(bool& isrpt, std::int32_t& rptun, platform::ftext& errmes) { ::zqrpt(isrpt, rptun, errmes); }
-void zqswer(bool iswerr, platform::ftext& errmes) { ::zqswer(iswerr, errmes); }
 char zqapn()
 {
     platform::ftext abbrev(1);
@@ -67,18 +49,10 @@ void zqdphs_end_note(platform::ftext& errmes)
 }
 
 // Units.
-void clfile(std::int32_t unit, std::string_view status, platform::ftext& errmes) { ::clfile(unit, status, errmes); }
-void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes) { ::clseq(unit, status, errmes); }
 bool unit_is_open(std::int32_t unit)
 {
     platform::units::unit_info info;
     return platform::units::inquire(unit, info) == 0 && info.opened;
-}
-void zqtun(std::int32_t unit) { ::zqtun(unit); }
-void zqtios(std::int32_t ios) { ::zqtios(ios); }
-void zqiefn(std::int32_t outun, std::int32_t filun, std::string_view mes, platform::ftext& errmes)
-{
-    ::zqiefn(outun, filun, mes, errmes);
 }
 std::vector<std::int32_t> temporary_copy_units()
 {
@@ -99,12 +73,6 @@ std::int32_t open_new_formatted(std::string_view description, std::string_view n
 std::int32_t write_text_line(std::int32_t unit, std::string_view line) { return platform::units::write_line(unit, line); }
 
 // Time.
-void zqrelaps(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
-              std::int32_t startyearno, std::int32_t startdayno, std::int32_t startsecondsno,
-              platform::ftext& errmes)
-{
-    ::zqrelaps(line1, line2, line3, line4, startyearno, startdayno, startsecondsno, errmes);
-}
 std::string zqtdc(platform::ftext& errmes)
 {
     platform::ftext tmdate(40);

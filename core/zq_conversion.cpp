@@ -5,6 +5,7 @@
 
 #include "core/conv_links.h"
 #include "core/termination.h"
+#include "core/termination_reports.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_constants.h"
 #include "platform/fmt.h"
@@ -39,7 +40,7 @@ void read_integer(std::string_view name, std::string_view char1, T& out, platfor
     if (isok) out = value;
     if (!isok || value < 0) {
         errmes = not_a_digit;
-        conv_links::peretm(name, errmes.full());
+        ::peretm(name, errmes.full());
     }
 }
 

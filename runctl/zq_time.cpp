@@ -8,11 +8,13 @@
 #include "core/conv_links.h"
 #include "core/m_str.h"
 #include "core/termination.h"
+#include "core/termination_reports.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "platform/fmt.h"
+#include "runctl/zqrcon.h"
 
 namespace zqbas1_variables {
 
@@ -42,7 +44,7 @@ public:
     bool give_up(const platform::ftext& errmes) const
     {
         if (!errmes.is_error() || had_error_ || stopping_) return false;
-        conv_links::peret(name_);
+        ::peret(name_);
         return true;
     }
     bool stopping() const { return stopping_; }
@@ -140,7 +142,7 @@ void report_total_seconds(const std::array<std::string_view, 4>& lines, std::int
     bool isrpt = false;
     std::int32_t rptun = 0;
     platform::ftext own(70);
-    conv_links::zqrpt(isrpt, rptun, own);
+    ::zqrpt(isrpt, rptun, own);
     if (isrpt) zq_output::zq_to_out_1("f", rptun, m_str::str("TotalElapsedSeconds = " + std::to_string(total)));
 }
 

@@ -18,7 +18,7 @@ namespace conv_test {
 inline int end_code(const std::function<void()>& body)
 {
     zqrcon::reset();
-    termination_seams::zqsstp(false);
+    zqsstp(false);
     termination_seams::set_internal_error_occurred(false);
     try {
         body();

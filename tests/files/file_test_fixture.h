@@ -34,7 +34,7 @@ protected:
         std::filesystem::current_path(dir_.path());
         platform::clock::use_source(&clock_);
         zqrcon::reset();
-        termination_seams::zqsstp(false);
+        zqsstp(false);
         std::int32_t unit = 0;
         zqunit("begin", unit, errmes);
         termination_types::reset();
@@ -60,7 +60,7 @@ protected:
     std::string run(const std::function<void()>& body, int& code)
     {
         code = -1;
-        termination_seams::zqsstp(false);
+        zqsstp(false);
         termination_seams::set_internal_error_occurred(false);
         return conv_test::terminal_text([&] {
             try {
