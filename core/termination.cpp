@@ -146,14 +146,17 @@ void unregister_end_of_run_files(platform::ftext& working)
     termination_types::delete_file_handle(unit);
 }
 
-// Closes every registered file by its action.
+// Closes every registered file by its action. Each record leaves the list
+// before its file is closed: a failure inside that close that stops the run
+// again then finds only the files still to do, instead of closing the same
+// file, failing and stopping again without end.
 void close_registered_files(std::int32_t error_type, std::int32_t unit_nr, platform::ftext& working)
 {
     auto& records = termination_types::file_terminations;
-    for (auto record = records.begin(); record != records.end();) {
-        const auto current = record++;
-        const std::int32_t unit = current->unit_nr;
-        const std::string action(current->faction.trimmed());
+    while (!records.empty()) {
+        const std::int32_t unit = records.front().unit_nr;
+        const std::string action(records.front().faction.trimmed());
+        records.pop_front();
         if (action == "keep") {
             ::clfile(unit, "keep", working);
         } else if (action == "delete") {

@@ -130,6 +130,24 @@ TEST(ErrorStop, FilesAreClosedByTheirActions)
     }
 }
 
+// A registered file whose close fails inside the error stop (its unit is not in
+// the unit table, so closing it stops again) is dropped before it is closed:
+// the nested stop reports once and still closes the other files, instead of
+// closing the same file and stopping again until the call stack overflows.
+TEST(ErrorStop, FailingCloseDuringTheStopEndsOnce)
+{
+    testsupport::temp_dir dir;
+    const run_result r = harness({"termination", "foreign", "300", "odd.txt", "file", "61", "delete", "des.txt",
+                                  "stop", "WRITER", "E-Failed", "message", "0", "0"},
+                                 dir);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string nested = "(E - LUNIT does not exist)";
+    const auto first = r.out.find(nested);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(nested, first + 1), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "des.txt"));
+}
+
 TEST(ErrorStop, IgnoredErrorMarkerReturns)
 {
     testsupport::temp_dir dir;

@@ -170,6 +170,15 @@ const std::map<std::string, step>& termination_steps()
              open_new(to_int(a[0]), a[2]);
              termination_types::set_file_handle(to_int(a[0]), "created", a[1]);
          }}},
+        // foreign UNIT NAME: a file opened and registered on a unit that the unit
+        // table never handed out.
+        {"foreign", {2, [](const args_t& a) {
+             platform::units::open_spec spec;
+             spec.name = a[1];
+             spec.status = platform::units::file_status::new_file;
+             platform::units::open(to_int(a[0]), spec);
+             termination_types::add_file_handle(to_int(a[0]), "created", "keep", a[1]);
+         }}},
         // action UNIT ACTION: changes the registered action of the unit.
         {"action", {2, [](const args_t& a) { termination_types::set_file_handle(to_int(a[0]), "created", a[1]); }}},
         {"batch", {0, [](const args_t&) {
