@@ -25,11 +25,22 @@ platform::ftext iomsgstring(1024);
 
 namespace zq_binary {
 
+platform::units::held_file converted_copy;
+
+platform::units::held_file take_converted_copy(std::string_view name)
+{
+    platform::units::held_file copy;
+    if (converted_copy.holds() && converted_copy.name() == platform::ftext::trim_right(name))
+        copy = std::move(converted_copy);
+    return copy;
+}
+
 void reset()
 {
     zqbas1_variables::envvaluetempknown = false;
     zqbas1_variables::envvaluetempasstring.blank();
     zqbas1_variables::iomsgstring.blank();
+    converted_copy.close();
 }
 
 }  // namespace zq_binary
@@ -141,6 +152,8 @@ struct copy_job {
     std::string notice;
     bool result = false;
     ftext& errmes;
+    // A temporary output: kept open here after a clean copy.
+    units::held_file* keep_open = nullptr;
 };
 
 // The leading length of the next record; false at the end of the file.
@@ -222,11 +235,13 @@ bool open_input(copy_job& j, std::string_view name, bool silent)
 }
 
 // The output is created exclusively and registered with "delete", so that a
-// copy that stops midway does not survive.
+// copy that stops midway does not survive. A file of that name is deleted
+// first, unless the output is a temporary file, whose name must be new.
 bool open_output(copy_job& j, std::string_view name, bool silent)
 {
     const std::string shown(ftext::trim_right(name));
-    if (open_stream(j.out.unit, name, units::file_status::old, units::file_action::read, false) &&
+    if (j.keep_open == nullptr &&
+        open_stream(j.out.unit, name, units::file_status::old, units::file_action::read, false) &&
         units::close(j.out.unit, units::close_status::remove) != 0) {
         if (!silent) write_t("Unable to delete existing version of file \\\\b" + shown);
         return false;
@@ -294,6 +309,11 @@ void finish(copy_job& j, bool silent)
         termination_types::delete_file_handle(j.in.unit);
     }
     if (j.out.opened) {
+        // A clean temporary copy stays open on its handle for its reader.
+        if (j.result && j.keep_open != nullptr && units::detach(j.out.unit, *j.keep_open) != 0) {
+            j.keep_open->close(units::close_status::remove);
+            j.result = false;
+        }
         // An incomplete copy is of no use to anyone.
         units::close(j.out.unit, j.result ? units::close_status::keep : units::close_status::remove);
         termination_types::delete_file_handle(j.out.unit);
@@ -301,6 +321,25 @@ void finish(copy_job& j, bool silent)
     ftext own(70);
     zqunit("end", j.in.unit, own);
     zqunit("end", j.out.unit, own);
+}
+
+// The body of zqtclf; false when a layout word was refused (the run stops there).
+bool query_or_copy(copy_job& j, std::string_view rdflnm, std::string_view wrflnm, bool silent)
+{
+    if (!j.in_layout.known) {
+        zq_files_common::stop("ZQTCLF", "E-Unexpected RDFLTP", termination::et_internal, j.errmes);
+        return false;
+    }
+    if (j.with_output && !j.out_layout.known) {
+        zq_files_common::stop("ZQTCLF", "E-Unexpected WRFLTP", termination::et_internal, j.errmes);
+        return false;
+    }
+    zqunit("new", j.in.unit, j.errmes);
+    zqunit("new", j.out.unit, j.errmes);
+    if (open_input(j, rdflnm, silent) && (!j.with_output || open_output(j, wrflnm, silent)) && check_start(j))
+        run_records(j);
+    finish(j, silent);
+    return true;
 }
 
 }  // namespace
@@ -312,15 +351,20 @@ void zqtclf(std::string_view rdfltp, std::string_view rdflnm, std::string_view w
     doneok = false;
     result = false;
     copy_job j{decode(rdfltp), decode(wrfltp), !ftext::trim_right(wrfltp).empty(), {}, {}, {}, false, errmes};
-    if (!j.in_layout.known) return zq_files_common::stop("ZQTCLF", "E-Unexpected RDFLTP", termination::et_internal, errmes);
-    if (j.with_output && !j.out_layout.known)
-        return zq_files_common::stop("ZQTCLF", "E-Unexpected WRFLTP", termination::et_internal, errmes);
-    zqunit("new", j.in.unit, errmes);
-    zqunit("new", j.out.unit, errmes);
-    if (open_input(j, rdflnm, silent) && (!j.with_output || open_output(j, wrflnm, silent)) && check_start(j))
-        run_records(j);
-    finish(j, silent);
-    doneok = true;
+    doneok = query_or_copy(j, rdflnm, wrflnm, silent);
+    result = j.result;
+}
+
+void zq_binary::copy_to_temporary(std::string_view rdfltp, std::string_view rdflnm, std::string_view wrfltp,
+                                  std::string_view tmpnam, platform::units::held_file& copy, bool& doneok,
+                                  bool& result, platform::ftext& errmes)
+{
+    zq_callinfo::scope trace("ZQTCLF");
+    copy.close();
+    doneok = false;
+    result = false;
+    copy_job j{decode(rdfltp), decode(wrfltp), true, {}, {}, {}, false, errmes, &copy};
+    doneok = query_or_copy(j, rdflnm, tmpnam, true);
     result = j.result;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "platform/units.h"
 
 namespace zqbas1_variables {
 
@@ -22,7 +23,23 @@ extern platform::ftext iomsgstring;
 
 namespace zq_binary {
 
-// Empties the TEMP cache and the stored message (a fresh start for tests).
+// The converted copy that zqlahcvb made last, still open on the handle that
+// created and wrote it, until the opener takes it over.
+extern platform::units::held_file converted_copy;
+
+// The converted copy, when it is the one of that name (else nothing held).
+platform::units::held_file take_converted_copy(std::string_view name);
+
+// zqtclf's copy (silent) into a new temporary file: created exclusively, a
+// name that exists being refused rather than replaced. After a clean copy the
+// file comes back in copy, still open on the handle that wrote it; otherwise
+// it is gone and copy holds nothing.
+void copy_to_temporary(std::string_view rdfltp, std::string_view rdflnm, std::string_view wrfltp,
+                       std::string_view tmpnam, platform::units::held_file& copy, bool& doneok, bool& result,
+                       platform::ftext& errmes);
+
+// Empties the TEMP cache and the stored message, and closes a converted copy
+// that nobody took (a fresh start for tests).
 void reset();
 
 }  // namespace zq_binary

@@ -2,6 +2,7 @@
 // a file in the foreign layout, or convert it into a temporary copy; the
 // temporary names; the report of an I/O status code.
 #include <string>
+#include <utility>
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
@@ -127,16 +128,19 @@ void zqlahcvb(std::string_view filnam, bool echcon, bool& isconv, platform::ftex
     zqtclf(query, filnam, "", "", true, doneok, result, errmes);
     if (!(doneok && result)) return;
     ftext tmpnam(512);
+    units::held_file copy;
     std::int32_t tries = 1;
     for (; tries <= conversion_tries; ++tries) {
         zqlahtmn(".tmg", tmpnam, errmes);
-        zqtclf(from, filnam, to, tmpnam.full(), true, doneok, result, errmes);
+        zq_binary::copy_to_temporary(from, filnam, to, tmpnam.full(), copy, doneok, result, errmes);
         if (doneok && result) break;
     }
     if (tries > conversion_tries) {
         write_t("ThisTry=" + std::to_string(tries));
         return zq_files_common::stop("ZQLAHCVB", "E-Could not do file conversion", termination::et_internal, errmes);
     }
+    // The opener reads the copy through the handle that wrote it.
+    zq_binary::converted_copy = std::move(copy);
     isconv = true;
     convnm = tmpnam.full();
     if (!echcon) return;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "platform/units.h"
 
 // Failure details of the last opseq, for opsfpn's explanation.
 struct oseq_record {
@@ -43,6 +44,11 @@ void opflpn(std::int32_t unit, std::string_view fname, std::string_view status, 
 // The open itself, by status and form ("formatted", "unformatted", "stream").
 void opseq(std::int32_t unit, std::string_view fname, std::string_view status, std::string_view form,
            std::int32_t dsrecl, std::int32_t& acrecl, bool& openok, platform::ftext& errmes);
+// opseq for a converted copy held open since it was written: the unit takes
+// over that handle, for reading, in the form "stream" or "unformatted",
+// instead of opening the copy's name again; registered like any open.
+void opseq_held(std::int32_t unit, platform::units::held_file& copy, std::string_view form, bool& openok,
+                platform::ftext& errmes);
 // Explains a failed open that ran out of file handles (only under LF90).
 void opnofh(std::string_view fname, std::int32_t flen, std::int32_t iostat, platform::ftext& errmes);
 // Marks the unit as header-array when the file's storage-form marker says "ha".

@@ -213,6 +213,22 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
     if (j.ios != 0) failed_with_code(j, false, errmes);
 }
 
+void opseq_held(std::int32_t unit, platform::units::held_file& copy, std::string_view form, bool& openok,
+                platform::ftext& errmes)
+{
+    zq_callinfo::scope trace("OPSEQ");
+    oseq = oseq_record{};
+    openok = false;
+    open_job j{unit, copy.name(), status_code::old, decode_form(form), 0};
+    if (j.form == ' ' || j.form == 'f')
+        return zq_files_common::stop("OPSEQ", "E-Unexpected STATUS or FORM", termination::et_internal, errmes);
+    zqbas1_variables::iomsgstring.blank();
+    j.ios = units::attach(unit, copy, spec_for(j, units::file_status::old, units::file_action::read));
+    if (j.ios != 0) return failed_with_code(j, false, errmes);
+    openok = true;
+    termination_types::add_file_handle(unit, "created", "keep", j.name);
+}
+
 void opnofh(std::string_view fname, std::int32_t flen, std::int32_t iostat, platform::ftext& errmes)
 {
     zq_callinfo::scope trace("OPNOFH");

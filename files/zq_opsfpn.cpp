@@ -2,10 +2,11 @@
 // recognition and index, echo lines, creation information and the failure
 // explanation.
 #include <cctype>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/termination.h"
+#include "core/termination_types.h"
 #include "core/zq_callinfo.h"
 #include "files/har_services_seam.h"
 #include "har/har_files.h"
@@ -17,6 +18,7 @@
 #include "files/zq_files_common.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
+#include "platform/units.h"
 #include "runctl/zqrcon.h"
 
 namespace {
@@ -24,6 +26,7 @@ namespace {
 using zq_files_common::same_word;
 using zq_files_common::type_letter;
 
+namespace units = platform::units;
 using platform::ftext;
 using zq_files_common::write_t;
 
@@ -111,9 +114,39 @@ void explain_failure(char status, std::string_view fname, ftext& errmes)
 }
 
 // A converted copy that could not be opened is of no use: it goes.
-void drop_unused_copy()
+void drop_unused_copy(units::held_file& copy)
 {
-    if (zqcvnm.convch == 'y') std::remove(zqcvnm.convnm.str().c_str());
+    if (copy.holds()) copy.close(units::close_status::remove);
+}
+
+// The first open, on the handle of a converted copy when there is one.
+void open_first(std::int32_t unit, units::held_file& copy, std::string_view status, std::string_view form,
+                std::int32_t dsrecl, std::int32_t& acrecl, bool& openok, ftext& errmes)
+{
+    if (copy.holds())
+        opseq_held(unit, copy, form, openok, errmes);
+    else
+        opseq(unit, zqcvnm.convnm.full(), status, form, dsrecl, acrecl, openok, errmes);
+}
+
+// An old binary file that is not a header-array file goes on as unformatted
+// sequential records: closed and opened again, or, for a converted copy,
+// taken off its unit and given back to it on the same handle.
+bool reopen_unformatted(std::int32_t unit, ftext& errmes)
+{
+    std::int32_t acrecl = 0;
+    bool openok = false;
+    if (zqcvnm.convch != 'y') {
+        clseq(unit, "keep", errmes);
+        opseq(unit, zqcvnm.convnm.full(), "old", "unformatted", 0, acrecl, openok, errmes);
+        return openok;
+    }
+    units::held_file copy;
+    units::detach(unit, copy);
+    termination_types::delete_file_handle(unit);
+    opseq_held(unit, copy, "unformatted", openok, errmes);
+    if (!openok) drop_unused_copy(copy);
+    return openok;
 }
 
 void mark_temporary_copy(std::int32_t unit, ftext& errmes)
@@ -149,16 +182,9 @@ bool after_open(std::int32_t unit, std::string_view fname, char status, char& ty
         zqbas1_procedures::getzqishafile(unit, isha, errmes);
         if (isha) {
             type = 'h';
-        } else {
-            clseq(unit, "keep", errmes);
-            std::int32_t acrecl = 0;
-            bool openok = false;
-            opseq(unit, zqcvnm.convnm.full(), "old", "unformatted", 0, acrecl, openok, errmes);
-            if (!openok) {
-                explain_failure(status, fname, errmes);
-                drop_unused_copy();
-                return false;
-            }
+        } else if (!reopen_unformatted(unit, errmes)) {
+            explain_failure(status, fname, errmes);
+            return false;
         }
     }
     if (type == 'h') read_header_methods::create_har_file_index(unit);
@@ -209,17 +235,19 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
     const bool binary = type == 'h' || type == 'u';
     zqcvnm.convch = 'n';
     zqcvnm.convnm = fname;
+    units::held_file copy;
     if (binary && s == 'o') {
         bool isconv = false;
         zqcvbf(fname, isconv, zqcvnm.convnm, errmes);
         zqcvnm.convch = isconv ? 'y' : 'n';
+        if (isconv) copy = zq_binary::take_converted_copy(zqcvnm.convnm.full());
     }
     zqcvnm.convor = fname;
     const std::string_view form = type == 'h' || (type == 'u' && s == 'o') ? "stream" : binary ? "unformatted" : "formatted";
-    opseq(unit, zqcvnm.convnm.full(), status, form, dsrecl, acrecl, openok, errmes);
+    open_first(unit, copy, status, form, dsrecl, acrecl, openok, errmes);
     if (!openok) {
         explain_failure(s, fname, errmes);
-        drop_unused_copy();
+        drop_unused_copy(copy);
         return;
     }
     if (!after_open(unit, fname, s, type, errmes)) {

@@ -301,6 +301,91 @@ void close_all()
     flush_all();
 }
 
+// ---- held files ----
+
+struct held_file::state {
+    open_spec spec;                       // as the file was opened
+    std::unique_ptr<file_buffer> file;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+held_file::held_file() = default;
+held_file::~held_file() = default;   // the buffer's own end closes the handle
+held_file::held_file(held_file&& other) noexcept = default;
+held_file& held_file::operator=(held_file&& other) noexcept = default;
+
+bool held_file::holds() const { return state_ != nullptr; }
+
+const std::string& held_file::name() const
+{
+    static const std::string none;
+    return state_ ? state_->spec.name : none;
+}
+
+int held_file::close(close_status how)
+{
+    if (!state_) return succeed();
+    int err = state_->file->close();
+    const bool remove = how == close_status::remove && state_->spec.status != file_status::scratch;
+    if (remove && ::unlink(state_->spec.name.c_str()) != 0 && err == 0) err = errno;
+    state_.reset();
+    return finish(err);
+}
+
+int detach(int number, held_file& file)
+{
+    unit* u = find_unit(number);
+    if (u == nullptr || is_console(*u)) return fail(ios_not_connected);
+    int err = end_open_record(*u);
+    if (const int flushed = u->file->flush(); err == 0) err = flushed;
+    auto held = std::make_unique<held_file::state>();
+    held->spec = u->spec;
+    held->file = std::move(u->file);
+    held->dev = u->dev;
+    held->ino = u->ino;
+    drop_unit(number);
+    file.close();
+    file.state_ = std::move(held);
+    return finish(err);
+}
+
+namespace {
+
+bool action_allowed(file_action opened, file_action wanted)
+{
+    return opened == file_action::readwrite || opened == wanted;
+}
+
+}  // namespace
+
+int attach(int number, held_file& file, const open_spec& given)
+{
+    if (number < 0) return fail(ios_not_connected);
+    if (!file.holds()) return fail(ios_bad_option);
+    held_file::state& held = *file.state_;
+    open_spec spec = given;
+    spec.name = held.spec.name;
+    spec.status = held.spec.status;
+    spec.temporary = held.spec.temporary;
+    if (const int bad = check_spec(spec); bad != 0) return fail(bad);
+    if (!action_allowed(held.spec.action, spec.action)) return fail(ios_bad_action);
+    struct stat st {};
+    st.st_dev = held.dev;
+    st.st_ino = held.ino;
+    if (same_file_elsewhere(number, st)) return fail(ios_already_open);
+    if (unit* old = find_unit(number); old != nullptr && !is_console(*old)) close_unit(number, *old, close_status::keep);
+    unit u;
+    u.spec = spec;
+    u.file = std::move(held.file);
+    u.dev = held.dev;
+    u.ino = held.ino;
+    if (spec.position == file_position::append) u.pos = u.file->size();
+    table()[number] = std::move(u);
+    file.state_.reset();
+    return succeed();
+}
+
 int flush(int number)
 {
     unit* u = find_unit(number);

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,40 @@ int flush(int unit);
 void flush_all();
 // Closes every file unit with keep (scratch files go), for the end of a run and for tests.
 void close_all();
+
+// An open file taken off its unit, to be connected to a unit again without
+// opening its name anew: a temporary file is created, written and then read
+// through the one handle that created it. A held file that is never attached
+// is closed when it goes, and stays on disk.
+class held_file {
+public:
+    held_file();
+    ~held_file();
+    held_file(held_file&& other) noexcept;
+    held_file& operator=(held_file&& other) noexcept;
+
+    bool holds() const;
+    // The name it was opened under (blank when it holds nothing).
+    const std::string& name() const;
+    // Closes the handle; close_status::remove also deletes the file.
+    int close(close_status how = close_status::keep);
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
+    friend int detach(int unit, held_file& file);
+    friend int attach(int unit, held_file& file, const open_spec& spec);
+};
+
+// Takes the open file off the unit, written out, into file (a file it held
+// before is closed); the unit is then not connected.
+int detach(int unit, held_file& file);
+// Connects the held file to the unit, at its start, with the access, form,
+// action, record length and position of spec; the name, status and temporary
+// mark stay those the file was opened with. An action that its handle was not
+// opened for is refused (ios_bad_action) and the file stays held; on success
+// file holds nothing.
+int attach(int unit, held_file& file, const open_spec& spec);
 
 // Formatted sequential (and the standard units).
 int write_line(int unit, std::string_view text);
