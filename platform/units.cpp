@@ -26,6 +26,7 @@ struct unit {
     std::int64_t record_len = 0;   // characters of the formatted record still open
     dev_t dev = 0;
     ino_t ino = 0;
+    file_action handle_action = file_action::readwrite;   // what the descriptor was opened for
 };
 
 std::map<int, unit>& table()
@@ -277,6 +278,7 @@ int open(int number, const open_spec& given)
     u.file = std::make_unique<file_buffer>(fd, static_cast<std::int64_t>(st.st_size));
     u.dev = st.st_dev;
     u.ino = st.st_ino;
+    u.handle_action = spec.action;
     if (spec.position == file_position::append) u.pos = u.file->size();
     table()[number] = std::move(u);
     return succeed();
@@ -304,10 +306,11 @@ void close_all()
 // ---- held files ----
 
 struct held_file::state {
-    open_spec spec;                       // as the file was opened
+    open_spec spec;                       // of the unit it was taken off
     std::unique_ptr<file_buffer> file;
     dev_t dev = 0;
     ino_t ino = 0;
+    file_action handle_action = file_action::readwrite;
 };
 
 held_file::held_file() = default;
@@ -344,6 +347,7 @@ int detach(int number, held_file& file)
     held->file = std::move(u->file);
     held->dev = u->dev;
     held->ino = u->ino;
+    held->handle_action = u->handle_action;
     drop_unit(number);
     file.close();
     file.state_ = std::move(held);
@@ -369,7 +373,7 @@ int attach(int number, held_file& file, const open_spec& given)
     spec.status = held.spec.status;
     spec.temporary = held.spec.temporary;
     if (const int bad = check_spec(spec); bad != 0) return fail(bad);
-    if (!action_allowed(held.spec.action, spec.action)) return fail(ios_bad_action);
+    if (!action_allowed(held.handle_action, spec.action)) return fail(ios_bad_action);
     struct stat st {};
     st.st_dev = held.dev;
     st.st_ino = held.ino;
@@ -380,6 +384,7 @@ int attach(int number, held_file& file, const open_spec& given)
     u.file = std::move(held.file);
     u.dev = held.dev;
     u.ino = held.ino;
+    u.handle_action = held.handle_action;
     if (spec.position == file_position::append) u.pos = u.file->size();
     table()[number] = std::move(u);
     file.state_.reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_test_fixture.h"
+#include "files/zq_open.h"
 
 namespace {
 
@@ -158,6 +159,56 @@ TEST_F(BinaryLayouts, ConversionIntoTemp)
     bool again = true;
     run([&] { zqlahcvb(convnm.str(), true, again, convnm, errmes); });
     EXPECT_FALSE(again);
+}
+
+TEST_F(BinaryLayouts, ConvertedCopyIsReadThroughTheHandleThatWroteIt)
+{
+    std::filesystem::create_directory(path("tmp"));
+    ::setenv("TEMP", path("tmp").c_str(), 1);
+    testsupport::write_file(path("lahey.har"), bytes({0xFD, 0x10}) + "XXCR" + bytes({0x14}));
+    bool isconv = false;
+    ftext convnm(512);
+    run([&] { zqlahcvb(path("lahey.har"), false, isconv, convnm, errmes); });
+    ::unsetenv("TEMP");
+    ASSERT_TRUE(isconv);
+    EXPECT_FALSE(zq_binary::take_converted_copy(path("other.tmg")).holds());
+    // The name is taken over by another file before the opener reads the copy.
+    std::filesystem::rename(convnm.str(), path("moved.tmg"));
+    testsupport::write_file(convnm.str(), bytes({4, 0, 0, 0}) + "WXYZ" + bytes({4, 0, 0, 0}));
+    units::held_file copy = zq_binary::take_converted_copy(convnm.full());
+    ASSERT_TRUE(copy.holds());
+    EXPECT_FALSE(zq_binary::converted_copy.holds());
+    const std::int32_t unit = new_unit();
+    bool openok = false;
+    opseq_held(unit, copy, "unformatted", openok, errmes);
+    ASSERT_TRUE(openok);
+    std::vector<std::uint8_t> rec;
+    ASSERT_EQ(units::read_record(unit, rec), 0);
+    EXPECT_EQ(std::string(rec.begin(), rec.end()), "XXCR");
+    units::close(unit);
+}
+
+TEST_F(BinaryLayouts, TemporaryCopyRefusesANameThatExists)
+{
+    testsupport::write_file(path("in.bin"), bytes({0xFD, 0x10}) + "ABCD" + bytes({0x14}));
+    testsupport::write_file(path("taken.tmg"), "someone's");
+    units::held_file copy;
+    bool doneok = false;
+    bool result = true;
+    zq_binary::copy_to_temporary("lah", path("in.bin"), "fuj", path("taken.tmg"), copy, doneok, result, errmes);
+    EXPECT_TRUE(doneok);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(copy.holds());
+    EXPECT_EQ(testsupport::read_file(path("taken.tmg")), "someone's");
+    // An output that is not temporary replaces the file of its name.
+    zqtclf("lah", path("in.bin"), "fuj", path("taken.tmg"), true, doneok, result, errmes);
+    EXPECT_TRUE(result);
+    // A copy that breaks off midway leaves nothing behind.
+    testsupport::write_file(path("in.bin"), bytes({0xFD, 0x10}) + "ABCD" + bytes({0x15}));
+    zq_binary::copy_to_temporary("lah", path("in.bin"), "fuj", path("new.tmg"), copy, doneok, result, errmes);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(copy.holds());
+    EXPECT_FALSE(std::filesystem::exists(path("new.tmg")));
 }
 
 TEST_F(BinaryLayouts, StatusReports)

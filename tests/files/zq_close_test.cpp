@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/termination_types.h"
 #include "file_test_fixture.h"
@@ -17,6 +21,24 @@ using files_tests::bytes;
 using files_tests::has;
 using platform::ftext;
 namespace units = platform::units;
+
+// The access modes (O_RDONLY, O_WRONLY, O_RDWR) of this process's open
+// descriptors of the file.
+std::vector<int> access_modes_of(const std::string& name)
+{
+    const std::filesystem::path file = std::filesystem::canonical(name);
+    std::vector<int> modes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec) != file) continue;
+        std::istringstream info(testsupport::read_file("/proc/self/fdinfo/" + entry.path().filename().string()));
+        std::string key;
+        std::string flags;
+        while (info >> key >> flags && key != "flags:") {}
+        modes.push_back(static_cast<int>(std::stoul(flags, nullptr, 8)) & O_ACCMODE);
+    }
+    return modes;
+}
 
 class Closing : public files_tests::FileTest {
 protected:
@@ -93,6 +115,9 @@ TEST_F(Closing, LaheyFileOpenedOldIsConvertedAndTheCopyGoesAtTheClose)
     EXPECT_TRUE(has(out, " [Converted Lahey file \"old.bin\" to Fujitsu file \"" + path("tmp") + "/zq")) << out;
     EXPECT_TRUE(has(out, " (Opened, as binary, existing file\n   '" + path("tmp") + "/zq")) << out;
     EXPECT_EQ(files_in(path("tmp")), 1U);
+    // One descriptor reaches the copy: the read-write one that created it, not
+    // a read-only one opened again by name.
+    EXPECT_EQ(access_modes_of(zqcvnm.convnm.str()), std::vector<int>{O_RDWR});
     std::vector<std::uint8_t> rec;
     ASSERT_EQ(units::read_record(unit, rec), 0);
     EXPECT_EQ(std::string(rec.begin(), rec.end()), "ABCD");

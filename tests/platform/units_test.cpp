@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -272,6 +273,73 @@ TEST_F(Units, TemporaryFilesAreExclusiveAndOwnerOnly)
     char got[3];
     ASSERT_EQ(read_at(61, 1, got, 3), 0);
     EXPECT_EQ(std::string(got, 3), "abc");
+}
+
+TEST_F(Units, HeldFileIsReadThroughTheHandleThatCreatedIt)
+{
+    open_spec s = spec_for(path("zq2.tmg"), file_access::stream, file_form::unformatted, file_status::new_file);
+    s.temporary = true;
+    ASSERT_EQ(open(60, s), 0);
+    ASSERT_EQ(write_bytes(60, framed("ABCD").data(), 12), 0);
+    held_file copy;
+    ASSERT_EQ(detach(60, copy), 0);
+    ASSERT_TRUE(copy.holds());
+    EXPECT_EQ(copy.name(), path("zq2.tmg"));
+    unit_info info;
+    inquire(60, info);
+    EXPECT_FALSE(info.opened);
+    EXPECT_EQ(read_file(path("zq2.tmg")), framed("ABCD"));   // written out when taken off its unit
+
+    // Whatever is done to the name meanwhile, the unit reads the file that was written.
+    std::filesystem::rename(path("zq2.tmg"), path("moved.tmg"));
+    write_file(path("zq2.tmg"), framed("WXYZ"));
+    open_spec records = spec_for("ignored", file_access::sequential, file_form::unformatted);
+    records.action = file_action::read;
+    ASSERT_EQ(attach(61, copy, records), 0);
+    EXPECT_FALSE(copy.holds());
+    std::vector<std::uint8_t> rec;
+    ASSERT_EQ(read_record(61, rec), 0);
+    EXPECT_EQ(std::string(rec.begin(), rec.end()), "ABCD");
+    EXPECT_EQ(write_record(61, "x", 1), ios_bad_action);
+    inquire(61, info);
+    EXPECT_EQ(info.name, path("zq2.tmg"));
+    EXPECT_EQ(info.access, file_access::sequential);
+
+    // Off the unit and back on as a stream, at its start again.
+    ASSERT_EQ(detach(61, copy), 0);
+    std::filesystem::rename(path("moved.tmg"), path("zq2.tmg"));
+    ASSERT_EQ(attach(62, copy, spec_for("", file_access::stream, file_form::unformatted)), 0);
+    char head[4];
+    ASSERT_EQ(read_at(62, 1, head, 4), 0);
+    EXPECT_EQ(std::string(head, 4), le32(4));
+    EXPECT_EQ(close(62, close_status::remove), 0);
+    EXPECT_FALSE(std::filesystem::exists(path("zq2.tmg")));
+}
+
+TEST_F(Units, HeldFilesRefusals)
+{
+    held_file copy;
+    EXPECT_EQ(detach(63, copy), ios_not_connected);
+    EXPECT_EQ(detach(stdout_unit, copy), ios_not_connected);
+    EXPECT_EQ(attach(63, copy, spec_for("", file_access::stream, file_form::unformatted)), ios_bad_option);
+    EXPECT_EQ(copy.close(), 0);
+
+    write_file(path("r.bin"), "abc");
+    open_spec read_only = spec_for(path("r.bin"), file_access::stream, file_form::unformatted, file_status::old);
+    read_only.action = file_action::read;
+    ASSERT_EQ(open(63, read_only), 0);
+    ASSERT_EQ(detach(63, copy), 0);
+    // A handle opened for reading is not given out for writing.
+    EXPECT_EQ(attach(64, copy, spec_for("", file_access::stream, file_form::unformatted)), ios_bad_action);
+    EXPECT_TRUE(copy.holds());
+    // Nor is a file that another unit has open.
+    ASSERT_EQ(open(65, read_only), 0);
+    EXPECT_EQ(attach(64, copy, read_only), ios_already_open);
+    EXPECT_TRUE(copy.holds());
+    EXPECT_EQ(close(65), 0);
+    EXPECT_EQ(copy.close(close_status::remove), 0);
+    EXPECT_FALSE(copy.holds());
+    EXPECT_FALSE(std::filesystem::exists(path("r.bin")));
 }
 
 TEST_F(Units, InquireByUnit)
