@@ -155,24 +155,9 @@ TEST_F(BinaryLayouts, ConversionIntoTemp)
     EXPECT_EQ(convnm.str().substr(convnm.str().size() - 4), ".tmg");
     EXPECT_EQ(testsupport::read_file(convnm.str()), bytes({4, 0, 0, 0}) + "XXCR" + bytes({4, 0, 0, 0}));
     EXPECT_EQ(out, " [Converted Lahey file \"" + path("lahey.har") + "\" to Fujitsu file \"" + convnm.str() + "\".]\n");
-    // A Fujitsu file is used as it is.
-    bool again = true;
-    run([&] { zqlahcvb(convnm.str(), true, again, convnm, errmes); });
-    EXPECT_FALSE(again);
-}
-
-TEST_F(BinaryLayouts, ConvertedCopyIsReadThroughTheHandleThatWroteIt)
-{
-    std::filesystem::create_directory(path("tmp"));
-    ::setenv("TEMP", path("tmp").c_str(), 1);
-    testsupport::write_file(path("lahey.har"), bytes({0xFD, 0x10}) + "XXCR" + bytes({0x14}));
-    bool isconv = false;
-    ftext convnm(512);
-    run([&] { zqlahcvb(path("lahey.har"), false, isconv, convnm, errmes); });
-    ::unsetenv("TEMP");
-    ASSERT_TRUE(isconv);
+    // The copy stays open for the opener, who reads it on that handle even
+    // when another file has taken its name meanwhile.
     EXPECT_FALSE(zq_binary::take_converted_copy(path("other.tmg")).holds());
-    // The name is taken over by another file before the opener reads the copy.
     std::filesystem::rename(convnm.str(), path("moved.tmg"));
     testsupport::write_file(convnm.str(), bytes({4, 0, 0, 0}) + "WXYZ" + bytes({4, 0, 0, 0}));
     units::held_file copy = zq_binary::take_converted_copy(convnm.full());
@@ -186,6 +171,10 @@ TEST_F(BinaryLayouts, ConvertedCopyIsReadThroughTheHandleThatWroteIt)
     ASSERT_EQ(units::read_record(unit, rec), 0);
     EXPECT_EQ(std::string(rec.begin(), rec.end()), "XXCR");
     units::close(unit);
+    // A Fujitsu file is used as it is.
+    bool again = true;
+    run([&] { zqlahcvb(convnm.str(), true, again, convnm, errmes); });
+    EXPECT_FALSE(again);
 }
 
 TEST_F(BinaryLayouts, TemporaryCopyRefusesANameThatExists)
