@@ -4,13 +4,17 @@
 // that every har_data_write_<x>_<y> module instantiates with its own types.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "har/har_records.h"
@@ -51,6 +55,52 @@ bool nonzero(T v)
     return v != T{};
 }
 
+// ---- bulk moves ----
+// Appends n memory values to a block of file values of type F: one copy of
+// the run when the types are the same, else one conversion loop.
+template <class F, class M>
+void append_converted(std::vector<F>& out, const M* from, std::size_t n)
+{
+    if constexpr (std::is_same_v<F, M>) {
+        out.insert(out.end(), from, from + n);
+    } else {
+        const std::size_t at = out.size();
+        out.resize(at + n);
+        F* to = out.data() + at;
+        for (std::size_t k = 0; k < n; ++k) to[k] = convert<F>(from[k]);
+    }
+}
+
+// Fills n memory values from n little-endian file values of type F: one copy
+// of the bytes when the types are the same on a little-endian machine, else
+// one loop decoding and converting each value.
+template <class F, class M>
+void take_converted(M* to, const std::byte* in, std::size_t n)
+{
+    if constexpr (std::is_same_v<F, M> && std::endian::native == std::endian::little) {
+        if (n > 0) std::memcpy(to, in, n * sizeof(F));
+    } else {
+        for (std::size_t k = 0; k < n; ++k) to[k] = convert<M>(har_records::get_le<F>(in + k * sizeof(F)));
+    }
+}
+
+// Number of the n values from `from` on that pass the non-zero test. Blocks of
+// a fixed length let the compiler turn the test into vector compares.
+template <class T>
+std::int64_t count_nonzero_run(const T* from, std::size_t n)
+{
+    constexpr std::size_t block = 16;
+    std::int64_t total = 0;
+    std::size_t k = 0;
+    for (; k + block <= n; k += block) {
+        std::int32_t in_block = 0;
+        for (std::size_t j = 0; j < block; ++j) in_block += nonzero(from[k + j]) ? 1 : 0;
+        total += in_block;
+    }
+    for (; k < n; ++k) total += nonzero(from[k]) ? 1 : 0;
+    return total;
+}
+
 // ---- walking ----
 // Calls f(first_index_0based, count) for each run of the indexer's walk, after
 // checking that the run lies inside an array of `size` elements.
@@ -70,7 +120,7 @@ std::int64_t count_nonzero(std::span<const M> array, indexing_types::indexer& ix
 {
     std::int64_t n = 0;
     walk_runs(ix, array.size(), "compute_sparsity", [&](std::size_t first, std::size_t count) {
-        for (std::size_t k = first; k < first + count; ++k) n += nonzero(array[k]) ? 1 : 0;
+        n += count_nonzero_run(array.data() + first, count);
     });
     indexing_types::indexer_restart(ix);
     return n;
@@ -155,15 +205,24 @@ void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::index
         values.clear();
         positions.clear();
     };
+    const auto maxwrt = static_cast<std::size_t>(plan.maxwrt);
     walk_runs(ix, array.size(), name, [&](std::size_t first, std::size_t count) {
+        if (!issparse) {
+            // Whole pieces of the run, each filling the block up to a record.
+            for (std::size_t done = 0; done < count;) {
+                const std::size_t n = std::min(count - done, maxwrt - values.size());
+                append_converted<F>(values, array.data() + first + done, n);
+                done += n;
+                if (values.size() == maxwrt) flush(1);
+            }
+            return;
+        }
         for (std::size_t k = first; k < first + count; ++k) {
             ordinal += 1;
-            if (issparse) {
-                if (!nonzero(array[k])) continue;
-                positions.push_back(ordinal);
-            }
-            values.push_back(Logical && issparse ? F{1} : convert<F>(array[k]));
-            if (static_cast<std::int64_t>(values.size()) == plan.maxwrt) flush(1);
+            if (!nonzero(array[k])) continue;
+            positions.push_back(ordinal);
+            values.push_back(Logical ? F{1} : convert<F>(array[k]));
+            if (values.size() == maxwrt) flush(1);
         }
     });
     if (!values.empty() || expected == 0) flush(2);
@@ -191,8 +250,8 @@ void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer
     while (filling && !ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + run > array.size())
             read_write_error_handler::internal_stop(name, "Indexer position outside the array");
-        const auto first = static_cast<std::size_t>(ix.offset - 1);
-        for (std::size_t k = first; k < first + run; ++k) {
+        M* const to = array.data() + static_cast<std::size_t>(ix.offset - 1);
+        for (std::size_t done = 0; done < run;) {
             if (icont == ncont) {
                 const v3_head_fields h = read_numeric_record(unit, name, 1, sizeof(F), full_read_capacity, payload, in);
                 nrec = h.nrec;
@@ -204,8 +263,10 @@ void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer
                     break;
                 }
             }
-            array[k] = convert<M>(har_records::get_le<F>(values + static_cast<std::size_t>(icont) * sizeof(F)));
-            icont += 1;
+            const std::size_t n = std::min(run - done, static_cast<std::size_t>(ncont - icont));
+            take_converted<F>(to + done, values + static_cast<std::size_t>(icont) * sizeof(F), n);
+            icont += static_cast<std::int64_t>(n);
+            done += n;
         }
         if (filling) s.do_increment(s);
     }

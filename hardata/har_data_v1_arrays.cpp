@@ -98,9 +98,17 @@ void write_full(std::int32_t unit, std::span<const M> array, indexing_types::ind
     buffer.reserve(static_cast<std::size_t>(nwrites.front()));
     std::size_t slice = 0;
     std::int64_t written = 0;
+    // Room left in the current slice; past the last slice (or past a slice's
+    // size) values only gather for the end check.
+    auto room = [&](std::size_t rest) {
+        if (slice >= nwrites.size() || buffer.size() >= static_cast<std::size_t>(nwrites[slice])) return rest;
+        return std::min(rest, static_cast<std::size_t>(nwrites[slice]) - buffer.size());
+    };
     har_data_numeric::walk_runs(ix, array.size(), names.full, [&](std::size_t first, std::size_t count) {
-        for (std::size_t k = first; k < first + count; ++k) {
-            buffer.push_back(har_data_numeric::convert<float>(array[k]));
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t n = room(count - done);
+            har_data_numeric::append_converted<float>(buffer, array.data() + first + done, n);
+            done += n;
             if (slice < nwrites.size() && buffer.size() == static_cast<std::size_t>(nwrites[slice])) {
                 put_slice_record(rec, nrec, &st_end_pos[slice * 14]);
                 har_records::write_record(unit, rec, names.full, 1);
@@ -199,10 +207,12 @@ void read_full(std::int32_t unit, std::span<M> array, indexing_types::indexer& i
         icont = 0;
     };
     har_data_numeric::walk_runs(ix, array.size(), name, [&](std::size_t first, std::size_t count) {
-        for (std::size_t k = first; k < first + count; ++k) {
+        for (std::size_t done = 0; done < count;) {
             while (icont == ncont) next_slice();
-            array[k] = har_data_numeric::convert<M>(har_records::get_le<float>(values + 4 * icont));
-            icont += 1;
+            const std::size_t n = std::min(count - done, static_cast<std::size_t>(ncont - icont));
+            har_data_numeric::take_converted<float>(array.data() + first + done, values + 4 * icont, n);
+            icont += static_cast<std::int64_t>(n);
+            done += n;
         }
     });
     if (nrec != 1)
