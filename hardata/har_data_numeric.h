@@ -71,6 +71,19 @@ void append_converted(std::vector<F>& out, const M* from, std::size_t n)
     }
 }
 
+// Adds n memory values to the block being gathered in `values` and gives the
+// block so far. A piece that makes a whole block of `whole` values on its own
+// and needs no conversion is given as it lies in memory, without a copy.
+template <class F, class M>
+std::span<const F> gather_block(std::vector<F>& values, const M* from, std::size_t n, std::size_t whole)
+{
+    if constexpr (std::is_same_v<F, M>) {
+        if (values.empty() && n == whole) return {from, n};
+    }
+    append_converted<F>(values, from, n);
+    return values;
+}
+
 // Fills n memory values from n little-endian file values of type F: one copy
 // of the bytes when the types are the same on a little-endian machine, else
 // one loop decoding and converting each value.
@@ -194,13 +207,13 @@ void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::index
     values.reserve(static_cast<std::size_t>(plan.maxwrt));
     if (issparse) positions.reserve(static_cast<std::size_t>(plan.maxwrt));
     har_records::record_buffer rec;
-    auto flush = [&](std::int32_t line) {
+    auto flush = [&](std::int32_t line, std::span<const F> block) {
         rec.clear();
-        put_v3_head(rec, nrec, static_cast<std::int64_t>(values.size()), total + 1);
+        put_v3_head(rec, nrec, static_cast<std::int64_t>(block.size()), total + 1);
         if (issparse) rec.put_all<std::int64_t>(positions);
-        rec.put_all<F>(values);
+        rec.put_all<F>(block);
         har_records::write_record(unit, rec, name, line);
-        total += static_cast<std::int64_t>(values.size());
+        total += static_cast<std::int64_t>(block.size());
         nrec -= 1;
         values.clear();
         positions.clear();
@@ -211,9 +224,9 @@ void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::index
             // Whole pieces of the run, each filling the block up to a record.
             for (std::size_t done = 0; done < count;) {
                 const std::size_t n = std::min(count - done, maxwrt - values.size());
-                append_converted<F>(values, array.data() + first + done, n);
+                const std::span<const F> block = gather_block<F>(values, array.data() + first + done, n, maxwrt);
                 done += n;
-                if (values.size() == maxwrt) flush(1);
+                if (block.size() == maxwrt) flush(1, block);
             }
             return;
         }
@@ -222,10 +235,10 @@ void write_v3(std::int32_t unit, std::span<const M> array, indexing_types::index
             if (!nonzero(array[k])) continue;
             positions.push_back(ordinal);
             values.push_back(Logical ? F{1} : convert<F>(array[k]));
-            if (values.size() == maxwrt) flush(1);
+            if (values.size() == maxwrt) flush(1, values);
         }
     });
-    if (!values.empty() || expected == 0) flush(2);
+    if (!values.empty() || expected == 0) flush(2, values);
     check_write_totals(name, total, expected, nrec);
     indexing_types::indexer_restart(ix);
 }

@@ -100,24 +100,26 @@ void write_full(std::int32_t unit, std::span<const M> array, indexing_types::ind
     std::int64_t written = 0;
     // Room left in the current slice; past the last slice (or past a slice's
     // size) values only gather for the end check.
+    auto slice_size = [&] { return slice < nwrites.size() ? static_cast<std::size_t>(nwrites[slice]) : 0; };
     auto room = [&](std::size_t rest) {
-        if (slice >= nwrites.size() || buffer.size() >= static_cast<std::size_t>(nwrites[slice])) return rest;
-        return std::min(rest, static_cast<std::size_t>(nwrites[slice]) - buffer.size());
+        if (buffer.size() >= slice_size()) return rest;
+        return std::min(rest, slice_size() - buffer.size());
     };
     har_data_numeric::walk_runs(ix, array.size(), names.full, [&](std::size_t first, std::size_t count) {
         for (std::size_t done = 0; done < count;) {
             const std::size_t n = room(count - done);
-            har_data_numeric::append_converted<float>(buffer, array.data() + first + done, n);
+            const std::span<const float> block =
+                har_data_numeric::gather_block<float>(buffer, array.data() + first + done, n, slice_size());
             done += n;
-            if (slice < nwrites.size() && buffer.size() == static_cast<std::size_t>(nwrites[slice])) {
+            if (slice < nwrites.size() && block.size() == slice_size()) {
                 put_slice_record(rec, nrec, &st_end_pos[slice * 14]);
                 har_records::write_record(unit, rec, names.full, 1);
                 begin_v1_record(rec);
                 rec.put_i32(nrec - 1);
-                rec.put_all<float>(buffer);
+                rec.put_all<float>(block);
                 har_records::write_record(unit, rec, names.full, 2);
                 nrec -= 2;
-                written += static_cast<std::int64_t>(buffer.size());
+                written += static_cast<std::int64_t>(block.size());
                 slice += 1;
                 buffer.clear();
             }
