@@ -1,14 +1,16 @@
 #include "ravlin/ravlin.h"
 
-#include <iostream>
+#include "ravlin/ravlin_program.h"
 
 namespace ravlin {
 
-// The conversion itself is not built yet.
-int ravlin_main(int, char**)
+int ravlin_main(int argc, char** argv)
 {
-    std::cout << " RAVLIN: the solution converter is not built yet.\n";
-    return 1;
+    ravlin_program::program p;
+    ravlin_program::start_up(p, argc, argv);
+    ravlin_program::analyse_command_line(p);
+    ravlin_program::run_conversions(p);
+    return 0;
 }
 
 }  // namespace ravlin
