@@ -8,7 +8,7 @@
 #include "core/zq_checks.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqprompt.h"
-#include "solution/solution_readers.h"
+#include "ravlin/solution_calls.h"
 
 namespace ravlin_program {
 

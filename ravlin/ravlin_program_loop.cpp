@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -289,9 +288,8 @@ void dimensions(program& p, item& v)
 void header_name(program& p, item& v)
 {
     if (v.kvar <= 9999) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%04d", v.kvar);
-        v.header = digits;
+        const std::string digits = std::to_string(v.kvar);
+        v.header = std::string(4 - digits.size(), '0') + digits;
         return;
     }
     if (p.starred >= 1) {

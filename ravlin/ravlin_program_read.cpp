@@ -18,7 +18,7 @@
 #include "har/seq_records.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
-#include "solution/solution_readers.h"
+#include "ravlin/solution_calls.h"
 
 namespace ravlin_program {
 
@@ -283,7 +283,7 @@ void read_sets(program& p)
     rdssmp(p.slnuni, t.ssinav, true, rt, t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios),
            sp(t.ssmpst), t.mmnst, "MMNST", t.numst, sp(t.sttp), t.dssmp, "DSSMP", t.nssmp, sp(t.ssmp), em);
     stop_on_error();
-    check_model_tables(p, em);
+    check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, t.stav, t.numst, t.ssz, em);
     stop_on_error();
     p.ch.mode = "n";
     p.ch.itbcho = "b";

@@ -1,0 +1,83 @@
+// TEMPORARY stand-ins until the routines land.
+#include "ravlin/pending_readers.h"
+
+#include "core/termination.h"
+
+namespace {
+[[noreturn]] void pending(std::string_view name, platform::ftext& errmes)
+{
+    errmes = "E-" + std::string(name) + " is not built yet";
+    termination::error_stop("RAVLIN", errmes.full(), termination::et_message);
+    termination::zqstop(errmes);
+}
+}  // namespace
+
+void rdtsl4(std::int32_t, std::string_view, platform::ftext&, std::int32_t&, platform::ftext&, std::int32_t,
+            std::int32_t&, fspan, std::int32_t, std::string_view, std::int32_t, std::span<const platform::ftext>,
+            std::span<const std::int32_t>, std::int32_t, std::string_view, std::int32_t, std::string_view, ispan,
+            std::int32_t&, ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&,
+            ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&, ispan, std::int32_t, std::string_view,
+            std::int32_t&, std::span<float>, platform::ftext&, platform::ftext&, float&, platform::ftext& errmes)
+{
+    pending("rdtsl4", errmes);
+}
+void qrbdes(std::int32_t, std::string_view, std::int32_t, std::int32_t, fspan, platform::ftext& errmes)
+{
+    pending("qrbdes", errmes);
+}
+void rdlsl4(std::int32_t, std::string_view, std::string_view, bool, std::span<const char>,
+            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::int32_t,
+            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
+            std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::int32_t, std::int32_t,
+            std::span<const float>, std::int32_t, std::span<char>, std::int32_t, std::int32_t, std::int32_t,
+            std::span<float>, std::int32_t, platform::ftext& errmes)
+{
+    pending("rdlsl4", errmes);
+}
+void rdssl4(std::int32_t, std::string_view, std::string_view, bool, std::int32_t, std::int32_t,
+            std::span<const std::int32_t>, std::span<const char>, std::int32_t, std::int32_t,
+            std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>,
+            std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
+            std::span<const std::int32_t>, std::string_view, std::string_view, std::span<const std::int32_t>,
+            std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
+            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
+            std::int32_t, std::string_view, std::int32_t, std::string_view, std::span<float>, fspan, std::int32_t,
+            std::int32_t&, std::int32_t, std::int32_t, std::string_view, std::span<char>, ispan, ispan, std::int32_t&,
+            std::int32_t, std::string_view, std::int32_t, std::int32_t, std::int32_t, ispan, ispan, std::int32_t,
+            std::int32_t&, bool, std::string_view, std::int32_t, std::span<const char>, platform::ftext& errmes)
+{
+    pending("rdssl4", errmes);
+}
+void fillc(std::int32_t, std::span<const std::int32_t>, std::span<const platform::ftext>, std::span<const std::int32_t>,
+           std::int32_t, std::int32_t, std::span<const std::int32_t>, std::int32_t, std::int32_t&, fspan, ispan, ispan,
+           platform::ftext& errmes)
+{
+    pending("fillc", errmes);
+}
+void fillsh(std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::int32_t,
+            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
+            std::int32_t, std::int32_t, std::span<const float>, std::int32_t, std::int32_t&, std::span<float>,
+            platform::ftext& errmes)
+{
+    pending("fillsh", errmes);
+}
+#include "solution/chssl4.h"
+void chssl4(bool, std::string_view, platform::ftext&, platform::ftext&, std::string_view, std::string_view,
+            platform::ftext&, std::string_view, std::string_view, std::string_view, std::string_view,
+            std::string_view, std::string_view, std::int32_t, std::int32_t, std::string_view,
+            std::span<const platform::ftext>, std::span<const std::int32_t>, std::int32_t,
+            std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>,
+            std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
+            std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t&, std::span<std::int32_t>,
+            std::span<std::int32_t>, std::int32_t&, std::span<std::int32_t>, std::span<std::int32_t>, std::int32_t&,
+            std::span<std::int32_t>, std::int32_t, std::int32_t, std::span<char>, std::span<char>, bool, std::int32_t,
+            std::int32_t, std::span<const platform::ftext>, std::int32_t, std::span<const std::int32_t>, std::int32_t,
+            std::span<const std::int32_t>, bool, std::int32_t, std::span<std::int32_t>, std::int32_t&, bool,
+            std::span<const std::int32_t>, std::span<const char>, std::span<const char>, std::span<const std::int32_t>,
+            std::int32_t, std::span<const platform::ftext>, std::int32_t, std::int32_t, std::span<const std::int32_t>,
+            std::span<const std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
+            std::int32_t, std::span<const std::int32_t>, std::int32_t&, std::int32_t&, std::int32_t&,
+            platform::ftext& errmes)
+{
+    pending("chssl4", errmes);
+}
