@@ -209,6 +209,26 @@ expected_columns expect_columns(const model& m, const options& o, const column_c
 float percent_change(float pre, float post);
 inline constexpr float undefined_value = 1.0E10f;
 
+// ---- pieces shared by the writers and the expectations ----------------------------
+
+// Problems that keep the description from being a consistent model (sizes of
+// the result vectors, element names, list entries, set numbers); empty for a
+// model every reader must accept. The writers write an inconsistent model as
+// given where its layout allows, so that readers can be tested on it.
+std::vector<std::string> problems(const model& m);
+
+// Components per variable: the product of its argument set sizes, a negative
+// size counting as 0.
+std::vector<std::int32_t> vectles(const model& m);
+// The text cut or blank-padded to n characters.
+std::string fixed(std::string_view text, std::size_t n);
+// The subtotal blocks held under STLS: the model's subtotals, or in the older
+// levels form the three levels columns; and the three blocks of STLV.
+std::vector<subtotal_desc> stls_blocks(const model& m);
+std::vector<subtotal_desc> levels_blocks(const model& m);
+// Whether the header is written (not left out by the options).
+bool written(const options& o, std::string_view header);
+
 // ---- models ----------------------------------------------------------------------
 
 // The named models: "tiny" (2 sets, 3 variables one of them a scalar),
