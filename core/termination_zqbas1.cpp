@@ -1,9 +1,0 @@
-#include "core/termination_zqbas1.h"
-
-namespace zqbas1_variables {
-
-bool zqinternalerroroccurred = false;
-bool arithmeticproblemfatal = true;
-std::int32_t numberarithmeticproblemsfound = 0;
-
-}  // namespace zqbas1_variables
