@@ -21,10 +21,6 @@ void rdtsl4(std::int32_t, std::string_view, platform::ftext&, std::int32_t&, pla
 {
     pending("rdtsl4", errmes);
 }
-void qrbdes(std::int32_t, std::string_view, std::int32_t, std::int32_t, fspan, platform::ftext& errmes)
-{
-    pending("qrbdes", errmes);
-}
 void rdlsl4(std::int32_t, std::string_view, std::string_view, bool, std::span<const char>,
             std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::int32_t,
             std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
@@ -47,19 +43,6 @@ void rdssl4(std::int32_t, std::string_view, std::string_view, bool, std::int32_t
             std::int32_t&, bool, std::string_view, std::int32_t, std::span<const char>, platform::ftext& errmes)
 {
     pending("rdssl4", errmes);
-}
-void fillc(std::int32_t, std::span<const std::int32_t>, std::span<const platform::ftext>, std::span<const std::int32_t>,
-           std::int32_t, std::int32_t, std::span<const std::int32_t>, std::int32_t, std::int32_t&, fspan, ispan, ispan,
-           platform::ftext& errmes)
-{
-    pending("fillc", errmes);
-}
-void fillsh(std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::int32_t,
-            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
-            std::int32_t, std::int32_t, std::span<const float>, std::int32_t, std::int32_t&, std::span<float>,
-            platform::ftext& errmes)
-{
-    pending("fillsh", errmes);
 }
 #include "solution/chssl4.h"
 void chssl4(bool, std::string_view, platform::ftext&, platform::ftext&, std::string_view, std::string_view,

@@ -21,8 +21,6 @@ void rdtsl4(std::int32_t sl4uni, std::string_view readtype, platform::ftext& mod
             std::int32_t& totcen, ispan cendli, std::int32_t mmshck, std::string_view name4, std::int32_t& totsho,
             std::span<float> shock, platform::ftext& cumans, platform::ftext& indivc, float& uvalue,
             platform::ftext& errmes);
-void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt, fspan sbtdes,
-            platform::ftext& errmes);
 void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtype, bool chrespcifchvar,
             std::span<const char> bvctp, std::span<const std::int32_t> bvcncp, std::span<const std::int32_t> shcomp,
             std::int32_t mmlist, std::int32_t tshlist, std::span<const std::int32_t> shlist,
@@ -47,12 +45,3 @@ void rdssl4(std::int32_t sl4uni, std::string_view mode, std::string_view readtyp
             std::int32_t tindke, std::int32_t tcndke, ispan endkee, ispan work, std::int32_t tindre,
             std::int32_t& tcndre, bool getlev, std::string_view lvhead, std::int32_t tlval,
             std::span<const char> vclvc1, platform::ftext& errmes);
-void fillc(std::int32_t norig, std::span<const std::int32_t> totnum, std::span<const platform::ftext> origna,
-           std::span<const std::int32_t> orignu, std::int32_t mmlist, std::int32_t totori,
-           std::span<const std::int32_t> origli, std::int32_t dfinal, std::int32_t& nfinal, fspan finaln,
-           ispan finalv, ispan finali, platform::ftext& errmes);
-void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, std::span<const std::int32_t> comp,
-            std::int32_t mmlist, std::int32_t totlis, std::span<const std::int32_t> list,
-            std::span<const std::int32_t> shockc, std::int32_t totshl, std::span<const std::int32_t> shockl,
-            std::int32_t mmaxsh, std::int32_t totsho, std::span<const float> shock, std::int32_t dcmpsh,
-            std::int32_t& totcom, std::span<float> compsh, platform::ftext& errmes);
