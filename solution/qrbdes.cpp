@@ -11,6 +11,7 @@
 #include "har/seq_records.h"
 #include "platform/units.h"
 #include "solution/bounds.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
@@ -22,11 +23,8 @@ void to_first_block(std::int32_t slnun, std::int32_t nsubto, platform::ftext& er
 {
     platform::ftext& tfilpb = zqbas1_variables::tfilpb;
     posfil(slnun, "STLS", tfilpb, errmes);
-    platform::ftext prefix(4);
-    std::int32_t count = 0;
-    sl4_records::count_record(slnun, name, prefix, count);
-    tsteqi(count, nsubto, "E 4  301", errmes);
-    sl4_records::count_record(slnun, name, prefix, count);
+    tsteqi(sl4_headers::read_4b_count_record(name, slnun, "STLS"), nsubto, "E 4  301", errmes);
+    sl4_headers::read_4b_count_record(name, slnun, "STLS");
 }
 
 // Reads the description of subtotal k in the given layout; false when the
@@ -37,11 +35,7 @@ bool read_description(std::int32_t slnun, std::int32_t k, bool with_prefix, plat
     platform::ftext prefix(4);
     std::int32_t zero = 0;
     std::int32_t number = 0;
-    std::array<std::uint8_t, 12> head{};
-    sl4_records::read_fields(slnun, name, head);
-    prefix = std::string_view(reinterpret_cast<const char*>(head.data()), 4);
-    zero = sl4_records::int_at(head, 4);
-    number = sl4_records::int_at(head, 8);
+    sl4_records::pair_record(slnun, name, prefix, zero, number);
     tsteqc(prefix.full(), sl4_records::blank_prefix, "E 4  303", errmes);
     tsteqi(zero, 0, "E 4  303", errmes);
     tsteqi(number, k, "E 4  303", errmes);
@@ -65,12 +59,12 @@ void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, 
     const zq_callinfo::scope trace(name);
     bounds::room(nsubto, mmnsbt, "MMNSBT", errmes);
     bounds::le(mmnsbt, bounds::size_of(sbtdes), "E 1 110", errmes);
-    const std::string form = sl4_records::form_of(slnun, true, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(slnun, true, readtype);
     if (form == "ha") {
         platform::ftext lname(70);
-        sl4_records::check_strings(slnun, "STDS", nsubto, name, errmes);
+        sl4_headers::expect_strings(name, slnun, "STDS", nsubto);
         getcvc(slnun, "STDS", sbtdes, mmnsbt, 1, nsubto, 77, lname, errmes);
-        sl4_records::stop_on_error(name, errmes);
+        sl4_headers::stop_on_error(name, errmes);
         return;
     }
     if (form != "4b") return;
@@ -81,7 +75,7 @@ void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, 
         // The descriptions are stored without the prefix: all over again.
         with_prefix = false;
         zqrew(slnun, errmes);
-        sl4_records::stop_on_error(name, errmes);
+        sl4_headers::stop_on_error(name, errmes);
         to_first_block(slnun, nsubto, errmes);
         k = 0;
     }

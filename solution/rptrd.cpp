@@ -12,13 +12,14 @@
 #include "har/header_queries.h"
 #include "har/seq_records.h"
 #include "solution/bounds.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
 
 constexpr std::string_view name = "RPTRD";
 
-void internal(std::string_view message) { sl4_records::stop(name, message, termination::et_internal); }
+void internal(std::string_view message) { sl4_headers::stop(name, message, termination::et_internal); }
 
 void check_prefix()
 {
@@ -43,17 +44,17 @@ void read_ha(std::int32_t unit, std::string_view header, std::int32_t nvar, std:
              std::int32_t& totlis, std::int32_t mmlist, std::span<std::int32_t> list, platform::ftext& errmes)
 {
     platform::ftext lname(70);
-    sl4_records::check_shape(unit, header, nvar, 1, name, errmes);
+    sl4_headers::expect_column(name, unit, header, nvar);
     getimc(unit, header, numcom, nvar, 1, nvar, 1, lname, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     const std::string list_header = std::string(header.substr(0, 3)) + "L";
     std::int32_t ndata = 0;
     hahmd1(unit, list_header, ndata, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     if (ndata > mmlist) internal("MMLIST is less than TOTLIS");
     std::int32_t ncread = 0;
     getivn(unit, list_header, list, mmlist, 1, totlis, ncread, lname, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     if (ncread != 1) internal("E-Expect NCREAD=1");
 }
 
@@ -107,7 +108,7 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
     bounds::le(mmlist, bounds::size_of(list), "E 1 120", errmes);
     totlis = 0;
-    const std::string form = sl4_records::form_of(unit, knowreadtype, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
     if (form == "4b")
         read_4b(unit, header, nvar, numcom, totlis, mmlist, name2, list, errmes);
     else if (form == "ha")
