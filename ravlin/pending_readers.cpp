@@ -12,24 +12,6 @@ namespace {
 }
 }  // namespace
 
-void rdtsl4(std::int32_t, std::string_view, platform::ftext&, std::int32_t&, platform::ftext&, std::int32_t,
-            std::int32_t&, fspan, std::int32_t, std::string_view, std::int32_t, std::span<const platform::ftext>,
-            std::span<const std::int32_t>, std::int32_t, std::string_view, std::int32_t, std::string_view, ispan,
-            std::int32_t&, ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&,
-            ispan, ispan, std::int32_t&, ispan, ispan, std::int32_t&, ispan, std::int32_t, std::string_view,
-            std::int32_t&, std::span<float>, platform::ftext&, platform::ftext&, float&, platform::ftext& errmes)
-{
-    pending("rdtsl4", errmes);
-}
-void rdlsl4(std::int32_t, std::string_view, std::string_view, bool, std::span<const char>,
-            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::int32_t,
-            std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>,
-            std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::int32_t, std::int32_t,
-            std::span<const float>, std::int32_t, std::span<char>, std::int32_t, std::int32_t, std::int32_t,
-            std::span<float>, std::int32_t, platform::ftext& errmes)
-{
-    pending("rdlsl4", errmes);
-}
 void rdssl4(std::int32_t, std::string_view, std::string_view, bool, std::int32_t, std::int32_t,
             std::span<const std::int32_t>, std::span<const char>, std::int32_t, std::int32_t,
             std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>,
