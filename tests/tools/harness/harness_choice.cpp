@@ -1,0 +1,221 @@
+// Harness actions for the choice dialogues, on a small model held in
+// memory: four variables p(COM,REG) with 8 components, x(COM) with 4,
+// y(REG) with 2 and the macro gdp; the sets COM, REG and the subset MAR of
+// COM; and named component lists (below) as old lists.
+//
+// "choice STEP STEP ..." runs its steps in order; each step is one word,
+// its name and arguments separated by ':':
+//   batch                   batch mode (the default is recovery mode)
+//   brief                   brief prompts
+//   sti:FILE                answers from a Stored-input file
+//   record                  record the order of chosen variables
+//   width:N                 the line width passed (80 by default)
+//   chss:GLOBAN:LIST[:OLDDES:NEWDES]
+//   chssl4:REPORT:MODE:ITBCHO:CUMANS:INDIVC:INDSBT:IEXCHO:IENDCH:CENDCH
+//     (REPORT y/n; a "-" stands for a blank letter; the file's lists are
+//     "inex", "mixed" and "whole")
+// Results are printed as "=> ..." lines between the terminal text.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "harness_steps.h"
+#include "harness_units.h"
+#include "platform/ftext.h"
+#include "platform/units.h"
+#include "runctl/zqrcon.h"
+#include "solution/chss.h"
+#include "solution/chssl4.h"
+
+namespace {
+
+namespace units = platform::units;
+using platform::ftext;
+using words = harness::step_words;
+using ints = std::vector<std::int32_t>;
+
+constexpr std::int32_t sti_unit = 61;
+
+void show(const std::string& text) { units::write_line(units::stdout_unit, text); }
+
+// ---- the model ---------------------------------------------------------------
+
+std::vector<ftext> texts(std::size_t length, const std::vector<std::string>& values)
+{
+    std::vector<ftext> out;
+    for (const std::string& v : values) out.emplace_back(length, v);
+    return out;
+}
+
+struct component_list {
+    ints counts;
+    std::int32_t total = 0;
+    ints list;
+};
+
+struct model {
+    std::int32_t nvar = 4;
+    std::vector<ftext> var = texts(15, {"p", "x", "y", "gdp"});
+    ints vectle{8, 4, 2, 1};
+    std::int32_t ncol = 15;
+    std::int32_t mmlist = 12;  // ncol - nvar + 1
+    std::int32_t mmnst = 4;
+    std::int32_t numst = 3;
+    std::vector<ftext> stnam = texts(12, {"COM", "REG", "MAR", ""});
+    ints ssz{4, 2, 2, 0};
+    std::vector<char> stelst{'k', 'k', 'k', 'k'};
+    std::vector<char> sttp{'n', 'n', 'n', 'n'};
+    ints elad{1, 5, 7, 0};
+    std::int32_t mmel = 8;
+    std::vector<ftext> stel = texts(12, {"food", "mfg", "serv", "agri", "north", "south", "mfg", "serv"});
+    ints vcnind{2, 1, 1, 0};
+    ints vcstn{1, 2, 1, 2};
+    std::int32_t mmnss = 1;
+    std::int32_t numss = 1;
+    ints ssltsn{3};
+    ints ssbgsn{1};
+    ints ssios{0};
+    ints ssmpst{1};
+    ints ssmp{2, 3};
+};
+
+// The named old lists.
+const std::map<std::string, component_list>& lists()
+{
+    static const std::map<std::string, component_list> table{
+        {"mixed", {{5, 4, 0, 1}, 5, {1, 2, 4, 6, 8}}},   // 5 of p's 8, all of x, gdp
+        {"whole", {{8, 4, 2, 1}, 0, {}}},                // every component
+        {"inex", {{0, 2, 0, 0}, 2, {1, 3}}},             // 2 of x's 4
+        {"nomacro", {{3, 4, 0, 0}, 3, {2, 3, 5}}},       // no macro variable
+        {"empty", {{0, 0, 0, 0}, 0, {}}},
+    };
+    return table;
+}
+
+component_list old_list(const std::string& name)
+{
+    component_list l = lists().at(name);
+    l.list.resize(12, 0);
+    return l;
+}
+
+std::string joined(const ints& values, std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n && i < values.size(); ++i) out += (i ? " " : "") + std::to_string(values[i]);
+    return out;
+}
+
+void show_list(const std::string& what, const component_list& l, std::int32_t totalc)
+{
+    show("=> " + what + " counts=[" + joined(l.counts, l.counts.size()) + "] total=" + std::to_string(l.total) +
+         " list=[" + joined(l.list, static_cast<std::size_t>(std::max(l.total, 0))) + "] chosen=" +
+         std::to_string(totalc));
+}
+
+// ---- settings ------------------------------------------------------------------
+
+bool recording = false;
+std::int32_t line_width = 80;
+constexpr std::int32_t order_room = 4;
+
+std::string letter(const std::string& word) { return word == "-" ? " " : word; }
+
+void stored_input(const words& w)
+{
+    harness::take_unit(sti_unit);
+    units::open_spec spec{.name = w.at(0), .status = units::file_status::old, .action = units::file_action::read};
+    if (units::open(sti_unit, spec) != units::ios_ok) show("harness: cannot open " + w.at(0));
+    ftext errmes(80);
+    zqssti("u", sti_unit, errmes);
+}
+
+// ---- the dialogues -------------------------------------------------------------
+
+void show_order(const ints& vord, std::int32_t nvch)
+{
+    if (recording) show("=> order=[" + joined(vord, static_cast<std::size_t>(std::max(nvch, 0))) + "]");
+}
+
+void run_chss(const words& w)
+{
+    model m;
+    const component_list old = old_list(w.at(1));
+    component_list chosen{ints(4, -1), -1, ints(12, -1)};
+    std::vector<char> bset(static_cast<std::size_t>(m.ncol), '?');
+    std::vector<char> sset(static_cast<std::size_t>(m.ncol), '?');
+    ints vord(order_room, 0);
+    std::int32_t nvch = -1;
+    std::int32_t totalc = -1;
+    ftext errmes(80);
+    const std::string olddes = w.size() > 2 ? w[2] : "individually-retained endogenous";
+    const std::string newdes = w.size() > 3 ? w[3] : "kept";
+    chss(olddes, newdes, w.at(0), m.nvar, m.var, m.vectle, m.mmlist, "MMAXLI", old.counts, old.total, old.list,
+         chosen.counts, chosen.total, chosen.list, totalc, line_width, m.ncol, bset, m.ncol, sset, true, m.mmnst,
+         m.numst, m.stnam, m.nvar, m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording,
+         order_room, vord, nvch, true, m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn,
+         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()), static_cast<std::int32_t>(m.ssmp.size()),
+         m.ssmp, errmes);
+    show_list("new", chosen, totalc);
+    show_order(vord, nvch);
+    if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
+}
+
+void run_chssl4(const words& w)
+{
+    model m;
+    const component_list inex = old_list("inex");
+    const component_list innd = old_list("mixed");
+    const component_list cmnd = old_list("whole");
+    component_list kept[3];
+    for (component_list& k : kept) k = {ints(4, -1), -1, ints(12, -1)};
+    ftext itbcho(3, w.at(2));
+    ftext itbans(1, "?");
+    ftext indsbt(1, letter(w.at(5)));
+    std::vector<char> bset(static_cast<std::size_t>(m.ncol), '?');
+    std::vector<char> sset(static_cast<std::size_t>(m.ncol), '?');
+    ints vord(order_room, 0);
+    std::int32_t nvch = -1;
+    std::int32_t tke[3] = {-1, -1, -1};
+    ftext errmes(80);
+    chssl4(w.at(0) == "y", letter(w.at(1)), itbcho, itbans, letter(w.at(3)), letter(w.at(4)), indsbt, w.at(6), "kept",
+           w.at(7), "kept", w.at(8), "kept", m.nvar, m.mmlist, "MMAXLI", m.var, m.vectle, m.nvar, inex.counts,
+           inex.total, inex.list, innd.counts, innd.total, innd.list, cmnd.counts, cmnd.total, cmnd.list,
+           kept[0].counts, kept[0].total, kept[0].list, kept[1].counts, kept[1].total, kept[1].list, kept[2].counts,
+           kept[2].total, kept[2].list, line_width, m.ncol, bset, sset, true, m.mmnst, m.numst, m.stnam, m.nvar,
+           m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording, order_room, vord, nvch, true,
+           m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn, m.ssbgsn, m.ssios, m.ssmpst,
+           static_cast<std::int32_t>(m.ssmp.size()), static_cast<std::int32_t>(m.ssmp.size()), m.ssmp, tke[0], tke[1],
+           tke[2], errmes);
+    show("=> itbcho=[" + std::string(itbcho.full()) + "] itbans=[" + std::string(itbans.full()) + "] indsbt=[" +
+         std::string(indsbt.full()) + "]");
+    show_list("iex", kept[0], tke[0]);
+    show_list("ind", kept[1], tke[1]);
+    show_list("cnd", kept[2], tke[2]);
+    show_order(vord, nvch);
+    if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
+}
+
+const harness::step_table& steps()
+{
+    static const harness::step_table table{
+        {"batch", [](const words&) { ftext e(80); zqsrec(false, e); }},
+        {"brief", [](const words&) { ftext e(80); zqsfpr(false, e); }},
+        {"record", [](const words&) { recording = true; }},
+        {"width", [](const words& w) { line_width = std::stoi(w.at(0)); }},
+        {"sti", stored_input},
+        {"chss", run_chss},
+        {"chssl4", run_chssl4},
+    };
+    return table;
+}
+
+harness::registrar choice_action("choice", [](const words& args) -> int {
+    harness::start_fixed_clock();
+    return harness::run_steps(steps(), "choice", args);
+});
+
+}  // namespace
