@@ -26,23 +26,3 @@ void rdssl4(std::int32_t, std::string_view, std::string_view, bool, std::int32_t
 {
     pending("rdssl4", errmes);
 }
-#include "solution/chssl4.h"
-void chssl4(bool, std::string_view, platform::ftext&, platform::ftext&, std::string_view, std::string_view,
-            platform::ftext&, std::string_view, std::string_view, std::string_view, std::string_view,
-            std::string_view, std::string_view, std::int32_t, std::int32_t, std::string_view,
-            std::span<const platform::ftext>, std::span<const std::int32_t>, std::int32_t,
-            std::span<const std::int32_t>, std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>,
-            std::int32_t, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
-            std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t&, std::span<std::int32_t>,
-            std::span<std::int32_t>, std::int32_t&, std::span<std::int32_t>, std::span<std::int32_t>, std::int32_t&,
-            std::span<std::int32_t>, std::int32_t, std::int32_t, std::span<char>, std::span<char>, bool, std::int32_t,
-            std::int32_t, std::span<const platform::ftext>, std::int32_t, std::span<const std::int32_t>, std::int32_t,
-            std::span<const std::int32_t>, bool, std::int32_t, std::span<std::int32_t>, std::int32_t&, bool,
-            std::span<const std::int32_t>, std::span<const char>, std::span<const char>, std::span<const std::int32_t>,
-            std::int32_t, std::span<const platform::ftext>, std::int32_t, std::int32_t, std::span<const std::int32_t>,
-            std::span<const std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>, std::int32_t,
-            std::int32_t, std::span<const std::int32_t>, std::int32_t&, std::int32_t&, std::int32_t&,
-            platform::ftext& errmes)
-{
-    pending("chssl4", errmes);
-}
