@@ -27,31 +27,40 @@ void to_first_block(std::int32_t slnun, std::int32_t nsubto, platform::ftext& er
     sl4_headers::read_4b_count_record(name, slnun, "STLS");
 }
 
-// Reads the description of subtotal k in the given layout; false when the
-// record is too short for the first layout.
+// Reads the description of subtotal k in the given layout and skips the
+// block's arrays; false when the record is too short for the first layout.
 bool read_description(std::int32_t slnun, std::int32_t k, bool with_prefix, platform::ftext& desc,
                       platform::ftext& errmes)
 {
-    platform::ftext prefix(4);
-    std::int32_t zero = 0;
-    std::int32_t number = 0;
-    sl4_records::pair_record(slnun, name, prefix, zero, number);
-    tsteqc(prefix.full(), sl4_records::blank_prefix, "E 4  303", errmes);
-    tsteqi(zero, 0, "E 4  303", errmes);
-    tsteqi(number, k, "E 4  303", errmes);
-    const std::size_t skip = with_prefix ? 4 : 0;
-    std::vector<std::uint8_t> bytes(skip + desc.len());
-    if (with_prefix) {
-        if (sl4_records::read_fields_or_short(slnun, name, bytes) != 0) return false;
-    } else {
-        sl4_records::read_fields(slnun, name, bytes);
-    }
-    desc = std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, desc.len());
+    if (!read_subtotal_head(slnun, name, k, with_prefix, "E 4  303", "E 4  303", "E 4  303", desc, errmes))
+        return false;
     skarb(slnun, 3, sl4_records::blank_prefix, zqbas1_variables::tfilpb, errmes);
     return true;
 }
 
 }  // namespace
+
+bool read_subtotal_head(std::int32_t unit, std::string_view routine, std::int32_t k, bool with_prefix,
+                        std::string_view prefix_code, std::string_view zero_code, std::string_view number_code,
+                        platform::ftext& desc, platform::ftext& errmes)
+{
+    platform::ftext prefix(4);
+    std::int32_t zero = 0;
+    std::int32_t number = 0;
+    sl4_records::pair_record(unit, routine, prefix, zero, number);
+    tsteqc(prefix.full(), sl4_records::blank_prefix, prefix_code, errmes);
+    tsteqi(zero, 0, zero_code, errmes);
+    tsteqi(number, k, number_code, errmes);
+    const std::size_t skip = with_prefix ? 4 : 0;
+    std::vector<std::uint8_t> bytes(skip + desc.len());
+    if (with_prefix) {
+        if (sl4_records::read_fields_or_short(unit, routine, bytes) != 0) return false;
+    } else {
+        sl4_records::read_fields(unit, routine, bytes);
+    }
+    desc = std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, desc.len());
+    return true;
+}
 
 void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt,
             std::span<platform::ftext> sbtdes, platform::ftext& errmes)

@@ -19,7 +19,10 @@ namespace {
 
 constexpr std::string_view name = "RPTRD";
 
-void internal(std::string_view message) { sl4_headers::stop(name, message, termination::et_internal); }
+void internal(std::string_view message, std::string_view routine = name)
+{
+    sl4_headers::stop(routine, message, termination::et_internal);
+}
 
 void check_prefix()
 {
@@ -70,13 +73,18 @@ void warn_order(std::int32_t i, std::int32_t j, std::int32_t n3, std::int32_t n4
     errmes = "W-Components not in increasing order";
 }
 
+}  // namespace
+
 // Steps over the flat list as the counts say, checking every entry.
-void check_list(std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<const std::int32_t> numcom,
-                std::int32_t totlis, std::span<const std::int32_t> list, platform::ftext& errmes)
+void check_component_list(std::string_view routine, std::int32_t nvar, std::span<const std::int32_t> vectle,
+                          std::span<const std::int32_t> numcom, std::int32_t totlis,
+                          std::span<const std::int32_t> list, platform::ftext& errmes)
 {
+    bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
+    bounds::le(totlis, bounds::size_of(list), "E 1 120", errmes);
     for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i) {
-        if (numcom[i] < 0) internal(" NUMCOM(I) < 0");
-        if (vectle[i] < numcom[i]) internal("  VECTLE(I) < NUMCOM(I)");
+        if (numcom[i] < 0) internal(" NUMCOM(I) < 0", routine);
+        if (vectle[i] < numcom[i]) internal("  VECTLE(I) < NUMCOM(I)", routine);
     }
     std::int64_t used = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i) {
@@ -85,18 +93,16 @@ void check_list(std::int32_t nvar, std::span<const std::int32_t> vectle, std::sp
         bounds::le(used + n, totlis, "E 4 230", errmes);
         const auto entries = list.subspan(static_cast<std::size_t>(used), static_cast<std::size_t>(n));
         for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (entries[j] < 1) internal(" N3 < 1");
-            if (entries[j] > vectle[i]) internal(" N1 < N3");
+            if (entries[j] < 1) internal(" N3 < 1", routine);
+            if (entries[j] > vectle[i]) internal(" N1 < N3", routine);
             if (j + 1 < entries.size() && entries[j] >= entries[j + 1])
                 warn_order(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1), entries[j],
                            entries[j + 1], errmes);
         }
         used += n;
     }
-    if (used != totlis) internal(" TOTLIS /= NLISTU");
+    if (used != totlis) internal(" TOTLIS /= NLISTU", routine);
 }
-
-}  // namespace
 
 void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::string_view readtype,
            std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom,
@@ -117,5 +123,5 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
         internal("E-Unexpected ReadType:" + form);
     if (mmlist < totlis) internal("MMLIST is less than TOTLIS");
     errmes.blank();
-    check_list(nvar, vectle, numcom, totlis, list, errmes);
+    check_component_list(name, nvar, vectle, numcom, totlis, list, errmes);
 }
