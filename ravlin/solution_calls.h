@@ -1,7 +1,6 @@
 // The solution-file routines the main program calls.
 #pragma once
 
-#include "ravlin/pending_readers.h"
 #include "solution/avsl.h"
 #include "solution/check_model_tables.h"
 #include "solution/fillc.h"
@@ -12,6 +11,7 @@
 #include "solution/rdneqsl.h"
 #include "solution/rdssmp.h"
 #include "solution/rdste2.h"
+#include "solution/rdssl4.h"
 #include "solution/rdsts.h"
 #include "solution/rdtsl4.h"
 #include "solution/rdvcal.h"
