@@ -53,18 +53,18 @@ inline sf::model subtotals_only()
     return m;
 }
 
-// A variable over seven sets, a set of size 0 with a variable over it, a
-// scalar, a set without element names.
+// A variable over seven sets, a scalar, a set without element names, and a
+// set of size 0 that no variable uses (the header writer takes no array of
+// size 0).
 inline sf::model shapes()
 {
     sf::model m;
     m.sets = {known("A", {"a1", "a2"}), known("B", {"b1"}), {"N", 2, "No names", 'u', 'n', {}},
               {"EMPTY", 0, "Empty", 'u', 'n', {}}};
     m.variables = {{"seven", {1, 2, 1, 3, 2, 1, 2}, "Seven arguments", 'n', 'p', 'p', 'n'},
-                   {"none", {4}, "Over the empty set", 'n', 'p', 'p', 'n'},
                    {"sc", {}, "A scalar", 'n', 'c', 'p', 'n'},
                    {"an", {1, 3}, "Over A and N", 'n', 'p', 'p', 'n'}};
-    close_all(m, {{1}, {}, {}, {2, 3}});
+    close_all(m, {{1}, {}, {2, 3}});
     m.cina = "yn";
     sf::fill_results(m, 3);
     return m;
