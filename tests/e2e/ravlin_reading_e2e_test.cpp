@@ -90,7 +90,13 @@ const reading_case reading_cases[] = {
      [](sf::options& o, const std::string& storage) {
          o.replace["VCNA"] = header_records(sim_more_arguments(), form(storage), "VCNA");
      },
-     4, {"E-NVCSTN2 problem"}},
+     4, {"E-NVCSTN2 problem"}, true, false},
+    // The sequential reader of the arguments finds the disagreement itself.
+    {"vcna_disagrees_4b", sim,
+     [](sf::options& o, const std::string& storage) {
+         o.replace["VCNA"] = header_records(sim_more_arguments(), form(storage), "VCNA");
+     },
+     4, {"(ERROR RETURN FROM ROUTINE:RDVCAL)"}, false, true},
     {"missing_vars", sim, [](sf::options& o, const std::string&) { o.omit = {"VARS"}; }, -1, {"Header \"VARS\" not found."}},
     {"missing_vdsc", sim, [](sf::options& o, const std::string&) { o.omit = {"VDSC"}; }, 1, {"Header \"VDSC\" not found."}},
     {"missing_cums", sim, [](sf::options& o, const std::string&) { o.omit = {"CUMS"}; }, -1, {"CUMS"}},
@@ -136,7 +142,7 @@ TEST(RavlinReading, TruncatedFilesAreRefused)
             sf::write_all(dir / "in.sl4", bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction)));
             const auto r = ravlin_e2e::run(dir.path(), {"in"});
             EXPECT_NE(r.exit_code, 0) << r.out;
-            EXPECT_TRUE(has(r.out, "\n E")) << r.out;
+            EXPECT_TRUE(has(r.out, "(ERROR RETURN FROM ROUTINE:")) << r.out;
             EXPECT_EQ(ravlin_e2e::files_in(dir.path()), std::vector<std::string>{"in.sl4"});
         }
     }
