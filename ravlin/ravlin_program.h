@@ -158,6 +158,7 @@ struct program {
     ftext outsuf{20};
     ftext solfil{512};
     std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
+    std::string output_name;  // the name the open output file was opened under
     bool oldope = false, newope = false, mapope = false, desope = false;
     char ifmap = 'n';
 
@@ -209,6 +210,8 @@ void conversion_loop(program& p);
 enum class next_pass { none, columns, reread };
 next_pass end_of_pass(program& p);
 void end_of_conversion(program& p);
+// Closes the output file (kept); a failed close is a write failure on it.
+void close_output(program& p);
 void release_conversion(program& p);
 
 // Sum of the first n entries of a table.

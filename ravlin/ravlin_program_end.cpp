@@ -3,6 +3,8 @@
 // the closing of the outputs.
 #include "ravlin/ravlin_program.h"
 
+#include <filesystem>
+
 #include "core/termination.h"
 #include "core/zq_checks.h"
 #include "files/zq_close.h"
@@ -101,10 +103,7 @@ void end_of_conversion(program& p)
     if (har && p.cml.pcset) say(" [PC set on command line, so only contains values of %-change variables.]");
     zqfnrp(har ? "Output HA file" : "Output text file", p.luout, em);
     stop_on_error();
-    if (har) clnwhf(p.luout, "keep", em);
-    else clseq(p.luout, "keep", em);
-    if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
-    p.newope = false;
+    close_output(p);
     if (p.mapope) {
         if (p.ifmap == 'n' && har) {
             zqiefn(0, p.mapuni, "New Mapping file is", em);
@@ -119,6 +118,20 @@ void end_of_conversion(program& p)
         close_file(p.desuni);
         p.desope = false;
     }
+}
+
+void close_output(program& p)
+{
+    if (p.opt.dftopt == "har") clnwhf(p.luout, "keep", em);
+    else clseq(p.luout, "keep", em);
+    p.newope = false;
+    if (!em.is_error()) return;
+    // The data that could not be written is lost with the unit; the file on
+    // disk is incomplete, and the error stop can no longer reach it through
+    // the unit, so it goes here.
+    std::error_code ignored;
+    std::filesystem::remove(p.output_name, ignored);
+    termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
 }
 
 void release_conversion(program& p)

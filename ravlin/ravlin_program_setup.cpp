@@ -199,22 +199,21 @@ void open_new_ha_file(program& p, std::string_view name)
 {
     opflpn(p.luout, name, "new", "header", p.newope, em);
     stop_on_error();
+    p.output_name = name;
 }
 
 void open_ha_output(program& p)
 {
     tables& t = p.t;
     if (t.sh4lev && p.ch.n4do > 1) {
-        clnwhf(p.luout, "keep", em);
-        stop_on_error();
+        close_output(p);
         std::string name(p.outnam.trimmed());
         const char digit = static_cast<char>('0' + p.ch.n4do);
         if (name.back() == digit) stop("E-Last character problem", et_message);
         name.back() = digit;
         open_new_ha_file(p, name);
     } else if (p.opt.shsep && p.nsepdn > p.nseplv) {
-        clnwhf(p.luout, "keep", em);
-        stop_on_error();
+        close_output(p);
         open_new_ha_file(p, subtotal_file_name(p));
     } else if (p.cml.alluserinput) {
         say("\\\\n From command line, Header Array output file is:  \\\\b " + std::string(p.outnam.trimmed()) + "\\\\n");
@@ -230,6 +229,7 @@ void open_ha_output(program& p)
         opsfl(p.luout, false, "", "new", "header", false, ".sol", offdef, dfflnm.trimmed(), 0, acrecl, p.outnam,
               lusnam, false, p.newope, em);
         stop_on_error();
+        p.output_name = p.outnam.trimmed();
     }
     termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
     if (!p.newope) stop("E-New HA file not opened", et_message);

@@ -195,15 +195,26 @@ TEST(RavlinConversion, SevenArgumentsWithSeveralColumnsStop)
     EXPECT_TRUE(has(r.out, "E-No more than 6 arguments allowed here"));
 }
 
-// A write failure (the child's file-size limit) deletes the .sol.
+// A write failure (the child's file-size limit) deletes the .sol: one
+// found while the headers are written, and one found only when the file's
+// last data are flushed at its close.
 TEST(RavlinConversion, WriteFailureDeletesTheOutput)
 {
-    testsupport::temp_dir dir;
-    sf::write_solution(ravlin_models::many(2000), form("ha"), dir / "many.sl4");
-    const std::string command = "trap '' XFSZ; ulimit -f 8; exec " + std::string(RAVLIN_BIN) + " many";
-    const auto r = testsupport::run({"/bin/sh", "-c", command}, dir.path(), "", {{"OMP_NUM_THREADS", "3"}});
-    EXPECT_EQ(r.exit_code, 1) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(dir / "many.sol")) << r.out;
+    struct limit_case {
+        const char* name;
+        sf::model model;
+    };
+    for (const limit_case& c : {limit_case{"while_writing", ravlin_models::many(2000)},
+                                limit_case{"at_close", sf::named_model("sim")}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::temp_dir dir;
+        sf::write_solution(c.model, form("ha"), dir / "in.sl4");
+        const std::string command = "ulimit -f 2; exec " + std::string(RAVLIN_BIN) + " in";
+        const auto r = testsupport::run({"/bin/sh", "-c", command}, dir.path(), "", {{"OMP_NUM_THREADS", "3"}});
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_TRUE(has(r.out, "(E-WRITE ERROR)")) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "in.sol")) << r.out;
+    }
 }
 
 }  // namespace

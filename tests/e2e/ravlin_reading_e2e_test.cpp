@@ -97,6 +97,14 @@ const reading_case reading_cases[] = {
          o.replace["VCNA"] = header_records(sim_more_arguments(), form(storage), "VCNA");
      },
      4, {"(ERROR RETURN FROM ROUTINE:RDVCAL)"}, false, true},
+    {"sizes_disagree", [] { return sf::named_model("sets35"); },
+     [](sf::options& o, const std::string& storage) {
+         sf::model other = sf::named_model("sets35");
+         other.sets[0].size = 3;
+         o.replace["VNCP"] = header_records(other, form(storage), "VNCP");
+     },
+     // The table check after the subsets refuses it before any output.
+     1, {"E-Component count of variable v1 differs from its argument sets"}, true, false},
     {"missing_vars", sim, [](sf::options& o, const std::string&) { o.omit = {"VARS"}; }, -1, {"Header \"VARS\" not found."}},
     {"missing_vdsc", sim, [](sf::options& o, const std::string&) { o.omit = {"VDSC"}; }, 1, {"Header \"VDSC\" not found."}},
     {"missing_cums", sim, [](sf::options& o, const std::string&) { o.omit = {"CUMS"}; }, -1, {"CUMS"}},
