@@ -88,6 +88,7 @@ struct tables {
     std::int32_t mmaxnu = 1, mmtvec = 1, mmhead = 1, mmpvar = 1, mmaxle = 1, mmncps = 1, dvcstn = 1, ncol = 0;
     std::int32_t mmaxli = 1, mmtcol = 1, mmaxsh = 1, mmaxav = 1, mmnst = 1, mmel = 1, mmnss = 1, dssmp = 1;
     std::int32_t mmst = 1, mmsbts = 1, mmixkp = 1, mmsol = 1, nicv = 1, dvctor = 1;
+    std::int32_t mmshkd = 1;  // entries of the shocked-component tables shknam, shvarn, shcomp
 
     // Model description.
     std::vector<ftext> desc, var, vclb, head;

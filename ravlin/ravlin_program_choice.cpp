@@ -338,7 +338,7 @@ void expand_lists(program& p)
     tables& t = p.t;
     const char itbans = p.ch.itbans.first();
     if (itbans == 't' || itbans == 'b') {
-        fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), t.mmaxsh,
+        fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), t.mmshkd,
               t.tshkd2, sp(t.shknam), sp(t.shvarn), sp(t.shcomp), em);
         stop_on_error();
         tsteqi(t.tshkd2, t.tshock, "E 4 210", em);

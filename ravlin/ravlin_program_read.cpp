@@ -169,11 +169,7 @@ void allocate_lists(program& p)
     for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
         l->list.assign(li, 0);
     t.sbtlis.assign(li, 0);
-    const auto sh = static_cast<std::size_t>(t.mmaxsh);
-    t.shock.assign(sh, 0.0F);
-    t.shknam = texts(t.mmaxsh, 15);
-    t.shcomp.assign(sh, 0);
-    t.shvarn.assign(sh, 0);
+    t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
     t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
 }
 
@@ -188,6 +184,13 @@ void read_experiment(program& p)
            t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
     stop_on_error();
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
+    // One entry per shock: the shocked components one by one (a table of
+    // the size of the model's components would hold mostly nothing).
+    t.mmshkd = std::max(1, t.tshock);
+    const auto sh = static_cast<std::size_t>(t.mmshkd);
+    t.shknam = texts(t.mmshkd, 15);
+    t.shcomp.assign(sh, 0);
+    t.shvarn.assign(sh, 0);
 }
 
 // Which levels results the conversion shows.
