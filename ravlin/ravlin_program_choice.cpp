@@ -253,7 +253,7 @@ void choose_solutions(program& p)
     }
     t.tcndre = capacity(total_of(t.cmnd.count, t.nvar));
     t.tindre = capacity(total_of(t.innd.count, t.nvar));
-    if (t.levfnd) read_levels_flags(p);
+    if (t.arelev) read_levels_flags(p);
     if (p.cml.alluserinput) mode_from_command_line(p);
     else ask_mode(p);
     if (p.ch.mode.first() == 'e') stop("E-User terminated run", et_message);

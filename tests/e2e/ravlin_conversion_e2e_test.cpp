@@ -38,6 +38,7 @@ struct conversion_case {
     std::vector<std::string> words;  // after the solution file's name
     bool alltsbt = false;
     std::int32_t subt = 0;
+    bool ha_only = false;  // VPQT is written in the "ha" form only
 };
 
 const conversion_case cases[] = {
@@ -47,6 +48,11 @@ const conversion_case cases[] = {
     {"sim_alltsbt", [] { return sf::named_model("sim"); }, {"-alltsbt"}, true},
     {"sim_subtotal_2", [] { return sf::named_model("sim"); }, {"-subt=2"}, false, 2},
     {"sim_pc", [] { return sf::named_model("sim"); }, {"-pc"}},
+    {"homo", [] {
+         sf::model m = sf::named_model("sim");
+         m.variables[1].vpqt = 'u';
+         return m;
+     }, {"-homo"}, false, 0, true},
     {"individual", ravlin_models::individual, {}},
     {"individual_alltsbt", ravlin_models::individual, {"-alltsbt"}, true},
     {"subtotals_only", ravlin_models::subtotals_only, {"-alltsbt"}, true},
@@ -99,10 +105,12 @@ TEST(RavlinConversion, ResultsReadBackMatchTheModel)
 {
     for (const conversion_case& c : cases) {
         const sf::model m = c.model();
-        const bool pc = std::find(c.words.begin(), c.words.end(), "-pc") != c.words.end();
-        const auto expected = ravlin_sol::expected_variables(m, ravlin_sol::chosen_columns(m, c.alltsbt, c.subt), pc);
+        const auto has_word = [&](const char* w) { return std::find(c.words.begin(), c.words.end(), w) != c.words.end(); };
+        const auto expected = ravlin_sol::expected_variables(m, ravlin_sol::chosen_columns(m, c.alltsbt, c.subt),
+                                                             has_word("-pc"), has_word("-homo"));
         std::vector<std::vector<ravlin_sol::header>> by_form;
         for (const std::string storage : {"ha", "4b"}) {
+            if (c.ha_only && storage == "4b") continue;
             SCOPED_TRACE(std::string(c.name) + " " + storage);
             const converted r = convert(c, storage);
             ASSERT_EQ(r.run.exit_code, 0) << r.run.out;
@@ -119,7 +127,9 @@ TEST(RavlinConversion, ResultsReadBackMatchTheModel)
             }
             by_form.emplace_back(r.headers.begin() + static_cast<long>(head_headers.size()), r.headers.end());
         }
-        EXPECT_EQ(by_form[0], by_form[1]) << c.name;
+        if (by_form.size() == 2) {
+            EXPECT_EQ(by_form[0], by_form[1]) << c.name;
+        }
     }
 }
 

@@ -196,7 +196,8 @@ std::vector<std::string> solutions_elements(const sf::model& m, const std::vecto
 
 }  // namespace
 
-std::vector<expected_variable> expected_variables(const sf::model& m, const std::vector<column>& columns, bool pc)
+std::vector<expected_variable> expected_variables(const sf::model& m, const std::vector<column>& columns, bool pc,
+                                                  bool homo)
 {
     const sf::expected_tables t = sf::expect(m, sf::options{});
     const bool stav = t.stav && t.stelav && t.vcalav;
@@ -207,6 +208,7 @@ std::vector<expected_variable> expected_variables(const sf::model& m, const std:
     for (std::size_t v = 0; v < m.variables.size(); ++v) {
         const sf::variable_desc& var = m.variables[v];
         if (pc && var.change_type != 'p') continue;
+        if (homo && (var.vpqt == 'u' || var.change_type != 'p')) continue;
         const std::int32_t n = vectle[v];
         std::vector<float> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(ncols), sf::undefined_value);
         for (std::int32_t q = 0; q < ncols; ++q) {

@@ -52,8 +52,11 @@ struct expected_variable {
     header h;
     std::int32_t undefined = 0;
 };
+// pc: only variables of change type 'p'; homo: only those whose code is
+// not 'u' and whose change type is 'p' (the levels flags are all 'n').
 std::vector<expected_variable> expected_variables(const solution_fixture::model& m,
-                                                  const std::vector<column>& columns, bool pc = false);
+                                                  const std::vector<column>& columns, bool pc = false,
+                                                  bool homo = false);
 
 // A float's bits.
 std::uint32_t bits_of(float value);
