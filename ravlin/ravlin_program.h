@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ struct component_list {
     std::int32_t total = 0;
     std::vector<std::int32_t> list;
 };
+
+// A table as the readers take it.
+template <class T>
+std::span<T> sp(std::vector<T>& table)
+{
+    return std::span<T>(table);
+}
 
 // Makes n texts of length len.
 std::vector<ftext> texts(std::int64_t n, std::size_t len);

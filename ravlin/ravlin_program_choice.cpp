@@ -18,12 +18,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-template <class T>
-std::span<T> sp(std::vector<T>& v)
-{
-    return std::span<T>(v);
-}
-
 std::string num(std::int64_t n) { return std::to_string(n); }
 
 // The solution-contents routine: report mode (report true) or the choice of

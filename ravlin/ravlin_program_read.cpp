@@ -28,12 +28,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-template <class T>
-std::span<T> sp(std::vector<T>& v)
-{
-    return std::span<T>(v);
-}
-
 bool four_b(const program& p) { return p.t.slfilereadtype == "4b"; }
 
 void open_solution_file(program& p)
