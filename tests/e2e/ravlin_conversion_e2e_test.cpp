@@ -170,6 +170,33 @@ TEST(RavlinConversion, TelvornConvertsTheResults)
     EXPECT_TRUE(has(csv, "SOLUTIONS") || has(csv, "Cumulative")) << csv;
 }
 
+// Runs that need a routine still to be built stop before any output.
+TEST(RavlinConversion, RoutinesNotBuiltYetStopBeforeOutput)
+{
+    struct pending_case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const pending_case pending[] = {
+        {{"sim", "-map=agg.map"}, "E-readmp is not built yet"},
+        {{"sim", "-ss"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-sse"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-ses"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-map=agg.map", "-sss"}, "E-rvrdmv is not built yet"},
+        {{"sim", "-sss"}, "E - no spreadsheet mapping file"},
+    };
+    for (const pending_case& c : pending) {
+        SCOPED_TRACE(c.message);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
+        testsupport::write_file(dir / "agg.map", "0001 p\n");
+        const auto r = ravlin_e2e::run(dir.path(), c.words);
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_TRUE(has(r.out, c.message)) << r.out;
+        EXPECT_EQ(ravlin_e2e::files_in(dir.path()), (std::vector<std::string>{"agg.map", "sim.sl4"}));
+    }
+}
+
 // Variable 10000 is written as "****"; a second variable past 9999 stops
 // the run, which keeps what was written.
 TEST(RavlinConversion, DefaultNamesPast9999)
