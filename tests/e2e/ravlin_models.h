@@ -32,11 +32,15 @@ inline sf::set_desc known(std::string name, std::vector<std::string> elements)
     return {std::move(name), n, "Set " + name, 'k', 'n', std::move(elements)};
 }
 
-// The tiny model with individual columns: both components of "x" retained
-// individually, every endogenous component individually retained.
+// The tiny model with individual columns: both components of its second
+// variable retained individually, every endogenous component individually
+// retained.
 inline sf::model individual()
 {
     sf::model m = sf::named_model("tiny");
+    // A name of 15 characters: cut before the component number in the
+    // solutions set, to 10 characters and ".." as the coefficient name.
+    m.variables[1].name = "quantity_demand";
     m.cina = "yy";
     m.inex = {{}, {1, 2}, {}};
     m.innd = m.cmnd;
@@ -84,7 +88,8 @@ inline sf::model names()
                    {"v5", {}, "Five", 'n', 'c', 'p', 'n'},    {"v6", {1}, "Six", 'n', 'c', 'p', 'n'},
                    {"thirteen_char", {1}, "Thirteen", 'n', 'p', 'p', 'n'}};
     close_all(m, {{1}});
-    m.cmnd[3].clear();
+    m.cmnd[3].clear();  // "gone": no component held
+    m.cmnd[5] = {2};    // "v6": its first component not held
     m.cina = "yn";
     sf::fill_results(m, 13);
     return m;
