@@ -30,7 +30,6 @@ void read_ha(std::int32_t lunit, std::int32_t mmnst, std::int32_t& numst, std::s
 {
     numst = sl4::read_ha_strings("RDSTS", lunit, "STNM", stnam, mmnst, 12, "E-NCRead/LLST problem");
     sl4::read_ha_column("RDSTS", lunit, "SSZ ", numst, stsz, mmnst);
-    sl4::expect_strings("RDSTS", lunit, "STLB", numst);
     if (sl4::read_ha_strings("RDSTS", lunit, "STLB", stlb, mmnst, 80, "E-NCRead/LLABEL problem") != numst)
         sl4::stop("RDSTS", "N1 /= NUMST", et_internal);
 }
