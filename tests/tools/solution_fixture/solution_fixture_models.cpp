@@ -125,6 +125,9 @@ model sim()
     m.description = {"Sales tax cut on agriculture and services", "Exports of manufactures held at base"};
     m.subtotals = {{"Tax on agriculture", {{}, {}, {}, {1}, {}, {}}, {}}, {"Tax on services", {{}, {}, {}, {3}, {}, {}}, {}}};
     fill_results(m, 2024);
+    // The two shocks are the whole experiment: the totals are the sums of the subtotals.
+    m.shocks = {-10.0f, -5.0f};
+    for (std::size_t k = 0; k < m.cums.size(); ++k) m.cums[k] = m.subtotals[0].values[k] + m.subtotals[1].values[k];
     return m;
 }
 
