@@ -183,7 +183,10 @@ void expect_strings(std::string_view routine, std::int32_t unit, std::string_vie
     if (!has_header(unit, header)) return;
     const ha_shape shape = shape_of(unit, header);
     if (shape.dims[0] == expected) return;
-    wrong_size(routine, header, std::to_string(shape.dims[0]) + " strings", std::to_string(expected) + " strings");
+    stop(routine,
+         "E-Header " + quoted(header) + " has " + std::to_string(shape.dims[0]) + " string(s), expected " +
+             std::to_string(expected),
+         et_message);
 }
 
 void read_ha_column(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected,

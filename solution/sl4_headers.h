@@ -56,9 +56,10 @@ void read_4b_ints_exact(std::string_view routine, std::int32_t unit, std::string
 // ---- "ha" ----
 
 bool has_header(std::int32_t unit, std::string_view header);
-// The header must be an expected x 1 matrix (a vector of expected elements),
-// or a character header of expected strings: else 'E-Header "VNCP" is 3x1,
-// expected 5x1' (a message). A missing header is left to the classic reader.
+// The header must be an expected x 1 matrix (a vector of expected elements):
+// else 'E-Header "VNCP" is 3x1, expected 5x1'; or a character header of
+// expected strings: else 'E-Header "VCLB" has 3 string(s), expected 5' (a
+// message). A missing header is left to the classic reader.
 void expect_column(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected);
 void expect_strings(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected);
 // An integer header read as an expected x 1 matrix into arr (rdim rows).
