@@ -374,4 +374,82 @@ TEST(SolutionDescribeE2E, WithTheReportOffNothingIsWrittenBesideTheTerminal)
     EXPECT_EQ(files, std::vector<std::string>{"model.sl4"});
 }
 
+// ---- damaged files ----
+
+// Where a file's records start and end.
+std::vector<std::size_t> record_starts(const std::string& bytes)
+{
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    for (const std::string& payload : sf::records_of(bytes)) {
+        starts.push_back(at);
+        at += payload.size() + 8;
+    }
+    starts.push_back(at);
+    return starts;
+}
+
+struct damage {
+    std::string form;
+    bool truncate = true;  // else bytes flipped
+};
+
+void PrintTo(const damage& d, std::ostream* os) { *os << d.form << (d.truncate ? "_truncated" : "_flipped"); }
+
+// The damaged copies of a file: cut at and around every record boundary, or
+// with a byte changed in each record's length words and in the counts and
+// data of its payload.
+std::vector<std::string> damaged(const std::string& bytes, bool truncate)
+{
+    std::vector<std::string> out;
+    const std::vector<std::size_t> starts = record_starts(bytes);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t at = starts[k];
+        const std::size_t end = starts[k + 1];
+        if (truncate) {
+            for (const std::size_t cut : {at, at + 2, (at + end) / 2, end - 1})
+                if (cut < bytes.size()) out.push_back(bytes.substr(0, cut));
+            continue;
+        }
+        // The top byte of the leading length word (a negative length), and
+        // bytes of the counts and data.
+        for (const auto& [pos, mask] : {std::pair<std::size_t, unsigned char>{at + 3, 0x80}, {at + 4, 0xff},
+                                        {at + 8, 0xff}, {at + 12, 0xff}, {at + 16, 0xff}, {end - 5, 0xff}}) {
+            if (pos + 4 >= end && pos != end - 5) continue;
+            std::string copy = bytes;
+            copy[pos] = static_cast<char>(static_cast<unsigned char>(copy[pos]) ^ mask);
+            out.push_back(copy);
+        }
+    }
+    return out;
+}
+
+class DamagedSolutionFile : public ::testing::TestWithParam<damage> {};
+
+TEST_P(DamagedSolutionFile, EndsWithAMessageNeverACrash)
+{
+    temp_dir dir;
+    sf::write_solution(sf::named_model("subsets"), form(GetParam().form), dir / "good.sl4");
+    const std::vector<std::string> copies = damaged(sf::read_all(dir / "good.sl4"), GetParam().truncate);
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        testsupport::write_file(dir / "bad.sl4", copies[k]);
+        const run_result r = read_solution(dir, {"bad.sl4", "report=report.txt"});
+        const std::string what = "copy " + std::to_string(k) + "\n" + r.out + r.err;
+        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 4) << what;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << what;
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << what;
+        if (r.exit_code != 0) {
+            EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE:"), std::string::npos) << what;
+        }
+        std::filesystem::remove(dir / "report.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, DamagedSolutionFile,
+                         ::testing::Values(damage{"ha", true}, damage{"ha", false}, damage{"4b", true},
+                                           damage{"4b", false}),
+                         [](const ::testing::TestParamInfo<damage>& info) {
+                             return info.param.form + (info.param.truncate ? "_truncated" : "_flipped");
+                         });
+
 }  // namespace

@@ -134,7 +134,11 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     for (auto [to, from] : {std::pair{&t.ssltsn, &ssltsn}, {&t.ssbgsn, &ssbgsn}, {&t.ssios, &ssios}, {&t.ssmpst, &ssmpst}})
         *to = first(*from, t.numss);
     t.ssmp = first(ssmp, t.nssmp);
-    check_model_tables(t.nvar, var, t.vectle, t.vcnind, t.vcalav, t.vcstn, t.stav, numst, t.ssz, s.errmes);
+    // As the main program holds them: tables of the capacities the size pass gave.
+    std::vector<std::int32_t> vcnind = t.vcnind;
+    vcnind.resize(static_cast<std::size_t>(std::max(t.nvar, 0)), 0);
+    check_model_tables(t.nvar, var, t.vectle, vcnind, s.flags.vcal_avail, t.vcstn, s.flags.sets_avail, numst, ssz,
+                       s.errmes);
 }
 
 template <class T>
