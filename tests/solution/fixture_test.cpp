@@ -282,6 +282,15 @@ std::vector<header_value> results_headers(const sf::model& m, const sf::options&
         h.push_back({"LEVA", {reals(m.post)}});
     }
     if (!ha) h.push_back({"LINS", {reals(t.linear)}});
+    if (!m.ncvr.empty()) {
+        const std::size_t len = sf::stored_line_length(m.ncvr);
+        if (ha) {
+            h.push_back({"NCVR", {strings(m.ncvr, len)}});
+        } else {
+            h.push_back({"NCVR", {raw(i32s({static_cast<std::int32_t>(m.ncvr.size()), static_cast<std::int32_t>(len)}))}});
+            for (const auto& line : m.ncvr) h.back().arrays.push_back(raw("    " + sf::fixed(line, len)));
+        }
+    }
     return h;
 }
 
@@ -515,6 +524,23 @@ TEST_F(SolutionFixture, EveryModelInEveryVariantReadsBackAsDerived)
             close(unit);
         }
     }
+}
+
+TEST_F(SolutionFixture, StoredTextLinesAreAsLongAsTheLongest)
+{
+    const sf::model m = sf::named_model("subsets");
+    ASSERT_EQ(m.ncvr, (std::vector<std::string>{"abc", "", "de"}));
+    sf::options o;
+    o.form = "4b";
+    const auto path = dir_ / "text.sl4";
+    sf::write_solution(m, o, path);
+    const std::vector<std::string> records = sf::records_of(sf::read_all(path));
+    const auto at = std::find(records.begin(), records.end(), "NCVR");
+    ASSERT_LE(at + 5, records.end());
+    EXPECT_EQ(at[1], i32s({3, 3}));
+    EXPECT_EQ(at[2], "    abc");
+    EXPECT_EQ(at[3], "       ");
+    EXPECT_EQ(at[4], "    de ");
 }
 
 TEST_F(SolutionFixture, SetsThreeAndFiveInPerSetHeaders)
