@@ -189,6 +189,12 @@ std::vector<file_case> size_pass_cases()
     out.push_back({"subsets_without_map_4b", sf::named_model("subsets"), no_map, {}, 0});
     out.push_back({"subsets_ha", sf::named_model("subsets"), form("ha"), {}, 0});
     out.push_back({"one_variable_ha", model_of_sets({unknown_set("A", 2)}), form("ha"), {}, 0});
+    sf::model no_variables = model_of_sets({unknown_set("A", 2)});
+    no_variables.variables.clear();
+    no_variables.orex = no_variables.ornd = no_variables.shck = no_variables.cmnd = no_variables.inex =
+        no_variables.innd = {};
+    sf::fill_results(no_variables, 1);
+    for (const std::string f : {"ha", "4b"}) out.push_back({"no_variables_" + f, no_variables, form(f), {}, 0});
     sf::options no_vcst = form("ha");
     no_vcst.omit = {"VCST"};
     out.push_back({"no_vcst_ha", sf::named_model("tiny"), no_vcst, {}, 0});
