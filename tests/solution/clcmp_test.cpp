@@ -14,7 +14,7 @@ namespace {
 using hartext_tests::expect_stop;
 using platform::ftext;
 
-class component_lists : public hartext_tests::fresh_state {};
+class typed_lists : public hartext_tests::fresh_state {};
 
 // How a list ends: after ntot numbers, at a word that is not a number, or at ";".
 struct list_end {
@@ -68,7 +68,7 @@ list_result read_list(const list_case& c, std::int32_t dcomp = 20)
     return r;
 }
 
-TEST_F(component_lists, lists_and_their_mistakes)
+TEST_F(typed_lists, lists_and_their_mistakes)
 {
     const std::vector<list_case> cases = {
         {"ranges_commas_semicolon", {{"w", "1-3, 5 7;"}}, at_semicolon, false, {1, 2, 3, 5, 7}, true, true, true, 10, ""},
@@ -128,7 +128,7 @@ TEST_F(component_lists, lists_and_their_mistakes)
     }
 }
 
-TEST_F(component_lists, mistake_far_along_a_long_line_is_explained)
+TEST_F(typed_lists, mistake_far_along_a_long_line_is_explained)
 {
     const list_case c{"column_300", {{"w", "1" + std::string(298, ' ') + "x 5"}}, at_semicolon, false, {}, {}, {}, {},
                       0, ""};
@@ -138,7 +138,7 @@ TEST_F(component_lists, mistake_far_along_a_long_line_is_explained)
     EXPECT_EQ(r.out, " 1" + std::string(298, ' ') + "x 5\n " + std::string(299, ' ') + "?\n  Expecting an integer.\n");
 }
 
-TEST_F(component_lists, lists_that_do_not_fit_stop)
+TEST_F(typed_lists, lists_that_do_not_fit_stop)
 {
     ftext errmes(80);
     std::vector<std::int32_t> comp(10);
@@ -175,7 +175,7 @@ TEST_F(component_lists, lists_that_do_not_fit_stop)
     EXPECT_NE(r.out.find("at least 11 components"), std::string::npos) << r.out;
 }
 
-TEST_F(component_lists, bad_calls_stop)
+TEST_F(typed_lists, bad_calls_stop)
 {
     ftext errmes(80);
     std::vector<std::int32_t> comp(10);
@@ -194,7 +194,7 @@ TEST_F(component_lists, bad_calls_stop)
     expect_stop([&] { call("s", 8, false, false, 3); }, "E-Parameter value problem", "INCPAR");
 }
 
-TEST_F(component_lists, numbers_and_ranges_added_after_a_skip)
+TEST_F(typed_lists, numbers_and_ranges_added_after_a_skip)
 {
     std::vector<std::int32_t> comp{99, 98, 0, 0, 0, 0};
     std::int32_t nsofar = 0;
