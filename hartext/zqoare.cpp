@@ -84,15 +84,17 @@ void stop_on_io(int ios, std::string_view message, std::int32_t error_type, std:
 void write_terminal(std::string_view line) { text_fields::write_verbatim_t(trimmed(line)); }
 
 // A unit line: one more leading blank, trailing blanks dropped; NUL bytes are
-// replaced after a notice on the terminal. A failed write stops the run.
-void write_unit_line(std::int32_t unit, std::string_view line, ftext& errmes)
+// replaced after a notice on the terminal (given by the message writer when
+// the line goes to the terminal as well). A failed write stops the run.
+void write_unit_line(std::int32_t unit, std::string_view line, bool notice, ftext& errmes)
 {
     std::string& out = buffers().out;
     out.assign(1, ' ');
     out.append(trimmed(line));
     out.resize(trimmed(out).size());
     if (out.find('\0') != std::string::npos) {
-        zq_output::zq_to_out_1("t", 0, m_str::str("Found control character NULL in the following line. "
+        if (notice)
+            zq_output::zq_to_out_1("t", 0, m_str::str("Found control character NULL in the following line. "
                                                   "Replaced them with \xA4"));
         std::replace(out.begin(), out.end(), '\0', '\xA4');
     }
@@ -171,7 +173,8 @@ bool column_labels(const run_call<Addr>& c, const label_state& s, std::int64_t n
             line.append(name).append(std::max(name.size(), least) - name.size() + 1, ' ');
         }
     } else {
-        std::array<ftext, tf::values_per_line> labels;
+        const auto field = [] { return ftext(tf::number_label_width); };
+        std::array<ftext, tf::values_per_line> labels{field(), field(), field(), field(), field()};
         std::array<platform::fmt::item, tf::values_per_line + 1> items{c.chcol, c.chcol, c.chcol, c.chcol,
                                                                          c.chcol, c.chcol};
         const std::size_t first = nodim ? 0 : 1;
@@ -179,7 +182,6 @@ bool column_labels(const run_call<Addr>& c, const label_state& s, std::int64_t n
             const auto k = static_cast<std::size_t>(j - 1);
             std::string number;
             append_decimal(number, s.elskc + j);
-            labels[k] = ftext(tf::number_label_width);
             zqptcs("c", number, labels[k], errmes);
             items[first + k] = platform::fmt::item(labels[k]);
         }
@@ -268,9 +270,9 @@ void write_run(const run_call<Addr>& c, ftext& errmes)
             write_terminal(b.values);
         }
         if (unit) {
-            if (labels && i == 1) write_unit_line(c.unit, "", errmes);
-            if (labels) write_unit_line(c.unit, b.label, errmes);
-            write_unit_line(c.unit, b.values, errmes);
+            if (labels && i == 1) write_unit_line(c.unit, "", !terminal, errmes);
+            if (labels) write_unit_line(c.unit, b.label, !terminal, errmes);
+            write_unit_line(c.unit, b.values, !terminal, errmes);
         }
         s.elskc += per_line;
     }
