@@ -9,10 +9,10 @@
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "core/zq_words.h"
 #include "hartext/text_fields.h"
 #include "runctl/zqcm.h"
 #include "runctl/zqrcon.h"
+#include "solution/choice_support.h"
 #include "solution/cmsep.h"
 #include "solution/table_checks.h"
 #include "solution/zqcta2.h"
@@ -82,21 +82,6 @@ struct pick_args {
     ftext& errmes;
 };
 
-// Finds name among names(1..nvar) without regard to case. A name longer than
-// the names held cannot be one of them.
-bool find_name(std::string_view typed, std::int32_t nvar, std::span<const ftext> names, std::int32_t& pos,
-               ftext& errmes)
-{
-    if (nvar <= 0 || names.empty()) return false;
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nvar) && i < names.size(); ++i)
-        longest = std::max(longest, names[i].len());
-    if (ftext::trim_right(typed).size() > longest) return false;
-    bool found = false;
-    gicfd(ftext::trim_right(typed), nvar, names, 1, nvar, found, pos, errmes);
-    return found;
-}
-
 class pick {
 public:
     explicit pick(const pick_args& a) : a_(a) {}
@@ -164,8 +149,8 @@ void pick::run()
 bool pick::find_variable()
 {
     const auto variables = std::min(a_.vnam.size(), static_cast<std::size_t>(std::max(a_.nvar, 0)));
-    if (find_name(a_.vname, static_cast<std::int32_t>(variables), a_.vnam, a_.vnum, a_.errmes) ||
-        (a_.levok && find_name(a_.vname, static_cast<std::int32_t>(std::min(variables, a_.cvclvn.size())), a_.cvclvn,
+    if (choice_support::find_name(a_.vname, static_cast<std::int32_t>(variables), a_.vnam, a_.vnum, a_.errmes) ||
+        (a_.levok && choice_support::find_name(a_.vname, static_cast<std::int32_t>(std::min(variables, a_.cvclvn.size())), a_.cvclvn,
                                a_.vnum, a_.errmes))) {
         v_ = a_.vnum;
         return true;
