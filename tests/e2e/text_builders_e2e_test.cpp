@@ -93,4 +93,33 @@ TEST(TextBuildersE2E, ComponentArgumentsInBatchMode)
     testsupport::expect_golden("text_builders/clcmpa_batch.txt", run_cases(cases));
 }
 
+// A 4x3 array read from the terminal in row order: one prompt per row, the
+// answers replayed from a Stored-input file or typed.
+TEST(TextBuildersE2E, ValuesFromTheTerminalWithPrompts)
+{
+    struct terminal_case {
+        args argv;
+        std::string sti;     // the Stored-input file "run.sti", when not empty
+        std::string typed;   // standard input
+    };
+    const std::vector<terminal_case> cases = {
+        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4,5,6\n! a comment\n7 2*8\n9 10 11\n", ""},
+        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4 5 6 7\n", ""},
+        {{"read_values", "rec", "col", "4", "3"}, "", "1 2 3 4\n5 6 7 8 9\n5 6 7 8\n9\n10 11 12\n"},
+    };
+    testsupport::temp_dir dir;
+    std::string all;
+    for (const auto& c : cases) {
+        if (!c.sti.empty()) testsupport::write_file(dir / "run.sti", c.sti);
+        args argv{HARNESS_BIN};
+        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+        const auto r = testsupport::run(argv, dir.path(), c.typed);
+        all += "$ harness";
+        for (const auto& a : c.argv) all += " [" + a + "]";
+        all += "\n" + r.out + (r.err.empty() ? "" : "--- stderr\n" + r.err) + "--- exit " +
+               std::to_string(r.exit_code) + "\n";
+    }
+    testsupport::expect_golden("text_builders/terminal_values.txt", all);
+}
+
 }  // namespace

@@ -12,12 +12,18 @@
 // the results are printed after each line as a "=>" line.
 // "clcmpa MODE [ROOM] VNAME ARGS": MODE "rec" or "batch"; ARGS parsed by clas
 // (action "w") or "-" for no arguments; ROOM the component array's length.
+// "read_values MODE ORDER N1 N2 [STI]": an N1 x N2 array read from the
+// terminal (or replayed from the Stored-input file STI) in ORDER.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/zq_callinfo.h"
 #include "harness.h"
+#include "harness_units.h"
+#include "hartext/r7rvtx.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
@@ -136,7 +142,37 @@ int clcmpa_action(const words& args)
     return 0;
 }
 
+int read_values_action(const words& args)
+{
+    if (args.size() != 4 && args.size() != 5) return 2;
+    start(args[0] == "rec");
+    ftext errmes(80);
+    if (args.size() == 5) {
+        constexpr std::int32_t sti_unit = 61;
+        harness::take_unit(sti_unit);
+        namespace units = platform::units;
+        if (units::open(sti_unit, {.name = args[4], .status = units::file_status::old,
+                                   .action = units::file_action::read}) != units::ios_ok)
+            return show("harness: cannot open " + args[4]), 2;
+        zqssti("u", sti_unit, errmes);
+    }
+    const std::array<std::int32_t, 7> size{static_cast<std::int32_t>(std::stol(args[2])),
+                                           static_cast<std::int32_t>(std::stol(args[3])), 1, 1, 1, 1, 1};
+    std::vector<float> work(static_cast<std::size_t>(size[0] * size[1]), 0.0f);
+    bool doneok = false;
+    r7rvtx(0, args[1], size, 2, work, static_cast<std::int32_t>(work.size()), 1, doneok, errmes);
+    std::string line = "=> doneok=" + flag(doneok) + " values=";
+    for (const float v : work) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %g", static_cast<double>(v));
+        line += text;
+    }
+    show(line);
+    return 0;
+}
+
 harness::registrar clas_reg("clas", clas_action);
+harness::registrar read_values_reg("read_values", read_values_action);
 harness::registrar clcmpa_reg("clcmpa", clcmpa_action);
 
 }  // namespace
