@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,27 @@ TEST_F(values_reader, bad_calls_stop_before_reading)
     const std::array<std::int32_t, 7> s22{2, 2, 1, 1, 1, 1, 1};
     hartext_tests::expect_stop([&] { r7rvtx(text_unit, "row", s22, 1, work, 12, 1, doneok, errmes); },
                                "E-Unexpected RDSZ(2..7)", "R7RVTX");
+}
+
+TEST_F(values_reader, special_values_read_back)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> special{std::numeric_limits<float>::quiet_NaN(), inf, -inf, -0.0f};
+    open(units::file_action::write);
+    ftext errmes(80);
+    zqoardie("f", text_unit, true, 4, special, false, 0, {}, false, 0, {}, 1, 4, 1, false, false, false, "1", "2", 0,
+             1, 0, 2, t.stelst, t.elad, 4, t.stel, errmes);
+    units::close(text_unit);
+    const std::string text = testsupport::read_file(path);
+    EXPECT_EQ(text, "             NaN        Infinity       -Infinity  -0.0000000\n");
+    for (const char* order : {"row", "sso"}) {
+        const auto r = read_text(path, text, order, {1, 4, 1, 1, 1, 1, 1}, 2);
+        EXPECT_TRUE(r.doneok) << order << r.out;
+        EXPECT_TRUE(std::isnan(r.work[0])) << order;
+        EXPECT_EQ(r.work[1], inf) << order;
+        EXPECT_EQ(r.work[2], -inf) << order;
+        EXPECT_TRUE(r.work[3] == 0.0f && std::signbit(r.work[3])) << order;
+    }
 }
 
 TEST_F(values_reader, eight_byte_and_integer_lines_read_back)
