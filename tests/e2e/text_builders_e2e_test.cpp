@@ -12,17 +12,26 @@ namespace {
 
 using args = std::vector<std::string>;
 
+// One run of the harness: its arguments, a Stored-input file "run.sti" when
+// sti is not empty, and what is typed on standard input.
+struct harness_case {
+    args argv;
+    std::string sti = {};
+    std::string typed = {};
+};
+
 // Runs the cases in one directory and joins what each shows.
-std::string run_cases(const std::vector<args>& cases)
+std::string run_cases(const std::vector<harness_case>& cases)
 {
     testsupport::temp_dir dir;
     std::string all;
     for (const auto& c : cases) {
+        if (!c.sti.empty()) testsupport::write_file(dir / "run.sti", c.sti);
         args argv{HARNESS_BIN};
-        argv.insert(argv.end(), c.begin(), c.end());
-        const auto r = testsupport::run(argv, dir.path());
+        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+        const auto r = testsupport::run(argv, dir.path(), c.typed);
         all += "$ harness";
-        for (const auto& a : c) all += " [" + a + "]";
+        for (const auto& a : c.argv) all += " [" + a + "]";
         all += "\n" + r.out;
         if (!r.err.empty()) all += "--- stderr\n" + r.err;
         all += "--- exit " + std::to_string(r.exit_code) + "\n";
@@ -33,62 +42,62 @@ std::string run_cases(const std::vector<args>& cases)
 TEST(TextBuildersE2E, ArgumentListsWithEveryReason)
 {
     const std::string long_name(250, 'A');
-    const std::vector<args> cases = {
-        {"clas", "e", "7", "w", "(REG,\"food\")"},
-        {"clas", "ec", "7", "w", "(REG,\"food\":COM)"},
-        {"clas", "ec", "7", "w", "(REG,\"food\",COM)"},
-        {"clas", "e", "7", "w", "(REG,XYZ)"},
-        {"clas", "e", "7", "w", "(REG,\"ABCDEFGHIJKL\")"},
-        {"clas", "e", "7", "w", "(REG,\"ABCDEFGHIJKLM\")"},
-        {"clas", "e", "7", "w", "(REG"},
-        {"clas", "e", "7", "s", "(REG", "c", ",COM)"},
-        {"clas", "e", "7", "w", "()"},
-        {"clas", "e", "7", "w", "REG"},
-        {"clas", "e", "7", "w", "(REG COM)"},
-        {"clas", "e", "7", "w", "(REG,\"fo od\")"},
-        {"clas", "e", "7", "w", "(REG,\"\")"},
-        {"clas", "e", "7", "w", "(1REG)"},
-        {"clas", "-", "7", "w", "(\"food\")"},
-        {"clas", "-", "7", "w", "("},
-        {"clas", "e", "7", "w", "("},
-        {"clas", "e", "2", "w", "(REG,COM,IND)"},
-        {"clas", "ec", "7", "w", "(REG,\"food\""},
-        {"clas", "ec", "7", "w", "(REG,\"food\":\"x\")"},
-        {"clas", "e", "7", "w", "\t(REG,\tXYZ)"},
-        {"clas", "e", "7", "w", std::string(600, ' ') + "(REG,XYZ)"},
-        {"clas", "e", "7", "w", "(" + long_name + ")"},
-        {"clas", "e", "7", "x", "(REG)"},
+    const std::vector<harness_case> cases = {
+        {{"clas", "e", "7", "w", "(REG,\"food\")"}},
+        {{"clas", "ec", "7", "w", "(REG,\"food\":COM)"}},
+        {{"clas", "ec", "7", "w", "(REG,\"food\",COM)"}},
+        {{"clas", "e", "7", "w", "(REG,XYZ)"}},
+        {{"clas", "e", "7", "w", "(REG,\"ABCDEFGHIJKL\")"}},
+        {{"clas", "e", "7", "w", "(REG,\"ABCDEFGHIJKLM\")"}},
+        {{"clas", "e", "7", "w", "(REG"}},
+        {{"clas", "e", "7", "s", "(REG", "c", ",COM)"}},
+        {{"clas", "e", "7", "w", "()"}},
+        {{"clas", "e", "7", "w", "REG"}},
+        {{"clas", "e", "7", "w", "(REG COM)"}},
+        {{"clas", "e", "7", "w", "(REG,\"fo od\")"}},
+        {{"clas", "e", "7", "w", "(REG,\"\")"}},
+        {{"clas", "e", "7", "w", "(1REG)"}},
+        {{"clas", "-", "7", "w", "(\"food\")"}},
+        {{"clas", "-", "7", "w", "("}},
+        {{"clas", "e", "7", "w", "("}},
+        {{"clas", "e", "2", "w", "(REG,COM,IND)"}},
+        {{"clas", "ec", "7", "w", "(REG,\"food\""}},
+        {{"clas", "ec", "7", "w", "(REG,\"food\":\"x\")"}},
+        {{"clas", "e", "7", "w", "\t(REG,\tXYZ)"}},
+        {{"clas", "e", "7", "w", std::string(600, ' ') + "(REG,XYZ)"}},
+        {{"clas", "e", "7", "w", "(" + long_name + ")"}},
+        {{"clas", "e", "7", "x", "(REG)"}},
     };
     testsupport::expect_golden("text_builders/clas_cases.txt", run_cases(cases));
 }
 
 TEST(TextBuildersE2E, ComponentArgumentsInRecoveryMode)
 {
-    const std::vector<args> cases = {
-        {"clcmpa", "rec", "X", "(REG,\"FOOD\")"},
-        {"clcmpa", "rec", "x", "(reg,\"food\")"},
-        {"clcmpa", "rec", "X", "(REG,SUBCOM)"},
-        {"clcmpa", "rec", "Y", "-"},
-        {"clcmpa", "rec", "Z", "(SUBIND)"},
-        {"clcmpa", "rec", "W", "(TINY)"},
-        {"clcmpa", "rec", "Q", "(REG)"},
-        {"clcmpa", "rec", "X", "(REG)"},
-        {"clcmpa", "rec", "X", "(REG,\"STEEL\")"},
-        {"clcmpa", "rec", "X", "(COM,REG)"},
-        {"clcmpa", "rec", "Z", "(\"FOOD\")"},
-        {"clcmpa", "rec", "W", "(BADSUB)"},
-        {"clcmpa", "rec", "6", "X", "(REG,COM)"},
-        {"clcmpa", "rec", "5", "X", "(REG,COM)"},
+    const std::vector<harness_case> cases = {
+        {{"clcmpa", "rec", "X", "(REG,\"FOOD\")"}},
+        {{"clcmpa", "rec", "x", "(reg,\"food\")"}},
+        {{"clcmpa", "rec", "X", "(REG,SUBCOM)"}},
+        {{"clcmpa", "rec", "Y", "-"}},
+        {{"clcmpa", "rec", "Z", "(SUBIND)"}},
+        {{"clcmpa", "rec", "W", "(TINY)"}},
+        {{"clcmpa", "rec", "Q", "(REG)"}},
+        {{"clcmpa", "rec", "X", "(REG)"}},
+        {{"clcmpa", "rec", "X", "(REG,\"STEEL\")"}},
+        {{"clcmpa", "rec", "X", "(COM,REG)"}},
+        {{"clcmpa", "rec", "Z", "(\"FOOD\")"}},
+        {{"clcmpa", "rec", "W", "(BADSUB)"}},
+        {{"clcmpa", "rec", "6", "X", "(REG,COM)"}},
+        {{"clcmpa", "rec", "5", "X", "(REG,COM)"}},
     };
     testsupport::expect_golden("text_builders/clcmpa_cases.txt", run_cases(cases));
 }
 
 TEST(TextBuildersE2E, ComponentArgumentsInBatchMode)
 {
-    const std::vector<args> cases = {
-        {"clcmpa", "batch", "X", "(REG,\"FOOD\")"},
-        {"clcmpa", "batch", "X", "(REG)"},
-        {"clcmpa", "batch", "X", "(COM,REG)"},
+    const std::vector<harness_case> cases = {
+        {{"clcmpa", "batch", "X", "(REG,\"FOOD\")"}},
+        {{"clcmpa", "batch", "X", "(REG)"}},
+        {{"clcmpa", "batch", "X", "(COM,REG)"}},
     };
     testsupport::expect_golden("text_builders/clcmpa_batch.txt", run_cases(cases));
 }
@@ -97,29 +106,12 @@ TEST(TextBuildersE2E, ComponentArgumentsInBatchMode)
 // answers replayed from a Stored-input file or typed.
 TEST(TextBuildersE2E, ValuesFromTheTerminalWithPrompts)
 {
-    struct terminal_case {
-        args argv;
-        std::string sti;     // the Stored-input file "run.sti", when not empty
-        std::string typed;   // standard input
-    };
-    const std::vector<terminal_case> cases = {
-        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4,5,6\n! a comment\n7 2*8\n9 10 11\n", ""},
-        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4 5 6 7\n", ""},
+    const std::vector<harness_case> cases = {
+        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4,5,6\n! a comment\n7 2*8\n9 10 11\n"},
+        {{"read_values", "batch", "row", "4", "3", "run.sti"}, "1 2 3\n4 5 6 7\n"},
         {{"read_values", "rec", "col", "4", "3"}, "", "1 2 3 4\n5 6 7 8 9\n5 6 7 8\n9\n10 11 12\n"},
     };
-    testsupport::temp_dir dir;
-    std::string all;
-    for (const auto& c : cases) {
-        if (!c.sti.empty()) testsupport::write_file(dir / "run.sti", c.sti);
-        args argv{HARNESS_BIN};
-        argv.insert(argv.end(), c.argv.begin(), c.argv.end());
-        const auto r = testsupport::run(argv, dir.path(), c.typed);
-        all += "$ harness";
-        for (const auto& a : c.argv) all += " [" + a + "]";
-        all += "\n" + r.out + (r.err.empty() ? "" : "--- stderr\n" + r.err) + "--- exit " +
-               std::to_string(r.exit_code) + "\n";
-    }
-    testsupport::expect_golden("text_builders/terminal_values.txt", all);
+    testsupport::expect_golden("text_builders/terminal_values.txt", run_cases(cases));
 }
 
 }  // namespace
