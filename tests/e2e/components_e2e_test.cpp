@@ -73,7 +73,8 @@ const golden_case golden_cases[] = {
     {"choice_lines",
      {"chasl:a:v (REG) x(REG, \"MAN\")", "show", "chasl:a:(COM)", "chasl:a:(POS,COM)", "chasl:a:()", "show",
       "chasl:a:x(\"EU\",COM) w(FOOD) v(FOOD)", "show", "chasl:a:   ", "chasl:a:z m1 ( )", "chsvs", "nobig",
-      "chasl:a:q", "show", "chasl:a:x(REG p", "chasl:a:w(FOOD):nosubsets", "chasl:a:(REG):nosets", "show"},
+      "chasl:a:q", "show", "chasl:a:x(REG p", "chasl:a:w(FOOD):nosubsets", "chasl:a:(REG):nosets", "show",
+      "chsvs:6,6,6,6,6,6,6,6,6,6,6,6,6,6,6"},  // a shape text far longer than a line, written whole
      ""},
     // Names whose components are asked for: a count out of range asked
     // again, numbers over two lines, a refused line, a variable with no

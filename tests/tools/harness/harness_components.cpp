@@ -5,7 +5,8 @@
 // lines between the terminal text of the library.
 //
 // The model: sets REG (USA, EU), COM (AGR, MAN, SER), FOOD (MAN, SER, a
-// subset of COM), POS (2 elements known by position), NONE (empty); variables
+// subset of COM), POS (2 elements known by position), NONE (empty),
+// LONGSETNAME1 (empty, no variable over it); variables
 //   v(COM) 3, x(REG,COM) 6, m1 1, p(REG) 2, q(REG) 2, w(FOOD) 2,
 //   longvarname1234(COM) 3, z(NONE) 0.
 // Every component is in the big set ("available") except components 2 and 5
@@ -51,7 +52,7 @@ std::vector<ftext> texts(std::size_t length, std::initializer_list<const char*> 
 }
 
 struct model {
-    std::vector<ftext> stnam = texts(12, {"REG", "COM", "FOOD", "POS", "NONE", ""});
+    std::vector<ftext> stnam = texts(12, {"REG", "COM", "FOOD", "POS", "NONE", "LONGSETNAME1"});
     std::vector<std::int32_t> ssz{2, 3, 2, 2, 0, 0};
     std::vector<char> stelst{'k', 'k', 'k', 'u', 'k', 'k'};
     std::vector<char> sttp{'n', 'n', 'n', 'n', 'n', 'n'};
