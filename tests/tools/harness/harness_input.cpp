@@ -14,7 +14,6 @@
 #include "core/zq_output.h"
 #include "files/opsfl.h"
 #include "harness.h"
-#include "harness_steps.h"
 #include "harness_units.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
@@ -242,9 +241,11 @@ void open_full_name(const words& w)
     show_opened(fname, static_cast<std::int32_t>(fname.len_trim()), openok);
 }
 
-const harness::step_table& steps()
+using step_body = std::function<void(const words&)>;
+
+const std::map<std::string, step_body>& steps()
 {
-    static const harness::step_table table{
+    static const std::map<std::string, step_body> table{
         {"batch", batch},
         {"sti", stored_input},
         {"sif", recording},
@@ -272,9 +273,44 @@ const harness::step_table& steps()
     return table;
 }
 
+words split_step(const std::string& word)
+{
+    words parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t colon = word.find(':', from);
+        parts.push_back(word.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+        if (colon == std::string::npos) return parts;
+        from = colon + 1;
+    }
+}
+
 harness::registrar input_action("input", [](const words& args) -> int {
-    harness::start_fixed_clock();
-    return harness::run_steps(steps(), "input", args);
+    harness::fixed_clock_start();
+    for (const std::string& word : args) {
+        words parts = split_step(word);
+        const auto found = steps().find(parts[0]);
+        if (found == steps().end()) {
+            std::cerr << "harness: unknown input step " << parts[0] << '\n';
+            return 2;
+        }
+        found->second(words(parts.begin() + 1, parts.end()));
+    }
+    return 0;
 });
 
 }  // namespace
+
+namespace harness {
+
+void fixed_clock_start()
+{
+    static platform::clock::manual_source fixed;
+    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
+    platform::clock::use_source(&fixed);
+    ftext errmes(80);
+    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
+             errmes);
+}
+
+}  // namespace harness
