@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue("choice_report_reused", {"chssl4:n:t:b:y:y:n:a:a:a"})),
     case_name);
 
+// Solution files of the fixture builder's models: the availability and the
+// retained lists read back, then both calls as the main program makes them.
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChoiceDialogue,
+    testing::Values(dialogue("file_sim_ha", {"file:sim:ha"}),
+                    dialogue("file_subsets_ha", {"file:subsets:ha"}),
+                    dialogue("file_subsets_4b", {"file:subsets:4b"}),
+                    dialogue("file_cina_n_blank", {"file:sim:4b:n "}, "", 1)),
+    case_name);
+
 // chss steps: GLOBAN:OLDLIST; the old lists are "mixed" (5 of p's 8, all
 // of x, gdp), "nomacro" (3 of p's 8, all of x), "whole" and "empty".
 INSTANTIATE_TEST_SUITE_P(
