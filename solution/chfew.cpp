@@ -9,6 +9,7 @@
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
 #include "solution/chai1v.h"
+#include "solution/choice_support.h"
 
 namespace {
 
@@ -90,17 +91,13 @@ void chfew(std::int32_t nvar, std::span<const ftext> var, std::span<const std::i
             write_t("\\\\n   This is a repetition since vector '" + name + "' has\\\\n    already been chosen to be " +
                     trim(newdes) + ".");
             doneok = false;
-        } else if (remord) {
-            if (nvch + 1 > dvord) {
-                errmes = "E-DVORD is too small";
-                termination::error_stop("CHFEW", errmes.full(), termination::et_internal);
-                return;
-            }
-            vord[static_cast<std::size_t>(nvch++)] = vnum;
+        } else {
+            choice_support::remember("CHFEW", vnum, remord, dvord, vord, nvch, errmes);
         }
     }
     if (doneok) return;
     bool isrec = true;
     zqrec(isrec, errmes);
-    if (!isrec) termination::error_stop("CHFEW", "E-Unexpected input in non-recovery mode", termination::et_batch_input);
+    if (!isrec)
+        termination::error_stop("CHFEW", "E-Unexpected input in non-recovery mode", termination::et_batch_input);
 }

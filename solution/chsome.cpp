@@ -26,8 +26,8 @@ void write_instructions(const std::string& olddes, const std::string& newdes, ft
     zqfprt(fullp, errmes);
     write_t("\\\\n What follows is a list of all the " + olddes + " variables.");
     if (fullp) {
-        write_t("\\\\n In each case type:     a, s or n     and RETURN\\\\n depending on whether you wish  ALL, SOME or "
-                "NONE  of the");
+        write_t("\\\\n In each case type:     a, s or n     and RETURN\\\\n"
+                " depending on whether you wish  ALL, SOME or NONE  of the");
         write_t(" " + olddes + " components of this variable to\\\\n  be " + newdes + ".");
         write_t(" (Alternatively, type:   w   and RETURN  to find out  which are the ");
         write_t("  " + olddes + " components of this variable.");
@@ -76,7 +76,8 @@ void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar,
             }
             bool ok = true;
             std::int32_t number = 0;
-            if (a == 's') chgcn(var[iv].full(), available, newdes, mmcomp, dname, skcomp, comps, llinew, number, ok, errmes);
+            if (a == 's')
+                chgcn(var[iv].full(), available, newdes, mmcomp, dname, skcomp, comps, llinew, number, ok, errmes);
             if (ok) {
                 std::int32_t vnum = 0;
                 std::int32_t nadd = 0;

@@ -57,7 +57,10 @@ bool is_recovery(ftext& errmes)
     return isrec;
 }
 
-void stop_batch() { termination::error_stop("CHSSL", "E-Unexpected input in non-recovery mode", termination::et_batch_input); }
+void stop_batch()
+{
+    termination::error_stop("CHSSL", "E-Unexpected input in non-recovery mode", termination::et_batch_input);
+}
 
 // "q": true when the user confirms (recovery mode) or at once in batch mode.
 bool confirm_quit(bool isrec, ftext& errmes)

@@ -167,8 +167,8 @@ void run_chss(const words& w)
          chosen.counts, chosen.total, chosen.list, totalc, line_width, m.ncol, bset, m.ncol, sset, true, m.mmnst,
          m.numst, m.stnam, m.nvar, m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording,
          order_room, vord, nvch, true, m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn,
-         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()), static_cast<std::int32_t>(m.ssmp.size()),
-         m.ssmp, errmes);
+         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()),
+         static_cast<std::int32_t>(m.ssmp.size()), m.ssmp, errmes);
     show_list("new", chosen, totalc);
     show_order(vord, nvch);
     if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
@@ -273,7 +273,8 @@ void run_file(const words& w)
     const std::vector<ftext> no_names(1, ftext(12));
     const std::vector<char> no_letters(1, ' ');
     for (const bool report : {true, false}) {
-        for (component_list& k : kept) k = {ints(static_cast<std::size_t>(nvar), -1), -1, ints(static_cast<std::size_t>(mmlist), -1)};
+        for (component_list& k : kept)
+            k = {ints(static_cast<std::size_t>(nvar), -1), -1, ints(static_cast<std::size_t>(mmlist), -1)};
         chssl4(report, report ? "n" : "a", itbcho, itbans, cum ? "y" : "n", ind ? "y" : "n", indsbt, "a", "kept", "a",
                "kept", "a", "kept", nvar, mmlist, "MMAXLI", var, t.vectle, nvar, lists[0].read.counts,
                lists[0].read.total, lists[0].read.list, lists[1].read.counts, lists[1].read.total, lists[1].read.list,
