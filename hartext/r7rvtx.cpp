@@ -110,7 +110,7 @@ bool read_list(const read_call& c, bool spreadsheet, std::int32_t first, std::in
     return doneok;
 }
 
-// Step 4: matrix by matrix, column by column or row by row.
+// Matrix by matrix, column by column or row by row.
 bool read_matrices(const read_call& c, std::string_view order, std::int32_t workst, ftext& errmes)
 {
     const bool by_column = order == text_format::order_col;

@@ -115,7 +115,7 @@ bool to_unit(const run_call<Addr>& c)
     return a == 'f' || a == 'b' || (a == 'u' && c.unit != 0);
 }
 
-// Step 2: the label settings; false after a stop.
+// The label settings of the call; false after a stop.
 template <class Addr>
 bool settle_labels(const run_call<Addr>& c, label_state& s, ftext& errmes)
 {
@@ -132,7 +132,7 @@ bool settle_labels(const run_call<Addr>& c, label_state& s, ftext& errmes)
     return true;
 }
 
-// Step 3: every position read lies in the array; false after a stop.
+// Every position read lies in the array; false after a stop.
 template <class Addr>
 bool positions_ok(const run_call<Addr>& c, ftext& errmes)
 {
@@ -155,7 +155,7 @@ bool positions_ok(const run_call<Addr>& c, ftext& errmes)
     return false;
 }
 
-// Step 4a: the column label line of the nhere values after offset elskc.
+// The column label line of the nhere values after offset elskc.
 template <class Addr>
 bool column_labels(const run_call<Addr>& c, const label_state& s, std::int64_t nhere, std::string& line,
                    ftext& errmes)
@@ -193,7 +193,7 @@ bool column_labels(const run_call<Addr>& c, const label_state& s, std::int64_t n
     return true;
 }
 
-// Step 4b: the values line of the nhere values from position st.
+// The values line of the nhere values from position st.
 template <class Addr>
 bool values_line(const run_call<Addr>& c, std::int64_t st, std::int64_t nhere, std::string& line, ftext& errmes)
 {
@@ -218,7 +218,7 @@ bool values_line(const run_call<Addr>& c, std::int64_t st, std::int64_t nhere, s
     return true;
 }
 
-// Step 4c: the row label after the values of the first line.
+// The row label after the values of the first line.
 template <class Addr>
 bool row_label(const run_call<Addr>& c, const label_state& s, std::int64_t nhere, std::string& line, ftext& errmes)
 {

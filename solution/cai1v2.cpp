@@ -35,18 +35,7 @@ void stop(std::string_view message, ftext& errmes)
 }
 
 struct pick_args {
-    std::int32_t nvar;
-    std::span<const std::int32_t> ncomp;
-    std::span<const ftext> vnam;
-    std::span<const std::int32_t> colbf;
-    std::string_view bsdesc;
-    std::string_view ssdesc;
-    std::int32_t dbset;
-    std::int32_t skbset;
-    std::span<const char> bigset;
-    std::int32_t dsset;
-    std::int32_t sksset;
-    std::span<char> subset;
+    choice_support::pick_tables t;
     std::string_view vname;
     std::string_view which;
     std::string_view newval;
@@ -101,9 +90,9 @@ private:
 
     bool is_big(std::int32_t k) const
     {
-        return a_.bigset[static_cast<std::size_t>(a_.skbset + c_ + k - 1)] == letter(a_.bigval);
+        return a_.t.bigset[static_cast<std::size_t>(a_.t.skbset + c_ + k - 1)] == letter(a_.bigval);
     }
-    char& entry(std::int32_t k) { return a_.subset[static_cast<std::size_t>(a_.sksset + c_ + k - 1)]; }
+    char& entry(std::int32_t k) { return a_.t.subset[static_cast<std::size_t>(a_.t.sksset + c_ + k - 1)]; }
     std::int32_t listed(std::int32_t i) const { return a_.comps[static_cast<std::size_t>(a_.skcomp + i - 1)]; }
     std::string only_has() const
     {
@@ -131,7 +120,7 @@ void pick::run()
     a_.doneok = false;
     zqcmdf(iscmdf_, a_.errmes);
     if (a_.llinew > 80) return stop("E-LINE not long enough", a_.errmes);
-    const std::string ssdesc = trimmed(a_.ssdesc);
+    const std::string ssdesc = trimmed(a_.t.ssdesc);
     shock_ = ssdesc == "shocked" && letter(a_.tmpval) == '?' && (letter(a_.newval) == 'a' || letter(a_.newval) == 't');
     mark_ = letter(a_.newval) == 'a' ? 'A' : 'T';
     if (ssdesc.size() > 80) return stop("E-SSDSC2 not long enough", a_.errmes);
@@ -148,8 +137,8 @@ void pick::run()
 
 bool pick::find_variable()
 {
-    const auto variables = std::min(a_.vnam.size(), static_cast<std::size_t>(std::max(a_.nvar, 0)));
-    if (choice_support::find_name(a_.vname, static_cast<std::int32_t>(variables), a_.vnam, a_.vnum, a_.errmes) ||
+    const auto variables = std::min(a_.t.vnam.size(), static_cast<std::size_t>(std::max(a_.t.nvar, 0)));
+    if (choice_support::find_name(a_.vname, static_cast<std::int32_t>(variables), a_.t.vnam, a_.vnum, a_.errmes) ||
         (a_.levok && choice_support::find_name(a_.vname, static_cast<std::int32_t>(std::min(variables, a_.cvclvn.size())), a_.cvclvn,
                                a_.vnum, a_.errmes))) {
         v_ = a_.vnum;
@@ -166,19 +155,19 @@ void pick::check_tables()
     const auto has = [&](std::size_t size, std::string_view table) {
         return position_in(v_, static_cast<std::int64_t>(size), name, table, a_.errmes);
     };
-    if (!has(a_.ncomp.size(), "NCOMP") || !has(a_.colbf.size(), "COLBF") || !has(a_.sscomp.size(), "SSCOMP") ||
+    if (!has(a_.t.ncomp.size(), "NCOMP") || !has(a_.t.colbf.size(), "COLBF") || !has(a_.sscomp.size(), "SSCOMP") ||
         (a_.chkbig && !has(a_.bgcomp.size(), "BGCOMP")))
         return;
     const auto at = static_cast<std::size_t>(v_ - 1);
-    n_ = a_.ncomp[at];
-    c_ = a_.colbf[at];
-    name_ = trimmed(ftext(15, a_.vnam[at].full()).full());
+    n_ = a_.t.ncomp[at];
+    c_ = a_.t.colbf[at];
+    name_ = trimmed(ftext(15, a_.t.vnam[at].full()).full());
     if (n_ > 0) {
-        position_in(std::int64_t{a_.sksset} + c_ + 1, room(a_.dsset, a_.subset), name, "SUBSET", a_.errmes);
-        position_in(std::int64_t{a_.sksset} + c_ + n_, room(a_.dsset, a_.subset), name, "SUBSET", a_.errmes);
+        position_in(std::int64_t{a_.t.sksset} + c_ + 1, room(a_.t.dsset, a_.t.subset), name, "SUBSET", a_.errmes);
+        position_in(std::int64_t{a_.t.sksset} + c_ + n_, room(a_.t.dsset, a_.t.subset), name, "SUBSET", a_.errmes);
         if (a_.chkbig) {
-            position_in(std::int64_t{a_.skbset} + c_ + 1, room(a_.dbset, a_.bigset), name, "BIGSET", a_.errmes);
-            position_in(std::int64_t{a_.skbset} + c_ + n_, room(a_.dbset, a_.bigset), name, "BIGSET", a_.errmes);
+            position_in(std::int64_t{a_.t.skbset} + c_ + 1, room(a_.t.dbset, a_.t.bigset), name, "BIGSET", a_.errmes);
+            position_in(std::int64_t{a_.t.skbset} + c_ + n_, room(a_.t.dbset, a_.t.bigset), name, "BIGSET", a_.errmes);
         }
     }
     if (!all_ && a_.number > 0) {
@@ -190,11 +179,11 @@ void pick::check_tables()
 bool pick::nothing_available()
 {
     if (!a_.chkbig || a_.bgcomp[static_cast<std::size_t>(v_ - 1)] != 0) return false;
-    const bool asked = all_ ? n_ > 0 && trimmed(a_.ssdesc) != "summed over" : a_.number > 0;
+    const bool asked = all_ ? n_ > 0 && trimmed(a_.t.ssdesc) != "summed over" : a_.number > 0;
     if (!asked) return false;
     show_statement();
-    write_t("\\\\n No components of '" + name_ + "' are " + trimmed(a_.bsdesc) + ".");
-    write_t(" Hence none can be chosen to be " + trimmed(a_.ssdesc) + ".");
+    write_t("\\\\n No components of '" + name_ + "' are " + trimmed(a_.t.bsdesc) + ".");
+    write_t(" Hence none can be chosen to be " + trimmed(a_.t.ssdesc) + ".");
     return true;
 }
 
@@ -228,18 +217,18 @@ bool pick::some_refused()
 // The lines for component k outside the big set.
 void pick::refuse_component(std::int32_t k)
 {
-    const std::string bsdesc = trimmed(a_.bsdesc);
+    const std::string bsdesc = trimmed(a_.t.bsdesc);
     if (a_.knowseteltinfo) {
         ftext label(200);
         std::int32_t lchar = 0;
-        zqcta2(v_, k, a_.nvar, a_.nvar, a_.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmnst, a_.stelst,
+        zqcta2(v_, k, a_.t.nvar, a_.t.nvar, a_.t.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmnst, a_.stelst,
                a_.ssz, a_.elad, a_.mmel, a_.stel, ",", true, label, lchar, a_.errmes);
         write_t("\\\\n " + std::string(label.sub(1, static_cast<std::size_t>(lchar))) +
                 " [this is component number " + std::to_string(k) + "] is not\\\\b " + bsdesc);
     } else {
         write_t("\\\\n Component number " + std::to_string(k) + " of variable '" + name_ + "' is not\\\\b " + bsdesc);
     }
-    write_t("  and so it cannot be chosen to be " + trimmed(a_.ssdesc) + ".");
+    write_t("  and so it cannot be chosen to be " + trimmed(a_.t.ssdesc) + ".");
 }
 
 // The Command-file statement of the pick, with a marker at its position.
@@ -356,9 +345,9 @@ void cai1v2(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<co
             bool knowcmdpos, std::int32_t cmdnum, std::int32_t cmdpos, bool& doneok, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
-    pick({nvar,    ncomp,  vnam,   colbf,  bsdesc, ssdesc,     dbset,  skbset, bigset, dsset,  sksset, subset,
-          vname,   which,  newval, tmpval, vnum,   mmcomp,     skcomp, number, comps,  chkbig, bigval, bgcomp,
-          sscomp,  llinew, nadd,   notnew, levok,  cvclvn,     vcnind, dvcstn, vcstn,  knowseteltinfo, mmnst,
-          stelst,  ssz,    elad,   mmel,   stel,   knowcmdpos, cmdnum, cmdpos, doneok, errmes})
+    pick({{nvar, ncomp, vnam, colbf, bsdesc, ssdesc, dbset, skbset, bigset, dsset, sksset, subset},
+          vname,  which,  newval, tmpval, vnum,  mmcomp, skcomp,         number, comps,      chkbig, bigval,
+          bgcomp, sscomp, llinew, nadd,   notnew, levok, cvclvn,         vcnind, dvcstn,     vcstn,  knowseteltinfo,
+          mmnst,  stelst, ssz,    elad,   mmel,   stel,  knowcmdpos,     cmdnum, cmdpos,     doneok, errmes})
         .run();
 }

@@ -30,18 +30,7 @@ void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::st
 struct chasl_args {
     std::string_view line;
     std::int32_t startp;
-    std::int32_t nvar;
-    std::span<const std::int32_t> ncomp;
-    std::span<const ftext> vnam;
-    std::span<const std::int32_t> colbf;
-    std::string_view bsdesc;
-    std::string_view ssdesc;
-    std::int32_t dbset;
-    std::int32_t skbset;
-    std::span<const char> bigset;
-    std::int32_t dsset;
-    std::int32_t sksset;
-    std::span<char> subset;
+    choice_support::pick_tables t;
     std::string_view which;
     std::string_view newval;
     std::string_view tmpval;
@@ -194,8 +183,8 @@ bool choice_line::set_list()
     const parsed p = arguments(tstart_, false);
     if (p != parsed::accepted) return p == parsed::refused;
     std::int32_t nfound = 0;
-    chsvs(a_.bsdesc, a_.ssdesc, a_.nvar, a_.vnam, a_.ncomp, a_.colbf, a_.mmnst, a_.stnam, a_.bgcomp, a_.sscomp,
-          a_.llinew, a_.dbset, a_.skbset, a_.bigset, a_.dsset, a_.sksset, a_.subset, a_.vcnind, a_.dvcstn, a_.vcstn,
+    chsvs(a_.t.bsdesc, a_.t.ssdesc, a_.t.nvar, a_.t.vnam, a_.t.ncomp, a_.t.colbf, a_.mmnst, a_.stnam, a_.bgcomp, a_.sscomp,
+          a_.llinew, a_.t.dbset, a_.t.skbset, a_.t.bigset, a_.t.dsset, a_.t.sksset, a_.t.subset, a_.vcnind, a_.dvcstn, a_.vcstn,
           a_.mmarg, narg_, a_.arg, nfound, a_.remord, a_.dvord, a_.vord, a_.nvch, a_.chkbig, a_.newval, a_.errmes);
     if (nfound == 0) refused_in_batch();
     return true;
@@ -210,9 +199,9 @@ bool choice_line::name_with_arguments(std::size_t paren)
     std::int32_t ncmp = 0;
     bool argok = false, isinc = false;
     clcmpa(typed, a_.mmarg, narg_, a_.arg, arge_, a_.mmnst, a_.numst, a_.stnam, a_.ssz, a_.stelst, a_.sttp, a_.elad,
-           a_.nvar, a_.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmel, a_.stel, a_.mmnss, a_.numss, a_.ssltsn,
+           a_.t.nvar, a_.t.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmel, a_.stel, a_.mmnss, a_.numss, a_.ssltsn,
            a_.ssbgsn, a_.ssios, a_.ssmpst, a_.dssmp, a_.nssmp, a_.ssmp, a_.mmcomp - a_.skcomp, a_.dname, a_.skcomp,
-           a_.comps, ncmp, false, a_.vnam, argok, isinc, a_.errmes);
+           a_.comps, ncmp, false, a_.t.vnam, argok, isinc, a_.errmes);
     if (!argok) {
         if (!isrec_) text_fields::stop_with(name, "E-CLCMPA error", termination::et_internal, a_.errmes);
         return true;
@@ -223,7 +212,7 @@ bool choice_line::name_with_arguments(std::size_t paren)
         return true;
     }
     if (notnew > 0) {
-        write_t("\\\\n Some components of '" + std::string(a_.vnam[static_cast<std::size_t>(vnum - 1)].trimmed()) +
+        write_t("\\\\n Some components of '" + std::string(a_.t.vnam[static_cast<std::size_t>(vnum - 1)].trimmed()) +
                 "' have been specified more than once.");
         refused_in_batch();
     }
@@ -236,11 +225,11 @@ void choice_line::plain_name()
     std::int32_t number = 0;
     const bool all = ftext::trim_right(a_.which) == "a";
     std::int32_t v = 0;
-    if (!all && choice_support::find_name(word_, a_.nvar, a_.vnam, v, a_.errmes)) {
+    if (!all && choice_support::find_name(word_, a_.t.nvar, a_.t.vnam, v, a_.errmes)) {
         const auto at = static_cast<std::size_t>(v - 1);
-        const std::int32_t available = a_.chkbig ? a_.bgcomp[at] : a_.ncomp[at];
+        const std::int32_t available = a_.chkbig ? a_.bgcomp[at] : a_.t.ncomp[at];
         bool doneok = false;
-        chgcn(word_, available, a_.ssdesc, a_.mmcomp, a_.dname, a_.skcomp, a_.comps, a_.llinew, number, doneok,
+        chgcn(word_, available, a_.t.ssdesc, a_.mmcomp, a_.dname, a_.skcomp, a_.comps, a_.llinew, number, doneok,
               a_.errmes);
         if (!doneok) {
             write_t(" (No change made to the variable '" + word_ + "'.)");
@@ -256,8 +245,8 @@ bool choice_line::pick(std::string_view typed, std::string_view which, std::int3
 {
     std::int32_t nadd = 0;
     bool doneok = false;
-    chai1v(a_.nvar, a_.ncomp, a_.vnam, a_.colbf, a_.bsdesc, a_.ssdesc, a_.dbset, a_.skbset, a_.bigset, a_.dsset,
-           a_.sksset, a_.subset, typed, which, a_.newval, a_.tmpval, vnum, a_.mmcomp, a_.skcomp, number, a_.comps,
+    chai1v(a_.t.nvar, a_.t.ncomp, a_.t.vnam, a_.t.colbf, a_.t.bsdesc, a_.t.ssdesc, a_.t.dbset, a_.t.skbset, a_.t.bigset, a_.t.dsset,
+           a_.t.sksset, a_.t.subset, typed, which, a_.newval, a_.tmpval, vnum, a_.mmcomp, a_.skcomp, number, a_.comps,
            a_.chkbig, a_.bigval, a_.bgcomp, a_.sscomp, a_.llinew, nadd, notnew, doneok, a_.errmes);
     return doneok;
 }
@@ -282,10 +271,10 @@ void chasl(std::string_view line, std::int32_t startp, std::int32_t nvar, std::s
            std::int32_t nssmp, std::span<const std::int32_t> ssmp, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
-    choice_line({line,   startp, nvar,   ncomp,  vnam,   colbf,  bsdesc, ssdesc, dbset,  skbset, bigset, dsset,
-                 sksset, subset, which,  newval, tmpval, mmcomp, dname,  skcomp, comps,  chkbig, bigval, bgcomp,
-                 sscomp, llinew, stvaav, mmnst,  numst,  stnam,  vcnind, dvcstn, vcstn,  mmarg,  arg,    remord,
-                 dvord,  vord,   nvch,   ssinav, ssz,    stelst, sttp,   elad,   mmel,   stel,   mmnss,  numss,
-                 ssltsn, ssbgsn, ssios,  ssmpst, dssmp,  nssmp,  ssmp,   errmes})
+    choice_line({line,   startp, {nvar, ncomp, vnam, colbf, bsdesc, ssdesc, dbset, skbset, bigset, dsset, sksset, subset},
+                 which,  newval, tmpval, mmcomp, dname,  skcomp, comps,  chkbig, bigval, bgcomp, sscomp, llinew,
+                 stvaav, mmnst,  numst,  stnam,  vcnind, dvcstn, vcstn,  mmarg,  arg,    remord, dvord,  vord,
+                 nvch,   ssinav, ssz,    stelst, sttp,   elad,   mmel,   stel,   mmnss,  numss,  ssltsn, ssbgsn,
+                 ssios,  ssmpst, dssmp,  nssmp,  ssmp,   errmes})
         .run();
 }

@@ -136,7 +136,7 @@ struct chains {
     std::array<std::int32_t, dsmap> ssmaps{};
 };
 
-// Step 4 for argument k; false after an explanation.
+// Checks argument k against its required set r; false after an explanation.
 bool check_argument(const model& m, const call_text& t, std::int32_t k, std::int32_t r, argument& a, chains& ch,
                     ftext& errmes)
 {
@@ -186,7 +186,7 @@ void carry_positions(const model& m, const call_text& t, std::int32_t k, std::in
     }
 }
 
-// Step 5: the component numbers of every tuple, first argument fastest.
+// The component numbers of every tuple, first argument fastest.
 void generate(std::int32_t narg, const std::array<argument, xmmarg>& args, std::int32_t mmcomp,
               std::string_view dname, std::int32_t skcomp, std::span<std::int32_t> comps, std::int32_t& ncmp,
               ftext& errmes)
@@ -240,7 +240,7 @@ void clcma1(std::int32_t indval, std::int32_t indno, std::int32_t, std::int32_t 
     }
     const std::int32_t from = smapsk[at(indno)];
     const std::int32_t to = indno == narg || !within(indno + 1, smapsk) ? nsmap : smapsk[at(indno + 1)];
-    if (to < from || from < 0 || to > dsmap_room || !within(to == 0 ? 1 : to, ssmaps) )
+    if (to < from || from < 0 || to > dsmap_room || static_cast<std::size_t>(to) > ssmaps.size())
         return internal_stop(name, "E-Bad LEVEL", errmes);
     xelt = indval;
     if (to == from) return;
@@ -276,13 +276,17 @@ void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::
     if (narg > xmmarg) return internal_stop(routine, "E-XMMARG too small", errmes);
     if (mmarg > xmmarg) return internal_stop(routine, "E-XMMARG too small [2]", errmes);
     argok = false;
-    if (narg < 0 || skcomp < 0 || (narg > 0 && !within(narg, arg, arge)) || numvc > static_cast<std::int64_t>(vcnind.size()))
+    if (narg < 0 || skcomp < 0 || (narg > 0 && !within(narg, arg, arge)) ||
+        numvc > static_cast<std::int64_t>(vcnind.size()))
         return internal_stop(routine, "E-Argument tables shorter than declared", errmes);
     const model m{numst, stnam, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss, ssltsn, ssbgsn, ssios, ssmpst,
                   dssmp, nssmp, ssmp};
     const call_text t{vname, arg, arge};
     std::int32_t v = variable_number(vname, numvc, vcnam, errmes);
-    if (v == 0 && levok) v = variable_number(vname, std::min<std::int32_t>(numvc, static_cast<std::int32_t>(cvclvn.size())), cvclvn, errmes);
+    if (v == 0 && levok) {
+        const auto held = static_cast<std::int32_t>(std::min<std::size_t>(cvclvn.size(), 0x7fffffff));
+        v = variable_number(vname, std::min(numvc, held), cvclvn, errmes);
+    }
     if (v == 0) return explain("\\\\n Unknown variable " + quoted_name(vname) + "."), refuse(errmes);
     if (vcnind[at(v)] != narg) {
         explain("\\\\n Expected " + std::to_string(vcnind[at(v)]) + " arguments for variable " + quoted_name(vname) +

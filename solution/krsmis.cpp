@@ -86,7 +86,8 @@ bool chain_ok(std::string_view caller, const subset_tables& t, chain_table& chai
     return true;
 }
 
-// Steps 3 and 4 of one enumeration step; returns found.
+// Extends the chain by one record, or else replaces its last records by the
+// next ones in table order; returns found.
 bool next_chain(const subset_tables& t, chain_table& chain, std::int32_t setno, bool ignorepostsimss,
                 std::int32_t& curlev, ftext& errmes)
 {

@@ -310,7 +310,7 @@ const harness::step_table& steps()
 }
 
 harness::registrar choice_action("choice", [](const words& args) -> int {
-    harness::start_fixed_clock();
+    harness::fixed_clock_start();
     return harness::run_steps(steps(), "choice", args);
 });
 

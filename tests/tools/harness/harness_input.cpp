@@ -273,8 +273,22 @@ const harness::step_table& steps()
 }
 
 harness::registrar input_action("input", [](const words& args) -> int {
-    harness::start_fixed_clock();
+    harness::fixed_clock_start();
     return harness::run_steps(steps(), "input", args);
 });
 
 }  // namespace
+
+namespace harness {
+
+void fixed_clock_start()
+{
+    static platform::clock::manual_source fixed;
+    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
+    platform::clock::use_source(&fixed);
+    ftext errmes(80);
+    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
+             errmes);
+}
+
+}  // namespace harness
