@@ -9,6 +9,7 @@
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
 #include "solution/chfew.h"
+#include "solution/choice_support.h"
 #include "solution/chsome.h"
 #include "solution/chssl.h"
 #include "solution/eqptr.h"
@@ -120,6 +121,16 @@ void no_acceptable_choice(std::string_view olddes, ftext& errmes)
 {
     errmes = "E-No acceptable choice of " + trim(olddes) + " variables";
     termination::error_stop("CHSS", errmes.full(), termination::et_message);
+}
+
+// vord(1..nvch): the variables with chosen components, in variable order.
+void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom, std::int32_t dvord,
+                           std::span<std::int32_t> vord, std::int32_t& nvch, ftext& errmes)
+{
+    nvch = 0;
+    for (std::int32_t v = 1; v <= nvar; ++v)
+        if (newcom[static_cast<std::size_t>(v - 1)] > 0)
+            choice_support::remember("CHSS", v, true, dvord, vord, nvch, errmes);
 }
 
 }  // namespace
@@ -244,18 +255,8 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
         }
         // A call that does not talk writes nothing at all.
         if (talks) write_t(" ");
-        if (remord && (choice == 'a' || choice == 'm' || choice == 's')) {
-            nvch = 0;
-            for (std::int32_t v = 1; v <= nvar; ++v) {
-                if (newcom[static_cast<std::size_t>(v - 1)] <= 0) continue;
-                if (nvch + 1 > dvord) {
-                    errmes = "E-DVORD is too small";
-                    termination::error_stop("CHSS", errmes.full(), termination::et_internal);
-                    return;
-                }
-                vord[static_cast<std::size_t>(nvch++)] = v;
-            }
-        }
+        if (remord && (choice == 'a' || choice == 'm' || choice == 's'))
+            record_variable_order(nvar, newcom, dvord, vord, nvch, errmes);
         if (remord && choice == 'n') nvch = 0;
         return;
     }

@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue("choice_report_reused", {"chssl4:n:t:b:y:y:n:a:a:a"})),
     case_name);
 
+// Solution files of the fixture builder's models: the availability and the
+// retained lists read back, then both calls as the main program makes them.
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChoiceDialogue,
+    testing::Values(dialogue("file_sim_ha", {"file:sim:ha"}),
+                    dialogue("file_subsets_ha", {"file:subsets:ha"}),
+                    dialogue("file_subsets_4b", {"file:subsets:4b"}),
+                    dialogue("file_cina_n_blank", {"file:sim:4b:n "}, "", 1)),
+    case_name);
+
 // chss steps: GLOBAN:OLDLIST; the old lists are "mixed" (5 of p's 8, all
 // of x, gdp), "nomacro" (3 of p's 8, all of x), "whole" and "empty".
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +105,44 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue("macros_and_which_stop", {"chss:mw:nomacro"}, "w\nm\n", 1),
         dialogue("which_alone_refused", {"chss:w:mixed"}, "", 1),
         dialogue("unknown_letter_refused", {"chss:ax:mixed"}, "", 1)),
+    case_name);
+
+// The command lists of "L": a, s, m, w, c, f, q and help.
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ChoiceDialogue,
+    testing::Values(
+        dialogue("lists_issue_example", {"chss:Lan:mixed"}, "\na p x\nc\nf\n"),
+        dialogue("lists_issue_example_brief", {"brief", "chss:Lan:mixed"}, "\na p x\nc\nf\n"),
+        dialogue("lists_finish_first", {"chss:Ln:mixed"}, "\nf\n"),
+        dialogue("lists_finish_first_refused", {"chss:La:mixed"}, "\nf\na\n"),
+        dialogue("lists_commands", {"record", "chss:Lamn1fsw:mixed"}, "\nA x p\n m\nn\nm\nw\nc\nf\n"),
+        dialogue("lists_some", {"chss:La:mixed"}, "\ns p\n2\n2 8\nc\nf\n"),
+        dialogue("lists_argument_list", {"chss:La:mixed"}, "\na (COM)\nc\nf\n"),
+        dialogue("lists_help", {"chss:Ln:mixed"}, "\n?\n?a\n? s w f q m c ?\n? as\nzz\n\nzz\nn\nf\n"),
+        dialogue("lists_quit_recovery", {"chss:Lan:mixed"}, "L\na x\nq\nn\nq\ny\nn\n"),
+        dialogue("lists_quit_batch", {"batch", "chss:La:mixed"}, "\nq\n", 1),
+        dialogue("lists_unknown_batch", {"batch", "chss:La:mixed"}, "\n f\n", 1),
+        dialogue("lists_single_letter", {"chss:L:mixed"}, "a gdp\nf\n")),
+    case_name);
+
+// "1" and "f": named variables; "s": some components of each variable.
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, ChoiceDialogue,
+    testing::Values(
+        dialogue("one_other_case", {"record", "chss:1n:mixed"}, "1\nGDP\n"),
+        dialogue("one_not_in_list", {"chss:1n:mixed"}, "1\ny\nn\n"),
+        dialogue("few_three", {"record", "chss:Lamn1fsw:mixed"}, "f\n3\np\nx\ngdp\n"),
+        dialogue("few_repeated", {"chss:fa:mixed"}, "f\n3\np\nx\nX\na\n"),
+        dialogue("few_repeated_batch", {"batch", "chss:fa:mixed"}, "f\n2\np\nP\n", 1),
+        dialogue("few_unknown_batch", {"batch", "chss:f:mixed"}, "2\np\nzz\n", 1),
+        dialogue("few_count_batch", {"batch", "chss:f:mixed"}, "4\n", 1),
+        dialogue("few_none_available", {"chss:fn:empty"}, "f\nn\n"),
+        dialogue("few_none_available_batch", {"batch", "chss:fn:empty"}, "f\n", 1),
+        dialogue("some_full", {"record", "chss:s:mixed"}, "w\na\nn\na\n"),
+        dialogue("some_brief_numbers", {"brief", "chss:s:mixed"}, "s\n2\n4 6\nn\nn\n"),
+        dialogue("some_asked_again", {"chss:s:mixed"}, "s\n1\n3\nw\ns\n1\n4\nn\nn\n"),
+        dialogue("some_batch_refused", {"batch", "chss:s:mixed"}, "s\n1\n3\n", 1),
+        dialogue("some_none_refused", {"chss:s:mixed"}, "n\nn\nn\na\nn\nn\n")),
     case_name);
 
 }  // namespace

@@ -14,6 +14,10 @@
 //   chssl4:REPORT:MODE:ITBCHO:CUMANS:INDIVC:INDSBT:IEXCHO:IENDCH:CENDCH
 //     (REPORT y/n; a "-" stands for a blank letter; the file's lists are
 //     "inex", "mixed" and "whole")
+//   file:MODEL:FORM[:CINA]  a named model of the fixture builder written as
+//     a solution file of storage form FORM (and CINA when given); its
+//     availability and retained lists read back, then chssl4 in report mode
+//     and in choice mode (mode "a") with the letters "a"
 // Results are printed as "=> ..." lines between the terminal text.
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "files/zq_open.h"
+#include "files/zq_unit_table.h"
+#include "har/marker_headers.h"
 #include "harness.h"
 #include "harness_steps.h"
 #include "harness_units.h"
@@ -28,7 +35,10 @@
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
 #include "solution/chss.h"
+#include "solution/avsl.h"
 #include "solution/chssl4.h"
+#include "solution/rptrd.h"
+#include "tools/solution_fixture/solution_fixture.h"
 
 namespace {
 
@@ -157,8 +167,8 @@ void run_chss(const words& w)
          chosen.counts, chosen.total, chosen.list, totalc, line_width, m.ncol, bset, m.ncol, sset, true, m.mmnst,
          m.numst, m.stnam, m.nvar, m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording,
          order_room, vord, nvch, true, m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn,
-         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()), static_cast<std::int32_t>(m.ssmp.size()),
-         m.ssmp, errmes);
+         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()),
+         static_cast<std::int32_t>(m.ssmp.size()), m.ssmp, errmes);
     show_list("new", chosen, totalc);
     show_order(vord, nvch);
     if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
@@ -199,6 +209,91 @@ void run_chssl4(const words& w)
     if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
 }
 
+// ---- a solution file -------------------------------------------------------------
+
+struct file_list {
+    const char* header;
+    component_list read;
+    const solution_fixture::component_list* expected;
+};
+
+bool same_list(const component_list& kept, const solution_fixture::component_list& expected)
+{
+    const auto total = static_cast<std::size_t>(std::max(expected.totlis, 0));
+    return kept.counts == expected.numcom && kept.total == expected.totlis &&
+           ints(kept.list.begin(), kept.list.begin() + static_cast<std::ptrdiff_t>(total)) ==
+               ints(expected.list.begin(), expected.list.begin() + static_cast<std::ptrdiff_t>(total));
+}
+
+void run_file(const words& w)
+{
+    namespace sf = solution_fixture;
+    sf::model description = sf::named_model(w.at(0));
+    if (w.size() > 2) description.cina = w[2];
+    sf::options o;
+    o.form = w.at(1);
+    sf::write_solution(description, o, "choice.sl4");
+    const sf::expected_tables t = sf::expect(description, o);
+
+    ftext errmes(80);
+    zqseha("off", errmes);
+    std::int32_t unit = 0;
+    zqunit("begin", unit, errmes);
+    zqunit("new", unit, errmes);
+    bool openok = false;
+    opflpn(unit, "choice.sl4", "old", "unformatted", openok, errmes);
+    ftext form(2);
+    zqflwt("rd", unit, form, errmes);
+    bool ind = false, cum = false, sub = false, arelev = false, lv61 = false;
+    ftext lvhead(4);
+    std::int32_t nsubto = 0, nlevels = 0, totcre = 0;
+    avsl(unit, form.full(), ind, cum, sub, arelev, lv61, lvhead, nsubto, nlevels, totcre, errmes);
+
+    const auto nvar = t.nvar;
+    const std::int32_t mmlist = std::max(t.ncol - nvar + 1, 1);
+    std::vector<ftext> var;
+    for (const std::string& name : t.var) var.emplace_back(15, name);
+    file_list lists[3] = {{"INEX", {}, &t.inex}, {"INND", {}, &t.innd}, {"CMND", {}, &t.cmnd}};
+    for (file_list& l : lists) {
+        l.read = {ints(static_cast<std::size_t>(nvar), 0), 0, ints(static_cast<std::size_t>(mmlist), 0)};
+        rptrd(unit, l.header, true, form.full(), nvar, t.vectle, l.read.counts, l.read.total, mmlist, "MMAXLI",
+              l.read.list, errmes);
+    }
+    const std::size_t ncol = static_cast<std::size_t>(std::max(t.ncol, 1));
+    std::vector<char> bset(ncol, '?');
+    std::vector<char> sset(ncol, '?');
+    ints vord(1, 0);
+    std::int32_t nvch = 0;
+    component_list kept[3];
+    std::int32_t tke[3] = {-1, -1, -1};
+    ftext itbcho(1, "b");
+    ftext itbans(1);
+    ftext indsbt(1);
+    const ints none(1, 0);
+    const std::vector<ftext> no_names(1, ftext(12));
+    const std::vector<char> no_letters(1, ' ');
+    for (const bool report : {true, false}) {
+        for (component_list& k : kept)
+            k = {ints(static_cast<std::size_t>(nvar), -1), -1, ints(static_cast<std::size_t>(mmlist), -1)};
+        chssl4(report, report ? "n" : "a", itbcho, itbans, cum ? "y" : "n", ind ? "y" : "n", indsbt, "a", "kept", "a",
+               "kept", "a", "kept", nvar, mmlist, "MMAXLI", var, t.vectle, nvar, lists[0].read.counts,
+               lists[0].read.total, lists[0].read.list, lists[1].read.counts, lists[1].read.total, lists[1].read.list,
+               lists[2].read.counts, lists[2].read.total, lists[2].read.list, kept[0].counts, kept[0].total,
+               kept[0].list, kept[1].counts, kept[1].total, kept[1].list, kept[2].counts, kept[2].total, kept[2].list,
+               80, static_cast<std::int32_t>(ncol), bset, sset, false, 1, 0, no_names, nvar, t.vcnind, 1, none, false,
+               1, vord, nvch, false, none, no_letters, no_letters, none, 1, no_names, 1, 0, none, none, none, none, 1,
+               0, none, tke[0], tke[1], tke[2], errmes);
+        show("=> itbcho=[" + std::string(itbcho.full()) + "] itbans=[" + std::string(itbans.full()) + "] indsbt=[" +
+             std::string(indsbt.full()) + "]");
+        for (int k = 0; k < 3; ++k) {
+            if (tke[k] == 0) continue;
+            show_list(lists[k].header, kept[k], tke[k]);
+            show(std::string("=> ") + lists[k].header + " kept as on file: " +
+                 (same_list(kept[k], *lists[k].expected) ? "yes" : "no"));
+        }
+    }
+}
+
 const harness::step_table& steps()
 {
     static const harness::step_table table{
@@ -209,12 +304,13 @@ const harness::step_table& steps()
         {"sti", stored_input},
         {"chss", run_chss},
         {"chssl4", run_chssl4},
+        {"file", run_file},
     };
     return table;
 }
 
 harness::registrar choice_action("choice", [](const words& args) -> int {
-    harness::start_fixed_clock();
+    harness::fixed_clock_start();
     return harness::run_steps(steps(), "choice", args);
 });
 

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/ftext.h"
-#include "runctl/zq_time.h"
-
 namespace harness {
 
 using step_words = std::vector<std::string>;
@@ -28,18 +24,6 @@ inline step_words split_step(const std::string& word)
         if (colon == std::string::npos) return parts;
         from = colon + 1;
     }
-}
-
-// A fixed wall clock from the start of the run, so that a run that ends
-// reports no elapsed time.
-inline void start_fixed_clock()
-{
-    static platform::clock::manual_source fixed;
-    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
-    platform::clock::use_source(&fixed);
-    platform::ftext errmes(80);
-    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
-             errmes);
 }
 
 // Runs the steps; 2 for an unknown step name, else 0.
