@@ -14,9 +14,14 @@
 // (action "w") or "-" for no arguments; ROOM the component array's length.
 // "read_values MODE ORDER N1 N2 [STI]": an N1 x N2 array read from the
 // terminal (or replayed from the Stored-input file STI) in ORDER.
+// "hmd MODE TYPE FILE [cf]": the "how much data" statements of FILE, one
+// after another up to the end of the file or a refusal; TYPE "-" lets the
+// reader find the type, else the type expected; "cf" checks coefficients
+// against the model's sets.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@
 #include "harness.h"
 #include "harness_units.h"
 #include "hartext/r7rvtx.h"
+#include "hartext/txhmdf.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
@@ -171,7 +177,54 @@ int read_values_action(const words& args)
     return 0;
 }
 
+std::string joined(std::span<const std::int32_t> values, std::int32_t n)
+{
+    std::string s;
+    for (std::int32_t k = 0; k < n; ++k) s += (k ? " " : "") + std::to_string(values[static_cast<std::size_t>(k)]);
+    return s;
+}
+
+int hmd_action(const words& args)
+{
+    if (args.size() != 3 && args.size() != 4) return 2;
+    start(args[0] == "rec");
+    const harness_model m;
+    const bool cfchk = args.size() == 4 && args[3] == "cf";
+    constexpr std::int32_t text_unit = 64;
+    namespace units = platform::units;
+    harness::take_unit(text_unit);
+    if (units::open(text_unit, {.name = args[2], .status = units::file_status::old, .action = units::file_action::read}) !=
+        units::ios_ok)
+        return show("harness: cannot open " + args[2]), 2;
+    const std::vector<std::int64_t> set_sizes(m.ssz.begin(), m.ssz.end());
+    for (int statement = 0; statement < 20; ++statement) {
+        std::vector<std::int32_t> dimsz(15, 0);
+        std::int32_t numdim = 0, lengthstrings = 0, narg = 0;
+        ftext dattp(1, args[1] == "-" ? " " : args[1]);
+        ftext dftopt(3), header(4), lname(70), csname(12), argstring(40), errmes(80);
+        bool imeof = false, isok = false, hdfnd = false, lnfnd = false, cffnd = false, argfound = false,
+             argok = false;
+        parsed p;
+        txhmdf2(text_unit, dimsz, numdim, args[1] != "-", dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header,
+                lnfnd, lname, cfchk, cffnd, 7, 7, m.stnam, set_sizes, csname, argfound, argok, narg, p.arg, p.arge,
+                argstring, errmes);
+        if (imeof && isok) return show("=> end of the statements"), 0;
+        std::string line = "=> isok=" + flag(isok) + " sizes=(" + joined(dimsz, numdim) + ") type=" + dattp.str() +
+                           " order=" + dftopt.str();
+        if (lengthstrings != 0) line += " length=" + std::to_string(lengthstrings);
+        if (hdfnd) line += " header=[" + std::string(header.full()) + "]";
+        if (lnfnd) line += " longname=[" + lname.str() + "]";
+        if (cffnd) line += " coefficient=" + csname.str();
+        if (argfound) line += " args=" + argstring.str() + " arg=(" + joined(p.arg, narg) + ") argok=" + flag(argok);
+        if (!errmes.is_blank()) line += " errmes=[" + errmes.str() + "]";
+        show(line);
+        if (!isok) return 0;
+    }
+    return 0;
+}
+
 harness::registrar clas_reg("clas", clas_action);
+harness::registrar hmd_reg("hmd", hmd_action);
 harness::registrar read_values_reg("read_values", read_values_action);
 harness::registrar clcmpa_reg("clcmpa", clcmpa_action);
 
