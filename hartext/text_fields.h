@@ -44,4 +44,18 @@ std::string marker_safe(std::string_view text);
 // Writes one line (mode "t") that shows as it stands.
 void write_verbatim_t(std::string_view line);
 
+// Writes one record on a unit as it stands, trailing blanks dropped; NUL
+// bytes are replaced after a notice on the terminal (when notice). line is
+// used as the work space. A failed write stops the run as a write error
+// naming caller.
+void write_unit_record(std::string_view caller, std::int32_t unit, std::string& line, bool notice,
+                       platform::ftext& errmes);
+
+// Writes text the way the message writer's mode "u" does, but as it stands:
+// on a unit other than 0 one record, preceded by an empty record with
+// leading_empty and followed by a record of one blank with trailing_blank;
+// on unit 0 the same lines to the terminal (and log).
+void write_u(std::string_view caller, std::int32_t unit, std::string_view text, bool leading_empty,
+             bool trailing_blank, platform::ftext& errmes);
+
 }  // namespace text_fields
