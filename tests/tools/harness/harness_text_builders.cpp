@@ -17,7 +17,7 @@
 // "write_array FILE ORDER SEP MCPROW FLAGS N1 [N2 ..]": the values 1, 2, ...
 // of an array of those sizes written to FILE by the text array transfer;
 // FLAGS: "u" set and element labels (size 2: REG, 3: COM, 1: COM's element
-// FOOD, else IND), "c" the sizes are arguments of X, "f" fixdim, "n" no
+// FOOD, else IND), FILE "-" the terminal; "c" the sizes are arguments of X, "f" fixdim, "n" no
 // label lines, "s" solutions, "h" a header and long name, "-" none.
 // "read_array MODE FILE ORDER [N1 ..]": an array read back from FILE (its
 // sizes found on the file when none are given) or, FILE "-", from the terminal.
@@ -250,10 +250,13 @@ int write_array_action(const words& args)
     std::vector<float> vect(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)));
     for (std::size_t k = 0; k < vect.size(); ++k) vect[k] = static_cast<float>(k + 1);
     std::vector<float> arr(1);
-    constexpr std::int32_t text_unit = 64;
+    // FILE "-" is the terminal.
+    const std::int32_t text_unit = args[0] == "-" ? 0 : 64;
     namespace units = platform::units;
-    harness::take_unit(text_unit);
-    if (units::open(text_unit, {.name = args[0], .status = units::file_status::replace}) != units::ios_ok) return 2;
+    if (text_unit != 0) {
+        harness::take_unit(text_unit);
+        if (units::open(text_unit, {.name = args[0], .status = units::file_status::replace}) != units::ios_ok) return 2;
+    }
     ftext dftopt(3, args[1]);
     ftext errmes(80);
     bool doneok = false;
@@ -264,7 +267,7 @@ int write_array_action(const words& args)
             has(flags, 'n'), has(flags, 'u'), "X", stn[0], stn[1], stn[2], stn[3], stn[4], stn[5], stn[6], eln[0],
             eln[1], eln[2], eln[3], eln[4], eln[5], eln[6], 7, m.stnam, m.stelst, m.elad, 9, m.stel, true, doneok,
             has(flags, 'h'), "ABCD", "Some long name", errmes);
-    units::close(text_unit);
+    if (text_unit != 0) units::close(text_unit);
     show("=> doneok=" + flag(doneok));
     return 0;
 }
