@@ -239,6 +239,10 @@ next statement_reader::end_of_statement()
     if (!order_given_) r_.dftopt = tf::order_row;
     if (r_.numdim == 0) return refuse_with_help("no sizes were specified");
     if (coefficient_next_) return refuse_with_help("no coefficient name was specified");
+    // Text after the end of a statement is not part of any: a spreadsheet
+    // written with ";" as its separator would otherwise be misread.
+    if (line_.find_first_not_of(' ', pos_ - 1) != std::string::npos)
+        return refuse_with_help("found more text after the ';' that ends the statement");
     if (!r_.cfchk || !r_.argok) return next::accepted;
     return check_coefficient_sizes();
 }
