@@ -51,6 +51,12 @@ const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std
     return nullptr;
 }
 
+std::string trimmed_at_least_one(std::string_view text)
+{
+    const std::string_view t = platform::ftext::trim_right(text);
+    return std::string(t.empty() ? text.substr(0, 1) : t);
+}
+
 std::string marker_safe(std::string_view text)
 {
     std::string safe;

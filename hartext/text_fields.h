@@ -37,6 +37,9 @@ bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmn
 const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
                                   std::span<const platform::ftext> stel, platform::ftext& errmes);
 
+// A text without its trailing blanks, but at least its first character.
+std::string trimmed_at_least_one(std::string_view text);
+
 // The text to hand the message writer for text that must show as it stands
 // (names, lines a user typed): each backslash becomes the writer's marker for
 // one backslash, so that none acts as a marker.

@@ -29,12 +29,6 @@ void internal_stop(std::string_view message, ftext& errmes)
     text_fields::stop_with(routine, message, termination::et_internal, errmes);
 }
 
-std::string trimmed_at_least_one(std::string_view s)
-{
-    const std::string_view t = ftext::trim_right(s);
-    return std::string(t.empty() ? s.substr(0, 1) : t);
-}
-
 // The size text of the first n sizes, such as "4x3" (n below 0: up to the
 // last size that is 0 or greater than 1).
 std::string size_text(std::span<const std::int32_t> sizes, std::int32_t n, ftext& errmes)
@@ -142,10 +136,10 @@ void write_statement(std::int32_t actun, std::string_view rqdtp, std::string_vie
         return internal_stop("E-Unexpected DFTOPT", errmes);
     }
     if (wrhdln) {
-        text += " header \"" + trimmed_at_least_one(wrhead) + "\" longname";
+        text += " header \"" + text_fields::trimmed_at_least_one(wrhead) + "\" longname";
         text.resize(std::min(text.size(), statement_room));
         text_fields::write_u(routine, actun, text, true, false, errmes);
-        text = " \"" + trimmed_at_least_one(wrlnm) + "\" ";
+        text = " \"" + text_fields::trimmed_at_least_one(wrlnm) + "\" ";
     }
     text += tf::end_word;
     text.resize(std::min(text.size(), statement_room));

@@ -35,12 +35,6 @@ struct matrix_call {
     std::span<const ftext> stel;
 };
 
-std::string trimmed_at_least_one(std::string_view s)
-{
-    const std::string_view t = ftext::trim_right(s);
-    return std::string(t.empty() ? s.substr(0, 1) : t);
-}
-
 std::size_t at(std::int32_t k) { return static_cast<std::size_t>(k); }
 
 // The argument list in names, such as (%1,%2,"FOOD").
@@ -76,9 +70,9 @@ std::string filled(std::string line, std::size_t blanks)
 
 void named_line(const matrix_call& c, std::int32_t actun, std::string_view csname, ftext& errmes)
 {
-    const std::string first = "! The matrix " + trimmed_at_least_one(csname) + argument_list(c, errmes) + " ";
-    const std::string rest = " with %1 in " + trimmed_at_least_one(c.stnm[at(c.stn[at(c.rqmap[0])] - 1)].full()) +
-                             " and %2 in " + trimmed_at_least_one(c.stnm[at(c.stn[at(c.rqmap[1])] - 1)].full()) + ".";
+    const std::string first = "! The matrix " + text_fields::trimmed_at_least_one(csname) + argument_list(c, errmes) + " ";
+    const std::string rest = " with %1 in " + text_fields::trimmed_at_least_one(c.stnm[at(c.stn[at(c.rqmap[0])] - 1)].full()) +
+                             " and %2 in " + text_fields::trimmed_at_least_one(c.stnm[at(c.stn[at(c.rqmap[1])] - 1)].full()) + ".";
     std::string line = first + rest;
     if (line.size() > one_line_with_names) {
         text_fields::write_u(routine, actun, first, false, false, errmes);
@@ -127,7 +121,7 @@ void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, s
     if (!usesei) return;
     meln[at(rqmap[0])] = 0;
     meln[at(rqmap[1])] = 0;
-    const std::string label = trimmed_at_least_one(csname) + argument_list(c, errmes);
+    const std::string label = text_fields::trimmed_at_least_one(csname) + argument_list(c, errmes);
     if (label.size() > csexp.len())
         return text_fields::stop_with(routine, "E-CSEXP too short", termination::et_internal, errmes);
     csexp = label;
