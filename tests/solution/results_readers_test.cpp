@@ -57,6 +57,15 @@ sf::model individual7()
     return m;
 }
 
+// The levels model with the levels values of its first variable not on file.
+sf::model levels_flag_n()
+{
+    sf::model m = sf::named_model("levels");
+    m.variables[0].levels = 'n';
+    sf::fill_results(m, 9);
+    return m;
+}
+
 sf::model older_levels()
 {
     sf::model m = sf::named_model("levels");
@@ -109,6 +118,7 @@ std::vector<results_case> cases()
         out.push_back({f + "_levels_lv61", sf::named_model("levels"), form(f), choose(false, true, true)});
         out.push_back({f + "_levels_lv61_percent", sf::named_model("levels"), form(f), choose(false, true, true, true)});
         out.push_back({f + "_levels_older_form", older_levels(), form(f), choose(false, true, true)});
+        out.push_back({f + "_levels_flag_n", levels_flag_n(), form(f), choose(false, true, true)});
         out.push_back({f + "_subsets_individual", sf::named_model("subsets"), form(f), choose(true, true)});
         for (const std::uint32_t seed : {3u, 12u, 21u, 40u}) {
             const sf::model m = sf::random_model(seed);
