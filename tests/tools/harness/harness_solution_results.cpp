@@ -11,6 +11,8 @@
 //                                 lev (levels columns), pct (percentage
 //                                 changes), nsub=N (subtotals on file),
 //                                 mmshck=N (room for shocks)
+//   write|MODEL|FORM|FILE         writes a named model of the fixture builder
+//                                 as a solution file in storage form FORM
 //   tmodel|UNIT|NAME              writes a model identity to the terminal
 //                                 (UNIT 0) or to a new text file NAME
 // Results are printed as "=> ..." lines between the library's terminal text.
@@ -111,6 +113,13 @@ void read_step(const words& w)
     for (std::string line; std::getline(lines, line);) show(line);
 }
 
+void write_step(const words& w)
+{
+    solution_fixture::options o;
+    o.form = w.at(1);
+    solution_fixture::write_solution(solution_fixture::named_model(w.at(0)), o, w.at(2));
+}
+
 void tmodel_step(const words& w)
 {
     std::int32_t unit = std::stoi(w.at(0));
@@ -134,6 +143,7 @@ harness::registrar solres_action("solres", [](const words& args) -> int {
         {"whichc", whichc_step},
         {"read", read_step},
         {"tmodel", tmodel_step},
+        {"write", write_step},
     };
     for (const std::string& word : args) {
         const words parts = split(word, '|');
