@@ -304,7 +304,9 @@ void read_array(const reader_call& c, std::size_t width, const store_run& store,
     std::int64_t nread = 0;
     std::int64_t newst = c.arrst;
     std::int32_t previous = 0;
-    std::vector<std::uint8_t> rec;
+    // One record buffer for all arrays: a large array read again and again
+    // (the columns of a solution file) then costs no fresh pages each time.
+    static std::vector<std::uint8_t> rec;
     for (bool first = true;; first = false) {
         const array_record r = read_one_record(c, width, newst, store, rec);
         tstlei(0, r.nhere, "E 1 210", c.errmes);
