@@ -117,10 +117,10 @@ std::string parse(const std::vector<std::string>& w, command& c)
 
 int main(int argc, char** argv)
 {
-    command c;
-    const std::string why = parse(std::vector<std::string>(argv + 1, argv + argc), c);
-    if (!why.empty()) return usage(why);
     try {
+        command c;
+        const std::string why = parse(std::vector<std::string>(argv + 1, argv + argc), c);
+        if (!why.empty()) return usage(why);
         const sf::model m = c.seeded ? sf::random_model(static_cast<std::uint32_t>(c.seed)) : sf::named_model(c.name);
         sf::write_solution(m, c.options, c.out);
     } catch (const std::exception& e) {

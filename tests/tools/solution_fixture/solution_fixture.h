@@ -231,10 +231,13 @@ bool written(const options& o, std::string_view header);
 
 // ---- models ----------------------------------------------------------------------
 
-// The named models: "tiny" (2 sets, 3 variables one of them a scalar),
-// "sets35" (5 sets, sets 3 and 5 'k' of sizes 4 and 2), "sim" (the bundled
-// example), "levels", "subsets"; see model_names(). Throws
-// std::invalid_argument for another name.
+// The named models (see model_names()): "tiny" (2 sets, 3 variables one of
+// them a scalar), "sets35" (5 sets, sets 3 and 5 'k' of sizes 4 and 2),
+// "sim" (the bundled example: 4 sets, a subset, 6 variables, totals and 2
+// subtotals), "levels" (LV61 levels of two variables), "levels_old" (levels
+// as the three subtotals of STLS), "subsets" (subsets with offsets and maps,
+// a set of size 0, 7 arguments, 7 individual columns, the stored text NCVR).
+// Throws std::invalid_argument for another name.
 model named_model(std::string_view name);
 std::vector<std::string> model_names();
 

@@ -125,6 +125,9 @@ model sim()
     m.description = {"Sales tax cut on agriculture and services", "Exports of manufactures held at base"};
     m.subtotals = {{"Tax on agriculture", {{}, {}, {}, {1}, {}, {}}, {}}, {"Tax on services", {{}, {}, {}, {3}, {}, {}}, {}}};
     fill_results(m, 2024);
+    // The two shocks are the whole experiment: the totals are the sums of the subtotals.
+    m.shocks = {-10.0f, -5.0f};
+    for (std::size_t k = 0; k < m.cums.size(); ++k) m.cums[k] = m.subtotals[0].values[k] + m.subtotals[1].values[k];
     return m;
 }
 
@@ -137,6 +140,18 @@ model levels()
     m.levels = true;
     m.cina = "yn";
     fill_results(m, 7);
+    return m;
+}
+
+// Levels in the older form: the three subtotals of STLS, no LV61.
+model levels_old()
+{
+    model m = tiny();
+    for (auto& v : m.variables) v.levels = 'y';
+    m.levels = true;
+    m.lv61 = false;
+    m.cina = "bn";
+    fill_results(m, 8);
     return m;
 }
 
@@ -153,8 +168,9 @@ model subsets()
     close_model(m, [](std::size_t v, std::int32_t c) { return v == 2 && c > 8; },
                 [](std::size_t, std::int32_t c) { return c == 9; });
     m.cina = "yy";
-    m.inex = {{}, {}, {9, 12}};
+    m.inex = {{}, {}, {9, 10, 11, 12, 13, 14, 15}};
     m.innd = {{2, 4}, {}, all_of(8)};
+    m.ncvr = {"abc", "", "de"};
     fill_results(m, 11);
     return m;
 }
@@ -166,6 +182,7 @@ const std::map<std::string, std::function<model()>>& named()
         {"sets35", [] { model m = sets35(); fill_results(m, 35); return m; }},
         {"sim", sim},
         {"levels", levels},
+        {"levels_old", levels_old},
         {"subsets", subsets},
     };
     return table;

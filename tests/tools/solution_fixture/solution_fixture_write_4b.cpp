@@ -7,6 +7,7 @@
 #include "tools/solution_fixture/solution_fixture_write.h"
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace solution_fixture {
@@ -28,43 +29,64 @@ void put_f32(std::string& out, float v)
     put_i32(out, static_cast<std::int32_t>(u));
 }
 
+// The records go to the file through a buffer of about a megabyte, so that
+// large models are written without holding the whole file.
 class seq_file {
 public:
-    explicit seq_file(const options& o) : o_(o) {}
+    seq_file(const options& o, const std::filesystem::path& path)
+        : o_(o), path_(path), out_(path, std::ios::binary | std::ios::trunc)
+    {
+        if (!out_) throw std::runtime_error("cannot write " + path.string());
+    }
+    void finish()
+    {
+        flush();
+        out_.close();
+        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+    }
 
     // Starts a header; the header and all its records are dropped when the
     // options leave it out.
-    void name(std::string_view header)
+    seq_file& name(std::string_view header)
     {
         on_ = written(o_, header);
         record(std::string(header));
+        return *this;
     }
     void record(const std::string& payload)
     {
-        if (on_) bytes_ += framed(payload);
+        if (!on_) return;
+        bytes_ += framed(payload);
+        if (bytes_.size() >= buffer_size) flush();
     }
     void count(std::int32_t n) { record(with_prefix({n})); }
     void position(std::int32_t variable, std::int32_t component) { record(with_prefix({variable, component})); }
 
-    void strings(const std::vector<std::string>& values, std::size_t len)
+    seq_file& strings(const std::vector<std::string>& values, std::size_t len)
     {
-        array(values.size(), [&](std::string& out, std::size_t k) { out += fixed(values[k], len); });
+        return array(values.size(), [&](std::string& out, std::size_t k) { out += fixed(values[k], len); });
     }
-    void letters(const std::string& values)
+    seq_file& letters(const std::string& values)
     {
-        array(values.size(), [&](std::string& out, std::size_t k) { out.push_back(values[k]); });
+        return array(values.size(), [&](std::string& out, std::size_t k) { out.push_back(values[k]); });
     }
-    void integers(const std::vector<std::int32_t>& values)
+    seq_file& integers(const std::vector<std::int32_t>& values)
     {
-        array(values.size(), [&](std::string& out, std::size_t k) { put_i32(out, values[k]); });
+        return array(values.size(), [&](std::string& out, std::size_t k) { put_i32(out, values[k]); });
     }
-    void reals(const std::vector<float>& values)
+    seq_file& reals(const std::vector<float>& values)
     {
-        array(values.size(), [&](std::string& out, std::size_t k) { put_f32(out, values[k]); });
+        return array(values.size(), [&](std::string& out, std::size_t k) { put_f32(out, values[k]); });
     }
-    const std::string& bytes() const { return bytes_; }
-
 private:
+    static constexpr std::size_t buffer_size = 1 << 20;
+
+    void flush()
+    {
+        out_.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        bytes_.clear();
+    }
+
     static std::string with_prefix(std::initializer_list<std::int32_t> values)
     {
         std::string out(prefix);
@@ -73,7 +95,7 @@ private:
     }
 
     template <class Put>
-    void array(std::size_t total, Put put)
+    seq_file& array(std::size_t total, Put put)
     {
         const std::size_t per = o_.items_per_record > 0 ? static_cast<std::size_t>(o_.items_per_record)
                                                         : std::max<std::size_t>(total, 1);
@@ -87,9 +109,12 @@ private:
             next += here;
             record(rec);
         }
+        return *this;
     }
 
     const options& o_;
+    std::filesystem::path path_;
+    std::ofstream out_;
     bool on_ = true;
     std::string bytes_;
 };
@@ -102,28 +127,20 @@ void write_description(seq_file& f, const model& m, const expected_tables& t)
     put_i32(modl, m.model_version);
     modl += fixed(m.model_id, 60);
     f.record(modl);
-    f.name("VDSC");
-    f.strings(m.description, 79);
-    f.name("VARS");
-    f.strings(t.var, 15);
+    f.name("VDSC").strings(m.description, 79);
+    f.name("VARS").strings(t.var, 15);
     f.integers(t.vectle);
-    f.name("VCNA");
-    f.integers(t.vcnind);
-    f.name("VCAR");
-    f.integers(t.vcstn);
-    f.name("VCLB");
-    f.strings(t.vclb, 80);
-    f.name("VCST");
-    f.letters(t.vcstat);
-    f.name("VCTP");
-    f.letters(t.vctp);
+    f.name("VCNA").integers(t.vcnind);
+    f.name("VCAR").integers(t.vcstn);
+    f.name("VCLB").strings(t.vclb, 80);
+    f.name("VCST").letters(t.vcstat);
+    f.name("VCTP").letters(t.vctp);
 }
 
 void write_elements(seq_file& f, const model& m, const options& o, const expected_tables& t)
 {
     if (o.stel) {
-        f.name("STEL");
-        f.strings(t.stel, 12);
+        f.name("STEL").strings(t.stel, 12);
         return;
     }
     for (std::size_t i = 0; i < m.sets.size(); ++i) {
@@ -138,31 +155,23 @@ void write_elements(seq_file& f, const model& m, const options& o, const expecte
 
 void write_sets(seq_file& f, const model& m, const options& o, const expected_tables& t)
 {
-    f.name("STNM");
-    f.strings(t.stnam, 12);
-    f.name("STSZ");
-    f.integers(t.ssz);
-    f.name("STLB");
-    f.strings(t.stlb, 80);
-    f.name("ELST");
-    f.letters(t.stelst);
+    f.name("STNM").strings(t.stnam, 12);
+    f.name("STSZ").integers(t.ssz);
+    f.name("STLB").strings(t.stlb, 80);
+    f.name("ELST").letters(t.stelst);
     if (o.elad) {
-        f.name("ELAD");
-        f.integers(t.elad);
+        f.name("ELAD").integers(t.elad);
     }
     write_elements(f, m, o, t);
-    f.name("STTP");
-    f.letters(t.sttp);
+    f.name("STTP").letters(t.sttp);
     f.name("SSI1");
     for (const auto* v : {&t.ssltsn, &t.ssbgsn, &t.ssios, &t.ssmpst}) f.integers(*v);
-    f.name("SSMP");
-    f.integers(t.ssmp);
+    f.name("SSMP").integers(t.ssmp);
 }
 
 void write_list(seq_file& f, std::string_view header, const component_list& l)
 {
-    f.name(header);
-    f.integers(l.numcom);
+    f.name(header).integers(l.numcom);
     f.integers(l.list);
 }
 
@@ -215,18 +224,14 @@ void write_individual(seq_file& f, const model& m, const expected_tables& t)
 
 void write_levels(seq_file& f, const model& m, const options& o, const expected_tables& t)
 {
-    f.name("LVOK");
-    f.letters(t.vclvc1);
+    f.name("LVOK").letters(t.vclvc1);
     if (m.lv61) {
-        f.name("LV61");
-        f.letters("y");
+        f.name("LV61").letters("y");
         f.name("STLV");
         write_blocks(f, m, o, t, levels_blocks(m));
     }
-    f.name("LEVB");
-    f.reals(m.pre);
-    f.name("LEVA");
-    f.reals(m.post);
+    f.name("LEVB").reals(m.pre);
+    f.name("LEVA").reals(m.post);
 }
 
 void write_stored_text(seq_file& f, const std::vector<std::string>& lines)
@@ -255,8 +260,7 @@ void write_results(seq_file& f, const model& m, const options& o, const expected
     }
     if (m.cina.size() > 1 && m.cina[1] == 'y') write_individual(f, m, t);
     if (m.levels) write_levels(f, m, o, t);
-    f.name("LINS");
-    f.reals(t.linear);
+    f.name("LINS").reals(t.linear);
     if (!m.ncvr.empty()) write_stored_text(f, m.ncvr);
 }
 
@@ -265,16 +269,15 @@ void write_results(seq_file& f, const model& m, const options& o, const expected
 void write_4b(const model& m, const options& o, const std::filesystem::path& path)
 {
     const expected_tables t = expect(m, o);
-    seq_file f(o);
+    seq_file f(o, path);
     if (o.xxwt) {
-        f.name("XXWT");
-        f.strings({"4b"}, 2);
+        f.name("XXWT").strings({"4b"}, 2);
     }
     write_description(f, m, t);
     write_sets(f, m, o, t);
     write_lists(f, m, o, t);
     write_results(f, m, o, t);
-    write_all(path, f.bytes());
+    f.finish();
 }
 
 }  // namespace solution_fixture

@@ -75,27 +75,33 @@ public:
     void integers(std::string_view header, const std::vector<std::int32_t>& values, std::int32_t rows,
                   std::int32_t cols, std::string_view lname)
     {
-        if (!written(o_, header)) return;
         std::vector<std::int32_t> arr = values;
         arr.resize(static_cast<std::size_t>(std::max(rows * cols, 1)), 0);
-        putis(unit_, header, arr, std::max(rows, 1), std::max(cols, 1), 1, 1, rows, cols, lname, errmes_);
+        matrix(header, 'i', data_container_types::data_array::int4(arr), rows, cols, lname);
     }
     void column(std::string_view header, const std::vector<std::int32_t>& values, std::string_view lname)
     {
         integers(header, values, static_cast<std::int32_t>(values.size()), 1, lname);
     }
-    // A 2-dimensional real header (2R), written from a copy that the header
-    // lets go of once it is on file.
     void reals(std::string_view header, const std::vector<float>& values, std::int32_t rows, std::int32_t cols,
                std::string_view lname)
     {
-        if (!written(o_, header)) return;
         std::vector<float> arr = values;
         arr.resize(static_cast<std::size_t>(std::max(rows * cols, 1)), 0.0f);
+        matrix(header, 'r', data_container_types::data_array::real4(arr), rows, cols, lname);
+    }
+
+private:
+    // A 2-dimensional header (2I or 2R, also of no rows or columns) built in
+    // the unit's index and written; it lets go of the caller's array once on file.
+    void matrix(std::string_view header, char type, const data_container_types::data_array& array, std::int32_t rows,
+                std::int32_t cols, std::string_view lname)
+    {
+        if (!written(o_, header)) return;
         data_container_types::set_data_args args;
-        args.array = data_container_types::data_array::real4(arr);
+        args.array = array;
         args.data_dim = {rows, cols};
-        create_header_methods::set_header_data_obj(unit_, header, 'r', std::nullopt, args);
+        create_header_methods::set_header_data_obj(unit_, header, type, std::nullopt, args);
         m_str::str sub;
         create_header_methods::set_header_lname_via_hname(unit_, header, lname, sub);
         create_header_methods::add_header_friend(unit_, header, m_str::str("DATA"), sub);
@@ -103,7 +109,6 @@ public:
         har_classic::release_caller_array(unit_, header);
     }
 
-private:
     const options& o_;
     std::int32_t unit_ = 0;
     ftext errmes_{80};
