@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hartext/text_test_util.h"
+#include "results_models.h"
 #include "platform/fp_flags.h"
 #include "solution/rptrd.h"
 #include "solution/sl4_records.h"
@@ -23,6 +24,9 @@
 namespace {
 
 namespace sf = solution_fixture;
+using results_models::choose;
+using results_models::form;
+using results_models::individual7;
 using platform::ftext;
 
 class results_stops : public hartext_tests::fresh_state {
@@ -36,25 +40,7 @@ public:
     }
 };
 
-sf::options form(const std::string& f, std::int32_t nsub1 = 1, std::int32_t nper = 1)
-{
-    sf::options o;
-    o.form = f;
-    o.nsub1 = nsub1;
-    o.nper = nper;
-    return o;
-}
 
-sf::model individual7()
-{
-    sf::model m = sf::named_model("sim");
-    m.cina = "yy";
-    m.subtotals.clear();
-    m.inex = {{1, 2}, {}, {4}, {1, 2, 3}, {1}, {}};
-    m.innd = {{3, 4, 5}, {}, {1, 2, 3}, {}, {1, 2}, {1}};
-    sf::fill_results(m, 77);
-    return m;
-}
 
 sf::model subtotals3()
 {
@@ -99,14 +85,6 @@ void set_int_at(const std::filesystem::path& path, const std::string& header, st
     patch(path, header, [&](std::vector<std::string>& own) { std::memcpy(own.front().data() + at, &value, 4); });
 }
 
-sf::column_choice columns(bool individual, bool totals, bool getlev = false)
-{
-    sf::column_choice c;
-    c.individual = individual;
-    c.totals = totals;
-    c.getlev = getlev;
-    return c;
-}
 
 struct stop_case {
     std::string name;
@@ -128,16 +106,16 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
              m.cina = "sn";
              return t.write(m, form("ha"));
          },
-         columns(false, true, true), {}, "E-Unexpected CUMANS when GETLEV is true", "RDSSL4", 4},
+         choose(false, true, true), {}, "E-Unexpected CUMANS when GETLEV is true", "RDSSL4", 4},
         {"more shocks than room", [](results_stops& t) { return t.write(sf::named_model("sim"), form("4b")); },
-         columns(false, false), {.mmshck = 1}, "E-TSHOCK not large enough", "GetShockInfo", 4},
+         choose(false, false), {.mmshck = 1}, "E-TSHOCK not large enough", "GetShockInfo", 4},
         {"ha columns per array 0",
          [](results_stops& t) {
              const auto p = t.write(individual7(), form("ha", 1, 3));
              set_int_from_end(p, "INC1", 8, 0);
              return p;
          },
-         columns(true, false), {}, "E-Count out of range in header \"INC1\"", "RDSSL4", 1},
+         choose(true, false), {}, "E-Count out of range in header \"INC1\"", "RDSSL4", 1},
         {"ha INC1 of another shape",
          [](results_stops& t) {
              const auto p = t.write(individual7(), form("ha", 1, 3));
@@ -152,39 +130,39 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
              sf::write_all(p, sf::with_replacements(sf::read_all(p), {{"INC1", uval}}));
              return p;
          },
-         columns(true, false), {}, "E-Header \"INC1\" is 1x1, expected 3x1", "RDSSL4", 1},
+         choose(true, false), {}, "E-Header \"INC1\" is 1x1, expected 3x1", "RDSSL4", 1},
         {"ha subtotals per array 0",
          [](results_stops& t) {
              const auto p = t.write(subtotals3(), form("ha", 3));
              set_int_from_end(p, "NS1A", 4, 0);
              return p;
          },
-         columns(false, true), {}, "E-Count out of range in header \"NS1A\"", "RDSSL4", 1},
+         choose(false, true), {}, "E-Count out of range in header \"NS1A\"", "RDSSL4", 1},
         {"ha negative list length",
          [](results_stops& t) {
              const auto p = t.write(subtotals3(), form("ha", 3));
              set_int_from_end(p, "STNL", 4, -1);
              return p;
          },
-         columns(false, true), {}, "E-Count out of range in header \"STNL\"", "RDSSL4", 1},
+         choose(false, true), {}, "E-Count out of range in header \"STNL\"", "RDSSL4", 1},
         {"ha list length past the lists",
          [](results_stops& t) {
              const auto p = t.write(subtotals3(), form("ha", 3));
              set_int_from_end(p, "STNL", 4, 1000);
              return p;
          },
-         columns(false, true), {}, "E-Count out of range in header \"STNL\"", "RDSSL4", 1},
+         choose(false, true), {}, "E-Count out of range in header \"STNL\"", "RDSSL4", 1},
         {"4b negative individual count",
          [](results_stops& t) {
              const auto p = t.write(individual7(), form("4b"));
              set_int_at(p, "INDS", 4, -1);
              return p;
          },
-         columns(true, false), {}, "E-Count out of range in header \"INDS\"", "RDSSL4", 1},
+         choose(true, false), {}, "E-Count out of range in header \"INDS\"", "RDSSL4", 1},
         {"ha individual columns kept partly",
          [](results_stops& t) { return t.write(individual7(), form("ha", 1, 3)); },
          [] {
-             sf::column_choice c = columns(true, false);
+             sf::column_choice c = choose(true, false);
              c.kept_inex = {{2}, {}, {}, {}, {}, {}};
              return c;
          }(),
@@ -192,7 +170,7 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
         {"4b individual column not on file",
          [](results_stops& t) { return t.write(individual7(), form("4b")); },
          [] {
-             sf::column_choice c = columns(true, false);
+             sf::column_choice c = choose(true, false);
              c.kept_inex = {{5}, {}, {}, {}, {}, {}};
              return c;
          }(),
@@ -206,15 +184,15 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
              });
              return p;
          },
-         columns(false, false), {}, "E-Problem getting model version number", "RMODEL", 4},
+         choose(false, false), {}, "E-Problem getting model version number", "RMODEL", 4},
         {"levels letters cb", [](results_stops& t) { return t.write(sf::named_model("levels"), form("ha")); },
-         columns(false, false), {.levels_letters = "cb"}, "E-Unexpected WHICH when THIS=c: cb", "RDLSL4", 4},
+         choose(false, false), {.levels_letters = "cb"}, "E-Unexpected WHICH when THIS=c: cb", "RDLSL4", 4},
         {"levels letters bc", [](results_stops& t) { return t.write(sf::named_model("levels"), form("4b")); },
-         columns(false, false), {.levels_letters = "bc"}, "E-Unexpected WHICH when THIS=c: bc", "RDLSL4", 4},
+         choose(false, false), {.levels_letters = "bc"}, "E-Unexpected WHICH when THIS=c: bc", "RDLSL4", 4},
         {"levels letters bL", [](results_stops& t) { return t.write(sf::named_model("levels"), form("ha")); },
-         columns(false, false), {.levels_letters = "bL"}, "E-Unexpected L pos", "RDLSL4", 4},
+         choose(false, false), {.levels_letters = "bL"}, "E-Unexpected L pos", "RDLSL4", 4},
         {"levels letter q", [](results_stops& t) { return t.write(sf::named_model("levels"), form("4b")); },
-         columns(false, false), {.levels_letters = "q"}, "E-Unexpected ch in WHICH", "RDLSL4", 4},
+         choose(false, false), {.levels_letters = "q"}, "E-Unexpected ch in WHICH", "RDLSL4", 4},
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +207,7 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
 TEST_F(results_stops, posvc_names_what_it_did_not_find)
 {
     const auto path = write(individual7(), form("4b"));
-    sf::column_choice c = columns(true, false);
+    sf::column_choice c = choose(true, false);
     c.kept_inex = {{5}, {}, {}, {}, {}, {}};
     const sf::model m = individual7();
     const auto r = hartext_tests::run([&] { sf::read_results(path, c, &m); });
@@ -261,7 +239,7 @@ TEST_F(results_stops, experiment_answers_and_shocks)
         for (const std::string f : {"ha", "4b"}) {
             const auto path = write(m, form(f));
             sf::results_read r;
-            const auto run = hartext_tests::run([&] { r = sf::read_results(path, columns(false, false)); });
+            const auto run = hartext_tests::run([&] { r = sf::read_results(path, choose(false, false)); });
             ASSERT_EQ(run.code, -1) << run.out;
             EXPECT_EQ(r.cina, a.cina);
             const sf::expected_tables t = sf::expect(m, form(f));
@@ -277,7 +255,7 @@ TEST_F(results_stops, experiment_answers_and_shocks)
     for (const std::string f : {"ha", "4b"}) {
         const auto path = write(none, form(f));
         sf::results_read r;
-        const auto run = hartext_tests::run([&] { r = sf::read_results(path, columns(false, false)); });
+        const auto run = hartext_tests::run([&] { r = sf::read_results(path, choose(false, false)); });
         ASSERT_EQ(run.code, -1) << run.out;
         EXPECT_EQ(r.tables.shck.numcom, std::vector<std::int32_t>(6, 0)) << f;
         EXPECT_EQ(r.tables.tshock, 0) << f;
@@ -312,7 +290,7 @@ TEST_F(results_stops, change_letter_alone_leaves_changes_then_post_levels)
         const auto path = write(m, form(f));
         sf::results_read r;
         const auto run =
-            hartext_tests::run([&] { r = sf::read_results(path, columns(false, false), nullptr, {.levels_letters = "c"}); });
+            hartext_tests::run([&] { r = sf::read_results(path, choose(false, false), nullptr, {.levels_letters = "c"}); });
         ASSERT_EQ(run.code, -1) << run.out;
         const std::size_t n = m.pre.size();
         ASSERT_GE(r.lbac.size(), 2 * n);
@@ -366,7 +344,7 @@ TEST_F(results_stops, lists_out_of_order_warn_and_are_used)
     for (const std::string f : {"ha", "4b"}) {
         const auto path = write(m, form(f));
         sf::results_read r;
-        const auto run = hartext_tests::run([&] { r = sf::read_results(path, columns(false, false)); });
+        const auto run = hartext_tests::run([&] { r = sf::read_results(path, choose(false, false)); });
         ASSERT_EQ(run.code, -1) << run.out;
         EXPECT_EQ(r.tables.shck.list, (std::vector<std::int32_t>{3, 1}));
         const auto from = run.out.find(" %%WARNING IN RPTRD");
