@@ -1,6 +1,7 @@
 #include "har/seq_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -333,6 +334,11 @@ template <class T>
 store_run numbers_into(std::span<T> arr)
 {
     return [arr](std::size_t first, const std::uint8_t* bytes, std::size_t count) {
+        // The file's little-endian words are the host's own: one copy of the run.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (count > 0) std::memcpy(&arr[first], bytes, 4 * count);
+            return;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             std::uint32_t bits = 0;
             for (std::size_t b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(bytes[4 * k + b]) << (8 * b);
