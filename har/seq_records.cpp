@@ -171,7 +171,10 @@ bool reading_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext&
         const int ios = units::read_record(unit, first.data(), first.size());
         // A unit already past its end counts as at the end.
         if (ios < 0 || ios == units::ios_past_end_of_file) {
-            if (cache != nullptr && ios < 0) cache->complete = true;
+            if (cache != nullptr && ios < 0) {
+                cache->complete = true;
+                cache->marks.shrink_to_fit();
+            }
             return false;
         }
         if (ios > 0) {

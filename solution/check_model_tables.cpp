@@ -1,5 +1,6 @@
 #include "solution/check_model_tables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/termination.h"
@@ -38,8 +39,11 @@ void check_model_tables(std::int32_t nvar, std::span<const ftext> var, std::span
     const zq_callinfo::scope trace("CHECK_MODEL_TABLES");
     errmes.blank();
     if (!vcalav || !stav) return;
+    const auto n = static_cast<std::size_t>(std::max(nvar, 0));
+    if (var.size() < n || vectle.size() < n || vcnind.size() < n || ssz.size() < static_cast<std::size_t>(std::max(numst, 0)))
+        sl4::stop(routine, "E-Tables smaller than their counts", termination::et_internal);
     std::size_t next = 0;
-    for (std::size_t v = 0; v < static_cast<std::size_t>(std::max(nvar, 0)); ++v) {
+    for (std::size_t v = 0; v < n; ++v) {
         const auto n = static_cast<std::size_t>(vcnind[v]);
         if (next + n > vcstn.size()) sl4::stop(routine, "E-Set number out of range in header \"VCAR\"", et_message);
         const std::span<const std::int32_t> sets = vcstn.subspan(next, n);

@@ -69,38 +69,17 @@ bool read_4b(subset_tables& t)
     return true;
 }
 
-// One column of integers into arr; returns its rows.
-std::int32_t read_ha_vector(const subset_tables& t, std::string_view header, std::span<std::int32_t> arr,
-                            std::int32_t dimarr, std::string_view column_problem)
-{
-    std::int32_t nrread = 0;
-    std::int32_t ncread = 0;
-    ftext lname(70);
-    ftext errmes(80);
-    getivn(t.lunit, header, arr, dimarr, 1, nrread, ncread, lname, errmes);
-    sl4::stop_on_error(routine, errmes);
-    if (ncread != 1) sl4::stop(routine, column_problem, et_internal);
-    return nrread;
-}
-
 void read_ha(subset_tables& t)
 {
     std::vector<ftext> types = sl4::letters(t.mmnst);
-    std::int32_t count = 0;
-    std::int32_t chl = 0;
-    ftext lname(70);
-    ftext errmes(80);
-    getcvn(t.lunit, "STTP", types, t.mmnst, 1, count, chl, lname, errmes);
-    sl4::stop_on_error(routine, errmes);
-    if (chl != 1) sl4::stop(routine, "E-NCRead problem for STTP", et_internal);
-    store_types(t, types, count);
-    t.numss = read_ha_vector(t, "SSLS", t.ssltsn, t.mmnss, "E-NCRead problem for SSLTSN");
+    store_types(t, types, sl4::read_ha_strings(routine, t.lunit, "STTP", types, t.mmnst, 1, "E-NCRead problem for STTP"));
+    t.numss = sl4::read_ha_vector(routine, t.lunit, "SSLS", t.ssltsn, t.mmnss, "E-NCRead problem for SSLTSN");
     check_set_numbers(t, t.ssltsn, "SSLS");
     sl4::read_ha_column(routine, t.lunit, "SSBS", t.numss, t.ssbgsn, t.mmnss);
     check_set_numbers(t, t.ssbgsn, "SSBS");
     sl4::read_ha_column(routine, t.lunit, "SSIO", t.numss, t.ssios, t.mmnss);
     sl4::read_ha_column(routine, t.lunit, "SSMS", t.numss, t.ssmpst, t.mmnss);
-    t.nssmp = read_ha_vector(t, "SSMP", t.ssmp, t.dssmp, "E-NCRead problem for SSMP");
+    t.nssmp = sl4::read_ha_vector(routine, t.lunit, "SSMP", t.ssmp, t.dssmp, "E-NCRead problem for SSMP");
 }
 
 }  // namespace

@@ -56,12 +56,7 @@ bool read_status(set_tables& t)
         if (!sl4::find_4b(t.lunit, "ELST")) return false;
         count = sl4::read_4b_strings(t.lunit, t.mmnst, t.dname, status);
     } else {
-        std::int32_t chl = 0;
-        ftext lname(70);
-        ftext errmes(80);
-        getcvn(t.lunit, "ELST", status, t.mmnst, 1, count, chl, lname, errmes);
-        sl4::stop_on_error(routine, errmes);
-        if (chl != 1) sl4::stop(routine, "E-NCRead problem", et_internal);
+        count = sl4::read_ha_strings(routine, t.lunit, "ELST", status, t.mmnst, 1, "E-NCRead problem");
     }
     if (count != t.numst) sl4::stop(routine, "N1 /= NUMST", et_internal);
     sl4::copy_letters(status, t.numst, t.stelst);

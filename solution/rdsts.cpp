@@ -25,27 +25,12 @@ bool read_4b(std::int32_t lunit, std::int32_t mmnst, std::string_view dname, std
     return true;
 }
 
-// A character header of strings that must be length long; returns their number.
-std::int32_t read_ha_strings(std::int32_t lunit, std::string_view header, std::span<ftext> arr, std::int32_t mmnst,
-                             std::int32_t length, std::string_view length_problem)
-{
-    std::int32_t nsread = 0;
-    std::int32_t chl = 0;
-    ftext lname(70);
-    ftext errmes(80);
-    getcvn(lunit, header, arr, mmnst, 1, nsread, chl, lname, errmes);
-    sl4::stop_on_error("RDSTS", errmes);
-    if (chl != length) sl4::stop("RDSTS", length_problem, et_internal);
-    return nsread;
-}
-
 void read_ha(std::int32_t lunit, std::int32_t mmnst, std::int32_t& numst, std::span<ftext> stnam,
              std::span<std::int32_t> stsz, std::span<ftext> stlb)
 {
-    numst = read_ha_strings(lunit, "STNM", stnam, mmnst, 12, "E-NCRead/LLST problem");
+    numst = sl4::read_ha_strings("RDSTS", lunit, "STNM", stnam, mmnst, 12, "E-NCRead/LLST problem");
     sl4::read_ha_column("RDSTS", lunit, "SSZ ", numst, stsz, mmnst);
-    sl4::expect_strings("RDSTS", lunit, "STLB", numst);
-    if (read_ha_strings(lunit, "STLB", stlb, mmnst, 80, "E-NCRead/LLABEL problem") != numst)
+    if (sl4::read_ha_strings("RDSTS", lunit, "STLB", stlb, mmnst, 80, "E-NCRead/LLABEL problem") != numst)
         sl4::stop("RDSTS", "N1 /= NUMST", et_internal);
 }
 

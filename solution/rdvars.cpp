@@ -27,12 +27,7 @@ void read_4b(std::int32_t unit, std::int32_t mmvnme, std::string_view name1, std
 void read_ha(std::int32_t unit, std::int32_t mmvnme, std::int32_t& nvar, std::span<ftext> var,
              std::span<std::int32_t> vectle)
 {
-    std::int32_t chl = 0;
-    ftext lname(70);
-    ftext errmes(80);
-    getcvn(unit, "VARS", var, mmvnme, 1, nvar, chl, lname, errmes);
-    sl4::stop_on_error("RDVARS", errmes);
-    if (chl != 15) sl4::stop("RDVARS", "E-NCRead/LLVC problem", et_internal);
+    nvar = sl4::read_ha_strings("RDVARS", unit, "VARS", var, mmvnme, 15, "E-NCRead/LLVC problem");
     sl4::read_ha_column("RDVARS", unit, "VNCP", nvar, vectle, mmvnme);
 }
 

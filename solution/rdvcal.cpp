@@ -45,26 +45,12 @@ bool read_4b(std::int32_t lunit, std::int32_t mmnvc, std::string_view dname1, st
     return true;
 }
 
-// One column of integers into arr; returns its rows.
-std::int32_t read_ha_vector(std::int32_t lunit, std::string_view header, std::span<std::int32_t> arr,
-                            std::int32_t dimarr, std::string_view column_problem)
-{
-    std::int32_t nrread = 0;
-    std::int32_t ncread = 0;
-    ftext lname(70);
-    ftext errmes(80);
-    getivn(lunit, header, arr, dimarr, 1, nrread, ncread, lname, errmes);
-    sl4::stop_on_error("RDVCAL", errmes);
-    if (ncread != 1) sl4::stop("RDVCAL", column_problem, et_internal);
-    return nrread;
-}
-
 void read_ha(std::int32_t lunit, std::int32_t mmnvc, std::int32_t& numvc, std::span<std::int32_t> vcnind,
              std::int32_t dvcstn, std::span<std::int32_t> vcstn, std::span<ftext> vclb)
 {
-    numvc = read_ha_vector(lunit, "VCNA", vcnind, mmnvc, "E-NCRead problem for VCNIND");
+    numvc = sl4::read_ha_vector("RDVCAL", lunit, "VCNA", vcnind, mmnvc, "E-NCRead problem for VCNIND");
     check_argument_counts(numvc, vcnind);
-    read_ha_vector(lunit, "VCAR", vcstn, dvcstn, "E-NCRead problem for VCSTN");
+    sl4::read_ha_vector("RDVCAL", lunit, "VCAR", vcstn, dvcstn, "E-NCRead problem for VCSTN");
     sl4::expect_strings("RDVCAL", lunit, "VCLB", numvc);
     ftext lname(70);
     ftext errmes(80);

@@ -183,7 +183,10 @@ void expect_strings(std::string_view routine, std::int32_t unit, std::string_vie
     if (!has_header(unit, header)) return;
     const ha_shape shape = shape_of(unit, header);
     if (shape.dims[0] == expected) return;
-    wrong_size(routine, header, std::to_string(shape.dims[0]) + " strings", std::to_string(expected) + " strings");
+    stop(routine,
+         "E-Header " + quoted(header) + " has " + std::to_string(shape.dims[0]) + " string(s), expected " +
+             std::to_string(expected),
+         et_message);
 }
 
 void read_ha_column(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected,
@@ -194,6 +197,33 @@ void read_ha_column(std::string_view routine, std::int32_t unit, std::string_vie
     ftext errmes = work_errmes();
     getimc(unit, header, arr, rdim, 1, expected, 1, lname, errmes);
     stop_on_error(routine, errmes);
+}
+
+std::int32_t read_ha_vector(std::string_view routine, std::int32_t unit, std::string_view header,
+                            std::span<std::int32_t> arr, std::int32_t dimarr, std::string_view column_problem)
+{
+    std::int32_t nrread = 0;
+    std::int32_t ncread = 0;
+    ftext lname(70);
+    ftext errmes = work_errmes();
+    getivn(unit, header, arr, dimarr, 1, nrread, ncread, lname, errmes);
+    stop_on_error(routine, errmes);
+    if (ncread != 1) stop(routine, column_problem, termination::et_internal);
+    return nrread;
+}
+
+std::int32_t read_ha_strings(std::string_view routine, std::int32_t unit, std::string_view header,
+                             std::span<ftext> arr, std::int32_t dimarr, std::int32_t length,
+                             std::string_view length_problem)
+{
+    std::int32_t nsread = 0;
+    std::int32_t chl = 0;
+    ftext lname(70);
+    ftext errmes = work_errmes();
+    getcvn(unit, header, arr, dimarr, 1, nsread, chl, lname, errmes);
+    stop_on_error(routine, errmes);
+    if (length > 0 && chl != length) stop(routine, length_problem, termination::et_internal);
+    return nsread;
 }
 
 std::int32_t ha_items(std::string_view routine, std::int32_t unit, std::string_view header)
@@ -220,6 +250,37 @@ void copy_letters(std::span<const ftext> from, std::int32_t n, std::span<char> o
 {
     for (std::int32_t k = 0; k < n && static_cast<std::size_t>(k) < from.size() && static_cast<std::size_t>(k) < out.size(); ++k)
         out[static_cast<std::size_t>(k)] = from[static_cast<std::size_t>(k)].first();
+}
+
+}  // namespace sl4_headers
+
+namespace sl4_headers {
+
+bool read_variable_letters(const letter_header& h, std::int32_t unit, std::string_view form, std::int32_t n,
+                           std::span<char> out)
+{
+    std::vector<ftext> letters_read = letters(n);
+    const auto capacity = static_cast<std::int32_t>(letters_read.size());
+    if (form == "4b") {
+        if (!find_4b(unit, h.header)) return false;
+        if (peek_4b_count(h.routine, unit, h.header) != n) stop(h.routine, h.count_problem, termination::et_internal);
+        read_4b_strings(unit, capacity, h.capacity_name, letters_read);
+    } else if (form == "ha") {
+        if (!has_header(unit, h.header)) return false;
+        if (h.ha_length_problem.empty()) {
+            expect_strings(h.routine, unit, h.header, n);
+            ftext lname(70);
+            ftext errmes = work_errmes();
+            getcvc(unit, h.header, letters_read, capacity, 1, n, 1, lname, errmes);
+            stop_on_error(h.routine, errmes);
+        } else if (read_ha_strings(h.routine, unit, h.header, letters_read, capacity, 1, h.ha_length_problem) != n) {
+            stop(h.routine, h.ha_length_problem, termination::et_internal);
+        }
+    } else {
+        return false;
+    }
+    copy_letters(letters_read, n, out);
+    return true;
 }
 
 }  // namespace sl4_headers

@@ -56,18 +56,42 @@ void read_4b_ints_exact(std::string_view routine, std::int32_t unit, std::string
 // ---- "ha" ----
 
 bool has_header(std::int32_t unit, std::string_view header);
-// The header must be an expected x 1 matrix (a vector of expected elements),
-// or a character header of expected strings: else 'E-Header "VNCP" is 3x1,
-// expected 5x1' (a message). A missing header is left to the classic reader.
+// The header must be an expected x 1 matrix (a vector of expected elements):
+// else 'E-Header "VNCP" is 3x1, expected 5x1'; or a character header of
+// expected strings: else 'E-Header "VCLB" has 3 string(s), expected 5' (a
+// message). A missing header is left to the classic reader.
 void expect_column(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected);
 void expect_strings(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected);
 // An integer header read as an expected x 1 matrix into arr (rdim rows).
 void read_ha_column(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t expected,
                     std::span<std::int32_t> arr, std::int32_t rdim);
+// A one-column integer header into arr (capacity dimarr); returns its rows.
+// Another column count stops the run with column_problem.
+std::int32_t read_ha_vector(std::string_view routine, std::int32_t unit, std::string_view header,
+                            std::span<std::int32_t> arr, std::int32_t dimarr, std::string_view column_problem);
+// A character header into arr (capacity dimarr); returns its number of
+// strings. Strings of another length than length (0: any) stop the run with
+// length_problem.
+std::int32_t read_ha_strings(std::string_view routine, std::int32_t unit, std::string_view header,
+                             std::span<platform::ftext> arr, std::int32_t dimarr, std::int32_t length,
+                             std::string_view length_problem);
 // The number of data items of a header that must be on the file.
 std::int32_t ha_items(std::string_view routine, std::int32_t unit, std::string_view header);
 
 // ---- one-character tables ----
+
+// A table of one letter per variable under its own header ("VCST", "VCTP").
+struct letter_header {
+    std::string_view routine;
+    std::string_view header;
+    std::string_view count_problem;     // "4b": a count other than the number of variables
+    std::string_view capacity_name;     // "4b": the capacity's name for messages
+    std::string_view ha_length_problem; // "ha": strings of another length or number; blank: the size message
+};
+// Reads the letters of n variables into out; false when the file lacks the
+// header or the form is neither "ha" nor "4b".
+bool read_variable_letters(const letter_header& h, std::int32_t unit, std::string_view form, std::int32_t n,
+                           std::span<char> out);
 
 // A work array of n one-character texts (at least one element, so that an
 // empty table can be read with capacity 1).

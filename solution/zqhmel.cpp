@@ -27,11 +27,7 @@ void read_status(std::int32_t rduni, std::string_view form, std::int32_t mmnst, 
     if (form == "4b") {
         count = sl4::read_4b_strings(rduni, mmnst, "MMNST", status);
     } else {
-        std::int32_t chl = 0;
-        ftext lname(70);
-        ftext errmes(80);
-        getcvn(rduni, "ELST", status, mmnst, 1, count, chl, lname, errmes);
-        sl4::stop_on_error("ZQHMEL", errmes);
+        count = sl4::read_ha_strings("ZQHMEL", rduni, "ELST", status, mmnst, 0, "");
     }
     if (count != numst) sl4::stop("ZQHMEL", "E-NUMST problem", et_internal);
     sl4::copy_letters(status, numst, stelst);

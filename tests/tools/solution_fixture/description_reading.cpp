@@ -57,6 +57,7 @@ struct reader_state {
     bool know = true;
     std::string form;
     ftext errmes{80};
+    reader_flags flags;
 };
 
 void read_sizes(reader_state& s, expected_tables& t)
@@ -79,7 +80,7 @@ void read_variables(reader_state& s, expected_tables& t)
     std::int32_t mmaxle = 0;
     rdvars(s.unit, s.know, s.form, mmtvec, "MMTVEC", mmaxle, t.nvar, var, vectle, s.errmes);
     std::int32_t numvc = 0;
-    bool avail = false;
+    bool& avail = s.flags.vcal_avail;
     rdvcal(s.unit, s.know, s.form, mmtvec, "MMTVEC", numvc, avail, vcnind, dvcstn, "DVCSTN", vcstn, vclb, s.errmes);
     t.var = first_texts(var, t.nvar);
     t.vectle = first(vectle, t.nvar);
@@ -98,11 +99,10 @@ void read_variables(reader_state& s, expected_tables& t)
         t.vcstn = first(vcstn, next - 1);
     }
     std::vector<char> vctp(static_cast<std::size_t>(mmtvec), ' '), vcstat(vctp);
-    bool found = false;
-    rdvctp(s.unit, s.know, s.form, t.nvar, vctp, found, s.errmes);
-    t.vctp = found ? letters(vctp, t.nvar) : std::string();
-    rdvcst(s.unit, s.know, s.form, t.nvar, vcstat, found, s.errmes);
-    t.vcstat = found ? letters(vcstat, t.nvar) : std::string(static_cast<std::size_t>(t.nvar), '?');
+    rdvctp(s.unit, s.know, s.form, t.nvar, vctp, s.flags.vctp_found, s.errmes);
+    t.vctp = s.flags.vctp_found ? letters(vctp, t.nvar) : std::string();
+    rdvcst(s.unit, s.know, s.form, t.nvar, vcstat, s.flags.vcst_found, s.errmes);
+    t.vcstat = s.flags.vcst_found ? letters(vcstat, t.nvar) : std::string(static_cast<std::size_t>(t.nvar), '?');
 }
 
 void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& var)
@@ -112,13 +112,12 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     std::vector<ftext> stnam = texts(mmnst, 12), stlb = texts(mmnst, 80), stel = texts(mmel, 12);
     std::vector<std::int32_t> ssz(static_cast<std::size_t>(mmnst)), elad(ssz);
     std::vector<char> stelst(static_cast<std::size_t>(mmnst), ' '), sttp(stelst);
-    bool avail = false;
     std::int32_t numst = 0;
-    rdsts(s.unit, s.know, s.form, mmnst, "MMNST", avail, numst, stnam, ssz, stlb, s.errmes);
+    rdsts(s.unit, s.know, s.form, mmnst, "MMNST", s.flags.sets_avail, numst, stnam, ssz, stlb, s.errmes);
     t.stnam = first_texts(stnam, numst);
     t.stlb = first_texts(stlb, numst);
     t.ssz = first(ssz, numst);
-    bool elements = false;
+    bool& elements = s.flags.elements_avail;
     rdste2(s.unit, s.know, s.form, mmnst, "MMNST", numst, ssz, elad, t.eladfound, elements, stelst, mmel, "MMEL",
            stel, t.sizestel, s.errmes);
     if (elements && t.sizestel != t.numstel) program_stop("E-Element names differ from the size pass");
@@ -129,14 +128,17 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     const std::int32_t dssmp = std::max(t.nssmp, 1);
     std::vector<std::int32_t> ssltsn(static_cast<std::size_t>(mmnss)), ssbgsn(ssltsn), ssios(ssltsn), ssmpst(ssltsn);
     std::vector<std::int32_t> ssmp(static_cast<std::size_t>(dssmp));
-    bool ssmpav = false;
-    rdssmp(s.unit, ssmpav, s.know, s.form, mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst, mmnst, "MMNST",
+    rdssmp(s.unit, s.flags.ssmp_avail, s.know, s.form, mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst, mmnst, "MMNST",
            numst, sttp, dssmp, "DSSMP", t.nssmp, ssmp, s.errmes);
     t.sttp = letters(sttp, numst);
     for (auto [to, from] : {std::pair{&t.ssltsn, &ssltsn}, {&t.ssbgsn, &ssbgsn}, {&t.ssios, &ssios}, {&t.ssmpst, &ssmpst}})
         *to = first(*from, t.numss);
     t.ssmp = first(ssmp, t.nssmp);
-    check_model_tables(t.nvar, var, t.vectle, t.vcnind, t.vcalav, t.vcstn, t.stav, numst, t.ssz, s.errmes);
+    // As the main program holds them: tables of the capacities the size pass gave.
+    std::vector<std::int32_t> vcnind = t.vcnind;
+    vcnind.resize(static_cast<std::size_t>(std::max(t.nvar, 0)), 0);
+    check_model_tables(t.nvar, var, t.vectle, vcnind, s.flags.vcal_avail, t.vcstn, s.flags.sets_avail, numst, ssz,
+                       s.errmes);
 }
 
 template <class T>
@@ -156,7 +158,8 @@ void put_texts(std::ostringstream& out, const char* name, const std::vector<std:
 
 }  // namespace
 
-expected_tables read_description(const std::filesystem::path& path, bool knowreadtype)
+expected_tables read_description(const std::filesystem::path& path, bool knowreadtype, const std::string& readtype,
+                                 reader_flags* flags)
 {
     reader_state s;
     s.know = knowreadtype;
@@ -166,7 +169,7 @@ expected_tables read_description(const std::filesystem::path& path, bool knowrea
     if (!openok) program_stop("E-Cannot open the solution file");
     ftext form(2);
     zqflwt("rd", s.unit, form, s.errmes);
-    s.form = form.full();
+    s.form = readtype.empty() ? std::string(form.full()) : readtype;
     expected_tables t;
     read_sizes(s, t);
     read_variables(s, t);
@@ -174,7 +177,17 @@ expected_tables read_description(const std::filesystem::path& path, bool knowrea
     for (const std::string& name : t.var) var.emplace_back(15, name);
     read_sets(s, t, var);
     clseq(s.unit, "keep", s.errmes);
+    if (flags != nullptr) *flags = s.flags;
     return t;
+}
+
+std::string describe(const reader_flags& f)
+{
+    std::ostringstream out;
+    out << "rdvcal.avail=" << f.vcal_avail << " rdvctp.found=" << f.vctp_found << " rdvcst.found=" << f.vcst_found
+        << " rdsts.avail=" << f.sets_avail << " rdste2.avail=" << f.elements_avail << " rdssmp.ssmpav=" << f.ssmp_avail
+        << '\n';
+    return out.str();
 }
 
 std::string describe(const expected_tables& t)
