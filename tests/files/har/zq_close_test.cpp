@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/termination_types.h"
-#include "file_test_fixture.h"
+#include "../file_test_fixture.h"
 #include "files/zq_open.h"
 #include "files/zq_report_lines.h"
 #include "runctl/zqrcon.h"

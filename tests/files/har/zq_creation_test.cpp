@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "file_test_fixture.h"
-#include "files/har_services_seam.h"
+#include "../file_test_fixture.h"
 #include "files/zq_close.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
+#include "har/har_classic_put.h"
 #include "har/har_files.h"
 #include "runctl/zqrcon.h"
 

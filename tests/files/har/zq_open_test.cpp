@@ -5,10 +5,10 @@
 #include <array>
 
 #include "core/termination_types.h"
-#include "file_test_fixture.h"
+#include "../file_test_fixture.h"
 #include "files/zq_close.h"
 #include "files/zq_creation.h"
-#include "files/har_services_seam.h"
+#include "har/har_classic_put.h"
 #include "har/har_files.h"
 
 namespace {
