@@ -48,10 +48,7 @@ void read_flags(const levels_call& c, std::int32_t numbvc, std::span<char> vclvc
         std::int32_t nread = 0;
         rd1c1b(c.unit, numbvc, letters, 1, nread, sl4_records::blank_prefix, zqbas1_variables::tfilpb, c.errmes);
     } else if (c.form == "ha") {
-        platform::ftext lname(70);
-        sl4_headers::expect_strings(name, c.unit, "LVOK", numbvc);
-        getcvc(c.unit, "LVOK", letters, std::max(numbvc, 1), 1, numbvc, 1, lname, c.errmes);
-        sl4_headers::stop_on_error(name, c.errmes);
+        letters = sl4_records::read_ha_strings(name, c.unit, "LVOK", numbvc, 1);
     }
     sl4_headers::copy_letters(letters, numbvc, vclvc1);
 }

@@ -80,9 +80,14 @@ void check_room(reading& r, std::int64_t n) { bounds::room(r.w + n - 1, r.mmsol,
 void compact(reading& r, std::int32_t n, std::int32_t expected, std::string_view code)
 {
     float* const column = r.allsol.data() + (r.w - 1);
+    const auto flags = r.endkee.first(static_cast<std::size_t>(std::max(n, 0)));
     std::int32_t kept = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(n, 0)); ++i)
-        if (r.endkee[i] == 1) column[kept++] = column[i];
+    if (std::all_of(flags.begin(), flags.end(), [](std::int32_t f) { return f == 1; })) {
+        kept = n;  // every value is kept where it stands
+    } else {
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (flags[i] == 1) column[kept++] = column[i];
+    }
     tsteqi(kept, expected, code, r.errmes);
     r.w += kept;
 }

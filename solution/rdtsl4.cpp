@@ -54,11 +54,7 @@ void read_cina(std::int32_t sl4uni, const std::string& form, platform::ftext& cu
         cumans = std::string_view(chars + 4, cumans.len());
         indivc = std::string_view(chars + 4 + cumans.len(), indivc.len());
     } else if (form == "ha") {
-        std::vector<platform::ftext> letters(2, platform::ftext(1));
-        platform::ftext lname(70);
-        sl4_headers::expect_strings(name, sl4uni, "CINA", 2);
-        getcvc(sl4uni, "CINA", letters, 2, 1, 2, 1, lname, errmes);
-        sl4_headers::stop_on_error(name, errmes);
+        const std::vector<platform::ftext> letters = sl4_records::read_ha_strings(name, sl4uni, "CINA", 2, 1);
         cumans = letters[0].full();
         indivc = letters[1].full();
     }

@@ -32,11 +32,7 @@ void read_4b(std::int32_t unit, platform::ftext& model, std::int32_t& versio, pl
 void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
              platform::ftext& errmes)
 {
-    std::vector<platform::ftext> strings(3, platform::ftext(60));
-    platform::ftext lname(70);
-    sl4_headers::expect_strings(name, unit, "MODL", 3);
-    getcvc(unit, "MODL", strings, 3, 1, 3, 60, lname, errmes);
-    sl4_headers::stop_on_error(name, errmes);
+    const std::vector<platform::ftext> strings = sl4_records::read_ha_strings(name, unit, "MODL", 3, 60);
     model = strings[0].full();
     modeli = strings[2].full();
     bool isint = false;

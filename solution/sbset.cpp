@@ -59,7 +59,7 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<
         for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(n, 0)); ++c) {
             if (workin[c] == 0) continue;
             ++tbigse;
-            tstlei(tbigse, maxfun, "E 3 120", errmes);
+            if (tbigse > maxfun) tstlei(tbigse, maxfun, "E 3 120", errmes);
             fun[static_cast<std::size_t>(tbigse - 1)] = workin[c] == -1 ? 0 : 1;
             if (workin[c] == 1) ++tsubse;
         }

@@ -1,11 +1,13 @@
 #include "solution/sl4_records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_output.h"
+#include "har/har_classic_get.h"
 #include "har/header_queries.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
@@ -43,6 +45,19 @@ void pair_record(std::int32_t unit, std::string_view routine, platform::ftext& p
     prefix = std::string_view(reinterpret_cast<const char*>(bytes.data()), 4);
     first = int_at(bytes, 4);
     second = int_at(bytes, 8);
+}
+
+std::vector<platform::ftext> read_ha_strings(std::string_view routine, std::int32_t unit, std::string_view header,
+                                             std::int32_t count, std::int32_t len)
+{
+    std::vector<platform::ftext> strings(static_cast<std::size_t>(std::max(count, 1)),
+                                         platform::ftext(static_cast<std::size_t>(len)));
+    platform::ftext lname(70);
+    platform::ftext errmes(80);
+    sl4_headers::expect_strings(routine, unit, header, count);
+    getcvc(unit, header, strings, std::max(count, 1), 1, count, len, lname, errmes);
+    sl4_headers::stop_on_error(routine, errmes);
+    return strings;
 }
 
 void shape_of(std::string_view routine, std::int32_t unit, std::string_view header, std::int64_t& rows,

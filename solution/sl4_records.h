@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ftext.h"
 
@@ -40,6 +41,11 @@ float real_at(std::span<const std::uint8_t> bytes, std::size_t at);
 // left to the classic reader.
 void expect_matrix(std::string_view routine, std::int32_t unit, std::string_view header, std::int64_t rows,
                    std::int64_t cols);
+// "ha": the count strings of length len of a character header, which must
+// have that many (getcvc; an error text stops the run under routine).
+std::vector<platform::ftext> read_ha_strings(std::string_view routine, std::int32_t unit, std::string_view header,
+                                             std::int32_t count, std::int32_t len);
+
 // Rows and columns (the product of the later dimensions) of a numeric "ha"
 // header that must be on the file.
 void shape_of(std::string_view routine, std::int32_t unit, std::string_view header, std::int64_t& rows,

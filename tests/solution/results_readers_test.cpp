@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hartext/text_test_util.h"
+#include "results_models.h"
 #include "support/process.h"
 #include "tools/solution_fixture/results_reading.h"
 #include "tools/solution_fixture/solution_fixture.h"
@@ -18,6 +19,9 @@
 namespace {
 
 namespace sf = solution_fixture;
+using results_models::choose;
+using results_models::form;
+using results_models::individual7;
 
 // sim with n subtotals, each over a different set of the tax components.
 sf::model with_subtotals(std::size_t n)
@@ -44,16 +48,13 @@ sf::model totals_only()
     return m;
 }
 
-// sim with 7 individual columns and individually retained endogenous
-// components of three variables.
-sf::model individual7()
+
+// The levels model with the levels values of its first variable not on file.
+sf::model levels_flag_n()
 {
-    sf::model m = sf::named_model("sim");
-    m.cina = "yy";
-    m.subtotals.clear();
-    m.inex = {{1, 2}, {}, {4}, {1, 2, 3}, {1}, {}};
-    m.innd = {{3, 4, 5}, {}, {1, 2, 3}, {}, {1, 2}, {1}};
-    sf::fill_results(m, 77);
+    sf::model m = sf::named_model("levels");
+    m.variables[0].levels = 'n';
+    sf::fill_results(m, 9);
     return m;
 }
 
@@ -76,24 +77,7 @@ struct results_case {
 
 void PrintTo(const results_case& c, std::ostream* os) { *os << c.name; }
 
-sf::options form(const std::string& f, std::int32_t nsub1 = 1, std::int32_t nper = 1)
-{
-    sf::options o;
-    o.form = f;
-    o.nsub1 = nsub1;
-    o.nper = nper;
-    return o;
-}
 
-sf::column_choice choose(bool individual, bool totals, bool getlev = false, bool percent = false)
-{
-    sf::column_choice c;
-    c.individual = individual;
-    c.totals = totals;
-    c.getlev = getlev;
-    c.chrespcifchvar = percent;
-    return c;
-}
 
 std::vector<results_case> cases()
 {
@@ -109,6 +93,7 @@ std::vector<results_case> cases()
         out.push_back({f + "_levels_lv61", sf::named_model("levels"), form(f), choose(false, true, true)});
         out.push_back({f + "_levels_lv61_percent", sf::named_model("levels"), form(f), choose(false, true, true, true)});
         out.push_back({f + "_levels_older_form", older_levels(), form(f), choose(false, true, true)});
+        out.push_back({f + "_levels_flag_n", levels_flag_n(), form(f), choose(false, true, true)});
         out.push_back({f + "_subsets_individual", sf::named_model("subsets"), form(f), choose(true, true)});
         for (const std::uint32_t seed : {3u, 12u, 21u, 40u}) {
             const sf::model m = sf::random_model(seed);

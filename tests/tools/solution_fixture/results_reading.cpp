@@ -62,7 +62,7 @@ opened open_file(const std::filesystem::path& path)
     return f;
 }
 
-void read_experiment(opened& f, results_read& r)
+void read_experiment(opened& f, results_read& r, const read_overrides& o)
 {
     expected_tables& t = r.tables;
     const std::int32_t nvar = std::max(t.nvar, 1);
@@ -71,13 +71,14 @@ void read_experiment(opened& f, results_read& r)
     std::vector<ftext> desc(200, ftext(79));
     ivec ncp(static_cast<std::size_t>(nvar));
     held_list orex(nvar, mmlist), ornd(orex), shck(orex), inex(orex), innd(orex), cmnd(orex);
-    std::vector<float> shock(static_cast<std::size_t>(std::max(t.ncol, 1)));
+    std::vector<float> shock(static_cast<std::size_t>(o.mmshck >= 0 ? std::max(o.mmshck, 1) : std::max(t.ncol, 1)));
     ftext model(8), modeli(60), cumans(1), indivc(1);
     std::int32_t numdes = 0;
     rdtsl4(f.unit, f.form, model, r.model_version, modeli, 200, numdes, desc, nvar, "MMTVEC", t.nvar, var, ncp,
            std::max(t.maxncp, 1), "MMAXLE", mmlist, "MMAXLI", orex.count, orex.total, orex.list, ornd.count,
            ornd.total, ornd.list, shck.count, shck.total, shck.list, inex.count, inex.total, inex.list, innd.count,
-           innd.total, innd.list, cmnd.count, cmnd.total, cmnd.list, static_cast<std::int32_t>(shock.size()),
+           innd.total, innd.list, cmnd.count, cmnd.total, cmnd.list,
+           o.mmshck >= 0 ? o.mmshck : static_cast<std::int32_t>(shock.size()),
            "MMAXSH", t.tshock, shock, cumans, indivc, r.uvalue, f.errmes);
     r.model_name = model.full();
     r.model_id = modeli.full();
@@ -97,6 +98,7 @@ struct columns_call {
     results_read& r;
     const column_choice& c;
     const model* m;
+    const read_overrides& o;
     std::vector<char> vctp, vclvc1;
 };
 
@@ -127,7 +129,7 @@ void read_columns(columns_call& k)
     const std::int32_t tcre = sum(t.cmnd.numcom);
     const std::int32_t nvar = std::max(t.nvar, 1);
     const std::int32_t mmlist = std::max(t.ncol, 1);
-    const std::int32_t mmst = std::max(t.nsubto, 3);
+    const std::int32_t mmst = std::max({t.nsubto, k.o.nsubtoonfile, 3});
     const std::int32_t mmsol = tiexke * tindke + (mmst + 1) * tcndke + 1;
     const std::int32_t mmendg = std::max({tindre, tcre, 1});
     std::vector<float> allsol(static_cast<std::size_t>(mmsol));
@@ -149,7 +151,8 @@ void read_columns(columns_call& k)
            mmlist, t.shck.numcom, t.shck.totlis, shckl, t.innd.numcom, t.innd.totlis, inndl, t.cmnd.numcom,
            t.cmnd.totlis, cmndl, std::string_view(k.r.cina).substr(0, 1), std::string_view(&itbans, 1),
            kinex.numcom, kinex.totlis, kinex.list, kinnd.numcom, kinnd.totlis, kinnd.list, kcmnd.numcom,
-           kcmnd.totlis, pad(kcmnd), mmsol, "MMSOL", mmst, "MMST", allsol, sbtdes, t.nsubto, nsubtoread, t.ncol,
+           kcmnd.totlis, pad(kcmnd), mmsol, "MMSOL", mmst, "MMST", allsol, sbtdes,
+           k.o.nsubtoonfile >= 0 ? k.o.nsubtoonfile : t.nsubto, nsubtoread, t.ncol,
            static_cast<std::int32_t>(sbtset.size()), "MMSBTS", sbtset, sbtcom, sbtlis, tsubli, mmendg, "MMAXAV",
            tiexke, tindke, tcndke, endkee, work, tindre, k.r.tcndre, k.c.getlev, t.lvhead, k.r.tlval, k.vclvc1,
            k.f.errmes);
@@ -185,7 +188,7 @@ void read_lbac(columns_call& k)
         return list;
     };
     const ivec shl = pad(t.shck), enl = pad(t.ornd), cnl = pad(t.cmnd);
-    rdlsl4(k.f.unit, "Lbac", k.f.form, k.c.chrespcifchvar, k.vctp, t.vectle, t.shck.numcom, mmlist, t.shck.totlis,
+    rdlsl4(k.f.unit, k.o.levels_letters, k.f.form, k.c.chrespcifchvar, k.vctp, t.vectle, t.shck.numcom, mmlist, t.shck.totlis,
            shl, t.ornd.numcom, t.ornd.totlis, enl, t.cmnd.numcom, t.cmnd.totlis, cnl,
            static_cast<std::int32_t>(k.r.shocks.size()), static_cast<std::int32_t>(k.r.shocks.size()), k.r.shocks,
            t.nvar, k.vclvc1, t.ncol, k.r.tlval, dim, array, 1, k.f.errmes);
@@ -209,17 +212,18 @@ void put_list(std::ostringstream& out, const char* name, const component_list& l
 
 }  // namespace
 
-results_read read_results(const std::filesystem::path& path, const column_choice& choice, const model* m)
+results_read read_results(const std::filesystem::path& path, const column_choice& choice, const model* m,
+                          const read_overrides& overrides)
 {
     results_read r;
     r.tables = read_description(path);
     opened f = open_file(path);
-    read_experiment(f, r);
-    columns_call k{f, r, choice, m, {}, {}};
+    read_experiment(f, r, overrides);
+    columns_call k{f, r, choice, m, overrides, {}, {}};
     k.vctp.assign(r.tables.vctp.begin(), r.tables.vctp.end());
     k.vctp.resize(static_cast<std::size_t>(std::max(r.tables.nvar, 1)), 'p');
     read_levels_flags(k);
-    read_columns(k);
+    if (choice.individual || choice.totals) read_columns(k);
     read_lbac(k);
     clseq(f.unit, "keep", f.errmes);
     return r;

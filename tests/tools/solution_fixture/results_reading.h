@@ -26,12 +26,22 @@ struct results_read {
     std::int32_t tlval = 0;
     std::int32_t tcndre = 0;
     expected_columns columns;
-    std::vector<float> lbac;  // rdlsl4 "Lbac" (empty without levels)
+    std::vector<float> lbac;  // rdlsl4's levels columns (empty without levels)
+};
+
+// Capacities and counts the main program would pass, changed to test the
+// readers' stops (negative: as the file gives them).
+struct read_overrides {
+    std::int32_t nsubtoonfile = -1;
+    std::int32_t mmshck = -1;
+    std::string levels_letters = "Lbac";  // rdlsl4's letters for the levels columns
 };
 
 // The kept lists come from choice over model m (an empty members, or no
-// model, keeps the whole list on file).
-results_read read_results(const std::filesystem::path& path, const column_choice& choice, const model* m = nullptr);
+// model, keeps the whole list on file). The columns are read only when
+// choice asks for some.
+results_read read_results(const std::filesystem::path& path, const column_choice& choice, const model* m = nullptr,
+                          const read_overrides& overrides = {});
 
 // The lists, experiment and columns as text, one "name=value" per line.
 std::string describe_results(const results_read& r);
