@@ -60,15 +60,10 @@ void read_sizes(program& p)
     avsl(p.slnuni, t.slfilereadtype.full(), t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile,
          t.nlevelssolutions, t.totcumretendog, em);
     stop_on_error();
-    // The description must be there; a file without it is refused as a bad
-    // file (a message error), not as an internal fault.
+    // The description must be there: the look-up refuses a file without it.
     bool found = false;
-    rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", false, found, t.numdes, em);
+    rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", true, found, t.numdes, em);
     stop_on_error();
-    if (!found) {
-        say("Header \"VDSC\" not found.");
-        stop("E-Header not found", et_message);
-    }
     t.mmaxnu = std::max(1, t.numdes);
     t.desc = texts(t.mmaxnu, 79);
 }
