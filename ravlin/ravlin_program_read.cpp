@@ -143,6 +143,27 @@ void read_vpqt(program& p)
     for (std::int32_t k = 0; k < t.nvar; ++k) t.bvcvpqtype[static_cast<std::size_t>(k)] = codes[static_cast<std::size_t>(k)][0];
 }
 
+// The number of entries of the flat list of a component list on file (0
+// when the file lacks it), at most the capacity mmaxli: the list's room. A
+// longer list is refused by its reader against mmaxli.
+std::size_t list_room(program& p, std::string_view header)
+{
+    tables& t = p.t;
+    bool found = false;
+    std::int32_t n = 0;
+    if (four_b(p)) {
+        // The count vector, then the flat list, after the header's name.
+        rhmdv2(p.slnuni, "4b", header, false, found, n, em);
+        stop_on_error();
+        if (found) rhmd1(p.slnuni, true, n, em);
+    } else {
+        const std::string flat = std::string(header.substr(0, 3)) + "L";
+        rhmdv2(p.slnuni, "ha", flat, false, found, n, em);
+    }
+    stop_on_error();
+    return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxli) : 1);
+}
+
 void allocate_lists(program& p)
 {
     tables& t = p.t;
@@ -155,8 +176,13 @@ void allocate_lists(program& p)
     t.mmaxsh = t.mmtcol;
     t.mmaxav = t.mmtcol;
     const auto li = static_cast<std::size_t>(t.mmaxli);
-    for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
-        l->list.assign(li, 0);
+    // The lists read from the file take the room their headers say (mmaxli,
+    // the capacity, bounds them: most lists hold far fewer entries); the kept
+    // lists, made by the choice, take the capacity.
+    for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
+                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
+        l->list.assign(list_room(p, header), 0);
+    for (component_list* l : {&t.iexkp, &t.indkp, &t.cndkp}) l->list.assign(li, 0);
     t.sbtlis.assign(li, 0);
     t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
     t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
