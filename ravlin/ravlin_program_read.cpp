@@ -178,11 +178,10 @@ void allocate_lists(program& p)
     const auto li = static_cast<std::size_t>(t.mmaxli);
     // The lists read from the file take the room their headers say (mmaxli,
     // the capacity, bounds them: most lists hold far fewer entries); the kept
-    // lists, made by the choice, take the capacity.
+    // lists are sized once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
                                     {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
         l->list.assign(list_room(p, header), 0);
-    for (component_list* l : {&t.iexkp, &t.indkp, &t.cndkp}) l->list.assign(li, 0);
     t.sbtlis.assign(li, 0);
     t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
     t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
@@ -198,6 +197,12 @@ void read_experiment(program& p)
            t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
            t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
     stop_on_error();
+    // A kept list holds at most one entry per component its source list
+    // retains (the sum of its counts), and never more than the capacity.
+    for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {
+        const std::int64_t most = std::clamp<std::int64_t>(total_of(from->count, t.nvar), 1, t.mmaxli);
+        kept->list.assign(static_cast<std::size_t>(most), 0);
+    }
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
     // One entry per shock: the shocked components one by one (a table of
     // the size of the model's components would hold mostly nothing).
