@@ -10,6 +10,7 @@
 #include "har/har_classic_get.h"
 #include "har/har_classic_put.h"
 #include "har/har_files.h"
+#include "har/har_records.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
 #include "runctl/zqbasopt.h"
@@ -117,7 +118,9 @@ std::optional<std::string> next_record_start(scan& s)
 constexpr std::size_t meta_length = 92;
 constexpr std::size_t string_length_at = 88;
 
-// Stream unit: the meta record, then the strings with xmrcbd.
+// Stream unit: the strings with xmrcbd, after the meta record of an "ha"
+// file; a "4b" file read as a stream (as the opener does) has its data
+// record right after the name record, as the sequential branch allows.
 std::string read_stream_value(scan& s, ftext& errmes)
 {
     std::vector<std::uint8_t> meta;
@@ -125,11 +128,16 @@ std::string read_stream_value(scan& s, ftext& errmes)
     const std::int32_t ios = seq_records::read_stream_record(s.unit, s.pos, meta, next);
     if (ios == units::ios_corrupt_file) length_mismatch();
     if (ios != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
-    if (meta.size() != meta_length) length_mismatch();
+    std::int32_t length = 2;
+    if (meta.size() == meta_length && meta[4] == '1' && meta[5] == 'C')
+        length = seq_records::int32_at(meta, string_length_at);
+    else if (meta.size() != meta_length)
+        har_records::stream_seek(s.unit, s.pos);
+    else
+        length_mismatch();
     std::vector<ftext> value(1, ftext(2));
     std::int32_t total = 0;
-    xmrcbd(s.unit, 1, "1", value, 1, seq_records::int32_at(meta, string_length_at), total, "    ",
-           zqbas1_variables::tfilpb, errmes);
+    xmrcbd(s.unit, 1, "1", value, 1, length, total, "    ", zqbas1_variables::tfilpb, errmes);
     return std::string(value[0].full());
 }
 

@@ -64,6 +64,8 @@ TEST(zqflwt, finds_the_marker_among_the_first_six_headers)
         {"none", put_1c(seq_writer().name("AAAA").ints({1}), "BBBB", {"x"}).str(), true, "4b"},
         {"empty file", "", true, "4b"},
         {"4b form", seq_writer().name("AAAA").ints({1}).name("XXWT").strings({"ha"}).str(), false, "ha"},
+        // The opener reads every old unformatted file as a stream first.
+        {"4b form read as a stream", seq_writer().name("AAAA").ints({1}).name("XXWT").strings({"4b"}).str(), true, "4b"},
         {"4b form with a meta record", stream_file_with_marker_at(2), false, "ha"},
         {"4b form, seventh", stream_file_with_marker_at(7), false, "4b"},
     };
