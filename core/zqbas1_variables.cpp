@@ -29,6 +29,7 @@ std::array<platform::ftext, N> blank_texts(std::size_t length)
 bool zqinternalerroroccurred = false;
 bool arithmeticproblemfatal = true;
 std::int32_t numberarithmeticproblemsfound = 0;
+bool echokrsmislevel = false;
 
 platform::ftext currentdirectory(512);
 bool currentdirectoryknown = false;

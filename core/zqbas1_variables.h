@@ -21,6 +21,9 @@ extern bool zqinternalerroroccurred;
 extern bool arithmeticproblemfatal;
 // Problems counted by the routines that check values.
 extern std::int32_t numberarithmeticproblemsfound;
+// When true, the subset test prints the length of every chain of subsets
+// longer than 1 that it finds. No program of this suite sets it.
+extern bool echokrsmislevel;
 
 // Start-up (runctl/zqstrt.h): the current directory and the running program's
 // full path as found at start-up, and whether each is known.
