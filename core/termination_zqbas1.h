@@ -1,5 +1,5 @@
 // Library globals that the internal-error banner sets and the end of the run
-// reads.
+// reads, and the library's echo setting of the subset test.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,8 @@ extern bool zqinternalerroroccurred;
 extern bool arithmeticproblemfatal;
 // Problems counted by the routines that check values.
 extern std::int32_t numberarithmeticproblemsfound;
+// When true, the subset test prints the length of every chain of subsets
+// longer than 1 that it finds. No program of this suite sets it.
+extern bool echokrsmislevel;
 
 }  // namespace zqbas1_variables

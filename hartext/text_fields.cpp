@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "core/m_str.h"
 #include "core/termination.h"
+#include "core/zq_output.h"
 #include "core/zq_conversion.h"
 
 namespace text_fields {
@@ -28,6 +30,41 @@ std::int32_t put_number(platform::ftext& chr, std::size_t pos, std::int64_t valu
         zqpitc(static_cast<std::int32_t>(value), rest, length, errmes);
     chr.set_sub(pos, rest.full());
     return length;
+}
+
+bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmnst, std::size_t tables,
+                   platform::ftext& errmes)
+{
+    if (setno >= 1 && setno <= mmnst && static_cast<std::uint64_t>(setno) <= tables) return true;
+    stop_with(caller, "E-Bad SETNO", termination::et_internal, errmes);
+    return false;
+}
+
+const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
+                                  std::span<const platform::ftext> stel, platform::ftext& errmes)
+{
+    if (pos >= 1 && pos <= mmel && static_cast<std::uint64_t>(pos) <= stel.size())
+        return &stel[static_cast<std::size_t>(pos - 1)];
+    stop_with(caller, "E-Element position outside STEL", termination::et_internal, errmes);
+    return nullptr;
+}
+
+std::string marker_safe(std::string_view text)
+{
+    std::string safe;
+    safe.reserve(text.size() + 8);
+    for (const char c : text) {
+        safe += c;
+        // Two more make the writer's marker for one backslash.
+        if (c == '\\') safe += "\\\\";
+    }
+    return safe;
+}
+
+void write_verbatim_t(std::string_view line)
+{
+    if (line.find('\\') == std::string_view::npos) return zq_output::zq_to_out_1("t", 0, m_str::str(line));
+    zq_output::zq_to_out_1("t", 0, m_str::str(marker_safe(line)));
 }
 
 }  // namespace text_fields

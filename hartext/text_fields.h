@@ -1,9 +1,12 @@
 // Small helpers shared by the text builders of this folder: stopping the run
-// with a message that is first put into the error text, and writing a
-// non-negative number at a position of a fixed-length text.
+// with a message that is first put into the error text, writing a
+// non-negative number at a position of a fixed-length text, and the checks of
+// set numbers and element positions against the set and element tables.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -22,5 +25,23 @@ void stop_with(std::string_view caller, std::string_view message, std::int32_t e
 // digits do not fit in what is left of chr, or when value is negative.
 std::int32_t put_number(platform::ftext& chr, std::size_t pos, std::int64_t value, bool eight_byte,
                         platform::ftext& errmes);
+
+// True when setno lies in 1..mmnst and within the set tables (tables:
+// their smallest length); otherwise the run stops with "E-Bad SETNO".
+bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmnst, std::size_t tables,
+                   platform::ftext& errmes);
+
+// The element name at 1-based position pos of stel when pos lies in 1..mmel
+// and within stel; otherwise the run stops with "E-Element position outside
+// STEL" and the result is null.
+const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
+                                  std::span<const platform::ftext> stel, platform::ftext& errmes);
+
+// The text to hand the message writer for text that must show as it stands
+// (names, lines a user typed): each backslash becomes the writer's marker for
+// one backslash, so that none acts as a marker.
+std::string marker_safe(std::string_view text);
+// Writes one line (mode "t") that shows as it stands.
+void write_verbatim_t(std::string_view line);
 
 }  // namespace text_fields
