@@ -10,34 +10,39 @@ namespace alloc_family {
 namespace {
 
 std::int32_t successes_before_failure = -1;
+std::int32_t failures_left = 0;
 
 constexpr std::int32_t status_no_memory = 5014;
 constexpr std::int32_t status_not_allocated = 1;
 
 }  // namespace
 
-void fail_allocation_after(std::int32_t successes) { successes_before_failure = successes; }
+void fail_allocation_after(std::int32_t successes, std::int32_t failures)
+{
+    successes_before_failure = successes;
+    failures_left = failures;
+}
 
 bool allocation_permitted()
 {
     if (successes_before_failure < 0) return true;
-    if (successes_before_failure == 0) {
-        successes_before_failure = -1;
-        return false;
+    if (successes_before_failure > 0) {
+        --successes_before_failure;
+        return true;
     }
-    --successes_before_failure;
-    return true;
+    if (--failures_left <= 0) successes_before_failure = -1;
+    return false;
 }
 
 std::int64_t byte_count(std::int64_t n1, std::int64_t n2, std::int64_t width)
 {
-    // Each factor is below 2^31 and the limit is 2^40, so checking after each
-    // multiplication keeps every product within 64 bits.
+    // Each product is compared with the limit before it is formed, so none
+    // leaves 64 bits.
     if (n1 <= 0 || n2 <= 0 || width <= 0) return 0;
-    std::int64_t bytes = n1 * width;
-    if (bytes > max_array_bytes) return -1;
-    bytes *= n2;
-    return bytes > max_array_bytes ? -1 : bytes;
+    if (n1 > max_array_bytes / width) return -1;
+    const std::int64_t bytes = n1 * width;
+    if (bytes > max_array_bytes / n2) return -1;
+    return bytes * n2;
 }
 
 bool text_array::allocate(std::int32_t n)

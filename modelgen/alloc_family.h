@@ -33,9 +33,9 @@ namespace alloc_family {
 // before any memory is asked for.
 inline constexpr std::int64_t max_array_bytes = std::int64_t{1} << 40;
 
-// Test seam: after `successes` further array allocations succeed, the next one
-// fails once, as if no memory were left. A negative value clears it.
-void fail_allocation_after(std::int32_t successes);
+// Test seam: after `successes` further array allocations succeed, the next
+// `failures` fail, as if no memory were left. A negative value clears it.
+void fail_allocation_after(std::int32_t successes, std::int32_t failures = 1);
 // Whether the next allocation may go ahead (consumes the seam).
 bool allocation_permitted();
 
@@ -163,7 +163,7 @@ public:
     // Writes entry i of column j: a shorter text is padded, a longer one cut.
     void set(std::int32_t i, std::string_view text) { set(i, 1, text); }
     void set(std::int32_t i, std::int32_t j, std::string_view text);
-    std::int32_t size() const { return chars_.size(); }
+    std::int32_t size() const { return width_ > 0 ? chars_.size() / width_ : 0; }
     std::int32_t width() const { return width_; }
 
 private:
