@@ -194,4 +194,10 @@ void remake_own(const member& m, group arrays, std::string_view action, std::int
     allocate_group(m, arrays, capacity);
 }
 
+void remake_second_level(const member& m, group arrays, std::string_view action, std::int32_t capacity)
+{
+    if (action_is(action, "d")) release_group(m, arrays);
+    allocate_group(m, arrays, capacity);
+}
+
 }  // namespace alloc_family

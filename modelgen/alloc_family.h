@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -72,7 +73,8 @@ constexpr T unset_value()
 template <class T>
 class array final : public slot {
 public:
-    explicit array(std::int32_t extent2 = 1) : extent2_(extent2) {}
+    array() = default;
+    explicit array(std::int32_t extent2) : extent2_(extent2) {}
 
     bool allocated() const override { return allocated_; }
     bool allocate(std::int32_t n) override { return allocate(n, extent2_); }
@@ -141,7 +143,7 @@ private:
     }
 
     std::vector<T> data_;
-    std::int32_t extent2_;
+    std::int32_t extent2_ = 1;
     std::int32_t n1_ = 0, n2_ = 0;
     bool allocated_ = false;
 };
@@ -235,6 +237,20 @@ private:
     bool allocated_ = false;
 };
 
+// An array with one entry more than its table: allocate(n) gives 1..n + 1.
+class one_more final : public slot {
+public:
+    explicit one_more(slot& array) : array_(array) {}
+    bool allocated() const override { return array_.allocated(); }
+    bool allocate(std::int32_t n) override { return n < INT32_MAX && array_.allocate(n + 1); }
+    bool release() override { return array_.release(); }
+    std::unique_ptr<slot> front_copy(std::int32_t n) const override { return array_.front_copy(n); }
+    void restore_front(const slot& copy, std::int32_t n) override { array_.restore_front(copy, n); }
+
+private:
+    slot& array_;
+};
+
 // Who allocates: the caller name given to the error stop and the error text
 // passed on unchanged as its message.
 struct member {
@@ -288,6 +304,10 @@ void allocate_once(const member& m, group arrays, std::int32_t& capacity, std::i
 // A front end's own arrays after its growing member ran: "d" releases them,
 // another word than "p" stops; then they are allocated at `capacity`.
 void remake_own(const member& m, group arrays, std::string_view action, std::int32_t capacity);
+
+// The second level of a two-level member: its own arrays at the capacity the
+// shared member has just set, released first on "d" (no other word checked).
+void remake_second_level(const member& m, group arrays, std::string_view action, std::int32_t capacity);
 
 // The capacity a front end asks its growing member for: n1, at least 1.
 inline std::int32_t front_end_size(std::int32_t n1) { return n1 > 0 ? n1 : 1; }

@@ -1,5 +1,12 @@
 #include "modelgen/krkxcom1.h"
 
+namespace kxincf {
+
+bool incflg = false;
+float incfrl = 0;
+
+}  // namespace kxincf
+
 namespace krkxcom1 {
 
 std::vector<platform::ftext> stnam;
@@ -47,6 +54,112 @@ array<std::int64_t> ssios;
 array<std::int64_t> ssmpst;
 array<std::int32_t> ssiosi4;
 array<std::int32_t> ssmpsti4;
+std::int32_t numcs = 0;
+std::int32_t mmncs = 0;
+std::int32_t numvc = 0;
+std::int32_t mmnvc = 0;
+text_array csnam(12);
+text_array cslb(80);
+text_array csmptp(2);
+array<std::int32_t> csnind;
+array<std::int32_t> csstnp;
+array<std::int32_t> cschlen;
+array<std::int32_t> csmpdm;
+array<std::int32_t> csmpcd;
+array<std::int32_t> csvrp;
+array<std::int32_t> csdif;
+array<char> cstp;
+array<char> csiufm;
+array<char> cspostsim;
+array<char> csas;
+array<char> csvpqtype;
+array<logical4> csow;
+array<std::int32_t> cslsbn;
+array<std::int32_t> cslmdn;
+array<logical4> cssm;
+array<std::int32_t> cschwkst;
+array<std::int32_t> csdim(argument_positions);
+array<std::int32_t> ucwkst;
+array<std::int64_t> dwkpos;
+array<std::int64_t> csmult(argument_positions);
+array<std::int64_t> cssize;
+array<char> cssmch;
+array<char> cscalc;
+array<char> csnud;
+array<char> csrangecheckedthisstep;
+array<tpsinglevec> qrsinglevectargetarr;
+array<tpsinglevec> qrucsinglevectargetarr;
+array<tpdoublevec> qrdoublevectargetarr;
+array<tpdoublevec> qrucdoublevectargetarr;
+array<tpintvec> qrintvectargetarr;
+array<tpcharvec> qrcharvectargetarr;
+array<logical4> csisallocated;
+array<logical4> csucisallocated;
+text_array vcnam(15);
+text_array vclb(80);
+text_array vclevc(16);
+array<std::int32_t> vcnind;
+array<std::int32_t> vcstnp;
+array<std::int32_t> ncsmvc;
+array<std::int32_t> vclev;
+array<char> vctp;
+array<char> vcstat;
+array<char> vcvpqtype;
+array<char> vchasios;
+array<std::int32_t> vclsbn;
+array<std::int32_t> vcbseq;
+array<std::int32_t> vcbsor;
+array<logical4> vcsm;
+array<std::int32_t> ncp;
+array<std::int32_t> vcwkst;
+array<std::int32_t> colbf;
+array<std::int32_t> vcdim(argument_positions);
+array<std::int64_t> vcmult(argument_positions);
+array<char> vcpgch;
+array<char> smnd;
+array<std::int32_t> csstn;
+array<std::int32_t> vcstn;
+array<std::int32_t> csmvc;
+array<std::int32_t> cspos;
+array<std::int32_t> vcoccinfo;
+array<std::int32_t> vcoccsinfo;
+std::int32_t ncsstn = 0;
+std::int32_t dvcstn = 0;
+std::int32_t nvcstn = 0;
+std::int32_t dcsmvc = 0;
+std::int32_t tcsmvc = 0;
+std::int32_t dcsvrs = 0;
+std::int32_t dimvcoccinfo = 0;
+std::int32_t topvcoccinfo = 0;
+std::int32_t nvcbs = 0;
+std::int32_t tpcsvr = 0;
+array<char> csvrst;
+array<float> csudcputime;
+array<float> vcbscputime;
+std::array<std::int32_t, 100> nvalleachocc{};
+std::array<std::int32_t, 100> nvalleachoccqr{};
+std::int64_t maxprecsmem = 0;
+std::int64_t maxpostcsmem = 0;
+std::int64_t totprecsmemnow = 0;
+std::int64_t totpostcsmemnow = 0;
+std::int64_t maxvcmem = 0;
+std::int64_t totvcmem = 0;
+std::int64_t maxucmem = 0;
+std::int64_t totucmem = 0;
+array<char> qrstrwork;
+std::int32_t dimqrstrwork = 0;
+std::int32_t topqrstrwork = 0;
+std::int32_t mmqrstr = 0;
+std::int32_t mxqrstr = 0;
+array<std::int32_t> qrstrstartpos;
+array<std::int32_t> qrstrlen;
+array<char> qrchconst;
+std::int32_t dimqrchconst = 0;
+std::int32_t topqrchconst = 0;
+std::int32_t numqrchconst = 0;
+std::int32_t dimlenqrchconst = 0;
+array<std::int32_t> lenqrchconst;
+array<std::int64_t> eladi8;
 std::int32_t mmneq = 0;
 std::int32_t numeq = 0;
 std::int32_t mmestn = 0;
@@ -93,11 +206,11 @@ std::int32_t numsm = 0;
 array<std::int32_t> smexplength;
 array<logical4> smhasbeendone;
 array<logical4> smuseskxcsm2w;
-std::array<tpsubmatinfo, 500> smthreadgroups;
-std::array<std::int32_t, 50> sizesmthreadgroups;
+std::array<tpsubmatinfo, 500> smthreadgroups{};
+std::array<std::int32_t, 50> sizesmthreadgroups{};
 std::int32_t numsmthreadgroups = 0;
 std::int32_t totnumsminthreadgroups = 0;
-std::array<tpsmcpuinfo, 10> smtopcpuinfo;
+std::array<tpsmcpuinfo, 10> smtopcpuinfo{};
 float minsmtopcputime = 0;
 std::int32_t minsmtopcpupos = 0;
 std::int32_t mmnfm = 0;
@@ -163,9 +276,9 @@ array<char> igsmer;
 array<char> igiskw;
 array<logical4> igdone;
 array<std::int32_t> csrig;
-std::array<tploopig, 600> loopigarray;
+std::array<tploopig, 600> loopigarray{};
 std::int32_t numloopig = 0;
-std::array<tploopig, 500> loopigstack;
+std::array<tploopig, 500> loopigstack{};
 std::int32_t toploopigstack = 0;
 std::int32_t numrd = 0;
 std::int32_t mmnrd = 0;
@@ -206,7 +319,7 @@ array<char> wrtabletype;
 array<char> wrastp;
 array<logical4> wrvar;
 array<logical4> wrsm;
-std::array<std::int32_t, 10000> cvwritetable;
+std::array<std::int32_t, 10000> cvwritetable{};
 std::int32_t totcvwritetable = 0;
 text_array dslb(80);
 array<std::int32_t> dscsn;
@@ -237,51 +350,67 @@ array<char> trifheaderexists;
 
 namespace {
 
-// Every allocatable array of the module (stnam and sspostsim are emptied apart).
+// Every allocatable array of the module but stnam and sspostsim.
 alloc_family::slot* const all_arrays[] = {
     &origseedvalues, &stszub, &stadd, &stszcn, &stelfn, &stiscn, &stiecn, &stisin, &stiein, &stnamedby,
     &stszst, &stelst, &sttp, &stpostsim, &stelhd, &stistm, &stlb, &ssz, &stist, &stelstorig, &ssltsn, &ssbgsn,
-    &ssenfn, &sstp, &ssenhd, &ssios, &ssmpst, &ssiosi4, &ssmpsti4, &eqnam, &eqlb, &eqorig, &eqnind, &eqstnp,
-    &eqnsubmat, &neq, &rowbf, &eqign, &eqendename_lno, &eqendename_cno, &eqendformula_lno, &eqendformula_cno,
-    &eqhomotopycsno, &eqstat, &eqpgch, &eqsm, &eqstn, &eqoccinfo, &ceqnam, &ceqiinfo, &ceqrinfo, &udtp,
-    &udastp, &udlscn, &udncvi, &udcvip, &udcvi, &udlscs, &sminfo, &smexplength, &smhasbeendone,
-    &smuseskxcsm2w, &fmlscs, &fmlb, &fminitwrudvheader, &fminitwrudvlongname, &fmlscn, &fmncsi, &fmcsip,
-    &fminitwrudvfileno, &fmsizelhsmapinfo, &fmloopcontrolloopindex, &fmloopcontrolloopigno, &fminit, &fmastp,
-    &fmtp, &fmhasras, &fminitwrudv, &fmhasrandom, &fmloopcontrolchecktype, &fmsm, &fmcputime, &fmcsi,
-    &fmlhsmapinfo, &mfdomain, &mfcodomain, &mfskippos, &mfneededforkxorqr, &mfneededhere, &mfpostsim,
-    &mfvalueschecked, &mfvaluesarray, &igtp, &iglno, &igcno, &igkrn, &ncsrig, &igsc, &igec, &igendlno,
-    &igendcno, &igslineqn, &igelineqn, &igpostsim, &doig, &igsyer, &igsmer, &igiskw, &igdone, &csrig, &rdcsn,
-    &rdfln, &rdarg, &rdseteltisin, &rddrls, &rdinit, &rdud, &rdtp, &rdifheaderexists, &rdastp, &rdtxor, &rdhd,
-    &rdlnm, &rdsm, &wrlb, &wrhd, &wrln, &wrcsn, &wrfln, &wrarg, &wrseteltisin, &numcvwritetable, &wrvltp,
-    &wrtp, &wrmaptp, &wrtabletype, &wrastp, &wrvar, &wrsm, &dslb, &dscsn, &dsarg, &dsseteltisin, &dsastp,
-    &dssm, &fllnam, &flanam, &fltyp, &fltoo, &fllb, &afn, &fludh1, &flstat, &flfm, &flspsp, &fludst, &afs,
-    &fltempcopy, &flsm, &flrls, &flntru, &trhd, &trfln1, &trfln2, &trifheaderexists,
+    &ssenfn, &sstp, &ssenhd, &ssios, &ssmpst, &ssiosi4, &ssmpsti4, &csnam, &cslb, &csmptp, &csnind, &csstnp,
+    &cschlen, &csmpdm, &csmpcd, &csvrp, &csdif, &cstp, &csiufm, &cspostsim, &csas, &csvpqtype, &csow, &cslsbn,
+    &cslmdn, &cssm, &cschwkst, &csdim, &ucwkst, &dwkpos, &csmult, &cssize, &cssmch, &cscalc, &csnud,
+    &csrangecheckedthisstep, &qrsinglevectargetarr, &qrucsinglevectargetarr, &qrdoublevectargetarr,
+    &qrucdoublevectargetarr, &qrintvectargetarr, &qrcharvectargetarr, &csisallocated, &csucisallocated,
+    &vcnam, &vclb, &vclevc, &vcnind, &vcstnp, &ncsmvc, &vclev, &vctp, &vcstat, &vcvpqtype, &vchasios, &vclsbn,
+    &vcbseq, &vcbsor, &vcsm, &ncp, &vcwkst, &colbf, &vcdim, &vcmult, &vcpgch, &smnd, &csstn, &vcstn, &csmvc,
+    &cspos, &vcoccinfo, &vcoccsinfo, &csvrst, &csudcputime, &vcbscputime, &qrstrwork, &qrstrstartpos,
+    &qrstrlen, &qrchconst, &lenqrchconst, &eladi8, &eqnam, &eqlb, &eqorig, &eqnind, &eqstnp, &eqnsubmat, &neq,
+    &rowbf, &eqign, &eqendename_lno, &eqendename_cno, &eqendformula_lno, &eqendformula_cno, &eqhomotopycsno,
+    &eqstat, &eqpgch, &eqsm, &eqstn, &eqoccinfo, &ceqnam, &ceqiinfo, &ceqrinfo, &udtp, &udastp, &udlscn,
+    &udncvi, &udcvip, &udcvi, &udlscs, &sminfo, &smexplength, &smhasbeendone, &smuseskxcsm2w, &fmlscs, &fmlb,
+    &fminitwrudvheader, &fminitwrudvlongname, &fmlscn, &fmncsi, &fmcsip, &fminitwrudvfileno,
+    &fmsizelhsmapinfo, &fmloopcontrolloopindex, &fmloopcontrolloopigno, &fminit, &fmastp, &fmtp, &fmhasras,
+    &fminitwrudv, &fmhasrandom, &fmloopcontrolchecktype, &fmsm, &fmcputime, &fmcsi, &fmlhsmapinfo, &mfdomain,
+    &mfcodomain, &mfskippos, &mfneededforkxorqr, &mfneededhere, &mfpostsim, &mfvalueschecked, &mfvaluesarray,
+    &igtp, &iglno, &igcno, &igkrn, &ncsrig, &igsc, &igec, &igendlno, &igendcno, &igslineqn, &igelineqn,
+    &igpostsim, &doig, &igsyer, &igsmer, &igiskw, &igdone, &csrig, &rdcsn, &rdfln, &rdarg, &rdseteltisin,
+    &rddrls, &rdinit, &rdud, &rdtp, &rdifheaderexists, &rdastp, &rdtxor, &rdhd, &rdlnm, &rdsm, &wrlb, &wrhd,
+    &wrln, &wrcsn, &wrfln, &wrarg, &wrseteltisin, &numcvwritetable, &wrvltp, &wrtp, &wrmaptp, &wrtabletype,
+    &wrastp, &wrvar, &wrsm, &dslb, &dscsn, &dsarg, &dsseteltisin, &dsastp, &dssm, &fllnam, &flanam, &fltyp,
+    &fltoo, &fllb, &afn, &fludh1, &flstat, &flfm, &flspsp, &fludst, &afs, &fltempcopy, &flsm, &flrls, &flntru,
+    &trhd, &trfln1, &trfln2, &trifheaderexists,
 };
 
 }  // namespace
+
 void reset()
 {
     for (alloc_family::slot* a : all_arrays) a->release();
     stnam_slot.release();
     sspostsim_slot.release();
-    stnam.clear();
-    sspostsim.clear();
     mmcstn = {}; mmvstn = {}; mmncsf = {}; maxdimptrkxprog = {}; convertiinstosums = {};
     haveconvertediinstosums = {}; foundindexinsetduringcheck = {}; mmnst = {}; numst = {}; mmnss = {};
-    numss = {}; mmneq = {}; numeq = {}; mmestn = {}; deqstn = {}; neqstn = {}; dimeqoccinfo = {};
-    topeqoccinfo = {}; numceq = {}; mmnud = {}; numud = {}; mmncvu = {}; dimudcvi = {}; numsm = {};
-    numsmthreadgroups = {}; totnumsminthreadgroups = {}; minsmtopcputime = {}; minsmtopcpupos = {};
-    mmnfm = {}; numfm = {}; dimfmlhsmapinfo = {}; topfmlhsmapinfo = {}; mmnmf = {}; nummf = {};
-    nummfendcheck = {}; mfalldonefstpas = {}; dimmfvaluesarray = {}; topmfvaluesarray = {}; mmnig = {};
-    numig = {}; numigendcheck = {}; dcsrig = {}; tcsrig = {}; numloopig = {}; toploopigstack = {}; numrd = {};
-    mmnrd = {}; numwr = {}; mmnwr = {}; numds = {}; mmnds = {}; numfl = {}; mmnfl = {}; numtr = {};
-    mmntr = {}; totcvwritetable = {};
+    numss = {}; numcs = {}; mmncs = {}; numvc = {}; mmnvc = {}; ncsstn = {}; dvcstn = {}; nvcstn = {};
+    dcsmvc = {}; tcsmvc = {}; dcsvrs = {}; dimvcoccinfo = {}; topvcoccinfo = {}; nvcbs = {}; tpcsvr = {};
+    maxprecsmem = {}; maxpostcsmem = {}; totprecsmemnow = {}; totpostcsmemnow = {}; maxvcmem = {};
+    totvcmem = {}; maxucmem = {}; totucmem = {}; dimqrstrwork = {}; topqrstrwork = {}; mmqrstr = {};
+    mxqrstr = {}; dimqrchconst = {}; topqrchconst = {}; numqrchconst = {}; dimlenqrchconst = {}; mmneq = {};
+    numeq = {}; mmestn = {}; deqstn = {}; neqstn = {}; dimeqoccinfo = {}; topeqoccinfo = {}; numceq = {};
+    mmnud = {}; numud = {}; mmncvu = {}; dimudcvi = {}; numsm = {}; numsmthreadgroups = {};
+    totnumsminthreadgroups = {}; minsmtopcputime = {}; minsmtopcpupos = {}; mmnfm = {}; numfm = {};
+    dimfmlhsmapinfo = {}; topfmlhsmapinfo = {}; mmnmf = {}; nummf = {}; nummfendcheck = {};
+    mfalldonefstpas = {}; dimmfvaluesarray = {}; topmfvaluesarray = {}; mmnig = {}; numig = {};
+    numigendcheck = {}; dcsrig = {}; tcsrig = {}; numloopig = {}; toploopigstack = {}; numrd = {}; mmnrd = {};
+    numwr = {}; mmnwr = {}; numds = {}; mmnds = {}; numfl = {}; mmnfl = {}; numtr = {}; mmntr = {};
+    totcvwritetable = {};
+    nvalleachocc = {};
+    nvalleachoccqr = {};
     smthreadgroups = {};
     sizesmthreadgroups = {};
     smtopcpuinfo = {};
     loopigarray = {};
     loopigstack = {};
     cvwritetable = {};
+    kxincf::incflg = false;
+    kxincf::incfrl = 0;
 }
 
 }  // namespace krkxcom1

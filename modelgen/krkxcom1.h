@@ -68,6 +68,104 @@ void allss(std::string_view action, std::int32_t n1, platform::ftext& errmes);
 // Whether set setno (1..mmnst) is a post-simulation set ("y"/"n" in stpostsim).
 bool stispostsim(std::int32_t setno, platform::ftext& errmes);
 
+// ---- Coefficients and variables ---------------------------------------------
+
+// A coefficient has at most 11 arguments; vcarrpos serves variables of up to 7.
+inline constexpr std::int32_t max_arguments = 11;
+inline constexpr std::int32_t max_vcarrpos_arguments = 7;
+
+// Holders of one coefficient's value vector (unallocated when made).
+struct tpcharvec {
+    array<char> vector;
+};
+struct tpintvec {
+    array<std::int32_t> vector;
+};
+struct tpsinglevec {
+    array<float> vector;
+};
+struct tpdoublevec {
+    array<double> vector;
+};
+
+extern std::int32_t numcs, mmncs, numvc, mmnvc;
+
+// Allocated by krkxalcs.
+extern text_array csnam, cslb, csmptp;  // 12, 80 and 2 characters
+extern array<std::int32_t> csnind, csstnp, cschlen, csmpdm, csmpcd, csvrp, csdif;
+extern array<char> cstp, csiufm, cspostsim, csas, csvpqtype;
+extern array<logical4> csow;
+// Allocated by kralcs.
+extern array<std::int32_t> cslsbn, cslmdn;
+extern array<logical4> cssm;
+// Allocated by allcs: ucwkst 1..mmncs + 1, csdim and csmult 11 columns.
+extern array<std::int32_t> cschwkst, csdim, ucwkst;
+extern array<std::int64_t> dwkpos, csmult, cssize;
+extern array<char> cssmch, cscalc, csnud, csrangecheckedthisstep;
+extern array<tpsinglevec> qrsinglevectargetarr, qrucsinglevectargetarr;
+extern array<tpdoublevec> qrdoublevectargetarr, qrucdoublevectargetarr;
+extern array<tpintvec> qrintvectargetarr;
+extern array<tpcharvec> qrcharvectargetarr;
+extern array<logical4> csisallocated, csucisallocated;
+
+// Allocated by krkxalvc: vcnind 1..mmnvc + 1.
+extern text_array vcnam, vclb, vclevc;  // 15, 80 and 16 characters
+extern array<std::int32_t> vcnind, vcstnp, ncsmvc, vclev;
+extern array<char> vctp, vcstat, vcvpqtype, vchasios;
+// Allocated by kralvc (vcbseq also by allvc).
+extern array<std::int32_t> vclsbn, vcbseq, vcbsor;
+extern array<logical4> vcsm;
+// Allocated by allvc: vcwkst 1..mmnvc + 1, vcdim and vcmult 11 columns.
+extern array<std::int32_t> ncp, vcwkst, colbf, vcdim;
+extern array<std::int64_t> vcmult;
+extern array<char> vcpgch, smnd;
+
+// Storage that the programs filling the tables allocate themselves.
+extern array<std::int32_t> csstn, vcstn, csmvc, cspos, vcoccinfo, vcoccsinfo;
+extern std::int32_t ncsstn, dvcstn, nvcstn, dcsmvc, tcsmvc, dcsvrs, dimvcoccinfo, topvcoccinfo, nvcbs, tpcsvr;
+extern array<char> csvrst;
+extern array<float> csudcputime, vcbscputime;
+extern std::array<std::int32_t, 100> nvalleachocc, nvalleachoccqr;
+extern std::int64_t maxprecsmem, maxpostcsmem, totprecsmemnow, totpostcsmemnow, maxvcmem, totvcmem, maxucmem,
+    totucmem;
+
+void krkxalcs(std::string_view action, std::int32_t desval, platform::ftext& errmes);
+void kralcs(std::string_view action, std::int32_t desval, std::int32_t minval, platform::ftext& errmes);
+void allcs(std::int32_t n1, platform::ftext& errmes);
+void krkxalvc(std::string_view action, std::int32_t desval, platform::ftext& errmes);
+void kralvc(std::string_view action, std::int32_t desval, platform::ftext& errmes);
+void allvc(std::int32_t n1, platform::ftext& errmes);
+// Position (from 1) of the element with argument values argarray(1..n) in
+// the value array of coefficient thiscsno (variable thisvcno), first
+// argument fastest.
+void csarrpos(std::int32_t thiscsno, std::span<const std::int32_t> argarray, std::int64_t& arrposition,
+              platform::ftext& errmes);
+void vcarrpos(std::int32_t thisvcno, std::span<const std::int32_t> argarray, std::int64_t& arrposition,
+              platform::ftext& errmes);
+// Lays out the values of the variables of status "b", "c" or "B" one after
+// another in one work vector: vcwkst(v) is each one's start, 0 for the others.
+void setupvcwkst(platform::ftext& errmes);
+
+// ---- Simulation work arrays -------------------------------------------------
+
+extern array<char> qrstrwork;
+extern std::int32_t dimqrstrwork, topqrstrwork, mmqrstr, mxqrstr;
+extern array<std::int32_t> qrstrstartpos, qrstrlen;
+extern array<char> qrchconst;
+extern std::int32_t dimqrchconst, topqrchconst, numqrchconst, dimlenqrchconst;
+extern array<std::int32_t> lenqrchconst;
+extern array<std::int64_t> eladi8;
+
+// Releases ("d"), creates (doalloc) or fills (doinit, with incfrl when
+// incflg) the value vector of coefficient thiscsno, and lays out its csdim
+// and csmult when it creates one.
+void all1qrvec(std::string_view action, bool doalloc, bool doinit, std::int32_t thiscsno, platform::ftext& errmes);
+// A work string of newsize characters that begins with the first topqrstrwork.
+void incsizeqrstrwork(std::int32_t newsize, platform::ftext& errmes);
+// eladi8 made anew: stadd(1..numst) widened, 0 above.
+void setupeladi8(platform::ftext& errmes);
+void dealleladi8(platform::ftext& errmes);
+
 // ---- Equations, updates and submatrices -------------------------------------
 
 extern std::int32_t mmneq, numeq, mmestn, deqstn, neqstn, dimeqoccinfo, topeqoccinfo;
@@ -235,6 +333,17 @@ void kxalrd(std::int32_t n1, platform::ftext& errmes);
 void kralrd(std::string_view action, std::int32_t desval, platform::ftext& errmes);
 void kralfl(std::string_view action, std::int32_t desval, platform::ftext& errmes);
 void allfl(std::int32_t n1, platform::ftext& errmes);
+
+}  // namespace krkxcom1
+
+// The fill of new coefficient vectors: when incflg, all1qrvec sets every
+// element that it initialises to incfrl.
+namespace kxincf {
+extern bool incflg;
+extern float incfrl;
+}  // namespace kxincf
+
+namespace krkxcom1 {
 
 // Returns every table to its start: all unallocated, every scalar 0 (for
 // tests that start afresh).

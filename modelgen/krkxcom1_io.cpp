@@ -29,14 +29,6 @@ slot* const kxalrd_arrays[] = {&rddrls, &rdtxor};
 slot* const file_table[] = {&fllnam, &flstat, &flanam, &fltyp, &fltoo, &flfm, &flspsp, &fludst, &flsm, &fllb};
 slot* const allfl_arrays[] = {&afn, &afs, &flrls, &fludh1, &flntru, &fltempcopy};
 
-// The second level of a two-level member: its own arrays at the capacity
-// the shared member has just set, released first on "d".
-void own_arrays(const member& m, alloc_family::group arrays, std::string_view action, std::int32_t capacity)
-{
-    if (alloc_family::action_is(action, "d")) alloc_family::release_group(m, arrays);
-    alloc_family::allocate_group(m, arrays, capacity);
-}
-
 }  // namespace
 
 void kraltr(std::string_view action, std::int32_t desval, platform::ftext& errmes)
@@ -69,7 +61,7 @@ void kxalwr(std::int32_t n1, platform::ftext& errmes) { krkxalwr("p", n1, errmes
 void kralwr(std::string_view action, std::int32_t desval, platform::ftext& errmes)
 {
     krkxalwr(action, desval, errmes);
-    own_arrays(member{"KRALWR", errmes.full()}, kralwr_arrays, action, mmnwr);
+    alloc_family::remake_second_level(member{"KRALWR", errmes.full()}, kralwr_arrays, action, mmnwr);
 }
 
 void krkxalrd(std::string_view action, std::int32_t desval, platform::ftext& errmes)
@@ -80,13 +72,13 @@ void krkxalrd(std::string_view action, std::int32_t desval, platform::ftext& err
 void kxalrd(std::int32_t n1, platform::ftext& errmes)
 {
     krkxalrd("p", n1, errmes);
-    own_arrays(member{"KXALRD", errmes.full()}, kxalrd_arrays, "p", mmnrd);
+    alloc_family::remake_second_level(member{"KXALRD", errmes.full()}, kxalrd_arrays, "p", mmnrd);
 }
 
 void kralrd(std::string_view action, std::int32_t desval, platform::ftext& errmes)
 {
     krkxalrd(action, desval, errmes);
-    own_arrays(member{"KRALRD", errmes.full()}, kralrd_arrays, action, mmnrd);
+    alloc_family::remake_second_level(member{"KRALRD", errmes.full()}, kralrd_arrays, action, mmnrd);
 }
 
 void kralfl(std::string_view action, std::int32_t desval, platform::ftext& errmes)
@@ -97,7 +89,7 @@ void kralfl(std::string_view action, std::int32_t desval, platform::ftext& errme
 void allfl(std::int32_t n1, platform::ftext& errmes)
 {
     kralfl("p", n1, errmes);
-    own_arrays(member{"ALLFL", errmes.full()}, allfl_arrays, "p", mmnfl);
+    alloc_family::remake_second_level(member{"ALLFL", errmes.full()}, allfl_arrays, "p", mmnfl);
     std::ranges::fill(fltempcopy.values(), 'n');
 }
 

@@ -17,7 +17,8 @@ slot* const set_table[] = {&stnam_slot, &stszub, &stnamedby, &stszst, &stadd,  &
                            &sttp,       &stpostsim, &stiscn, &stiecn, &stisin, &stiein, &stistm, &stlb};
 slot* const set_front_end[] = {&ssz, &stist, &stelstorig};
 slot* const subset_table[] = {&ssltsn, &ssbgsn, &ssenfn, &sstp, &ssenhd, &sspostsim_slot};
-slot* const subset_front_end[] = {&ssios, &ssmpst};
+alloc_family::one_more ssmpst_with_one_more(ssmpst);
+slot* const subset_front_end[] = {&ssios, &ssmpst_with_one_more};
 
 constexpr std::int64_t unknown_position = -9653;
 
@@ -49,15 +50,8 @@ void allss(std::string_view action, std::int32_t n1, platform::ftext& errmes)
 {
     const std::int32_t n = alloc_family::front_end_size(n1);
     kralss(action, n, n, errmes);
-    const member m{"ALLSS", errmes.full()};
-    if (alloc_family::action_is(action, "d"))
-        alloc_family::release_group(m, subset_front_end);
-    else if (!alloc_family::action_is(action, "p"))
-        alloc_family::stop_unexpected_action(m);
     // ssmpst holds one entry more than the table, left unset.
-    if (!ssios.allocate(mmnss)) alloc_family::stop_allocate(m);
-    const std::int64_t positions = static_cast<std::int64_t>(mmnss) + 1;
-    if (positions > INT32_MAX || !ssmpst.allocate(static_cast<std::int32_t>(positions))) alloc_family::stop_allocate(m);
+    alloc_family::remake_own(member{"ALLSS", errmes.full()}, subset_front_end, action, mmnss);
     for (std::int32_t i = 1; i <= mmnss; ++i) ssios(i) = ssmpst(i) = unknown_position;
 }
 
