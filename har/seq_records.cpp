@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -108,22 +109,116 @@ void write_line(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str:
 
 // ---- psfils ----
 
-// One pass from the current place to the end of the file: true when a
-// record begins with chr.
-bool search_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext& errmes)
+// What the search learnt of a unit's records: where each record starts, its
+// length and its first four bytes (16 bytes a record), from the start of the
+// file on, as far as a search has read. It holds while the unit's version
+// stays the same (a write, a close or a new open drops it), so that a search
+// after the first reads no record again and still ends where a reading
+// search would.
+struct record_mark {
+    std::int64_t start;   // 1-based position of the record's length word
+    std::int32_t length;  // payload bytes
+    char first[4];
+};
+static_assert(sizeof(record_mark) == 16);
+
+struct search_cache {
+    std::uint64_t version = 0;
+    std::vector<record_mark> marks;
+    std::int64_t end = 1;   // the position after the last mark
+    bool complete = false;  // the marks reach the end of the file
+};
+
+std::map<std::int32_t, search_cache>& search_caches()
+{
+    static std::map<std::int32_t, search_cache> caches;
+    return caches;
+}
+
+constexpr std::size_t mark_width = 4;
+
+// The unit's cache, afresh when its contents may have changed; caches of
+// units closed or written since are let go here.
+search_cache& cache_of(std::int32_t unit)
+{
+    auto& caches = search_caches();
+    for (auto it = caches.begin(); it != caches.end();)
+        it = it->first != unit && it->second.version != units::version(it->first) ? caches.erase(it) : std::next(it);
+    search_cache& c = caches[unit];
+    if (c.version != units::version(unit)) {
+        c = search_cache{};
+        c.version = units::version(unit);
+    }
+    return c;
+}
+
+bool cacheable(std::int32_t unit, const ftext& tempch)
+{
+    if (tempch.len() != mark_width || units::version(unit) == 0) return false;
+    units::unit_info info;
+    units::inquire(unit, info);
+    return info.access == units::file_access::sequential && info.form == units::file_form::unformatted;
+}
+
+// Reads records from the current place to the end of the file: true when
+// one begins with chr. With a cache, records read from its end on are added.
+bool reading_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext& errmes, search_cache* cache)
 {
     std::string first(tempch.len(), ' ');
+    std::int64_t start = cache != nullptr ? seq_records::stream_position(unit) : 0;
     for (;;) {
         const int ios = units::read_record(unit, first.data(), first.size());
         // A unit already past its end counts as at the end.
-        if (ios < 0 || ios == units::ios_past_end_of_file) return false;
+        if (ios < 0 || ios == units::ios_past_end_of_file) {
+            if (cache != nullptr && ios < 0) {
+                cache->complete = true;
+                cache->marks.shrink_to_fit();
+            }
+            return false;
+        }
         if (ios > 0) {
             write_line(std::string(ftext(80, "Header is: " + std::string(chr)).full()));
             stop("PSFILS", errmes.full(), et_read, ios, unit);
         }
+        if (cache != nullptr) {
+            const std::int64_t next = seq_records::stream_position(unit);
+            record_mark m{start, static_cast<std::int32_t>(next - start - 8), {}};
+            std::memcpy(m.first, first.data(), mark_width);
+            cache->marks.push_back(m);
+            cache->end = start = next;
+        }
         tempch = first;
         if (tempch.full() == chr) return true;
     }
+}
+
+// One pass through what the cache knows, then reading on from its end.
+bool cached_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext& errmes, search_cache& c)
+{
+    const std::int64_t pos = seq_records::stream_position(unit);
+    if (pos > c.end) return reading_pass(unit, chr, tempch, errmes, nullptr);
+    const auto at = std::lower_bound(c.marks.begin(), c.marks.end(), pos,
+                                     [](const record_mark& m, std::int64_t p) { return m.start < p; });
+    if (pos < c.end && (at == c.marks.end() || at->start != pos)) return reading_pass(unit, chr, tempch, errmes, nullptr);
+    for (auto m = at; m != c.marks.end(); ++m) {
+        tempch = std::string_view(m->first, mark_width);
+        if (tempch.full() == chr) {
+            units::seek_record(unit, m->start + 8 + m->length);
+            return true;
+        }
+    }
+    if (c.complete) {
+        units::seek_record(unit, c.end);
+        return false;
+    }
+    units::seek_record(unit, c.end);
+    return reading_pass(unit, chr, tempch, errmes, &c);
+}
+
+bool search_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext& errmes)
+{
+    if (!cacheable(unit, tempch)) return reading_pass(unit, chr, tempch, errmes, nullptr);
+    return cached_pass(unit, chr, tempch, errmes, cache_of(unit));
 }
 
 void rewind_for_search(std::int32_t unit, ftext& errmes)

@@ -72,8 +72,13 @@ int file_buffer::flush()
 int file_buffer::fill(std::int64_t offset)
 {
     if (const int err = flush(); err != 0) return err;
+    // A read that jumps away from the window (a reader hopping from record
+    // head to record head) loads a small window: a whole buffer would be
+    // copied mostly unused.
+    const bool jump = window_len_ > 0 && offset != window_pos_ + static_cast<std::int64_t>(window_len_);
     move_window(offset);
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, capacity_));
+    const std::size_t room = jump ? std::min(capacity_, jump_capacity) : capacity_;
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(room)));
     while (window_len_ < want) {
         const ssize_t got = ::pread(fd_, buffer() + window_len_, want - window_len_,
                                     offset + static_cast<std::int64_t>(window_len_));

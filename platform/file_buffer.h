@@ -17,6 +17,9 @@ public:
     // keeps moving through it, so that many small open files cost little.
     static constexpr std::size_t first_capacity = std::size_t{64} << 10;
     static constexpr std::size_t default_capacity = std::size_t{1} << 20;
+    // A read away from the window loads a page at first; the window grows
+    // back to the buffer when reading goes on from its end.
+    static constexpr std::size_t jump_capacity = std::size_t{4} << 10;
 
     // Takes ownership of fd; size is the file's current length.
     file_buffer(int fd, std::int64_t size, std::size_t max_capacity = default_capacity);

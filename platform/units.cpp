@@ -17,6 +17,11 @@ namespace {
 
 enum class unit_kind { file, console_in, console_out, console_err };
 
+// Versions of the units' contents: every unit made and every write takes the
+// next number, so that a version seen once is never seen again on that unit.
+std::uint64_t version_counter = 0;
+std::uint64_t next_version() { return ++version_counter; }
+
 struct unit {
     unit_kind kind = unit_kind::file;
     open_spec spec;
@@ -27,6 +32,7 @@ struct unit {
     dev_t dev = 0;
     ino_t ino = 0;
     file_action handle_action = file_action::readwrite;   // what the descriptor was opened for
+    std::uint64_t version = next_version();                 // changes at every open and write
 };
 
 std::map<int, unit>& table()
@@ -113,6 +119,7 @@ int on_unit(int number, transfer_kind kind, bool writing, Body body)
     unit* u = find_unit(number);
     if (u == nullptr) return fail(ios_not_connected);
     if (const int err = check_transfer(*u, kind, writing); err != 0) return fail(err);
+    if (writing) u->version = next_version();
     return finish(body(*u));
 }
 
@@ -755,6 +762,22 @@ int inquire(int number, unit_info& info)
     info.position = u->pos + 1;
     if (u->spec.access == file_access::direct) info.next_record = u->pos / u->spec.recl + 1;
     return succeed();
+}
+
+std::uint64_t version(int number)
+{
+    const unit* u = find_unit(number);
+    return u == nullptr || is_console(*u) ? 0 : u->version;
+}
+
+int seek_record(int number, std::int64_t pos)
+{
+    return on_unit(number, transfer_kind::records, false, [&](unit& u) {
+        if (pos < 1 || pos - 1 > u.file->size()) return ios_bad_option;
+        u.pos = pos - 1;
+        u.after_end = false;
+        return 0;
+    });
 }
 
 int inquire(std::string_view name, name_info& info)

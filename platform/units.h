@@ -170,6 +170,14 @@ struct unit_info {
 };
 int inquire(int unit, unit_info& info);
 
+// A number that changes whenever the unit is opened, attached or written
+// (0 for a unit that is not open or a standard unit): what was learnt about a
+// file's contents holds while the unit's version stays the same.
+std::uint64_t version(int unit);
+// Places an unformatted sequential unit at the 1-based byte position pos, the
+// start of a record (or one past the end of the file) that the caller knows.
+int seek_record(int unit, std::int64_t pos);
+
 struct name_info {
     bool exists = false;
     bool opened = false;

@@ -440,3 +440,79 @@ TEST(xmrcbd, corrupt_records)
 }
 
 }  // namespace
+
+namespace {
+
+std::int64_t position_of(std::int32_t unit_nr)
+{
+    platform::units::unit_info info;
+    platform::units::inquire(unit_nr, info);
+    return info.position;
+}
+
+// The unit opened afresh on its file and put back where it stood, so that
+// nothing learnt by an earlier search is used.
+void reopen_at_same_place(std::int32_t unit_nr, const std::string& path)
+{
+    const std::int64_t pos = position_of(unit_nr);
+    platform::units::close(unit_nr);
+    platform::units::open_spec spec;
+    spec.name = path;
+    spec.status = platform::units::file_status::old;
+    spec.form = platform::units::file_form::unformatted;
+    spec.action = platform::units::file_action::read;
+    ASSERT_EQ(platform::units::open(unit_nr, spec), 0);
+    ASSERT_EQ(platform::units::seek_record(unit_nr, pos), 0);
+}
+
+}  // namespace
+
+TEST(psfils, later_searches_end_as_searches_of_a_freshly_opened_unit_do)
+{
+    const std::string file = seq_writer()
+                                 .name("AAAA")
+                                 .ints({1, 2, 3}, 2)
+                                 .name("BBBB")
+                                 .strings({"xy", "zw"})
+                                 .name("CCCC")
+                                 .ints({4})
+                                 .name("AAAA")
+                                 .ints({5})
+                                 .str();
+    connected_file kept(file, false, false, unit);
+    connected_file fresh(file, false, false, unit + 1);
+    ftext tempch_kept(4);
+    ftext tempch_fresh(4);
+    ftext errmes(70);
+    const std::vector<std::string> searches{"CCCC", "AAAA", "ZZZZ", "BBBB", "AAAA", "AAAA", "ZZZZ", "CCCC", "    "};
+    for (std::size_t k = 0; k < searches.size(); ++k) {
+        reopen_at_same_place(unit + 1, fresh.path());
+        bool found_kept = false;
+        bool found_fresh = false;
+        psfils(unit, searches[k], tempch_kept, found_kept, errmes);
+        psfils(unit + 1, searches[k], tempch_fresh, found_fresh, errmes);
+        EXPECT_EQ(found_kept, found_fresh) << k;
+        EXPECT_EQ(tempch_kept.full(), tempch_fresh.full()) << k;
+        EXPECT_EQ(position_of(unit), position_of(unit + 1)) << k;
+        // A record read after a search does not disturb the next one.
+        if (k % 3 == 1) {
+            EXPECT_EQ(next_record_start(unit, 8), next_record_start(unit + 1, 8)) << k;
+        }
+    }
+}
+
+TEST(psfils, a_search_after_a_write_sees_the_file_as_written)
+{
+    connected_file f(three_headers(), false, true);
+    ftext tempch(4);
+    ftext errmes(70);
+    bool found = false;
+    psfils(unit, "ZZZZ", tempch, found, errmes);
+    EXPECT_FALSE(found);
+    // The unit stands at the start: the write replaces the whole file.
+    ASSERT_EQ(platform::units::write_record(unit, "ZZZZ", 4), 0);
+    psfils(unit, "AAAA", tempch, found, errmes);
+    EXPECT_FALSE(found);
+    psfils(unit, "ZZZZ", tempch, found, errmes);
+    EXPECT_TRUE(found);
+}

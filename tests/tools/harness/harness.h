@@ -14,4 +14,8 @@ struct registrar {
     registrar(const std::string& name, action body);
 };
 
+// A fixed wall clock from the run's start, so that a run that ends reports
+// no elapsed time.
+void fixed_clock_start();
+
 }  // namespace harness

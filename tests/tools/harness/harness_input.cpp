@@ -285,19 +285,8 @@ words split_step(const std::string& word)
     }
 }
 
-// A fixed wall clock, so that a run that ends reports no elapsed time.
-void fixed_clock_start()
-{
-    static platform::clock::manual_source fixed;
-    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
-    platform::clock::use_source(&fixed);
-    ftext errmes(80);
-    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
-             errmes);
-}
-
 harness::registrar input_action("input", [](const words& args) -> int {
-    fixed_clock_start();
+    harness::fixed_clock_start();
     for (const std::string& word : args) {
         words parts = split_step(word);
         const auto found = steps().find(parts[0]);
@@ -311,3 +300,17 @@ harness::registrar input_action("input", [](const words& args) -> int {
 });
 
 }  // namespace
+
+namespace harness {
+
+void fixed_clock_start()
+{
+    static platform::clock::manual_source fixed;
+    fixed.time = {2026, 12, 21, 9, 0, 0, 0};
+    platform::clock::use_source(&fixed);
+    ftext errmes(80);
+    zqielaps(zqbas1_variables::runstartyear, zqbas1_variables::runstartdayno, zqbas1_variables::runstartsecondsno,
+             errmes);
+}
+
+}  // namespace harness

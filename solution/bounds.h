@@ -1,0 +1,27 @@
+// Bound checks shared by the solution readers and the list routines: sizes,
+// products and positions are compared in 64 bits, so that a count read from
+// a file can never wrap round into an index that passes a check.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+namespace bounds {
+
+// A span's size as a checkable count.
+template <class T>
+std::int64_t size_of(std::span<T> s)
+{
+    return static_cast<std::int64_t>(s.size());
+}
+
+// Asserts n1 <= n2 as tstlei does (the code is an assertion code such as
+// "E 1 110"; a failure stops the run as an internal error).
+void le(std::int64_t n1, std::int64_t n2, std::string_view errval, platform::ftext& errmes);
+// Asserts need <= capacity for the capacity named parnam, as incpar does.
+void room(std::int64_t need, std::int64_t capacity, std::string_view parnam, platform::ftext& errmes);
+
+}  // namespace bounds

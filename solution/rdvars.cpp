@@ -1,0 +1,49 @@
+#include "solution/rdvars.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "har/har_classic_get.h"
+#include "har/seq_records.h"
+#include "solution/sl4_headers.h"
+
+namespace sl4 = sl4_headers;
+using platform::ftext;
+using termination::et_internal;
+
+namespace {
+
+void read_4b(std::int32_t unit, std::int32_t mmvnme, std::string_view name1, std::int32_t& nvar,
+             std::span<ftext> var, std::span<std::int32_t> vectle, ftext& errmes)
+{
+    posfil(unit, "VARS", zqbas1_variables::tfilpb, errmes);
+    nvar = sl4::read_4b_strings(unit, mmvnme, name1, var);
+    const std::int32_t ncounts = sl4::read_4b_ints(unit, mmvnme, name1, vectle);
+    tsteqi(ncounts, nvar, "E 2 110", errmes);
+}
+
+void read_ha(std::int32_t unit, std::int32_t mmvnme, std::int32_t& nvar, std::span<ftext> var,
+             std::span<std::int32_t> vectle)
+{
+    nvar = sl4::read_ha_strings("RDVARS", unit, "VARS", var, mmvnme, 15, "E-NCRead/LLVC problem");
+    sl4::read_ha_column("RDVARS", unit, "VNCP", nvar, vectle, mmvnme);
+}
+
+}  // namespace
+
+void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std::int32_t mmvnme,
+            std::string_view name1, std::int32_t& mmaxle, std::int32_t& nvar, std::span<ftext> var,
+            std::span<std::int32_t> vectle, ftext& errmes)
+{
+    const std::string form = sl4::storage_form(unit, knowreadtype, readtype);
+    if (form == "4b")
+        read_4b(unit, mmvnme, name1, nvar, var, vectle, errmes);
+    else if (form == "ha")
+        read_ha(unit, mmvnme, nvar, var, vectle);
+    else
+        sl4::stop("RDVARS", "E-Unexpected ReadType:" + form, et_internal);
+    mmaxle = 0;
+    for (std::int32_t k = 0; k < nvar; ++k) mmaxle = std::max(mmaxle, vectle[static_cast<std::size_t>(k)]);
+}

@@ -1,0 +1,17 @@
+// The arguments of a solution file's variables: their counts, their set
+// numbers and the variables' labels.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+// Fills vcnind (capacity mmnvc, named dname1), vcstn (capacity dvcstn,
+// named dname2) and vclb (80 characters, capacity mmnvc); numvc the number
+// of variables read; avail whether the three tables were read.
+void rdvcal(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnvc,
+            std::string_view dname1, std::int32_t& numvc, bool& avail, std::span<std::int32_t> vcnind,
+            std::int32_t dvcstn, std::string_view dname2, std::span<std::int32_t> vcstn,
+            std::span<platform::ftext> vclb, platform::ftext& errmes);

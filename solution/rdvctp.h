@@ -1,0 +1,12 @@
+// The change types of a solution file's variables: 'p' percentage, 'c' ordinary change.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+// Fills bvctp for numbvc variables; found whether the file holds them.
+void rdvctp(std::int32_t rdunit, bool knowreadtype, std::string_view readtype, std::int32_t numbvc,
+            std::span<char> bvctp, bool& found, platform::ftext& errmes);

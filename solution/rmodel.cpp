@@ -1,0 +1,67 @@
+#include "solution/rmodel.h"
+
+#include <string>
+#include <vector>
+
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "core/zq_output.h"
+#include "har/har_classic_get.h"
+#include "har/seq_records.h"
+#include "runctl/zqnumlist.h"
+#include "solution/sl4_records.h"
+
+namespace {
+
+constexpr std::string_view name = "RMODEL";
+
+void read_4b(std::int32_t unit, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
+             platform::ftext& errmes)
+{
+    posfil(unit, "MODL", zqbas1_variables::tfilpb, errmes);
+    std::vector<std::uint8_t> bytes(4 + model.len() + 4 + modeli.len());
+    sl4_records::read_fields(unit, name, bytes);
+    const char* const chars = reinterpret_cast<const char*>(bytes.data());
+    model = std::string_view(chars + 4, model.len());
+    versio = sl4_records::int_at(bytes, 4 + model.len());
+    modeli = std::string_view(chars + 8 + model.len(), modeli.len());
+}
+
+void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
+             platform::ftext& errmes)
+{
+    std::vector<platform::ftext> strings(3, platform::ftext(60));
+    platform::ftext lname(70);
+    sl4_records::check_strings(unit, "MODL", 3, name, errmes);
+    getcvc(unit, "MODL", strings, 3, 1, 3, 60, lname, errmes);
+    sl4_records::stop_on_error(name, errmes);
+    model = strings[0].full();
+    modeli = strings[2].full();
+    bool isint = false;
+    zqctai(strings[1].trimmed(), isint, versio, errmes);
+    sl4_records::stop_on_error(name, errmes);
+    if (!isint) sl4_records::stop(name, "E-Problem getting model version number", termination::et_internal);
+}
+
+}  // namespace
+
+void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, platform::ftext& model,
+            std::int32_t& versio, platform::ftext& modeli, platform::ftext& errmes)
+{
+    const std::string form = sl4_records::form_of(unit, knowreadtype, readtype, errmes);
+    if (form == "4b")
+        read_4b(unit, model, versio, modeli, errmes);
+    else if (form == "ha")
+        read_ha(unit, model, versio, modeli, errmes);
+}
+
+void tmodel(std::int32_t unit, std::string_view model, std::int32_t versio, std::string_view modeli,
+            platform::ftext& errmes)
+{
+    tstlei(0, unit, "E 1 110", errmes);
+    const std::string first = "\\\\n THE UNDERLYING MODEL IS '" + std::string(platform::ftext::trim_right(model)) +
+                              "'.\\\\n  VERSION NUMBER IS ";
+    const std::string last = "\\\\n   IDENTIFIER IS \\\\b'" + std::string(platform::ftext::trim_right(modeli)) + "'";
+    zq_output::zq_to_out_3("u", unit, m_str::str(first), m_str::str_from_int(versio), m_str::str(last));
+}
