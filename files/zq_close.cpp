@@ -6,7 +6,7 @@
 #include "core/termination_reports.h"
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
-#include "har/har_files.h"
+#include "files/har_services.h"
 #include "files/zq_binary.h"
 #include "files/zq_files_common.h"
 #include "files/zq_unit_table.h"
@@ -123,7 +123,7 @@ void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes)
     if (give_up()) return;
     zqrew(unit, errmes);
     if (give_up()) return;
-    har_files::remove_har_file_index(unit);
+    har_services::remove_har_file_index(unit);
     clfile(unit, status, errmes);
     if (give_up()) return;
     ftext own(70);

@@ -18,12 +18,6 @@
 #include "platform/process_end.h"
 #include "platform/units.h"
 
-namespace zqbas1_variables {
-
-platform::ftext tfilpb(4);
-
-}  // namespace zqbas1_variables
-
 namespace units = platform::units;
 using platform::ftext;
 using termination::et_end_of_file;
