@@ -142,6 +142,60 @@ extern char homotypetocheck, autohomosimtodo;  // blank at start
 // ".uc8" by kmstsl 1 to 4; cut or padded to filename's length.
 void getucxfilename(std::int32_t kmstsl, std::int32_t ksint, platform::ftext& filename, platform::ftext& errmes);
 
+// ---- Set expressions --------------------------------------------------------
+
+using alloc_family::array;
+using alloc_family::text_array;
+
+// Working stacks, in three groups that share a capacity each; the tops belong
+// to the programs that push and pop.
+extern array<std::int32_t> setexpstartstack, setexpsizestack, setexpstposstack, setexpendposstack;
+extern std::int32_t dimsetexpstack, topsetexpstack;
+extern text_array setexpeltstack, setexplongeltstack;  // 12 and 40 characters
+extern std::int32_t dimsetexpeltstack, topsetexpeltstack;
+extern array<char> setexpopstack;
+extern array<std::int32_t> setexpopposstack;
+extern std::int32_t dimsetexpopstack, topsetexpopstack;
+
+// Per set s: ntermssetexp(s) terms in setexparray and numsetsingleton(s)
+// singleton names in setsingletonarray, set after set.
+extern array<std::int32_t> ntermssetexp, setexparray, numsetsingleton;
+extern text_array setsingletonarray;  // 12 characters
+extern std::int32_t dimntermssetexp, dimsetexparray, dimnumsetsingleton, dimsetsingletonarray;
+
+// Stacks at capacities 100, 20000 and 100, or 2 each with uselowvalues.
+void kxasetexpstack(bool uselowvalues, platform::ftext& errmes);
+// Grow one stack group to newsize (more than now), keeping its entries.
+void kxrasetexpstack(std::int32_t newsize, platform::ftext& errmes);
+void kxrasetexpeltstack(std::int32_t newsize, platform::ftext& errmes);
+void kxrasetexpopstack(std::int32_t newsize, platform::ftext& errmes);
+
+// Allocate one per-set array with dimarray entries (the two count arrays 0).
+void kxantermssetexp(std::int32_t dimarray, platform::ftext& errmes);
+void kxanumsetsingleton(std::int32_t dimarray, platform::ftext& errmes);
+void kxasetexparray(std::int32_t dimarray, platform::ftext& errmes);
+void kxasetsingletonarray(std::int32_t dimarray, platform::ftext& errmes);
+void kxantermnsing(std::int32_t dimarray, platform::ftext& errmes);
+// Grow one per-set array to newsize, keeping its entries (new counts 0);
+// the singleton arrays also accept their present size.
+void kxrantermssetexp(std::int32_t newsize, platform::ftext& errmes);
+void kxranumsetsingleton(std::int32_t newsize, platform::ftext& errmes);
+void kxrasetexparray(std::int32_t newsize, platform::ftext& errmes);
+void kxrasetsingletonarray(std::int32_t newsize, platform::ftext& errmes);
+void kxrantermnsing(std::int32_t newsize, platform::ftext& errmes);
+
+// The headers NTSE, SXPA, NSSG and SSGA of sets 1..numst, written to the
+// header-array file on outunit or read from the one on readunit (a file
+// without NTSE gives counts 0).
+void kxwrsetexpinfo(std::int32_t numst, std::int32_t outunit, platform::ftext& errmes);
+void kxrdsetexpinfo(std::int32_t numst, std::int32_t readunit, platform::ftext& errmes);
+
+// Set operators: "(" -1, ")" -2, "u" -3, "i" -4, "+" -5, "-" -6, backslash -7.
+std::int32_t kxsetopasint(char thisop, platform::ftext& errmes);
+char kxsetopaschar(std::int32_t thisopint, platform::ftext& errmes);
+// True for -19..-1 (intasopchar its operator; -8..-19 stop), else false and a blank.
+bool kxintissetop(std::int32_t thisint, char& intasopchar, platform::ftext& errmes);
+
 // Returns the module to its start (for tests that start afresh); the second
 // resets the set-expression state only.
 void reset();
