@@ -58,11 +58,16 @@ close_mode choose_mode(std::int32_t unit, std::string_view status, bool in_error
 }
 
 // Up to four tries with a wait after each failure; the number of tries used, or 0.
+// A close that failed after letting go of the file (its data could not be
+// written) is final: closing the unit again would report success for data
+// that never reached the file.
 int close_with_retries(std::int32_t unit, close_mode mode, int& ios)
 {
     for (int attempt = 1; attempt <= close_tries; ++attempt) {
         ios = units::close(unit, mode == close_mode::remove ? units::close_status::remove : units::close_status::keep);
         if (ios == 0) return attempt;
+        units::unit_info info;
+        if (units::inquire(unit, info) != 0 || !info.opened) return 0;
         zqjobs::zqsleep(15);
     }
     return 0;
