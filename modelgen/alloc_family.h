@@ -68,9 +68,35 @@ constexpr T unset_value()
     else return T{};
 }
 
+// An allocator whose new elements are left as they come (default-initialised),
+// for value vectors that their users always fill and that may be very long.
+template <class T>
+struct left_unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = left_unset<U>;
+    };
+    left_unset() = default;
+    template <class U>
+    left_unset(const left_unset<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+
 // An allocatable array of 1 to n entries, each with `extent2` elements in a
 // second dimension of fixed extent (column-major: the entry index fastest).
-template <class T>
+// With the allocator left_unset, new entries are not filled.
+template <class T, class Allocator = std::allocator<T>>
 class array final : public slot {
 public:
     array() = default;
@@ -85,7 +111,11 @@ public:
         const std::int64_t bytes = byte_count(n1, n2, sizeof(T));
         if (bytes < 0 || !allocation_permitted()) return false;
         try {
-            data_.assign(static_cast<std::size_t>(bytes) / sizeof(T), unset_value<T>());
+            const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(T);
+            if constexpr (std::is_same_v<Allocator, std::allocator<T>>)
+                data_.assign(count, unset_value<T>());
+            else
+                data_.resize(count);
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -97,7 +127,7 @@ public:
     bool release() override
     {
         if (!allocated_) return false;
-        std::vector<T>().swap(data_);
+        std::vector<T, Allocator>().swap(data_);
         allocated_ = false;
         n1_ = n2_ = 0;
         return true;
@@ -142,7 +172,7 @@ private:
         return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(n1_);
     }
 
-    std::vector<T> data_;
+    std::vector<T, Allocator> data_;
     std::int32_t extent2_ = 1;
     std::int32_t n1_ = 0, n2_ = 0;
     bool allocated_ = false;

@@ -74,18 +74,22 @@ bool stispostsim(std::int32_t setno, platform::ftext& errmes);
 inline constexpr std::int32_t max_arguments = 11;
 inline constexpr std::int32_t max_vcarrpos_arguments = 7;
 
-// Holders of one coefficient's value vector (unallocated when made).
+// Holders of one coefficient's value vector (unallocated when made). The
+// vectors are not filled when made: all1qrvec fills them when asked, and
+// they may hold 2147483647 elements.
+template <class T>
+using value_vector = array<T, alloc_family::left_unset<T>>;
 struct tpcharvec {
-    array<char> vector;
+    value_vector<char> vector;
 };
 struct tpintvec {
-    array<std::int32_t> vector;
+    value_vector<std::int32_t> vector;
 };
 struct tpsinglevec {
-    array<float> vector;
+    value_vector<float> vector;
 };
 struct tpdoublevec {
-    array<double> vector;
+    value_vector<double> vector;
 };
 
 extern std::int32_t numcs, mmncs, numvc, mmnvc;
