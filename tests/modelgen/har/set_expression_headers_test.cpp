@@ -155,6 +155,15 @@ TEST_F(set_expression_headers, refused_files)
     const std::vector<refusal> cases = {
         {"NTSE without the others",
          [&](std::int32_t u) { putim(u, "NTSE", counts, 3, 1, 3, 1, "NTermsSetExp", errmes); }, "(E-HEADER NOT FOUND)"},
+        {"NTSE without SSGA",
+         [&](std::int32_t u) {
+             const std::array<std::int32_t, 5> terms = {1, 2, 3, 4, 5};
+             const std::array<std::int32_t, 3> none = {0, 0, 0};
+             putim(u, "NTSE", counts, 3, 1, 3, 1, "NTermsSetExp", errmes);
+             putim(u, "SXPA", terms, 5, 1, 5, 1, "SetExpArray", errmes);
+             putim(u, "NSSG", none, 3, 1, 3, 1, "NumSetSingleton", errmes);
+         },
+         "(E-HEADER NOT FOUND)"},
         {"a negative count",
          [&](std::int32_t u) {
              const std::array<std::int32_t, 3> bad = {2, -1, 3};
