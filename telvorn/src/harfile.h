@@ -230,8 +230,15 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
 bool TransferREData(TREDetails& Details, int32_t& NDim, const TZQSetElements& SetElements, TSetNames& SetNames,
                     const TDims& Dims, std::string& Emes);
 
-// The label of one index of a dimension: its element name, or the index
-// itself when the dimension has no element names; followed by sep.
+// True when a label holds the separator, a double quote, CR or LF.
+bool LabelNeedsQuotes(std::string_view Label, char Sep);
+
+// A label as a field of delimited text: in double quotes with each double
+// quote doubled when it needs quotes, otherwise exactly as it stands.
+std::string CsvLabel(std::string_view Label, char Sep);
+
+// The label of one index of a dimension: its element name (as a field), or
+// the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
 
 // Reading and releasing a whole file.

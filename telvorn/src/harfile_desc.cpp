@@ -492,10 +492,30 @@ bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetE
     return true;
 }
 
+namespace {
+
+// A header with set arguments has no cells beyond them: a size other than 1
+// past the last argument means a damaged dimension record.
+bool check_sizes_beyond_arguments(const TZQHeader& H, std::string& Emes)
+{
+    if (H.OrigNDim < 1) return true;
+    int last = 7;
+    while (last > H.OrigNDim && H.OrigDims[8 - last] == 1) --last;
+    if (last == H.OrigNDim) return true;
+    std::string sizes;
+    for (int j = 1; j <= last; ++j) sizes += (j > 1 ? " x " : "") + std::to_string(H.OrigDims[8 - j]);
+    Emes = "Header " + H.Header + " has sizes " + sizes + " beyond its " + std::to_string(H.OrigNDim) +
+           " set arguments";
+    return false;
+}
+
+}  // namespace
+
 bool GetREData(TLaheyFile& F, TZQHeader& H, bool IsFujitsu, std::string& Emes)
 {
     if (!GetOrgREData(F, H.OrigDims, H.redetails, H.SetElements, H.WasV3, H.HAExtraInfo, IsFujitsu, Emes) ||
-        !TransferREData(H.redetails, H.OrigNDim, H.SetElements, H.SetNames, H.OrigDims, Emes))
+        !TransferREData(H.redetails, H.OrigNDim, H.SetElements, H.SetNames, H.OrigDims, Emes) ||
+        !check_sizes_beyond_arguments(H, Emes))
         return fail(Emes, "GetREData");
     return true;
 }
