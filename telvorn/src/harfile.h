@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,18 @@ public:
     bool TurnRLtoRE(std::string& Emes);
     bool CompleteHeaderRecord(std::string& Emes);
     bool ReadHeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+
+    // Checks of the set details before writing.
+    bool ValidREDetails(std::string& Emes) const;
+    bool CheckDupeSetSize(std::string& Emes) const;
+
+    // Writing as records of a header-array file: the whole of a string or
+    // integer header, the file size estimate, and a file of this header alone.
+    bool Write1CData(TLaheyFile& F, bool IsFujitsu, std::string& Emes) const;
+    bool Write2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes) const;
+    int64_t EstimateFileSize() const;
+    bool WriteHeaderAsHarFile(const std::string& fName, const std::string& ProgName, const std::string& DateString,
+                              bool& LabelsLost, std::string& Emes);
 
     // Writing one real header as delimited text.
     bool WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
@@ -177,6 +190,17 @@ public:
     bool SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
                           bool coeffcol, bool headcol, char delimchar, int& nwrit, std::string& Emes) const;
 
+    // The first two listed headers of the same normalised name.
+    bool FindDupeHeds(std::string& Head, int& H1, int& H2) const;
+    // Name and duplicate checks before writing: a problem is reported in
+    // Emes alone (the result is true).
+    bool CheckHarFile(std::string& Emes);
+    // Writes the whole model as a header-array file (New Fujitsu records).
+    bool WriteHarFile(const std::string& fName, const std::string& ProgName, const std::string& DateString,
+                      std::string& LabelsLostHeader, std::string& Emes);
+    // The estimated size on file of all listed headers.
+    int64_t GuessFileSize() const;
+
     std::vector<PZQHeader> FHeadList;
     PZQHeader CreationDateHeader;          // XXCD
     PZQHeader CreatingProgHeader;          // XXCR
@@ -240,6 +264,30 @@ std::string CsvLabel(std::string_view Label, char Sep);
 // The label of one index of a dimension: its element name (as a field), or
 // the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// Gives each argument without a set name the name "Unk" and its size.
+void FillUnkSetNames(TREDetails& Details, const TDims& Dims);
+
+// Record writers of a version-1 header. Ints holds NInts values; Dims[k] is
+// the size of argument k in file order.
+bool WriteDesc(TLaheyFile& F, const std::string& TypeCode, const std::string& Storage, const std::string& LongName,
+               std::span<const int32_t> Ints, int32_t NInts, bool IsFujitsu, std::string& Emes);
+bool WriteOrgREData(TLaheyFile& F, const TREDetails& Details, const TDims& Dims, const TZQSetElements& SetElements,
+                    bool IsFujitsu, std::string& Emes);
+// One header: its name record, description and data.
+bool WriteHead(TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+// A new empty model with its creation headers.
+bool NewHarFile(PHarData& HarData, const std::string& ProgName, const std::string& DateString, bool SortHeads,
+                std::string& Emes);
+
+// The suite's Boolean settings: section "Software\MODLARK" of the settings
+// store that stands in for the current user's registry.
+bool GetSuiteRegBool(const std::string& ValueName, bool Default);
+bool GetSuiteRegBool(const std::string& ValueName, bool Default, bool& Exists);
+// Real headers are written sparse when more than this percentage of their
+// cells are zero (100: never). Set by HarfileStartup from "UseSparse".
+extern int32_t SparseThreshold;
+void HarfileStartup();
 
 // Reading and releasing a whole file.
 bool ReadHarFile(const std::string& FileName, PHarData& HarData, bool SortHeads, bool IgnoreBadHeaders,

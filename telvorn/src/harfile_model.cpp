@@ -330,9 +330,11 @@ bool THarData::SetCreationDateHeader(const std::string& Text, std::string& Emes)
 
 bool THarData::SetCreatingProgHeader(const std::string& Text, std::string& Emes)
 {
-    // Only the unknown creator is ever recorded by this program.
-    TZQDim1<std::string> prog{"", Text, Text};
-    TZQDim1<std::string> compiler{"", Text};
+    // A named program is recorded with this program's own source and build
+    // date and compiler; the unknown creator with "unknown" throughout.
+    const bool named = Text != "unknown";
+    TZQDim1<std::string> prog{"", Text, named ? std::string("telvorn source, built ") + __DATE__ : Text};
+    TZQDim1<std::string> compiler{"", named ? std::string("GCC") : Text};
     if (!Create1C(CreatingProgHeader, "XXCR", "Creating Program", prog, 2, 70, Emes) ||
         !Create1C(CreatingProgCompilerHeader, "XXCP", "compiler used to make EXE which created this file",
                   compiler, 1, 6, Emes)) {
