@@ -69,6 +69,13 @@ public:
     bool WriteHeaderAsHarFile(const std::string& fName, const std::string& ProgName, const std::string& DateString,
                               bool& LabelsLost, std::string& Emes);
 
+    // Writing as a block of a text-array file (values times Scale), and the
+    // cells of a real header below a limit as a report text.
+    bool WriteHeadAsText(TTextFile& F, std::string& Emes, float Scale) const;
+    bool SaveHeaderAsVelTextFile(const std::string& fName, float Scale, std::string& Emes) const;
+    bool SomeElmsLessThan(std::string& QList, int32_t& nfound, float lolim, int32_t nmax, char delimchar,
+                          std::string& Emes) const;
+
     // Writing one real header as delimited text.
     bool WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
                         bool headcol, char delimchar, std::string& Emes) const;
@@ -190,6 +197,9 @@ public:
     bool SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
                           bool coeffcol, bool headcol, char delimchar, int& nwrit, std::string& Emes) const;
 
+    // Every listed header as a block of a text-array file.
+    bool SaveHARasVelTextFile(const std::string& fName, std::string& Emes) const;
+
     // The first two listed headers of the same normalised name.
     bool FindDupeHeds(std::string& Head, int& H1, int& H2) const;
     // Name and duplicate checks before writing: a problem is reported in
@@ -264,6 +274,10 @@ std::string CsvLabel(std::string_view Label, char Sep);
 // The label of one index of a dimension: its element name (as a field), or
 // the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// A long name as a text array gives it: double quotes become single
+// quotes, an empty name "?".
+std::string QuoteLongName(std::string_view LongName);
 
 // Gives each argument without a set name the name "Unk" and its size.
 void FillUnkSetNames(TREDetails& Details, const TDims& Dims);
