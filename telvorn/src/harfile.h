@@ -57,6 +57,15 @@ public:
     bool CompleteHeaderRecord(std::string& Emes);
     bool ReadHeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
 
+    // Set details.
+    void SetCoeffName(std::string_view N) { redetails.csname = N; }
+    const std::string& GetVarOrCoeffName() const { return VName.empty() ? GetCoeffName() : VName; }
+    int32_t CountUnLabelledDims() const;
+    // Empty data for the header's type: real cells 0, integers 0, strings "?".
+    bool AllocBlankData(std::string& Emes);
+    // Appends a history text, cut into pieces of at most 60 characters.
+    bool AddHistLine(std::string_view NewStr, std::string& Emes);
+
     // Checks of the set details before writing.
     bool ValidREDetails(std::string& Emes) const;
     bool CheckDupeSetSize(std::string& Emes) const;
@@ -200,6 +209,20 @@ public:
     // Every listed header as a block of a text-array file.
     bool SaveHARasVelTextFile(const std::string& fName, std::string& Emes) const;
 
+    // List operations (positions from 1).
+    bool AddHeaderNil(PZQHeader& NewHeadRec, std::string& Emes);
+    bool DeleteHeader(int hedno, std::string& Emes);
+    bool PurgeNilHeaders(std::string& Emes);
+    // The XX headers first, then the others by name (character codes).
+    bool SortHeaders(std::string& Emes);
+    bool AddHistoryLine(std::string_view NewStr, std::string& Emes);
+    bool AddHistoryLines(const std::vector<std::string>& Lines, std::string& Emes);
+    // Element counts of the real headers of at most 3 dimensions (those of
+    // more than MaxSiz left out when MaxSiz > 0): their total and the largest.
+    void SumRealSizes(int64_t MaxSiz, int64_t& Total, int64_t& Largest) const;
+    // The largest header size whose total fits maxtotalsiz, and that total.
+    int64_t FindTopSiz(int64_t maxtotalsiz, int64_t& Actualtotalsiz) const;
+
     // The first two listed headers of the same normalised name.
     bool FindDupeHeds(std::string& Head, int& H1, int& H2) const;
     // Name and duplicate checks before writing: a problem is reported in
@@ -274,6 +297,18 @@ std::string CsvLabel(std::string_view Label, char Sep);
 // The label of one index of a dimension: its element name (as a field), or
 // the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// The largest number of headers a file model holds.
+constexpr int MaxHeadCount = 110050;
+
+// A new RE header without labels of NDim arguments (Dims in the header's
+// reversed order; the unused entries 1).
+bool CreateUnLabelledRE(PZQHeader& Head, const std::string& HeadName, const std::string& LongName, int32_t NDim,
+                        const TDims& Dims, bool AllocHeadMat, std::string& Emes);
+// The strings of a 1C header joined by delim, and its first string.
+bool GetStringsFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Desc, std::string_view delim,
+                          std::string& Emes);
+bool GetStringFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Emes);
 
 // A long name as a text array gives it: double quotes become single
 // quotes, an empty name "?".

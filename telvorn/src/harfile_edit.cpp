@@ -2,6 +2,8 @@
 // and the set names given to arguments without one.
 #include "harfile.h"
 
+#include "realtext.h"
+
 namespace telvorn {
 
 namespace {
@@ -94,6 +96,245 @@ bool THarData::CheckHarFile(std::string& Emes)
     if (FindDupeHeds(head, h1, h2))
         Emes = "Header " + quoted(head) + " appears twice, at positions " + std::to_string(h1) + " and " +
                std::to_string(h2);
+    return true;
+}
+
+}  // namespace telvorn
+
+namespace telvorn {
+
+namespace {
+
+bool failed(std::string& Emes, const char* Name)
+{
+    Emes += std::string(" [") + Name + "]";
+    return false;
+}
+
+// The text without trailing blanks and control characters.
+std::string trim_right_ctl(std::string_view s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
+    return std::string(s.substr(0, end));
+}
+
+}  // namespace
+
+int32_t TZQHeader::CountUnLabelledDims() const
+{
+    int32_t n = 0;
+    for (int i = 1; i <= std::min(redetails.AcDim, 7); ++i) n += redetails.RDelst[i] != 'k' ? 1 : 0;
+    return n;
+}
+
+bool TZQHeader::AllocBlankData(std::string& Emes)
+{
+    Emes.clear();
+    bool ok = true;
+    if (IsRealType) {
+        ok = CheckArrayMem(OrigDims, Emes) && AllocRealZQMat(RealMat, OrigDims, Emes);
+    } else if (FHeadTypeCode == "2I") {
+        TDims d;
+        SetDimsToOne(d);
+        d[6] = NumRow;
+        d[7] = NumCol;
+        ok = CheckArrayMem(d, 1, Emes) && AllocIntArr2(IntArr, NumRow, NumCol, Emes);
+    } else if (FHeadTypeCode == "1C") {
+        ok = AllocStringVec(StringRec, NumString, Emes);
+        for (std::size_t i = 1; ok && i < StringRec.size(); ++i) StringRec[i] = "?";
+    } else {
+        Emes = "Unrecognized header type \"" + FHeadTypeCode + "\"";
+        ok = false;
+    }
+    return ok || failed(Emes, "AllocBlankData");
+}
+
+bool TZQHeader::AddHistLine(std::string_view NewStr, std::string& Emes)
+{
+    Emes.clear();
+    if (StringRec.empty()) {
+        Emes = "StringRec=nil";
+        return failed(Emes, "AddHistLine");
+    }
+    std::string rest = TrimCtl(NewStr);
+    // A continuation begins with three blanks; a cut is looked for after
+    // them, else a long continuation would be cut at its own indent forever.
+    std::size_t indent = 0;
+    while (!rest.empty()) {
+        std::string piece = rest;
+        rest.clear();
+        if (piece.size() > 60) {
+            std::size_t p = 60;
+            for (std::size_t k = 60; k > indent; --k) {
+                const char c = piece[k - 1];
+                if (c == ' ' || c == '\\' || c == ',') {
+                    p = k;
+                    break;
+                }
+            }
+            rest = "   " + piece.substr(p);
+            piece.resize(p);
+            indent = 3;
+        }
+        if (!AppendStringVec(StringRec, piece, NumString, Emes)) return failed(Emes, "AddHistLine");
+        ++NumString;
+    }
+    return true;
+}
+
+bool THarData::AddHistoryLine(std::string_view NewStr, std::string& Emes)
+{
+    return (CreateHistoryHeader(Emes) && HistoryHeader->AddHistLine(NewStr, Emes)) ||
+           failed(Emes, "AddHistoryLine");
+}
+
+bool THarData::AddHistoryLines(const std::vector<std::string>& Lines, std::string& Emes)
+{
+    if (!CreateHistoryHeader(Emes)) return failed(Emes, "AddHistoryLines");
+    for (const std::string& line : Lines)
+        if (!HistoryHeader->AddHistLine(line, Emes)) return failed(Emes, "AddHistoryLines");
+    return true;
+}
+
+bool THarData::AddHeaderNil(PZQHeader& NewHeadRec, std::string& Emes)
+{
+    Emes.clear();
+    if (UnexpectedNil(NewHeadRec.get(), "", Emes)) return failed(Emes, "AddHeaderNil");
+    if (!NewHeadRec->CompleteHeaderRecord(Emes)) return failed(Emes, "AddHeaderNil");
+    if (HeadCount() >= MaxHeadCount) {
+        Emes = "Too many headers: max is " + std::to_string(MaxHeadCount);
+        return failed(Emes, "AddHeaderNil");
+    }
+    AddItem(std::move(NewHeadRec));
+    return true;
+}
+
+bool THarData::DeleteHeader(int hedno, std::string& Emes)
+{
+    Emes.clear();
+    if (hedno < 1 || hedno > HeadCount()) {
+        Emes = "HedNo out of Range";
+        return failed(Emes, "DeleteHeader");
+    }
+    FHeadList[static_cast<std::size_t>(hedno - 1)].reset();
+    return PurgeNilHeaders(Emes) || failed(Emes, "DeleteHeader");
+}
+
+bool THarData::PurgeNilHeaders(std::string& Emes)
+{
+    Emes.clear();
+    std::erase_if(FHeadList, [](const PZQHeader& h) { return !h; });
+    return true;
+}
+
+bool THarData::SortHeaders(std::string& Emes)
+{
+    Emes.clear();
+    MoveXXHeadersFirst();
+    const int count = HeadCount();
+    int first = 1;
+    while (first <= count && GetHeadItem(first) != nullptr && IsXXName(GetHeadItem(first)->Header)) ++first;
+    if (first > count) first = 1;
+    const auto name = [this](int i) { return GetHeadItem(i) ? GetHeadItem(i)->Header : std::string(); };
+    int gap = count - first + 1;
+    for (bool swapped = true; gap > 1 || swapped;) {
+        if (gap > 1) gap = gap * 2 / 3;
+        swapped = false;
+        for (int i = first; i + gap <= count; ++i) {
+            if (name(i) <= name(i + gap)) continue;
+            ExchangeItems(i, i + gap);
+            swapped = true;
+        }
+        if (gap < 1) break;
+    }
+    return true;
+}
+
+void THarData::SumRealSizes(int64_t MaxSiz, int64_t& Total, int64_t& Largest) const
+{
+    Total = 0;
+    Largest = 0;
+    for (const auto& h : FHeadList) {
+        if (!h || !h->IsRealType || h->OrigNDim > 3) continue;
+        if (MaxSiz > 0 && h->FElemCount > MaxSiz) continue;
+        Total += h->FElemCount;
+        Largest = std::max(Largest, h->FElemCount);
+    }
+}
+
+int64_t THarData::FindTopSiz(int64_t maxtotalsiz, int64_t& Actualtotalsiz) const
+{
+    int64_t limit = 0;
+    int64_t largest = 0;
+    SumRealSizes(limit, Actualtotalsiz, largest);
+    while (Actualtotalsiz > maxtotalsiz && largest > 0) {
+        limit = largest - 1;
+        if (limit == 0) {
+            Actualtotalsiz = 0;
+            return 0;
+        }
+        SumRealSizes(limit, Actualtotalsiz, largest);
+    }
+    return largest;
+}
+
+bool CreateUnLabelledRE(PZQHeader& Head, const std::string& HeadName, const std::string& LongName, int32_t NDim,
+                        const TDims& Dims, bool AllocHeadMat, std::string& Emes)
+{
+    Emes.clear();
+    if (!ExpectedNil(Head, Emes)) {
+        if (NDim < 0) Emes = "NDim<0";
+        else if (NDim > 7) Emes = "NDim>" + std::to_string(7);
+        for (int k = 1; Emes.empty() && k <= 7 - NDim; ++k)
+            if (Dims[k] != 1) Emes = "unused dims should=1";
+    }
+    if (Emes.empty() && AllocHeadMat) CheckArrayMem(Dims, Emes);
+    if (Emes.empty()) {
+        Head = std::make_unique<TZQHeader>(HeadName, LongName);
+        Head->FHeadTypeCode = "RE";
+        Head->OrgHeadType = "RE";
+        Head->StoreMethod = "FULL";
+        Head->IsRealType = true;
+        Head->OrigNDim = NDim;
+        Head->OrigDims = Dims;
+        Head->FElemCount = DimsElemCount(Dims);
+        SetUnknownREDetails(NDim, Head->redetails);
+        if (AllocHeadMat && !AllocRealZQMat(Head->RealMat, Dims, Emes)) Head.reset();
+    }
+    if (Emes.empty()) return true;
+    Emes += " at header \"" + HeadName + "\" [CreateUnLabelledRE]";
+    return false;
+}
+
+bool GetStringsFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Desc, std::string_view delim,
+                          std::string& Emes)
+{
+    Emes.clear();
+    FoundString.clear();
+    if (UnexpectedNil(Head, "", Emes)) return failed(Emes, "GetStringsFromHeader");
+    if (Head->FHeadTypeCode != "1C") Emes = "Expected String type, found " + Head->FHeadTypeCode;
+    else if (Head->StringRec.empty()) Emes = "Rec=nil";
+    if (!Emes.empty()) return failed(Emes, "GetStringsFromHeader");
+    Desc = TrimCtl(Head->Name);
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(Head->NumString, 0)), Head->StringRec.size() - 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (i > 1) FoundString += delim;
+        FoundString += trim_right_ctl(Head->StringRec[i]);
+    }
+    return true;
+}
+
+bool GetStringFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Emes)
+{
+    Emes.clear();
+    FoundString.clear();
+    if (UnexpectedNil(Head, "", Emes)) return failed(Emes, "GetStringFromHeader");
+    if (Head->FHeadTypeCode != "1C") Emes = "Expected String type, found " + Head->FHeadTypeCode;
+    else if (Head->StringRec.empty()) Emes = "Rec=nil";
+    else if (Head->StringRec.size() < 2 || Head->StringRec[1].empty()) Emes = "Rec1=nil";
+    if (!Emes.empty()) return failed(Emes, "GetStringFromHeader");
+    FoundString = trim_right_ctl(Head->StringRec[1]);
     return true;
 }
 

@@ -347,9 +347,9 @@ bool THarData::SetCreatingProgHeader(const std::string& Text, std::string& Emes)
 bool THarData::CompleteHarFile(bool SortHeads, std::string& Emes)
 {
     Emes.clear();
-    (void)SortHeads;  // sorting is asked for only by other programs of the suite
     CountRealsInHarFile();
-    bool ok = CreateHistoryHeader(Emes);
+    bool ok = !SortHeads || SortHeaders(Emes);
+    ok = ok && CreateHistoryHeader(Emes);
     if (ok && !CreationDateHeader) ok = SetCreationDateHeader("unknown time", Emes);
     if (ok && !CreatingProgHeader) ok = SetCreatingProgHeader("unknown", Emes);
     if (!ok) Emes += " [CompleteHarFile]";
