@@ -8,6 +8,7 @@
 // file's first dimension.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,26 @@ public:
 
     bool IsStringHeader() const { return FHeadTypeCode == "1C"; }
     bool IsIntegerHeader() const { return FHeadTypeCode == "2I"; }
+    bool IsIntegerOrStringHeader() const { return IsIntegerHeader() || IsStringHeader(); }
+    // A 2I header with its integers present and one row or one column.
+    bool IsHeaderAnIntegerVector() const
+    {
+        return IsIntegerHeader() && !IntArr.empty() && (NumRow == 1 || NumCol == 1);
+    }
+    const std::string& GetHeadTypeRep() const { return FHeadTypeCode; }
+    int32_t GetAcDim() const { return redetails.AcDim; }
+    void SetAcDim(int32_t ThisAcDim)
+    {
+        redetails.AcDim = ThisAcDim;
+        redetails.AcDmKn = true;
+    }
+    TZQDim2<int32_t>& GetIntArrAddr() { return IntArr; }
+    // An index outside the array raises ERangeError.
+    int32_t GetIntArrElm(int32_t ARow, int32_t ACol) const;
+    void SetIntArrElm(int32_t ARow, int32_t ACol, int32_t ANewVal);
+    // The statistics of RealMat (and the smallest magnitude when asked).
+    bool HedSum(bool FindMinAbs, std::string& Emes);
+    bool ReDimIntegerHeader(int32_t NewRow, int32_t NewCol, std::string& Emes);
     // A header whose values the converter writes: RE or RL, and the 8-byte DE or DL.
     bool IsRealHeader() const;
     bool GetSizDiskReal(int32_t& SizDiskReal, std::string& Emes) const;
@@ -125,6 +146,7 @@ public:
     TZQDim1<std::string> StringRec;  // from 1
     int32_t NumString = 0;
     int32_t LenString = 0;
+    bool HedSumCalled = false;
 
 private:
     bool GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
@@ -151,7 +173,24 @@ public:
     int AddItem(PZQHeader AItem);
     void InsertItem(int AD1Index, PZQHeader AItem);
     void DeleteItem(int AD1Index);
+    // Removes the entry; the header is freed when AAsOwner is true and
+    // otherwise handed to the caller, who then owns it.
+    PZQHeader DeleteItem(int AD1Index, bool AAsOwner);
+    // Empties the list; the headers are freed, or handed to the caller.
+    std::vector<PZQHeader> ClearItems(bool AAsOwner);
+    // Replaces the entry (the header it held is freed); out of range: nothing.
+    void SetHeadItem(int AD1Index, PZQHeader aValue);
     PZQHeader ExtractItem(int AD1Index);
+    PZQHeader ExtractItem(const TZQHeader* AItem);
+    // Takes over the source's list and kept-aside headers; the source is left
+    // empty, so each header keeps exactly one owner.
+    void Assign(THarData& ASource);
+    // Forgets the list and the kept-aside headers, handing them to the caller.
+    std::vector<PZQHeader> ExcludeObjects();
+    // The first string, or all strings joined by delim, of the 1C header of that name.
+    bool GetStringFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Emes) const;
+    bool GetStringsFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Desc,
+                                std::string_view delim, std::string& Emes) const;
     int IndexOfItem(const TZQHeader* AItem) const;
     void Clear();
 
@@ -297,6 +336,18 @@ std::string CsvLabel(std::string_view Label, char Sep);
 // The label of one index of a dimension: its element name (as a field), or
 // the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// Sets entries from .. to of an array to one value: from below 0 means 0,
+// to below 0 (or beyond) the last index; from above to fills nothing.
+template <typename T>
+void FillRange(std::vector<T>& A, int64_t from, int64_t to, const T& Value)
+{
+    if (A.empty()) return;
+    const auto last = static_cast<int64_t>(A.size()) - 1;
+    from = std::max<int64_t>(from, 0);
+    to = to < 0 ? last : std::min(to, last);
+    for (int64_t i = from; i <= to; ++i) A[static_cast<std::size_t>(i)] = Value;
+}
 
 // The largest number of headers a file model holds.
 constexpr int MaxHeadCount = 110050;

@@ -339,3 +339,118 @@ bool GetStringFromHeader(const TZQHeader* Head, std::string& FoundString, std::s
 }
 
 }  // namespace telvorn
+
+namespace telvorn {
+
+int32_t TZQHeader::GetIntArrElm(int32_t ARow, int32_t ACol) const
+{
+    if (ARow < 0 || ACol < 0 || static_cast<std::size_t>(ARow) >= IntArr.size() ||
+        static_cast<std::size_t>(ACol) >= IntArr[static_cast<std::size_t>(ARow)].size())
+        throw ERangeError();
+    return IntArr[static_cast<std::size_t>(ARow)][static_cast<std::size_t>(ACol)];
+}
+
+void TZQHeader::SetIntArrElm(int32_t ARow, int32_t ACol, int32_t ANewVal)
+{
+    (void)GetIntArrElm(ARow, ACol);
+    IntArr[static_cast<std::size_t>(ARow)][static_cast<std::size_t>(ACol)] = ANewVal;
+}
+
+bool TZQHeader::HedSum(bool FindMinAbs, std::string& Emes)
+{
+    const bool ok = GetSummaryRealZQMat(RealMat, Emes) && (!FindMinAbs || GetSummaryMinAbsRealZQMat(RealMat, Emes));
+    if (!ok) {
+        Emes += " [HedSum]";
+        return false;
+    }
+    HedSumCalled = true;
+    return true;
+}
+
+bool TZQHeader::ReDimIntegerHeader(int32_t NewRow, int32_t NewCol, std::string& Emes)
+{
+    if (!ReDimIntArr2(IntArr, NumRow, NumCol, NewRow, NewCol, Emes)) {
+        Emes += " [ReDimIntegerHeader]";
+        return false;
+    }
+    NumRow = NewRow;
+    NumCol = NewCol;
+    return true;
+}
+
+PZQHeader THarData::DeleteItem(int AD1Index, bool AAsOwner)
+{
+    PZQHeader item = ExtractItem(AD1Index);
+    if (AAsOwner) item.reset();
+    return item;
+}
+
+std::vector<PZQHeader> THarData::ClearItems(bool AAsOwner)
+{
+    std::vector<PZQHeader> items = std::move(FHeadList);
+    FHeadList.clear();
+    if (AAsOwner) items.clear();
+    return items;
+}
+
+void THarData::SetHeadItem(int AD1Index, PZQHeader aValue)
+{
+    if (AD1Index < 1 || AD1Index > HeadCount()) return;
+    FHeadList[static_cast<std::size_t>(AD1Index - 1)] = std::move(aValue);
+}
+
+PZQHeader THarData::ExtractItem(const TZQHeader* AItem)
+{
+    return ExtractItem(IndexOfItem(AItem));
+}
+
+void THarData::Assign(THarData& ASource)
+{
+    if (&ASource == this) return;
+    Clear();
+    FHeadList = std::move(ASource.FHeadList);
+    CreationDateHeader = std::move(ASource.CreationDateHeader);
+    CreatingProgHeader = std::move(ASource.CreatingProgHeader);
+    CreatingProgCompilerHeader = std::move(ASource.CreatingProgCompilerHeader);
+    HistoryHeader = std::move(ASource.HistoryHeader);
+    EncryptHeader = std::move(ASource.EncryptHeader);
+    NextHedNo = ASource.NextHedNo;
+    TotRealCount = ASource.TotRealCount;
+    OldLahey = ASource.OldLahey;
+    FTreskal = ASource.FTreskal;
+    ASource.FHeadList.clear();
+}
+
+std::vector<PZQHeader> THarData::ExcludeObjects()
+{
+    std::vector<PZQHeader> held = std::move(FHeadList);
+    FHeadList.clear();
+    for (PZQHeader* slot : {&CreationDateHeader, &CreatingProgHeader, &CreatingProgCompilerHeader, &HistoryHeader,
+                            &EncryptHeader})
+        if (*slot) held.push_back(std::move(*slot));
+    return held;
+}
+
+bool THarData::GetStringFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Emes) const
+{
+    TZQHeader* head = nullptr;
+    if (!SeekTypedHeaderNX(HeadName, "1C", head, Emes) || !GetStringFromHeader(head, FoundString, Emes)) {
+        Emes += " [GetStringFromHeadName]";
+        return false;
+    }
+    return true;
+}
+
+bool THarData::GetStringsFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Desc,
+                                      std::string_view delim, std::string& Emes) const
+{
+    TZQHeader* head = nullptr;
+    if (!SeekTypedHeaderNX(HeadName, "1C", head, Emes) ||
+        !GetStringsFromHeader(head, FoundString, Desc, delim, Emes)) {
+        Emes += " [GetStringsFromHeadName]";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace telvorn

@@ -50,6 +50,7 @@ void TZQHeader::Clear()
     NumRow = NumCol = 0;
     StringRec.clear();
     NumString = LenString = 0;
+    HedSumCalled = false;
 }
 
 bool TZQHeader::IsRealHeader() const

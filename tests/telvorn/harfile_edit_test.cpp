@@ -218,3 +218,89 @@ TEST(HeaderEditing, SizeTotalsInSixtyFourBits)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace telvorn;
+
+TEST(HeaderModelNames, OwnershipMovesWithoutDoubleFrees)
+{
+    THarData a;
+    for (const char* n : {"AAAA", "BBBB", "CCCC"}) a.AddItem(named(n));
+    a.HistoryHeader = named("XXHS");
+    THarData b;
+    b.Assign(a);
+    EXPECT_EQ(a.HeadCount(), 0);
+    EXPECT_EQ(b.HeadCount(), 3);
+    EXPECT_NE(b.HistoryHeader, nullptr);
+    EXPECT_TRUE(a.ExcludeObjects().empty());
+    PZQHeader kept = b.DeleteItem(1, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Header, "AAAA");
+    EXPECT_EQ(b.DeleteItem(1, true), nullptr);
+    EXPECT_EQ(b.HeadCount(), 1);
+    b.SetHeadItem(1, std::move(kept));
+    b.SetHeadItem(7, named("ZZZZ"));  // out of range: nothing
+    EXPECT_EQ(names_of(b), (std::vector<std::string>{"AAAA"}));
+    PZQHeader out = b.ExtractItem(b.GetHeadItem(1));
+    EXPECT_EQ(out->Header, "AAAA");
+    b.AddItem(std::move(out));
+    std::vector<PZQHeader> handed = b.ClearItems(false);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(b.HeadCount(), 0);
+    b.AddItem(named("DDDD"));
+    EXPECT_EQ(b.ExcludeObjects().size(), 2u);  // DDDD and the history header
+}
+
+TEST(HeaderModelNames, QueriesOfAHeader)
+{
+    fixed_memory memory;
+    TZQHeader ints("INTS", "x");
+    ints.FHeadTypeCode = "2I";
+    ints.NumRow = 1;
+    ints.NumCol = 3;
+    std::string emes;
+    ASSERT_TRUE(AllocIntArr2(ints.IntArr, 1, 3, emes));
+    EXPECT_TRUE(ints.IsIntegerOrStringHeader());
+    EXPECT_TRUE(ints.IsHeaderAnIntegerVector());
+    ints.SetIntArrElm(1, 3, 7);
+    EXPECT_EQ(ints.GetIntArrElm(1, 3), 7);
+    EXPECT_THROW(ints.GetIntArrElm(2, 1), ERangeError);
+    ASSERT_TRUE(ints.ReDimIntegerHeader(2, 3, emes)) << emes;
+    EXPECT_EQ(ints.GetIntArrElm(1, 3), 7);
+    EXPECT_FALSE(ints.IsHeaderAnIntegerVector());
+    ints.SetAcDim(2);
+    EXPECT_EQ(ints.GetAcDim(), 2);
+    EXPECT_TRUE(ints.redetails.AcDmKn);
+
+    PZQHeader re;
+    ASSERT_TRUE(CreateUnLabelledRE(re, "RE", "x", 1, dims({1, 1, 1, 1, 1, 1, 3}), true, emes));
+    re->RealMat.Cells()[0] = 2;
+    re->RealMat.Cells()[1] = -5;
+    ASSERT_TRUE(re->HedSum(true, emes));
+    EXPECT_TRUE(re->HedSumCalled);
+    EXPECT_EQ(re->RealMat.LargestAbsValue, -5);
+    EXPECT_EQ(re->RealMat.SmallestAbsValue, 2);
+
+    std::vector<int32_t> v(6, 0);
+    FillRange(v, 2, 3, 9);
+    EXPECT_EQ(v, (std::vector<int32_t>{0, 0, 9, 9, 0, 0}));
+    FillRange(v, -1, -1, 1);
+    EXPECT_EQ(v, std::vector<int32_t>(6, 1));
+    FillRange(v, 4, 2, 5);
+    FillRange(v, 4, 99, 3);
+    EXPECT_EQ(v, (std::vector<int32_t>{1, 1, 1, 1, 3, 3}));
+
+    THarData d;
+    d.AddItem(named("STRS"));
+    std::string found;
+    std::string desc;
+    ASSERT_TRUE(d.GetStringFromHeadName("strs", found, emes)) << emes;
+    EXPECT_EQ(found, "x");
+    ASSERT_TRUE(d.GetStringsFromHeadName("STRS", found, desc, ",", emes)) << emes;
+    EXPECT_EQ(desc, "Strings");
+    EXPECT_FALSE(d.GetStringFromHeadName("NONE", found, emes));
+    EXPECT_TRUE(emes.ends_with(" [GetStringFromHeadName]")) << emes;
+}
+
+}  // namespace
