@@ -25,6 +25,7 @@ namespace telvorn {
 
 class TTextFile;
 class TLaheyFile;
+class TRecFields;
 
 using TSetNames = std::array<std::string, 8>;  // entries 1..7
 
@@ -289,6 +290,15 @@ private:
 };
 
 using PHarData = std::unique_ptr<THarData>;
+
+// Texts of fixed-width fields: the N bytes at the start of P (empty when N
+// is 0 or less or the first four bytes, within P, are all zero; false when
+// P is shorter than N); trailing blanks removed; only digits, ASCII
+// letters, "_" and "@" kept; and a name field read from a record.
+bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N);
+std::string TrimTrailingBlanks(std::string S);
+std::string CleanName(std::string_view S);
+bool ReadFixedText(std::string& S, TRecFields& P, int64_t N);
 
 // Header names.
 std::string NormalizeHeaderName(std::string_view Text);

@@ -304,3 +304,30 @@ TEST(HeaderModelNames, QueriesOfAHeader)
 }
 
 }  // namespace
+
+#include "recfields.h"
+
+namespace {
+
+TEST(HeaderModelNames, FixedWidthTexts)
+{
+    using namespace telvorn;
+    const uint8_t bytes[] = {'a', '-', 'b', ' ', '@', '_', 'x', ' ', ' ', 0, 0, 0, 0, 'z'};
+    std::string s;
+    EXPECT_TRUE(BufToText(s, bytes, 9));
+    EXPECT_EQ(s, "a-b @_x  ");
+    EXPECT_EQ(TrimTrailingBlanks(s), "a-b @_x");
+    EXPECT_EQ(CleanName(s), "ab@_x");
+    EXPECT_TRUE(BufToText(s, std::span<const uint8_t>(bytes + 9, 5), 5));
+    EXPECT_EQ(s, "");  // four zero bytes first
+    EXPECT_TRUE(BufToText(s, std::span<const uint8_t>(bytes + 12, 2), 2));
+    EXPECT_EQ(s, std::string("\0z", 2));  // the zero test stays within the field
+    EXPECT_FALSE(BufToText(s, std::span<const uint8_t>(bytes, 3), 4));
+    TRecFields r(bytes, 14);
+    EXPECT_TRUE(ReadFixedText(s, r, 9));
+    EXPECT_EQ(s, "ab@_x");
+    EXPECT_EQ(r.Left(), 5);
+    EXPECT_FALSE(ReadFixedText(s, r, 6));
+}
+
+}  // namespace
