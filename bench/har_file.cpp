@@ -175,4 +175,3 @@ BENCHMARK(plain_write)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(har_write)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(3);
 BENCHMARK(har_read)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(3);
-BENCHMARK_MAIN();

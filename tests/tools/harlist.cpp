@@ -11,9 +11,11 @@
 
 #include "har/create_header_methods.h"
 #include "har/har_files.h"
+#include "har/har_install.h"
 #include "har/read_header_methods.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
+#include "tools/har_friends.h"
 
 namespace {
 
@@ -42,19 +44,8 @@ std::string dims_text(const std::optional<std::vector<std::int32_t>>& dims)
     return out.empty() ? "(none)" : out;
 }
 
-std::string first_string(const header_info_types::header_info_ptr& h)
-{
-    return h && !h->in_data.str_dat.empty() ? std::string(h->in_data.str_dat.front().view()) : "";
-}
-
-header_info_types::header_info_ptr friend_by_role(const header_index_types::header_index& h,
-                                                  const header_info_types::header_info& data, std::string_view role)
-{
-    header_info_types::header_info_ptr f;
-    m_str::str name;
-    header_index_types::get_header_friend_by_role(h, data.friends_list, role, f, name);
-    return f;
-}
+using har_friends::first_string;
+using har_friends::friend_by_role;
 
 void print_sets(const header_index_types::header_index& h, const header_info_types::header_info_ptr& structure)
 {
@@ -146,6 +137,7 @@ int list_file(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    har_install::install();
     if (argc != 2) {
         std::cerr << "usage: harlist FILE\n";
         return 2;
