@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
-#include "../e2e/telvorn_csv_fixture.h"
+#include <cmath>
+
+#include "telvorn_csv_fixture.h"
 #include "har_read_support.h"
 #include "support/process.h"
 
