@@ -4,30 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "memstat.h"
+
+#include "model_support.h"
 
 namespace {
 
 using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
 
-struct fixed_memory {
-    fixed_memory()
-    {
-        TMemFigures f;
-        f.Status.TotalPhys = 4096;
-        f.Status.AvailVirtual = 4096;
-        f.WorkingSetMB = 12;
-        SetMemFiguresOverride(f);
-    }
-    ~fixed_memory() { SetMemFiguresOverride(std::nullopt); }
-};
 
-TDims dims(std::array<int32_t, 7> v)
-{
-    TDims d;
-    d.V = v;
-    return d;
-}
 
 PZQHeader named(const std::string& name)
 {

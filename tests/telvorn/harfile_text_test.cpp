@@ -6,25 +6,17 @@
 
 #include <limits>
 
-#include "memstat.h"
 #include "support/process.h"
 #include "txtfile.h"
+
+#include "model_support.h"
 
 namespace {
 
 using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
 
-struct fixed_memory {
-    fixed_memory()
-    {
-        TMemFigures f;
-        f.Status.TotalPhys = 4096;
-        f.Status.AvailVirtual = 4096;
-        f.WorkingSetMB = 12;
-        SetMemFiguresOverride(f);
-    }
-    ~fixed_memory() { SetMemFiguresOverride(std::nullopt); }
-};
 
 // A real header of sizes (file order) with the given values, its first
 // argument the set COM of elements c1.., the others unknown.

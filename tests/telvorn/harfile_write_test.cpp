@@ -11,24 +11,16 @@
 #include <limits>
 
 #include "lheyfile.h"
-#include "memstat.h"
 #include "support/process.h"
+
+#include "model_support.h"
 
 namespace {
 
 using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
 
-struct fixed_memory {
-    fixed_memory()
-    {
-        TMemFigures f;
-        f.Status.TotalPhys = 4096;
-        f.Status.AvailVirtual = 4096;
-        f.WorkingSetMB = 12;
-        SetMemFiguresOverride(f);
-    }
-    ~fixed_memory() { SetMemFiguresOverride(std::nullopt); }
-};
 
 struct set_arg {
     std::string set;  // empty: no set name

@@ -6,32 +6,17 @@
 #include <cmath>
 #include <limits>
 
-#include "memstat.h"
 #include "zqdyndim.h"
+
+#include "model_support.h"
 
 namespace {
 
 using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
 
-TDims dims(std::array<int32_t, 7> v)
-{
-    TDims d;
-    d.V = v;
-    return d;
-}
 
-// Enough memory for the small matrices of these tests, whatever the machine.
-struct fixed_memory {
-    fixed_memory()
-    {
-        TMemFigures f;
-        f.Status.TotalPhys = 4096;
-        f.Status.AvailVirtual = 4096;
-        f.WorkingSetMB = 12;
-        SetMemFiguresOverride(f);
-    }
-    ~fixed_memory() { SetMemFiguresOverride(std::nullopt); }
-};
 
 template <typename T>
 TZQMatBase<T> matrix(std::array<int32_t, 7> lengths, const std::vector<T>& cells)
