@@ -295,7 +295,7 @@ bool CountNonZeroes(TZQMatBase<Single>& AMat, std::string& Msg)
         return false;
     }
     int64_t non_zero = 0;
-    for (const Single v : AMat.Cells()) non_zero += v != 0 && !std::isnan(v) ? 1 : 0;
+    for (const Single v : AMat.Cells()) non_zero += (v < 0) | (v > 0);  // NaN compares false both ways
     AMat.ElmCount = count;
     AMat.NonZeroCount = non_zero;
     return true;
