@@ -18,8 +18,12 @@
 // main program opens them ("old"); a text target is appended to, a binary or
 // direct-access target is made anew ("ha" with the storage-form marker
 // first). headfd starts true and totlin at -7 (or the value given), so that
-// what the routine leaves unchanged shows. The results are printed as
-// "=> headfd=T totlin=3".
+// what the routine leaves unchanged shows ("headfd=F" starts it false). The
+// results are printed as "=> headfd=T totlin=3".
+//
+// "ha-text FILE HEADER" prints what a character header of an "ha" file holds:
+// "=> strings=3 length=3 lname=[...]" and each string between brackets.
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <iostream>
@@ -31,6 +35,8 @@
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "har/close_new_files.h"
+#include "har/har_classic_get.h"
+#include "har/header_queries.h"
 #include "har/marker_headers.h"
 #include "harness.h"
 #include "harness_units.h"
@@ -118,13 +124,15 @@ struct exogenous {
     std::vector<std::int32_t> numcom, list;
 };
 
+// The exogenous components (none without variables).
 exogenous read_orex(const std::string& file, const solution_fixture::expected_tables& t)
 {
+    exogenous x;
+    x.numcom.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
+    if (t.nvar < 1) return x;
     const std::int32_t unit = open_binary(file);
     ftext form(2);
     zqflwt("rd", unit, form, errmes);
-    exogenous x;
-    x.numcom.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
     std::int64_t total = 0;
     for (const std::int32_t n : t.vectle) total += n;
     x.list.assign(static_cast<std::size_t>(std::max<std::int64_t>(total, 1)), 0);
@@ -244,7 +252,7 @@ harness::registrar zqdt4b_action("zqdt4b", [](const words& args) -> int {
     const std::string& action = args[0];
     const std::int32_t lldaf = number_or(o, "lldaf", 0);
     const std::string header = o.contains("header") ? o.at("header") : "NCVR";
-    bool headfd = true;
+    bool headfd = !o.contains("headfd") || o.at("headfd") == "T";
     std::int32_t totlin = number_or(o, "totlin", -7);
     opened drt, unf;
     if (action.find("to") == std::string::npos) {
@@ -262,6 +270,36 @@ harness::registrar zqdt4b_action("zqdt4b", [](const words& args) -> int {
          errmes.str() + "]");
     close_opened(drt);
     close_opened(unf);
+    return 0;
+});
+
+// ---- a character header of an "ha" file ----
+
+harness::registrar ha_text_action("ha-text", [](const words& args) -> int {
+    if (args.size() != 2) {
+        std::cerr << "usage: harness ha-text FILE HEADER\n";
+        return 2;
+    }
+    std::int32_t first = 0;
+    zqunit("begin", first, errmes);
+    const std::int32_t unit = open_binary(args[0]);
+    char type = ' ';
+    std::int32_t numdim = 0;
+    std::array<std::int64_t, max_query_dims> dims{};
+    std::int64_t total = 0;
+    zqbas1_procedures::tphabasicinfo basic;
+    std::int32_t length = 0;
+    hahmdv3(unit, args[1], false, false, false, ' ', type, numdim, dims, total, basic, length, errmes);
+    std::vector<ftext> strings(static_cast<std::size_t>(std::max<std::int64_t>(total, 1)),
+                               ftext(static_cast<std::size_t>(std::max(length, 1))));
+    ftext lname(70);
+    std::int32_t nsread = 0, chl = 0;
+    if (total > 0)
+        getcvn(unit, args[1], strings, static_cast<std::int32_t>(strings.size()), 1, nsread, chl, lname, errmes);
+    show("type=" + std::string(1, type) + " strings=" + std::to_string(total) + " length=" + std::to_string(length) +
+         " lname=[" + std::string(basic.longname.trimmed()) + "]");
+    for (std::int64_t k = 0; k < nsread; ++k) show("[" + std::string(strings[static_cast<std::size_t>(k)].full()) + "]");
+    clseq(unit, "keep", errmes);
     return 0;
 });
 
