@@ -25,6 +25,7 @@
 // "=> strings=3 length=3 lname=[...]" and each string between brackets.
 #include <array>
 #include <cctype>
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -200,11 +201,17 @@ struct opened {
 std::string_view letters_from(std::string_view action) { return action.substr(0, action.find("to")); }
 std::string_view letters_to(std::string_view action) { return action.substr(action.find("to") + 2); }
 
+// A unit of the table that is left unopened, for an action zqdt4b refuses.
+bool known_kind(std::string_view kind) { return kind == "d" || kind == "t" || kind == "4b" || kind == "ha"; }
+
+// Direct-access files are opened with records of at least one character, so
+// that zqdt4b itself meets an lldaf below 1.
 opened open_source(std::string_view kind, const std::string& name, std::int32_t lldaf)
 {
+    if (!known_kind(kind)) return {new_unit()};
     if (kind == "d")
         return {open_unit(name, units::file_status::old, units::file_access::direct, units::file_form::unformatted,
-                          lldaf)};
+                          std::max(lldaf, 1))};
     if (kind == "t")
         return {open_unit(name, units::file_status::old, units::file_access::sequential,
                           units::file_form::formatted)};
@@ -213,9 +220,10 @@ opened open_source(std::string_view kind, const std::string& name, std::int32_t 
 
 opened open_target(std::string_view kind, const std::string& name, std::int32_t lldaf)
 {
+    if (!known_kind(kind)) return {new_unit()};
     if (kind == "d")
         return {open_unit(name, units::file_status::replace, units::file_access::direct,
-                          units::file_form::unformatted, lldaf)};
+                          units::file_form::unformatted, std::max(lldaf, 1))};
     if (kind == "t")
         return {open_unit(name, units::file_status::unknown, units::file_access::sequential,
                           units::file_form::formatted, 0, units::file_position::append)};
