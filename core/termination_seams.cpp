@@ -1,6 +1,6 @@
 #include "core/termination_seams.h"
 
-#include "core/termination_zqbas1.h"
+#include "core/zqbas1_variables.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"

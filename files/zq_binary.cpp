@@ -15,14 +15,6 @@
 #include "platform/units.h"
 #include "runctl/zqjobs.h"
 
-namespace zqbas1_variables {
-
-bool envvaluetempknown = false;
-platform::ftext envvaluetempasstring(512);
-platform::ftext iomsgstring(1024);
-
-}  // namespace zqbas1_variables
-
 namespace zq_binary {
 
 platform::units::held_file converted_copy;

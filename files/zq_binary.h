@@ -8,18 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
-
-namespace zqbas1_variables {
-
-// TEMP, read once.
-extern bool envvaluetempknown;
-extern platform::ftext envvaluetempasstring;
-// The run-time message of the last failed open (1024 characters).
-extern platform::ftext iomsgstring;
-
-}  // namespace zqbas1_variables
 
 namespace zq_binary {
 

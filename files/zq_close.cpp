@@ -6,7 +6,7 @@
 #include "core/termination_reports.h"
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
-#include "har/har_files.h"
+#include "files/har_services.h"
 #include "files/zq_binary.h"
 #include "files/zq_files_common.h"
 #include "files/zq_unit_table.h"
@@ -58,11 +58,16 @@ close_mode choose_mode(std::int32_t unit, std::string_view status, bool in_error
 }
 
 // Up to four tries with a wait after each failure; the number of tries used, or 0.
+// A close that failed after letting go of the file (its data could not be
+// written) is final: closing the unit again would report success for data
+// that never reached the file.
 int close_with_retries(std::int32_t unit, close_mode mode, int& ios)
 {
     for (int attempt = 1; attempt <= close_tries; ++attempt) {
         ios = units::close(unit, mode == close_mode::remove ? units::close_status::remove : units::close_status::keep);
         if (ios == 0) return attempt;
+        units::unit_info info;
+        if (units::inquire(unit, info) != 0 || !info.opened) return 0;
         zqjobs::zqsleep(15);
     }
     return 0;
@@ -123,7 +128,7 @@ void clseq(std::int32_t unit, std::string_view status, platform::ftext& errmes)
     if (give_up()) return;
     zqrew(unit, errmes);
     if (give_up()) return;
-    har_files::remove_har_file_index(unit);
+    har_services::remove_har_file_index(unit);
     clfile(unit, status, errmes);
     if (give_up()) return;
     ftext own(70);

@@ -10,8 +10,8 @@
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "files/har_services_seam.h"
-#include "har/har_files.h"
+#include "core/zqbas1_variables.h"
+#include "files/har_services.h"
 #include "files/zq_close.h"
 #include "files/zq_files_common.h"
 #include "platform/units.h"
@@ -41,10 +41,10 @@ void write_line_or_stop(std::int32_t unit, std::string_view text, ftext& errmes)
 void write_headers(std::int32_t unit, const creation_texts& t, ftext& errmes)
 {
     zqbas1_variables::putcv_write_log_report = false;
-    putcv(unit, "XXCR", t, 3, 1, 2, 70, "CREATION INFORMATION", errmes);
-    putcv(unit, "XXCD", t, 3, 3, 1, 70, "CREATION INFORMATION", errmes);
+    har_services::putcv(unit, "XXCR", t, 3, 1, 2, 70, "CREATION INFORMATION", errmes);
+    har_services::putcv(unit, "XXCD", t, 3, 3, 1, 70, "CREATION INFORMATION", errmes);
     const std::array<ftext, 1> compiler{ftext(6, zq_files_common::compiler_name())};
-    putcv(unit, "XXCP", compiler, 1, 1, 1, 6, "Fortran compiler used to make EXE which created this file", errmes);
+    har_services::putcv(unit, "XXCP", compiler, 1, 1, 1, 6, "Fortran compiler used to make EXE which created this file", errmes);
     zqbas1_variables::putcv_write_log_report = true;
 }
 
@@ -155,10 +155,10 @@ bool read_formatted(std::int32_t unit, std::string_view ftype, creation_texts& t
 
 bool read_headers(std::int32_t unit, bool write, creation_texts& t, ftext& errmes)
 {
-    if (!write || !har_files::file_has_header(unit, "XXCR")) return false;
+    if (!write || !har_services::file_has_header(unit, "XXCR")) return false;
     ftext lname(70);
-    getcvc(unit, "XXCR", t, 3, 1, 2, 70, lname, errmes);
-    if (har_files::file_has_header(unit, "XXCD")) getcvc(unit, "XXCD", t, 3, 3, 1, 70, lname, errmes);
+    har_services::getcvc(unit, "XXCR", t, 3, 1, 2, 70, lname, errmes);
+    if (har_services::file_has_header(unit, "XXCD")) har_services::getcvc(unit, "XXCD", t, 3, 3, 1, 70, lname, errmes);
     return true;
 }
 
@@ -169,10 +169,10 @@ void print_information(std::int32_t unit, bool header, std::int32_t outun, const
         m_str::str("\\\\n !  This file was created " + t[2].str() + " by the program\\\\n !    " + t[0].str() +
                    "\\\\n !  which accesses some of the routines in the MODLARK software release\\\\n !    " +
                    t[1].str()));
-    if (header && har_files::file_has_header(unit, "XXCP")) {
+    if (header && har_services::file_has_header(unit, "XXCP")) {
         std::array<ftext, 1> compiler{ftext(6)};
         ftext lname(70);
-        getcvc(unit, "XXCP", compiler, 1, 1, 1, 6, lname, errmes);
+        har_services::getcvc(unit, "XXCP", compiler, 1, 1, 1, 6, lname, errmes);
         zq_output::zq_to_out_1("u", outun,
                                m_str::str(" !  [The program which created this file was compiled with " +
                                           compiler[0].str() + ".]\\\\n"));
@@ -226,7 +226,7 @@ void wrtmdt(std::int32_t outun, std::string_view filtyp, std::string_view tmdate
                               std::toupper(static_cast<unsigned char>(header[1])) == 'X';
         if (reserved) zqbas1_variables::putcv_write_log_report = false;
         const std::array<ftext, 1> stamp{ftext(stamp_length, tmdate)};
-        putcv(outun, header, stamp, 1, 1, 1, static_cast<std::int32_t>(stamp_length), lname, errmes);
+        har_services::putcv(outun, header, stamp, 1, 1, 1, static_cast<std::int32_t>(stamp_length), lname, errmes);
         zqbas1_variables::putcv_write_log_report = true;
         return;
     }
@@ -249,9 +249,9 @@ void rdtmdt(std::int32_t rdunit, std::string_view filtyp, std::string_view heade
     found = false;
     const std::string_view word = ftext::trim_right(filtyp);
     if (word == "unformatted") {
-        found = har_files::file_has_header(rdunit, header);
+        found = har_services::file_has_header(rdunit, header);
         std::array<ftext, 1> stamp{ftext(stamp_length)};
-        if (found) getcvc(rdunit, header, stamp, 1, 1, 1, static_cast<std::int32_t>(stamp_length), lname, errmes);
+        if (found) har_services::getcvc(rdunit, header, stamp, 1, 1, 1, static_cast<std::int32_t>(stamp_length), lname, errmes);
         if (found) tmdate = stamp[0].full();
         return;
     }

@@ -7,15 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// The suite directory from ZQDIR: filled by the first getzqdir, never refreshed.
-extern bool envvaluezqdirknown;
-extern platform::ftext envvaluezqdirasstring;
-
-}  // namespace zqbas1_variables
 
 namespace zq_file_names {
 

@@ -8,9 +8,7 @@
 #include "core/termination.h"
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
-#include "files/har_services_seam.h"
-#include "har/har_files.h"
-#include "har/read_header_methods.h"
+#include "files/har_services.h"
 #include "files/zq_binary.h"
 #include "files/zq_close.h"
 #include "files/zq_creation.h"
@@ -187,7 +185,7 @@ bool after_open(std::int32_t unit, std::string_view fname, char status, char& ty
             return false;
         }
     }
-    if (type == 'h') read_header_methods::create_har_file_index(unit);
+    if (type == 'h') har_services::create_har_file_index(unit);
     if (zqcvnm.convch == 'y') mark_temporary_copy(unit, errmes);
     return true;
 }
@@ -268,6 +266,6 @@ void setishaifmaybe(std::int32_t thisunit, std::string_view, platform::ftext& er
 {
     zq_callinfo::scope trace("SetIsHAIfMaybe");
     ftext form(2);
-    zqflwt("rd", thisunit, form, errmes);
+    har_services::zqflwt("rd", thisunit, form, errmes);
     if (form.full() == "ha") zqbas1_procedures::setzqishafile(thisunit, true, errmes);
 }

@@ -9,13 +9,6 @@
 #include "files/zq_files_common.h"
 #include "runctl/zq_system.h"
 
-namespace zqbas1_variables {
-
-bool envvaluezqdirknown = false;
-platform::ftext envvaluezqdirasstring(512);
-
-}  // namespace zqbas1_variables
-
 namespace zq_file_names {
 
 void reset()

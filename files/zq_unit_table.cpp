@@ -12,40 +12,6 @@
 #include "core/zq_words.h"
 #include "platform/fmt.h"
 
-namespace zqbas1_variables {
-
-namespace {
-
-std::array<std::int32_t, unit_slots> slot_numbers()
-{
-    std::array<std::int32_t, unit_slots> numbers{};
-    for (std::int32_t i = 0; i < unit_slots; ++i) numbers[static_cast<std::size_t>(i)] = first_unit_offset + i + 1;
-    return numbers;
-}
-
-// Each description is made with its length of 6 (an assignment keeps the
-// length a text already has).
-template <std::size_t... slot>
-std::array<platform::ftext, unit_slots> blank_descriptions(std::index_sequence<slot...>)
-{
-    return {{((void)slot, platform::ftext(6))...}};
-}
-
-}  // namespace
-
-std::array<bool, unit_slots> unitalloc{};
-std::array<std::int32_t, unit_slots> zqunitnumber = slot_numbers();
-std::array<platform::ftext, unit_slots> undsc = blank_descriptions(std::make_index_sequence<unit_slots>());
-std::array<std::int32_t, unit_slots> unitwidth{};
-std::array<char, unit_slots> istempcopyopen = [] {
-    std::array<char, unit_slots> marks{};
-    marks.fill('?');
-    return marks;
-}();
-std::array<bool, unit_slots> zqishafile{};
-
-}  // namespace zqbas1_variables
-
 namespace {
 
 namespace v = zqbas1_variables;

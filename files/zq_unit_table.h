@@ -7,22 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-inline constexpr std::int32_t unit_slots = 240;
-inline constexpr std::int32_t first_unit_offset = 50;
-
-// Slot i (0-based here, 1-based in the reports) carries unit 51 + i.
-extern std::array<bool, unit_slots> unitalloc;
-extern std::array<std::int32_t, unit_slots> zqunitnumber;
-extern std::array<platform::ftext, unit_slots> undsc;
-extern std::array<std::int32_t, unit_slots> unitwidth;
-extern std::array<char, unit_slots> istempcopyopen;
-extern std::array<bool, unit_slots> zqishafile;
-
-}  // namespace zqbas1_variables
 
 namespace zqbas1_procedures {
 

@@ -10,12 +10,6 @@
 #include "har/har_data_write.h"
 #include "har/indexing_types.h"
 
-namespace zqbas1_variables {
-
-bool putcv_write_log_report = false;
-
-}  // namespace zqbas1_variables
-
 namespace {
 
 struct block {

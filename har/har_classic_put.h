@@ -16,15 +16,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// Lets putcv echo its writes; false at start. The writers of the file's
-// own marker, creation and time-stamp headers clear it around theirs.
-extern bool putcv_write_log_report;
-
-}  // namespace zqbas1_variables
 
 // nput strings of chl characters from elements arrst on; errmes is the
 // message of the stop when chl does not suit the array's elements.

@@ -7,12 +7,6 @@
 #include "platform/process_end.h"
 #include "runctl/zqbasopt.h"
 
-namespace zqbas1_variables {
-
-float sparsehamaxfraction = 0.4f;
-
-}  // namespace zqbas1_variables
-
 namespace header_info_types {
 
 namespace {

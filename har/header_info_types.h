@@ -11,16 +11,9 @@
 
 #include "core/m_str.h"
 #include "core/zq_list_str.h"
+#include "core/zqbas1_variables.h"
 #include "har/data_container_types.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// A sub-header that gets data is stored sparse when writesparseha is set and
-// its fraction of zero elements is greater than this; no routine changes it.
-extern float sparsehamaxfraction;
-
-}  // namespace zqbas1_variables
 
 namespace header_info_types {
 

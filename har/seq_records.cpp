@@ -1,6 +1,7 @@
 #include "har/seq_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -17,12 +18,6 @@
 #include "files/zq_close.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
-
-namespace zqbas1_variables {
-
-platform::ftext tfilpb(4);
-
-}  // namespace zqbas1_variables
 
 namespace units = platform::units;
 using platform::ftext;
@@ -307,7 +302,9 @@ void read_array(const reader_call& c, std::size_t width, const store_run& store,
     std::int64_t nread = 0;
     std::int64_t newst = c.arrst;
     std::int32_t previous = 0;
-    std::vector<std::uint8_t> rec;
+    // One record buffer for all arrays: a large array read again and again
+    // (the columns of a solution file) then costs no fresh pages each time.
+    static std::vector<std::uint8_t> rec;
     for (bool first = true;; first = false) {
         const array_record r = read_one_record(c, width, newst, store, rec);
         tstlei(0, r.nhere, "E 1 210", c.errmes);
@@ -334,6 +331,11 @@ template <class T>
 store_run numbers_into(std::span<T> arr)
 {
     return [arr](std::size_t first, const std::uint8_t* bytes, std::size_t count) {
+        // The file's little-endian words are the host's own: one copy of the run.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (count > 0) std::memcpy(&arr[first], bytes, 4 * count);
+            return;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             std::uint32_t bits = 0;
             for (std::size_t b = 0; b < 4; ++b) bits |= static_cast<std::uint32_t>(bytes[4 * k + b]) << (8 * b);

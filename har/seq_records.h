@@ -19,15 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// The four-character work text into which the record helpers and their
-// callers read the first characters or the blank prefix of each record.
-extern platform::ftext tfilpb;
-
-}  // namespace zqbas1_variables
 
 // Searches the unit for a record whose first characters (as many as tempch
 // has, which must be as many as chr has) equal chr: from the current place to

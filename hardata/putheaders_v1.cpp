@@ -1,7 +1,10 @@
 #include "hardata/putheaders_v1.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hardata/har_data_numeric.h"
@@ -129,10 +132,19 @@ void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer&
         icont = 0;
     };
     har_data_numeric::walk_runs(ix, array.size(), check_name, [&](std::size_t first, std::size_t count) {
-        for (std::size_t k = first; k < first + count; ++k) {
+        // Whole pieces of the run at a time: one copy when the memory type is
+        // the file's own on a little-endian host, one conversion loop otherwise.
+        for (std::size_t k = first; k < first + count;) {
             while (icont == ncont) next_record();
-            array[k] = static_cast<M>(har_records::get_le<F>(values + 4 * icont));
-            icont += 1;
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(ncont - icont, first + count - k));
+            const std::byte* from = values + 4 * icont;
+            if constexpr (std::is_same_v<F, M> && std::endian::native == std::endian::little) {
+                std::memcpy(&array[k], from, 4 * n);
+            } else {
+                for (std::size_t j = 0; j < n; ++j) array[k + j] = static_cast<M>(har_records::get_le<F>(from + 4 * j));
+            }
+            icont += static_cast<std::int64_t>(n);
+            k += n;
         }
     });
     if (nrec != 1) read_write_error_handler::internal_stop(stop_name, "Nrec /= 0 at end of write");

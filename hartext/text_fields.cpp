@@ -1,10 +1,12 @@
 #include "hartext/text_fields.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_output.h"
+#include "platform/units.h"
 #include "core/zq_conversion.h"
 
 namespace text_fields {
@@ -49,6 +51,12 @@ const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std
     return nullptr;
 }
 
+std::string trimmed_at_least_one(std::string_view text)
+{
+    const std::string_view t = platform::ftext::trim_right(text);
+    return std::string(t.empty() ? text.substr(0, 1) : t);
+}
+
 std::string marker_safe(std::string_view text)
 {
     std::string safe;
@@ -65,6 +73,50 @@ void write_verbatim_t(std::string_view line)
 {
     if (line.find('\\') == std::string_view::npos) return zq_output::zq_to_out_1("t", 0, m_str::str(line));
     zq_output::zq_to_out_1("t", 0, m_str::str(marker_safe(line)));
+}
+
+namespace {
+
+void write_checked(std::string_view caller, std::int32_t unit, std::string_view line, platform::ftext& errmes)
+{
+    const int ios = platform::units::write_line(unit, line);
+    if (ios == platform::units::ios_ok) return;
+    errmes = "E-Error in write";
+    termination::error_stop(caller, errmes.full(), termination::et_write, ios, unit);
+}
+
+}  // namespace
+
+void write_unit_record(std::string_view caller, std::int32_t unit, std::string& line, bool notice,
+                       platform::ftext& errmes)
+{
+    line.resize(platform::ftext::trim_right(line).size());
+    if (line.find('\0') != std::string::npos) {
+        if (notice)
+            zq_output::zq_to_out_1("t", 0, m_str::str("Found control character NULL in the following line. "
+                                                      "Replaced them with \xA4"));
+        std::replace(line.begin(), line.end(), '\0', '\xA4');
+    }
+    write_checked(caller, unit, line, errmes);
+}
+
+void write_u(std::string_view caller, std::int32_t unit, std::string_view text, bool leading_empty,
+             bool trailing_blank, platform::ftext& errmes)
+{
+    if (unit == 0) {
+        const std::string_view marker = "\\\\n";
+        std::string message(leading_empty ? marker : "");
+        message += marker_safe(text);
+        if (trailing_blank) message += marker;
+        zq_output::zq_to_out_1("t", 0, m_str::str(message));
+        return;
+    }
+    std::string line;
+    if (leading_empty) write_unit_record(caller, unit, line, true, errmes);
+    line.assign(text);
+    write_unit_record(caller, unit, line, true, errmes);
+    if (!trailing_blank) return;
+    write_checked(caller, unit, " ", errmes);
 }
 
 }  // namespace text_fields

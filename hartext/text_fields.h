@@ -37,11 +37,28 @@ bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmn
 const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
                                   std::span<const platform::ftext> stel, platform::ftext& errmes);
 
+// A text without its trailing blanks, but at least its first character.
+std::string trimmed_at_least_one(std::string_view text);
+
 // The text to hand the message writer for text that must show as it stands
 // (names, lines a user typed): each backslash becomes the writer's marker for
 // one backslash, so that none acts as a marker.
 std::string marker_safe(std::string_view text);
 // Writes one line (mode "t") that shows as it stands.
 void write_verbatim_t(std::string_view line);
+
+// Writes one record on a unit as it stands, trailing blanks dropped; NUL
+// bytes are replaced after a notice on the terminal (when notice). line is
+// used as the work space. A failed write stops the run as a write error
+// naming caller.
+void write_unit_record(std::string_view caller, std::int32_t unit, std::string& line, bool notice,
+                       platform::ftext& errmes);
+
+// Writes text the way the message writer's mode "u" does, but as it stands:
+// on a unit other than 0 one record, preceded by an empty record with
+// leading_empty and followed by a record of one blank with trailing_blank;
+// on unit 0 the same lines to the terminal (and log).
+void write_u(std::string_view caller, std::int32_t unit, std::string_view text, bool leading_empty,
+             bool trailing_blank, platform::ftext& errmes);
 
 }  // namespace text_fields

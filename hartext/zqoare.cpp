@@ -83,23 +83,13 @@ void stop_on_io(int ios, std::string_view message, std::int32_t error_type, std:
 
 void write_terminal(std::string_view line) { text_fields::write_verbatim_t(trimmed(line)); }
 
-// A unit line: one more leading blank, trailing blanks dropped; NUL bytes are
-// replaced after a notice on the terminal (given by the message writer when
-// the line goes to the terminal as well). A failed write stops the run.
+// A unit line: one more leading blank than on the terminal.
 void write_unit_line(std::int32_t unit, std::string_view line, bool notice, ftext& errmes)
 {
     std::string& out = buffers().out;
     out.assign(1, ' ');
-    out.append(trimmed(line));
-    out.resize(trimmed(out).size());
-    if (out.find('\0') != std::string::npos) {
-        if (notice)
-            zq_output::zq_to_out_1("t", 0, m_str::str("Found control character NULL in the following line. "
-                                                  "Replaced them with \xA4"));
-        std::replace(out.begin(), out.end(), '\0', '\xA4');
-    }
-    const int ios = platform::units::write_line(unit, out);
-    if (ios != platform::units::ios_ok) stop_on_io(ios, "E-Error in write", termination::et_write, unit, errmes);
+    out.append(line);
+    text_fields::write_unit_record(routine, unit, out, notice, errmes);
 }
 
 template <class Addr>

@@ -16,14 +16,6 @@
 #include "platform/fmt.h"
 #include "runctl/zqrcon.h"
 
-namespace zqbas1_variables {
-
-std::int32_t runstartyear = -1;
-std::int32_t runstartdayno = -1;
-std::int32_t runstartsecondsno = -1;
-
-}  // namespace zqbas1_variables
-
 namespace {
 
 constexpr std::array<std::string_view, 12> month_names{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",

@@ -6,17 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// The start of the elapsed-time clock: year, day number in the year, seconds
-// since midnight.
-extern std::int32_t runstartyear;
-extern std::int32_t runstartdayno;
-extern std::int32_t runstartsecondsno;
-
-}  // namespace zqbas1_variables
 
 // The date text dd-MMM-yyyy ("??-???-????" before the date is known).
 void zqdate(platform::ftext& curdat, platform::ftext& errmes);

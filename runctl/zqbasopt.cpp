@@ -138,15 +138,6 @@ bool handle_selection(dialogue& d, std::string_view prognv, ftext& selection, ft
 
 }  // namespace
 
-namespace zqbas1_variables {
-
-char writehav2char = 'n';
-char writehav3char = 'y';
-bool writesparseha = true;
-bool echosparseheaderreadswrites = false;
-
-}  // namespace zqbas1_variables
-
 void zqbop(std::string_view curopt, bool& isbop, ftext&)
 {
     zq_callinfo::scope guard("ZQBOP ");

@@ -13,20 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// When version-2 and version-3 header arrays are written: 'n' never, 'a'
-// always, 'y' only if needed. Set only by the basic options.
-extern char writehav2char;
-extern char writehav3char;
-// Write header arrays in sparse storage where the data allow it.
-extern bool writesparseha;
-// Echo sparse header reads and writes.
-extern bool echosparseheaderreadswrites;
-
-}  // namespace zqbas1_variables
 
 namespace zqbasopt {
 

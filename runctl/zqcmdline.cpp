@@ -12,33 +12,6 @@
 #include "files/zq_file_names.h"
 #include "runctl/zqrcon.h"
 
-namespace zqbas1_variables {
-
-platform::ftext zqcommandline(2048);
-bool donozqparsecommandline = false;
-bool logcml = false;
-bool loncml = false;
-platform::ftext logfil(512);
-bool sticml = false;
-platform::ftext stifil(512);
-bool cmfcml = false;
-platform::ftext cmdfil(512);
-std::array<platform::ftext, 4> pginfiles{platform::ftext(512), platform::ftext(512), platform::ftext(512),
-                                         platform::ftext(512)};
-std::int32_t pgnuminfiles = 0;
-std::int32_t pgmaxallowedinfiles = 0;
-std::array<platform::ftext, 3> pgoutfiles{platform::ftext(512), platform::ftext(512), platform::ftext(512)};
-std::int32_t pgnumoutfiles = 0;
-std::int32_t pgmaxallowedoutfiles = 0;
-std::array<platform::ftext, 20> pgotherwordscommandline = []<std::size_t... k>(std::index_sequence<k...>) {
-    return std::array<platform::ftext, 20>{(static_cast<void>(k), platform::ftext(512))...};
-}(std::make_index_sequence<20>());
-std::array<std::int32_t, 20> lenpgotherwordscmdline{};
-std::int32_t pgnumotherwordscommandline = 0;
-std::int32_t pgmaxotherwordscommandline = 0;
-
-}  // namespace zqbas1_variables
-
 namespace v = zqbas1_variables;
 using platform::ftext;
 

@@ -11,40 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// The joined command line (its first 1024 characters, then blanks).
-extern platform::ftext zqcommandline;
-// When true the line is joined and kept but not parsed.
-extern bool donozqparsecommandline;
-
-extern bool logcml;             // -log was given
-extern bool loncml;             // -lon or -los was given
-extern platform::ftext logfil;  // the log file name (512)
-extern bool sticml;             // -sti was given
-extern platform::ftext stifil;  // the Stored-input file name (512)
-extern bool cmfcml;             // -cmf was given
-extern platform::ftext cmdfil;  // the Command file name (512)
-
-extern std::array<platform::ftext, 4> pginfiles;  // files given with -in=
-extern std::int32_t pgnuminfiles;
-extern std::int32_t pgmaxallowedinfiles;
-extern std::array<platform::ftext, 3> pgoutfiles;  // files given with -out=
-extern std::int32_t pgnumoutfiles;
-extern std::int32_t pgmaxallowedoutfiles;
-
-// The other words, letter case as typed, enclosing quotes removed, and the
-// length of each without its quotes.
-extern std::array<platform::ftext, 20> pgotherwordscommandline;
-extern std::array<std::int32_t, 20> lenpgotherwordscmdline;
-extern std::int32_t pgnumotherwordscommandline;
-// How many other words the program accepts; the program sets it before the
-// start-up (RAVLIN: 5).
-extern std::int32_t pgmaxotherwordscommandline;
-
-}  // namespace zqbas1_variables
 
 namespace zqcmdline {
 

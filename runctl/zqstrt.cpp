@@ -6,7 +6,7 @@
 
 #include "core/m_str.h"
 #include "core/termination.h"
-#include "core/termination_zqbas1.h"
+#include "core/zqbas1_variables.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
@@ -22,15 +22,6 @@
 #include "runctl/zqrcon.h"
 
 using platform::ftext;
-
-namespace zqbas1_variables {
-
-platform::ftext currentdirectory(512);
-bool currentdirectoryknown = false;
-platform::ftext programfullpathname(512);
-bool programfullpathnameknown = false;
-
-}  // namespace zqbas1_variables
 
 namespace {
 

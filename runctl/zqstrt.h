@@ -9,18 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
-
-namespace zqbas1_variables {
-
-// The current directory and the running program's full path as found at
-// start-up, and whether each is known.
-extern platform::ftext currentdirectory;
-extern bool currentdirectoryknown;
-extern platform::ftext programfullpathname;
-extern bool programfullpathnameknown;
-
-}  // namespace zqbas1_variables
 
 namespace zqstrt_release {
 

@@ -11,7 +11,7 @@
 //
 // A set line:      "    1 COM                  3  kCommodities"
 //                  (number 1-5, name from 7, size 19-28, status 31, label from 32)
-// A variable line: "    1 x                        3    1 xOutput by commodity"
+// A variable line: "    1 x                        3     1 xOutput by commodity"
 //                  (number 1-5, name from 7, size L+8..L+17, arguments L+19..L+23,
 //                   closure letter L+25, label from L+26; L the names' length)
 //

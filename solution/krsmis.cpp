@@ -5,7 +5,7 @@
 
 #include "core/m_str.h"
 #include "core/termination.h"
-#include "core/termination_zqbas1.h"
+#include "core/zqbas1_variables.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"

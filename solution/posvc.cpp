@@ -8,6 +8,7 @@
 #include "core/zq_output.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr std::string_view name = "POSVC";
     zq_output::zq_to_out_2("t", 0, " ?? while searching unit number ", str_from_int(sl4uni));
     zq_output::zq_to_out_2("t", 0, " unable to find variable number ", str_from_int(kvar));
     zq_output::zq_to_out_2("t", 0, " component number ", str_from_int(comp));
-    sl4_records::stop(name, "E--TYPE: 6", termination::et_message);
+    sl4_headers::stop(name, "E--TYPE: 6", termination::et_message);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "har/seq_records.h"
 #include "platform/units.h"
 #include "solution/bounds.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
@@ -22,42 +23,44 @@ void to_first_block(std::int32_t slnun, std::int32_t nsubto, platform::ftext& er
 {
     platform::ftext& tfilpb = zqbas1_variables::tfilpb;
     posfil(slnun, "STLS", tfilpb, errmes);
-    platform::ftext prefix(4);
-    std::int32_t count = 0;
-    sl4_records::count_record(slnun, name, prefix, count);
-    tsteqi(count, nsubto, "E 4  301", errmes);
-    sl4_records::count_record(slnun, name, prefix, count);
+    tsteqi(sl4_headers::read_4b_count_record(name, slnun, "STLS"), nsubto, "E 4  301", errmes);
+    sl4_headers::read_4b_count_record(name, slnun, "STLS");
 }
 
-// Reads the description of subtotal k in the given layout; false when the
-// record is too short for the first layout.
+// Reads the description of subtotal k in the given layout and skips the
+// block's arrays; false when the record is too short for the first layout.
 bool read_description(std::int32_t slnun, std::int32_t k, bool with_prefix, platform::ftext& desc,
                       platform::ftext& errmes)
 {
-    platform::ftext prefix(4);
-    std::int32_t zero = 0;
-    std::int32_t number = 0;
-    std::array<std::uint8_t, 12> head{};
-    sl4_records::read_fields(slnun, name, head);
-    prefix = std::string_view(reinterpret_cast<const char*>(head.data()), 4);
-    zero = sl4_records::int_at(head, 4);
-    number = sl4_records::int_at(head, 8);
-    tsteqc(prefix.full(), sl4_records::blank_prefix, "E 4  303", errmes);
-    tsteqi(zero, 0, "E 4  303", errmes);
-    tsteqi(number, k, "E 4  303", errmes);
-    const std::size_t skip = with_prefix ? 4 : 0;
-    std::vector<std::uint8_t> bytes(skip + desc.len());
-    if (with_prefix) {
-        if (sl4_records::read_fields_or_short(slnun, name, bytes) != 0) return false;
-    } else {
-        sl4_records::read_fields(slnun, name, bytes);
-    }
-    desc = std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, desc.len());
+    if (!read_subtotal_head(slnun, name, k, with_prefix, "E 4  303", "E 4  303", "E 4  303", desc, errmes))
+        return false;
     skarb(slnun, 3, sl4_records::blank_prefix, zqbas1_variables::tfilpb, errmes);
     return true;
 }
 
 }  // namespace
+
+bool read_subtotal_head(std::int32_t unit, std::string_view routine, std::int32_t k, bool with_prefix,
+                        std::string_view prefix_code, std::string_view zero_code, std::string_view number_code,
+                        platform::ftext& desc, platform::ftext& errmes)
+{
+    platform::ftext prefix(4);
+    std::int32_t zero = 0;
+    std::int32_t number = 0;
+    sl4_records::pair_record(unit, routine, prefix, zero, number);
+    tsteqc(prefix.full(), sl4_records::blank_prefix, prefix_code, errmes);
+    tsteqi(zero, 0, zero_code, errmes);
+    tsteqi(number, k, number_code, errmes);
+    const std::size_t skip = with_prefix ? 4 : 0;
+    std::vector<std::uint8_t> bytes(skip + desc.len());
+    if (with_prefix) {
+        if (sl4_records::read_fields_or_short(unit, routine, bytes) != 0) return false;
+    } else {
+        sl4_records::read_fields(unit, routine, bytes);
+    }
+    desc = std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, desc.len());
+    return true;
+}
 
 void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt,
             std::span<platform::ftext> sbtdes, platform::ftext& errmes)
@@ -65,12 +68,12 @@ void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, 
     const zq_callinfo::scope trace(name);
     bounds::room(nsubto, mmnsbt, "MMNSBT", errmes);
     bounds::le(mmnsbt, bounds::size_of(sbtdes), "E 1 110", errmes);
-    const std::string form = sl4_records::form_of(slnun, true, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(slnun, true, readtype);
     if (form == "ha") {
         platform::ftext lname(70);
-        sl4_records::check_strings(slnun, "STDS", nsubto, name, errmes);
+        sl4_headers::expect_strings(name, slnun, "STDS", nsubto);
         getcvc(slnun, "STDS", sbtdes, mmnsbt, 1, nsubto, 77, lname, errmes);
-        sl4_records::stop_on_error(name, errmes);
+        sl4_headers::stop_on_error(name, errmes);
         return;
     }
     if (form != "4b") return;
@@ -81,7 +84,7 @@ void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, 
         // The descriptions are stored without the prefix: all over again.
         with_prefix = false;
         zqrew(slnun, errmes);
-        sl4_records::stop_on_error(name, errmes);
+        sl4_headers::stop_on_error(name, errmes);
         to_first_block(slnun, nsubto, errmes);
         k = 0;
     }

@@ -16,3 +16,12 @@
 
 void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt,
             std::span<platform::ftext> sbtdes, platform::ftext& errmes);
+
+// "4b": reads the first two records of subtotal block k at the unit's
+// position: the prefix, 0 and k (checked under the codes given for each),
+// and the description into desc (as long as desc), preceded by the prefix
+// when with_prefix. False, with the unit after the description record, when
+// with_prefix and that record is too short for it.
+bool read_subtotal_head(std::int32_t unit, std::string_view routine, std::int32_t k, bool with_prefix,
+                        std::string_view prefix_code, std::string_view zero_code, std::string_view number_code,
+                        platform::ftext& desc, platform::ftext& errmes);

@@ -10,6 +10,7 @@
 #include "har/har_classic_get.h"
 #include "har/seq_records.h"
 #include "runctl/zqnumlist.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
@@ -31,17 +32,13 @@ void read_4b(std::int32_t unit, platform::ftext& model, std::int32_t& versio, pl
 void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
              platform::ftext& errmes)
 {
-    std::vector<platform::ftext> strings(3, platform::ftext(60));
-    platform::ftext lname(70);
-    sl4_records::check_strings(unit, "MODL", 3, name, errmes);
-    getcvc(unit, "MODL", strings, 3, 1, 3, 60, lname, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    const std::vector<platform::ftext> strings = sl4_records::read_ha_strings(name, unit, "MODL", 3, 60);
     model = strings[0].full();
     modeli = strings[2].full();
     bool isint = false;
     zqctai(strings[1].trimmed(), isint, versio, errmes);
-    sl4_records::stop_on_error(name, errmes);
-    if (!isint) sl4_records::stop(name, "E-Problem getting model version number", termination::et_internal);
+    sl4_headers::stop_on_error(name, errmes);
+    if (!isint) sl4_headers::stop(name, "E-Problem getting model version number", termination::et_internal);
 }
 
 }  // namespace
@@ -49,7 +46,7 @@ void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, pl
 void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, platform::ftext& model,
             std::int32_t& versio, platform::ftext& modeli, platform::ftext& errmes)
 {
-    const std::string form = sl4_records::form_of(unit, knowreadtype, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
     if (form == "4b")
         read_4b(unit, model, versio, modeli, errmes);
     else if (form == "ha")

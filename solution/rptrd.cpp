@@ -12,13 +12,17 @@
 #include "har/header_queries.h"
 #include "har/seq_records.h"
 #include "solution/bounds.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 namespace {
 
 constexpr std::string_view name = "RPTRD";
 
-void internal(std::string_view message) { sl4_records::stop(name, message, termination::et_internal); }
+void internal(std::string_view message, std::string_view routine = name)
+{
+    sl4_headers::stop(routine, message, termination::et_internal);
+}
 
 void check_prefix()
 {
@@ -43,17 +47,17 @@ void read_ha(std::int32_t unit, std::string_view header, std::int32_t nvar, std:
              std::int32_t& totlis, std::int32_t mmlist, std::span<std::int32_t> list, platform::ftext& errmes)
 {
     platform::ftext lname(70);
-    sl4_records::check_shape(unit, header, nvar, 1, name, errmes);
+    sl4_headers::expect_column(name, unit, header, nvar);
     getimc(unit, header, numcom, nvar, 1, nvar, 1, lname, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     const std::string list_header = std::string(header.substr(0, 3)) + "L";
     std::int32_t ndata = 0;
     hahmd1(unit, list_header, ndata, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     if (ndata > mmlist) internal("MMLIST is less than TOTLIS");
     std::int32_t ncread = 0;
     getivn(unit, list_header, list, mmlist, 1, totlis, ncread, lname, errmes);
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     if (ncread != 1) internal("E-Expect NCREAD=1");
 }
 
@@ -69,13 +73,18 @@ void warn_order(std::int32_t i, std::int32_t j, std::int32_t n3, std::int32_t n4
     errmes = "W-Components not in increasing order";
 }
 
+}  // namespace
+
 // Steps over the flat list as the counts say, checking every entry.
-void check_list(std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<const std::int32_t> numcom,
-                std::int32_t totlis, std::span<const std::int32_t> list, platform::ftext& errmes)
+void check_component_list(std::string_view routine, std::int32_t nvar, std::span<const std::int32_t> vectle,
+                          std::span<const std::int32_t> numcom, std::int32_t totlis,
+                          std::span<const std::int32_t> list, platform::ftext& errmes)
 {
+    bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
+    bounds::le(totlis, bounds::size_of(list), "E 1 120", errmes);
     for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i) {
-        if (numcom[i] < 0) internal(" NUMCOM(I) < 0");
-        if (vectle[i] < numcom[i]) internal("  VECTLE(I) < NUMCOM(I)");
+        if (numcom[i] < 0) internal(" NUMCOM(I) < 0", routine);
+        if (vectle[i] < numcom[i]) internal("  VECTLE(I) < NUMCOM(I)", routine);
     }
     std::int64_t used = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i) {
@@ -84,18 +93,16 @@ void check_list(std::int32_t nvar, std::span<const std::int32_t> vectle, std::sp
         bounds::le(used + n, totlis, "E 4 230", errmes);
         const auto entries = list.subspan(static_cast<std::size_t>(used), static_cast<std::size_t>(n));
         for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (entries[j] < 1) internal(" N3 < 1");
-            if (entries[j] > vectle[i]) internal(" N1 < N3");
+            if (entries[j] < 1) internal(" N3 < 1", routine);
+            if (entries[j] > vectle[i]) internal(" N1 < N3", routine);
             if (j + 1 < entries.size() && entries[j] >= entries[j + 1])
                 warn_order(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1), entries[j],
                            entries[j + 1], errmes);
         }
         used += n;
     }
-    if (used != totlis) internal(" TOTLIS /= NLISTU");
+    if (used != totlis) internal(" TOTLIS /= NLISTU", routine);
 }
-
-}  // namespace
 
 void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::string_view readtype,
            std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom,
@@ -107,7 +114,7 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
     bounds::le(mmlist, bounds::size_of(list), "E 1 120", errmes);
     totlis = 0;
-    const std::string form = sl4_records::form_of(unit, knowreadtype, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
     if (form == "4b")
         read_4b(unit, header, nvar, numcom, totlis, mmlist, name2, list, errmes);
     else if (form == "ha")
@@ -116,5 +123,5 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
         internal("E-Unexpected ReadType:" + form);
     if (mmlist < totlis) internal("MMLIST is less than TOTLIS");
     errmes.blank();
-    check_list(nvar, vectle, numcom, totlis, list, errmes);
+    check_component_list(name, nvar, vectle, numcom, totlis, list, errmes);
 }

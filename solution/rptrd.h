@@ -24,3 +24,10 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
            std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom,
            std::int32_t& totlis, std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list,
            platform::ftext& errmes);
+
+// The checks rptrd makes of a list read (counts within 0..vectle(v), entries
+// within 1..vectle(v) and all of them used, the order warning), for a list
+// read elsewhere; its stops name routine.
+void check_component_list(std::string_view routine, std::int32_t nvar, std::span<const std::int32_t> vectle,
+                          std::span<const std::int32_t> numcom, std::int32_t totlis,
+                          std::span<const std::int32_t> list, platform::ftext& errmes);

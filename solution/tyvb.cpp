@@ -7,6 +7,7 @@
 #include "har/har_classic_get.h"
 #include "har/seq_records.h"
 #include "solution/bounds.h"
+#include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
 void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, std::int32_t& numdes,
@@ -15,7 +16,7 @@ void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, s
     static constexpr std::string_view name = "TYVB";
     bounds::le(mmdesc, bounds::size_of(desc), "E 1 110", errmes);
     numdes = 0;
-    const std::string form = sl4_records::form_of(descun, true, readtype, errmes);
+    const std::string form = sl4_headers::storage_form(descun, true, readtype);
     if (form == "4b") {
         platform::ftext& tfilpb = zqbas1_variables::tfilpb;
         posfil(descun, "VDSC", tfilpb, errmes);
@@ -25,12 +26,12 @@ void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, s
         platform::ftext lname(70);
         std::int32_t chl = 0;
         getcvn(descun, "VDSC", desc, mmdesc, 1, numdes, chl, lname, errmes);
-        sl4_records::stop_on_error(name, errmes);
-        if (chl != 79) sl4_records::stop(name, "E-NCRead problem", termination::et_internal);
+        sl4_headers::stop_on_error(name, errmes);
+        if (chl != 79) sl4_headers::stop(name, "E-NCRead problem", termination::et_internal);
     } else {
         return;
     }
-    sl4_records::stop_on_error(name, errmes);
+    sl4_headers::stop_on_error(name, errmes);
     if (numdes <= 0) return;
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n"));
     for (std::size_t k = 0; k < static_cast<std::size_t>(numdes); ++k)

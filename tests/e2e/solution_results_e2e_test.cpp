@@ -68,3 +68,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<stop_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> solres(const std::vector<std::string>& steps)
+{
+    std::vector<std::string> argv{HARNESS_BIN, "solres"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    return argv;
+}
+
+// The experiment as the terminal shows it (model identity, description, U)
+// with the lists and columns read, for a model with subtotals, one with
+// individual columns and one with levels, in both forms.
+TEST(SolutionResultsE2E, ExperimentAndColumnsMatchGoldens)
+{
+    struct run_case {
+        const char* model;
+        const char* words;
+    };
+    for (const run_case c : {run_case{"sim", "tot"}, run_case{"subsets", "ind|tot"}, run_case{"levels", "tot|lev"}}) {
+        for (const std::string form : {"ha", "4b"}) {
+            SCOPED_TRACE(std::string(c.model) + " " + form);
+            testsupport::temp_dir dir;
+            const auto r = testsupport::run(
+                solres({std::string("write|") + c.model + "|" + form + "|m.sl4", std::string("read|m.sl4|") + c.words}),
+                dir.path());
+            EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+            testsupport::expect_golden(std::string("solution_results/read_") + c.model + "_" + form + ".txt", r.out);
+        }
+    }
+}
+
+TEST(SolutionResultsE2E, ModelIdentityOnTheTerminalAndOnAUnit)
+{
+    testsupport::temp_dir dir;
+    const auto r = testsupport::run(solres({"tmodel|0", "tmodel|70|model.txt"}), dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    testsupport::expect_golden("solution_results/tmodel_terminal.txt", r.out);
+    testsupport::expect_golden("solution_results/tmodel_unit.txt", testsupport::read_file(dir / "model.txt"));
+}
+
+// Cut short or with a byte changed anywhere, a solution file is either read
+// or refused with an error report and exit code 1 or 4: never a crash, a
+// hang or a run that reports success after a failure.
+TEST(SolutionResultsE2E, TruncatedAndFlippedFilesNeverCrash)
+{
+    for (const std::string form : {"ha", "4b"}) {
+        testsupport::temp_dir dir;
+        ASSERT_EQ(testsupport::run(solres({"write|subsets|" + form + "|good.sl4"}), dir.path()).exit_code, 0);
+        const std::string good = testsupport::read_file(dir / "good.sl4");
+        std::vector<std::string> variants;
+        for (std::size_t cut = 0; cut < good.size(); cut += 61) variants.push_back(good.substr(0, cut));
+        for (std::size_t at = 0; at < good.size(); at += 53) {
+            std::string flipped = good;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+            variants.push_back(flipped);
+        }
+        for (std::size_t k = 0; k < variants.size(); ++k) {
+            SCOPED_TRACE(form + " variant " + std::to_string(k));
+            testsupport::write_file(dir / "bad.sl4", variants[k]);
+            const auto r = testsupport::run(solres({"read|bad.sl4|ind|tot"}), dir.path());
+            EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 4) << r.exit_code << r.out << r.err;
+            if (r.exit_code != 0) {
+                EXPECT_TRUE(r.out.find("ERROR RETURN FROM ROUTINE") != std::string::npos ||
+                            r.err.find("STOP") != std::string::npos)
+                    << r.out << r.err;
+            }
+        }
+    }
+}
+
+}  // namespace

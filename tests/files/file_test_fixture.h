@@ -13,7 +13,7 @@
 #include "../core/conv_test_util.h"
 #include "core/termination_seams.h"
 #include "core/termination_types.h"
-#include "har/har_files.h"
+#include "files/har_services.h"
 #include "files/zq_binary.h"
 #include "files/zq_file_names.h"
 #include "files/zq_unit_table.h"
@@ -38,7 +38,7 @@ protected:
         std::int32_t unit = 0;
         zqunit("begin", unit, errmes);
         termination_types::reset();
-        for (std::int32_t u = 51; u <= 290; ++u) har_files::remove_har_file_index(u);
+        for (std::int32_t u = 51; u <= 290; ++u) har_services::remove_har_file_index(u);
         zq_binary::reset();
         zq_file_names::reset();
         set_zqwopsys_word("");

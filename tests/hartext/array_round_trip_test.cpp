@@ -50,12 +50,7 @@ protected:
     std::string path = (dir / "array.txt").string();
     tables t;
 
-    void open(units::file_action action)
-    {
-        units::close(text_unit);
-        const auto status = action == units::file_action::write ? units::file_status::replace : units::file_status::old;
-        ASSERT_EQ(units::open(text_unit, {.name = path, .status = status, .action = action}), 0);
-    }
+    void open(units::file_action action) { hartext_tests::open_text_unit(text_unit, path, action); }
     void TearDown() override
     {
         units::close(text_unit);

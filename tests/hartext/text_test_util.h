@@ -12,6 +12,7 @@
 #include "core/termination_seams.h"
 #include "core/zq_callinfo.h"
 #include "platform/ftext.h"
+#include "platform/units.h"
 #include "runctl/zqrcon.h"
 
 namespace hartext_tests {
@@ -46,6 +47,16 @@ inline void expect_stop(const std::function<void()>& f, std::string_view message
     EXPECT_EQ(r.code, code) << message;
     EXPECT_NE(r.out.find("(" + std::string(message) + ")"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE:" + std::string(routine)), std::string::npos) << r.out;
+}
+
+// Opens path on unit (closing what it held): an existing file to read, or a
+// new one to write.
+inline void open_text_unit(std::int32_t unit, const std::string& path, platform::units::file_action action)
+{
+    namespace units = platform::units;
+    units::close(unit);
+    const auto status = action == units::file_action::write ? units::file_status::replace : units::file_status::old;
+    ASSERT_EQ(units::open(unit, {.name = path, .status = status, .action = action}), 0);
 }
 
 }  // namespace hartext_tests

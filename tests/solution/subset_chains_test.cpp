@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/termination_zqbas1.h"
+#include "core/zqbas1_variables.h"
 #include "hartext/text_test_util.h"
 #include "modelgen/krkxcom1.h"
 #include "solution/krsmis.h"

@@ -14,6 +14,7 @@
 #include "core/zq_output.h"
 #include "files/opsfl.h"
 #include "harness.h"
+#include "harness_steps.h"
 #include "harness_units.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
@@ -241,11 +242,9 @@ void open_full_name(const words& w)
     show_opened(fname, static_cast<std::int32_t>(fname.len_trim()), openok);
 }
 
-using step_body = std::function<void(const words&)>;
-
-const std::map<std::string, step_body>& steps()
+const harness::step_table& steps()
 {
-    static const std::map<std::string, step_body> table{
+    static const harness::step_table table{
         {"batch", batch},
         {"sti", stored_input},
         {"sif", recording},
@@ -273,30 +272,9 @@ const std::map<std::string, step_body>& steps()
     return table;
 }
 
-words split_step(const std::string& word)
-{
-    words parts;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t colon = word.find(':', from);
-        parts.push_back(word.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
-        if (colon == std::string::npos) return parts;
-        from = colon + 1;
-    }
-}
-
 harness::registrar input_action("input", [](const words& args) -> int {
     harness::fixed_clock_start();
-    for (const std::string& word : args) {
-        words parts = split_step(word);
-        const auto found = steps().find(parts[0]);
-        if (found == steps().end()) {
-            std::cerr << "harness: unknown input step " << parts[0] << '\n';
-            return 2;
-        }
-        found->second(words(parts.begin() + 1, parts.end()));
-    }
-    return 0;
+    return harness::run_steps(steps(), "input", args);
 });
 
 }  // namespace

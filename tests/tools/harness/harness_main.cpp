@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "har/har_install.h"
 #include "platform/process_end.h"
 
 namespace harness {
@@ -25,6 +26,7 @@ registrar::registrar(const std::string& name, action body) { actions()[name] = s
 
 int main(int argc, char** argv)
 {
+    har_install::install();
     return platform::run_program([&]() -> int {
         if (argc < 2) {
             std::cerr << "usage: harness ACTION [ARGS...]\n";

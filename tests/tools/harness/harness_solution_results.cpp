@@ -5,6 +5,16 @@
 //   zqlstc|WIDTH|LINELEN|N,N,...  hands the numbers to zqlstc, then ends the list
 //   whichc|LLINEW                 lists a variable with all of its 12 components
 //                                 and one with 3 of its 10
+//   read|FILE|WORD...             reads a solution file as the main program
+//                                 does and prints its lists and columns; words:
+//                                 ind (individual columns), tot (totals),
+//                                 lev (levels columns), pct (percentage
+//                                 changes), nsub=N (subtotals on file),
+//                                 mmshck=N (room for shocks)
+//   write|MODEL|FORM|FILE         writes a named model of the fixture builder
+//                                 as a solution file in storage form FORM
+//   tmodel|UNIT|NAME              writes a model identity to the terminal
+//                                 (UNIT 0) or to a new text file NAME
 // Results are printed as "=> ..." lines between the library's terminal text.
 #include <cstdint>
 #include <functional>
@@ -15,12 +25,17 @@
 #include <vector>
 
 #include "core/zq_callinfo.h"
+#include "files/zq_close.h"
+#include "files/zq_open.h"
+#include "files/zq_unit_table.h"
 #include "harness.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
 #include "solution/prcmp.h"
+#include "solution/rmodel.h"
 #include "solution/whichc.h"
 #include "solution/zqlstc.h"
+#include "tools/solution_fixture/results_reading.h"
 
 namespace {
 
@@ -79,12 +94,56 @@ void whichc_step(const words& w)
     show("whichc done");
 }
 
+void read_step(const words& w)
+{
+    solution_fixture::column_choice choice;
+    choice.totals = false;
+    solution_fixture::read_overrides overrides;
+    for (std::size_t k = 1; k < w.size(); ++k) {
+        const std::string& word = w[k];
+        if (word == "ind") choice.individual = true;
+        if (word == "tot") choice.totals = true;
+        if (word == "lev") choice.getlev = true;
+        if (word == "pct") choice.chrespcifchvar = true;
+        if (word.rfind("nsub=", 0) == 0) overrides.nsubtoonfile = std::stoi(word.substr(5));
+        if (word.rfind("mmshck=", 0) == 0) overrides.mmshck = std::stoi(word.substr(7));
+    }
+    const auto r = solution_fixture::read_results(w.at(0), choice, nullptr, overrides);
+    std::istringstream lines(solution_fixture::describe_results(r));
+    for (std::string line; std::getline(lines, line);) show(line);
+}
+
+void write_step(const words& w)
+{
+    solution_fixture::options o;
+    o.form = w.at(1);
+    solution_fixture::write_solution(solution_fixture::named_model(w.at(0)), o, w.at(2));
+}
+
+void tmodel_step(const words& w)
+{
+    std::int32_t unit = std::stoi(w.at(0));
+    if (unit != 0) {
+        zqunit("new", unit, errmes);
+        bool openok = false;
+        opflpn(unit, w.at(1), "new", "formatted", openok, errmes);
+    }
+    tmodel(unit, "SIMMODEL  ", 3, "A small model of two regions   ", errmes);
+    if (unit != 0) clseq(unit, "keep", errmes);
+    show("tmodel done");
+}
+
 harness::registrar solres_action("solres", [](const words& args) -> int {
     zq_callinfo::init_callinfo(0.1F, false, 5, {});
+    std::int32_t unit = 0;
+    zqunit("begin", unit, errmes);
     const std::map<std::string, std::function<void(const words&)>> steps{
         {"prcmp", prcmp_step},
         {"zqlstc", zqlstc_step},
         {"whichc", whichc_step},
+        {"read", read_step},
+        {"tmodel", tmodel_step},
+        {"write", write_step},
     };
     for (const std::string& word : args) {
         const words parts = split(word, '|');

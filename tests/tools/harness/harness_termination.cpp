@@ -17,7 +17,7 @@
 #include "core/termination_seams.h"
 #include "core/termination_testit.h"
 #include "core/termination_types.h"
-#include "core/termination_zqbas1.h"
+#include "core/zqbas1_variables.h"
 #include "core/zq_callinfo.h"
 #include "harness.h"
 #include "harness_units.h"

@@ -14,9 +14,21 @@
 // (action "w") or "-" for no arguments; ROOM the component array's length.
 // "read_values MODE ORDER N1 N2 [STI]": an N1 x N2 array read from the
 // terminal (or replayed from the Stored-input file STI) in ORDER.
+// "write_array FILE ORDER SEP MCPROW FLAGS N1 [N2 ..]": the values 1, 2, ...
+// of an array of those sizes written to FILE by the text array transfer;
+// FLAGS: "u" set and element labels (size 2: REG, 3: COM, 1: COM's element
+// FOOD, else IND), FILE "-" the terminal; "c" the sizes are arguments of X, "f" fixdim, "n" no
+// label lines, "s" solutions, "h" a header and long name, "-" none.
+// "read_array MODE FILE ORDER [N1 ..]": an array read back from FILE (its
+// sizes found on the file when none are given) or, FILE "-", from the terminal.
+// "hmd MODE TYPE FILE [cf]": the "how much data" statements of FILE, one
+// after another up to the end of the file or a refusal; TYPE "-" lets the
+// reader find the type, else the type expected; "cf" checks coefficients
+// against the model's sets.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +36,8 @@
 #include "harness.h"
 #include "harness_units.h"
 #include "hartext/r7rvtx.h"
+#include "hartext/rwr7txs.h"
+#include "hartext/txhmdf.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
@@ -171,7 +185,133 @@ int read_values_action(const words& args)
     return 0;
 }
 
+std::string joined(std::span<const std::int32_t> values, std::int32_t n)
+{
+    std::string s;
+    for (std::int32_t k = 0; k < n; ++k) s += (k ? " " : "") + std::to_string(values[static_cast<std::size_t>(k)]);
+    return s;
+}
+
+int hmd_action(const words& args)
+{
+    if (args.size() != 3 && args.size() != 4) return 2;
+    start(args[0] == "rec");
+    const harness_model m;
+    const bool cfchk = args.size() == 4 && args[3] == "cf";
+    constexpr std::int32_t text_unit = 64;
+    namespace units = platform::units;
+    harness::take_unit(text_unit);
+    if (units::open(text_unit, {.name = args[2], .status = units::file_status::old, .action = units::file_action::read}) !=
+        units::ios_ok)
+        return show("harness: cannot open " + args[2]), 2;
+    const std::vector<std::int64_t> set_sizes(m.ssz.begin(), m.ssz.end());
+    for (int statement = 0; statement < 20; ++statement) {
+        std::vector<std::int32_t> dimsz(15, 0);
+        std::int32_t numdim = 0, lengthstrings = 0, narg = 0;
+        ftext dattp(1, args[1] == "-" ? " " : args[1]);
+        ftext dftopt(3), header(4), lname(70), csname(12), argstring(40), errmes(80);
+        bool imeof = false, isok = false, hdfnd = false, lnfnd = false, cffnd = false, argfound = false,
+             argok = false;
+        parsed p;
+        txhmdf2(text_unit, dimsz, numdim, args[1] != "-", dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header,
+                lnfnd, lname, cfchk, cffnd, 7, 7, m.stnam, set_sizes, csname, argfound, argok, narg, p.arg, p.arge,
+                argstring, errmes);
+        if (imeof && isok) return show("=> end of the statements"), 0;
+        std::string line = "=> isok=" + flag(isok) + " sizes=(" + joined(dimsz, numdim) + ") type=" + dattp.str() +
+                           " order=" + dftopt.str();
+        if (lengthstrings != 0) line += " length=" + std::to_string(lengthstrings);
+        if (hdfnd) line += " header=[" + std::string(header.full()) + "]";
+        if (lnfnd) line += " longname=[" + lname.str() + "]";
+        if (cffnd) line += " coefficient=" + csname.str();
+        if (argfound) line += " args=" + argstring.str() + " arg=(" + joined(p.arg, narg) + ") argok=" + flag(argok);
+        if (!errmes.is_blank()) line += " errmes=[" + errmes.str() + "]";
+        show(line);
+        if (!isok) return 0;
+    }
+    return 0;
+}
+
+bool has(const std::string& flags, char c) { return flags.find(c) != std::string::npos; }
+
+int write_array_action(const words& args)
+{
+    if (args.size() < 6) return 2;
+    start(true);
+    const harness_model m;
+    const std::string& flags = args[4];
+    std::array<std::int32_t, 7> n{1, 1, 1, 1, 1, 1, 1}, stn{}, eln{};
+    for (std::size_t k = 5; k < args.size() && k < 12; ++k) n[k - 5] = static_cast<std::int32_t>(std::stol(args[k]));
+    for (std::size_t k = 0; k < 7; ++k) {
+        stn[k] = n[k] == 2 ? 1 : n[k] == 3 || n[k] == 1 ? 2 : 4;
+        eln[k] = n[k] == 1 ? 2 : 0;
+    }
+    std::int64_t count = 1;
+    for (const auto v : n) count *= v;
+    std::vector<float> vect(static_cast<std::size_t>(std::max<std::int64_t>(count, 1)));
+    for (std::size_t k = 0; k < vect.size(); ++k) vect[k] = static_cast<float>(k + 1);
+    std::vector<float> arr(1);
+    // FILE "-" is the terminal.
+    const std::int32_t text_unit = args[0] == "-" ? 0 : 64;
+    namespace units = platform::units;
+    if (text_unit != 0) {
+        harness::take_unit(text_unit);
+        if (units::open(text_unit, {.name = args[0], .status = units::file_status::replace}) != units::ios_ok) return 2;
+    }
+    ftext dftopt(3, args[1]);
+    ftext errmes(80);
+    bool doneok = false;
+    const auto csdim = has(flags, 'c') ? static_cast<std::int32_t>(args.size() - 5) : 0;
+    rwr7txs("w", text_unit, "v", true, has(flags, 'f'), csdim, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1,
+            static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 1, n[0], n[1], n[2], n[3], n[4], n[5], n[6], dftopt,
+            args[2] == "tab" ? "\t" : args[2], has(flags, 's'), static_cast<std::int32_t>(std::stol(args[3])),
+            has(flags, 'n'), has(flags, 'u'), "X", stn[0], stn[1], stn[2], stn[3], stn[4], stn[5], stn[6], eln[0],
+            eln[1], eln[2], eln[3], eln[4], eln[5], eln[6], 7, m.stnam, m.stelst, m.elad, 9, m.stel, true, doneok,
+            has(flags, 'h'), "ABCD", "Some long name", errmes);
+    if (text_unit != 0) units::close(text_unit);
+    show("=> doneok=" + flag(doneok));
+    return 0;
+}
+
+int read_array_action(const words& args)
+{
+    if (args.size() < 3) return 2;
+    start(args[0] == "rec");
+    const harness_model m;
+    const bool known = args.size() > 3;
+    std::array<std::int32_t, 7> n{1, 1, 1, 1, 1, 1, 1};
+    for (std::size_t k = 3; k < args.size() && k < 10; ++k) n[k - 3] = static_cast<std::int32_t>(std::stol(args[k]));
+    constexpr std::int32_t text_unit = 64;
+    std::int32_t unit = 0;
+    namespace units = platform::units;
+    if (args[1] != "-") {
+        unit = text_unit;
+        harness::take_unit(text_unit);
+        if (units::open(text_unit, {.name = args[1], .status = units::file_status::old, .action = units::file_action::read}) != units::ios_ok)
+            return 2;
+    }
+    std::vector<float> vect(64, 0.0f), arr(1);
+    ftext dftopt(3, args[2]);
+    ftext errmes(80);
+    bool doneok = false;
+    rwr7txs("r", unit, "v", known, false, 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1, 64, "DVCTOR", vect, 1, n[0],
+            n[1], n[2], n[3], n[4], n[5], n[6], dftopt, " ", false, 0, true, false, "X", 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 0, 7, m.stnam, m.stelst, m.elad, 9, m.stel, true, doneok, false, " ", " ", errmes);
+    std::string line = "=> doneok=" + flag(doneok) + " order=" + dftopt.str() + " sizes=" + joined(n, 7) + " values=";
+    std::int64_t count = 1;
+    for (const auto v : n) count *= v;
+    for (std::int64_t k = 0; doneok && k < count && k < 64; ++k) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %g", static_cast<double>(vect[static_cast<std::size_t>(k)]));
+        line += text;
+    }
+    show(line);
+    return 0;
+}
+
+harness::registrar write_array_reg("write_array", write_array_action);
+harness::registrar read_array_reg("read_array", read_array_action);
 harness::registrar clas_reg("clas", clas_action);
+harness::registrar hmd_reg("hmd", hmd_action);
 harness::registrar read_values_reg("read_values", read_values_action);
 harness::registrar clcmpa_reg("clcmpa", clcmpa_action);
 

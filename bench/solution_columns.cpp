@@ -1,0 +1,277 @@
+// Speed and memory of the solution-column readers on a large solution file,
+// in both storage forms, against a plain loop that reads as many bytes of the
+// same file and copies the values into an array of the same size.
+//
+// The file holds 4 million cumulatively retained components (one variable),
+// 10 subtotals (4 per header array in "ha"), 20 individual columns of 1
+// million values (5 per header array) and the levels of the 4 million.
+// rdssl4 reads the individual columns, the subtotals and the cumulative
+// column; rdlsl4 "Lbac" the linear, pre, post and change columns. Each run
+// is a child process, so that its peak resident size is its own; the time is
+// that of the reading alone, the file opened and the arrays made before.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/zq_callinfo.h"
+#include "files/zq_open.h"
+#include "files/zq_unit_table.h"
+#include "har/marker_headers.h"
+#include "platform/ftext.h"
+#include "runctl/zqrcon.h"
+#include "solution/rdlsl4.h"
+#include "solution/rdssl4.h"
+#include "tools/solution_fixture/solution_fixture.h"
+
+namespace {
+
+namespace sf = solution_fixture;
+using platform::ftext;
+using ivec = std::vector<std::int32_t>;
+
+constexpr std::int32_t Cumulative = 4'000'000;
+constexpr std::int32_t Individual = 1'000'000;
+constexpr std::int32_t Columns = 20;
+constexpr std::int32_t Subtotals = 10;
+constexpr std::int32_t Ncol = Cumulative + Individual + Columns;
+
+std::vector<std::int32_t> one_to(std::int32_t n)
+{
+    std::vector<std::int32_t> v(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < n; ++k) v[static_cast<std::size_t>(k)] = k + 1;
+    return v;
+}
+
+sf::model big_model()
+{
+    sf::model m;
+    m.sets = {{"BIG", Cumulative, "Four million", 'u', 'n', {}},
+              {"IND", Individual, "One million", 'u', 'n', {}},
+              {"EXO", Columns, "Twenty", 'u', 'n', {}}};
+    m.variables = {{"big", {1}, "Cumulatively retained", 'n', 'p', 'p', 'y'},
+                   {"ind", {2}, "Individually retained", 'n', 'p', 'p', 'n'},
+                   {"exo", {3}, "Shocked", 'x', 'p', 'p', 'n'}};
+    m.orex = {{}, {}, one_to(Columns)};
+    m.ornd = {one_to(Cumulative), one_to(Individual), {}};
+    m.shck = m.orex;
+    m.cmnd = {one_to(Cumulative), {}, {}};
+    m.inex = m.orex;
+    m.innd = {{}, one_to(Individual), {}};
+    m.cina = "by";
+    m.levels = true;
+    for (std::int32_t k = 1; k <= Subtotals; ++k) m.subtotals.push_back({"Subtotal " + std::to_string(k), m.shck, {}});
+    sf::fill_results(m, 2026);
+    return m;
+}
+
+const std::filesystem::path& work_dir()
+{
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "solution-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        const std::filesystem::path d(pattern);
+        {
+            const sf::model m = big_model();
+            for (const std::string form : {"ha", "4b"}) {
+                sf::options o;
+                o.form = form;
+                o.nsub1 = 4;
+                o.nper = 5;
+                sf::write_solution(m, o, d / (form + ".sl4"));
+            }
+        }
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(work_dir(), ec);
+        });
+        return d;
+    }();
+    return dir;
+}
+
+struct opened {
+    std::int32_t unit = 0;
+    std::string form;
+    ftext errmes{80};
+};
+
+opened open_solution(const std::string& form)
+{
+    zq_callinfo::init_callinfo(0, false, 0, {});
+    zqrcon::reset();
+    opened f;
+    zqunit("begin", f.unit, f.errmes);
+    zqunit("new", f.unit, f.errmes);
+    bool openok = false;
+    opflpn(f.unit, (work_dir() / (form + ".sl4")).string(), "old", "unformatted", openok, f.errmes);
+    if (!openok) std::abort();
+    ftext found(2);
+    zqflwt("rd", f.unit, found, f.errmes);
+    f.form = found.full();
+    return f;
+}
+
+const ivec vectle{Cumulative, Individual, Columns};
+const std::vector<char> vctp{'p', 'p', 'p'};
+const std::vector<char> vclvc1{'y', 'n', 'n'};
+
+using clock_type = std::chrono::steady_clock;
+
+double since(clock_type::time_point start) { return std::chrono::duration<double>(clock_type::now() - start).count(); }
+
+// The seconds of the reading itself: the file is opened and the caller's
+// arrays are made (and their pages touched) before the clock starts.
+double read_columns(const std::string& form)
+{
+    opened f = open_solution(form);
+    const ivec none(3), cendco{Cumulative, 0, 0}, iendco{0, Individual, 0}, iexkpc{0, 0, Columns};
+    const ivec shcomp{0, 0, Columns}, list(1);
+    const std::int32_t mmsol = Columns * Individual + (Subtotals + 1) * Cumulative;
+    std::vector<float> allsol(static_cast<std::size_t>(mmsol));
+    std::vector<char> sbtset(static_cast<std::size_t>(Subtotals) * Ncol);
+    std::vector<ftext> sbtdes(Subtotals, ftext(77));
+    ivec sbtcom(3), sbtlis(1), endkee(Cumulative), work(Cumulative);
+    std::int32_t nsubtoread = 0, tsubli = 0, tcndre = 0;
+    const auto start = clock_type::now();
+    rdssl4(f.unit, "a", f.form, false, 3, 3, vectle, vctp, Cumulative, 1, shcomp, 0, list, iendco, 0, list, cendco, 0,
+           list, "b", "b", iexkpc, 0, list, iendco, 0, list, cendco, 0, list, mmsol, "MMSOL", Subtotals, "MMST", allsol,
+           sbtdes, Subtotals, nsubtoread, Ncol, static_cast<std::int32_t>(sbtset.size()), "MMSBTS", sbtset, sbtcom,
+           sbtlis, tsubli, Cumulative, "MMAXAV", Columns, Individual, Cumulative, endkee, work, Individual, tcndre,
+           false, "STLS", Cumulative, vclvc1, f.errmes);
+    const double seconds = since(start);
+    benchmark::DoNotOptimize(allsol.data());
+    return seconds;
+}
+
+double read_levels(const std::string& form)
+{
+    opened f = open_solution(form);
+    const ivec shcomp{0, 0, Columns}, endcomp{Cumulative, Individual, 0}, cndcomp{Cumulative, 0, 0}, list(1);
+    const std::vector<float> shock(Columns, 1.0F);
+    const std::int32_t dim = Ncol + 3 * Cumulative;
+    std::vector<float> array(static_cast<std::size_t>(dim));
+    std::vector<char> flags = vclvc1;
+    const auto start = clock_type::now();
+    rdlsl4(f.unit, "Lbac", f.form, false, vctp, vectle, shcomp, 1, 0, list, endcomp, 0, list, cndcomp, 0, list,
+           Columns, Columns, shock, 3, flags, Ncol, Cumulative, dim, array, 1, f.errmes);
+    const double seconds = since(start);
+    benchmark::DoNotOptimize(array.data());
+    return seconds;
+}
+
+// Reads n values' bytes of the file in large blocks and copies them into an
+// array of n values.
+double plain_loop(const std::string& form, std::int64_t n)
+{
+    std::vector<float> out(static_cast<std::size_t>(n));
+    std::vector<char> block(1 << 20);
+    const auto start = clock_type::now();
+    std::FILE* in = std::fopen((work_dir() / (form + ".sl4")).c_str(), "rb");
+    std::int64_t done = 0;
+    while (done < n) {
+        const std::size_t want = std::min<std::size_t>(block.size(), static_cast<std::size_t>(n - done) * 4);
+        const std::size_t got = std::fread(block.data(), 1, want, in);
+        if (got == 0) break;
+        std::memcpy(out.data() + done, block.data(), got / 4 * 4);
+        done += static_cast<std::int64_t>(got / 4);
+    }
+    std::fclose(in);
+    const double seconds = since(start);
+    benchmark::DoNotOptimize(out.data());
+    return seconds;
+}
+
+struct child_run {
+    double seconds = 0;
+    double peak_mb = 0;
+};
+
+// Runs body in a child process: the seconds it reports and the child's peak
+// resident size.
+template <class F>
+child_run in_child(F body)
+{
+    int fds[2];
+    if (pipe(fds) != 0) std::abort();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(2);
+        const double seconds = body();
+        if (write(fds[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    child_run r;
+    if (read(fds[0], &r.seconds, sizeof r.seconds) != sizeof r.seconds) r.seconds = -1;
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.seconds = -1;
+    return r;
+}
+
+template <class F>
+void timed(benchmark::State& state, F body, double values)
+{
+    child_run run;
+    for (auto _ : state) {
+        run = in_child(body);
+        if (run.seconds < 0) state.SkipWithError("the reader stopped");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_MB"] = run.peak_mb;
+    state.counters["values_MB"] = values * 4 / (1024.0 * 1024.0);
+}
+
+const std::string form_of(const benchmark::State& state) { return state.range(0) == 0 ? "ha" : "4b"; }
+
+constexpr double ColumnValues = double{Columns} * Individual + double{Subtotals + 1} * Cumulative;
+constexpr double LevelsValues = double{Ncol} + 2.0 * Cumulative;
+
+void BM_rdssl4(benchmark::State& state)
+{
+    work_dir();
+    const std::string form = form_of(state);
+    timed(state, [&] { return read_columns(form); }, ColumnValues);
+}
+
+void BM_PlainColumns(benchmark::State& state)
+{
+    work_dir();
+    const std::string form = form_of(state);
+    timed(state, [&] { return plain_loop(form, static_cast<std::int64_t>(ColumnValues)); }, ColumnValues);
+}
+
+void BM_rdlsl4_Lbac(benchmark::State& state)
+{
+    work_dir();
+    const std::string form = form_of(state);
+    timed(state, [&] { return read_levels(form); }, LevelsValues);
+}
+
+void BM_PlainLevels(benchmark::State& state)
+{
+    work_dir();
+    const std::string form = form_of(state);
+    timed(state, [&] { return plain_loop(form, static_cast<std::int64_t>(LevelsValues) + 3 * std::int64_t{Cumulative}); },
+          LevelsValues);
+}
+
+}  // namespace
+
+BENCHMARK(BM_rdssl4)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainColumns)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rdlsl4_Lbac)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLevels)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+#include "files/har_services.h"
+
+#include <string>
+
+#include "core/termination.h"
+
+namespace har_services {
+
+namespace {
+
+table services;
+
+// The entry, or null after the internal-error stop naming it (the stop
+// returns only in recovery mode or under an ignorable-error marker).
+template <class Function>
+Function* entry(Function* function, std::string_view name)
+{
+    if (function == nullptr)
+        termination::error_stop("HAR_SERVICES",
+                                "E-Header-array service " + std::string(name) + " used before it was installed",
+                                termination::et_internal);
+    return function;
+}
+
+}  // namespace
+
+void install(const table& installed) { services = installed; }
+
+void create_har_file_index(std::int32_t unitnr)
+{
+    if (auto* call = entry(services.create_har_file_index, "create_har_file_index")) call(unitnr);
+}
+
+void remove_har_file_index(std::int32_t unitnr)
+{
+    if (services.remove_har_file_index != nullptr) services.remove_har_file_index(unitnr);
+}
+
+bool file_has_header(std::int32_t unitnr, std::string_view header)
+{
+    auto* call = entry(services.file_has_header, "file_has_header");
+    return call != nullptr && call(unitnr, header, std::nullopt);
+}
+
+void getcvc(std::int32_t unit, std::string_view header, std::span<platform::ftext> array, std::int32_t dimarr,
+            std::int32_t arrst, std::int32_t specns, std::int32_t spchl, platform::ftext& lname,
+            platform::ftext& errmes)
+{
+    if (auto* call = entry(services.getcvc, "getcvc"))
+        call(unit, header, array, dimarr, arrst, specns, spchl, lname, errmes);
+}
+
+void putcv(std::int32_t unitnr, std::string_view header, std::span<const platform::ftext> arr, std::int32_t dimarr,
+           std::int32_t arrst, std::int32_t nput, std::int32_t chl, std::string_view lname, platform::ftext& errmes)
+{
+    if (auto* call = entry(services.putcv, "putcv")) call(unitnr, header, arr, dimarr, arrst, nput, chl, lname, errmes);
+}
+
+void zqflwt(std::string_view action, std::int32_t thisunit, platform::ftext& thisfilewritetype,
+            platform::ftext& errmes)
+{
+    if (auto* call = entry(services.zqflwt, "zqflwt")) call(action, thisunit, thisfilewritetype, errmes);
+}
+
+}  // namespace har_services

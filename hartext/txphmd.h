@@ -1,0 +1,37 @@
+// The preparation of one transfer of an array between memory and a text
+// unit. From the sizes the caller knows it settles the shape in which the
+// array is shown (dimensions of size 1 dropped unless fixdim keeps them all);
+// for a write it writes the comment lines before the array and its "how much
+// data" statement, for a read from a file it reads the statement and checks
+// the sizes found against those expected, for a read from the terminal it
+// tells the size expected. doneok is false when the statement could not be
+// read or its sizes do not suit.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ftext.h"
+
+// acttp "r" or "w"; actun 0 the terminal; rqdtp "r", "i" or "c"; dftopt
+// "row", "col", "sse" or "sso" (a read returns the order found); datsep: the
+// separator of the spreadsheet orders; solnfl: the array holds solutions
+// (the comment line's wording); wras: show the shape line; orsz: the 15
+// sizes given. The shape: rqdim dimensions of sizes rqsz, rqmap(k) the given
+// dimension that shaped dimension k stands for (0 for none). usesei: label
+// lines will be written (then 4 reals per line); wrhdln: the statement names
+// the header wrhead and the long name wrlnm.
+void txphmd2(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
+             platform::ftext& dftopt, std::string_view datsep, bool solnfl, bool wras,
+             std::span<const std::int32_t> orsz, bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz,
+             std::int32_t& rqdim, std::span<std::int32_t> rqmap, std::int32_t& lengthstringsonfile, bool usesei,
+             bool& perfm, bool& doneok, bool wrhdln, std::string_view wrhead, std::string_view wrlnm,
+             platform::ftext& errmes);
+
+// txphmd2 without the string length.
+void txphmd(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
+            platform::ftext& dftopt, std::string_view datsep, bool solnfl, bool wras,
+            std::span<const std::int32_t> orsz, bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz,
+            std::int32_t& rqdim, std::span<std::int32_t> rqmap, bool usesei, bool& perfm, bool& doneok, bool wrhdln,
+            std::string_view wrhead, std::string_view wrlnm, platform::ftext& errmes);

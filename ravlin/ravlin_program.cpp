@@ -1,0 +1,163 @@
+// The frame of the run: helpers shared by the phases and the loop over
+// conversions and passes.
+#include "ravlin/ravlin_program.h"
+
+#include <limits>
+
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/termination_types.h"
+#include "core/zq_output.h"
+#include "files/zq_report_lines.h"
+#include "ravlin/rvcop.h"
+#include "ravlin/zqmain1.h"
+#include "runctl/zqcmdline.h"
+
+namespace ravlin_program {
+
+std::vector<ftext> texts(std::int64_t n, std::size_t len)
+{
+    std::vector<ftext> made;
+    made.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) made.emplace_back(len);
+    return made;
+}
+
+void stop_on_error(std::int32_t kind)
+{
+    if (zqmain1::errmes.is_error()) termination::error_stop("RAVLIN", zqmain1::errmes.full(), kind);
+}
+
+void stop_on_error() { stop_on_error(termination::et_message); }
+
+void stop(std::string_view text, std::int32_t kind)
+{
+    zqmain1::errmes = text;
+    termination::error_stop("RAVLIN", zqmain1::errmes.full(), kind);
+    // The error stop returns only for unexpected input in recovery mode,
+    // which the main program never passes.
+    termination::zqstop(zqmain1::errmes);
+}
+
+void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
+
+std::int32_t capacity(std::int64_t value)
+{
+    if (value > std::numeric_limits<std::int32_t>::max())
+        stop("E-Solution file too large for this program", termination::et_message);
+    return static_cast<std::int32_t>(value);
+}
+
+std::int64_t total_of(const std::vector<std::int32_t>& table, std::int32_t n)
+{
+    std::int64_t sum = 0;
+    for (std::int32_t k = 0; k < n && k < static_cast<std::int32_t>(table.size()); ++k)
+        sum += table[static_cast<std::size_t>(k)];
+    return sum;
+}
+
+namespace {
+
+// The per-conversion resets.
+void reset_conversion(program& p)
+{
+    p.nseplv = -1;
+    p.nxtsbt = -1;
+    p.tabsp = false;
+    p.tabsp2 = false;
+    p.ch.indvrq = 0;
+    p.ncomp = 0;
+    p.npass = 1;
+}
+
+void option_dialogue(program& p)
+{
+    options& o = p.opt;
+    rvcop(p.cml.alluserinput, o.dodes, p.desuni, o.vaiiho, o.dftopt, o.datsep, version_text, o.neltx, o.wrsli,
+          o.sss, o.shk, o.uwhich, o.shsep, o.hapsss, o.ismore, o.shortsse, o.chrespcifchvar, zqmain1::errmes);
+    stop_on_error();
+    if (p.cml.alluserinput) apply_command_line_options(p);
+    p.desope = o.dodes;
+    if (o.dodes) termination_types::set_file_handle(p.desuni, "Description", "delete");
+    if (o.hapsss) {
+        p.npass = 2;
+        p.opt.dftopt = "har";
+    }
+}
+
+// The per-pass set-up of SEP and the per-pass resets.
+void start_pass(program& p)
+{
+    options& o = p.opt;
+    if (o.wrsli) o.shsep = true;
+    const auto kind = o.dftopt.trimmed();
+    if (o.shsep && (kind == "har" || kind == "sso" || kind == "sse")) {
+        p.nxtsbt = 0;
+        p.nsepdn = 0;
+    } else {
+        o.shsep = false;
+    }
+    p.sscno = o.neltx ? 1 : 0;
+    p.t.lv61 = false;
+    p.char1 = '!';
+    p.ifmap = 'n';
+    p.name.blank();
+}
+
+// One pass with its further SEP and levels passes.
+void run_pass(program& p)
+{
+    start_pass(p);
+    if (!p.slskip) {
+        read_solution_file(p);
+        choose_solutions(p);
+        read_chosen_columns(p);
+    }
+    for (;;) {
+        prepare_pass_columns(p);
+        set_up_output(p);
+        close_solution_before_loop(p);
+        conversion_loop(p);
+        const next_pass next = end_of_pass(p);
+        if (next == next_pass::none) break;
+        if (next == next_pass::reread) read_chosen_columns(p);
+    }
+    end_of_conversion(p);
+}
+
+}  // namespace
+
+void run_conversions(program& p)
+{
+    for (;;) {
+        reset_conversion(p);
+        option_dialogue(p);
+        p.t = tables{};
+        p.kpass = 1;
+        p.nseprq = -1;
+        p.nsepdn = -1;
+        p.slskip = false;
+        run_pass(p);
+        if (p.kpass < p.npass) {
+            p.kpass = 2;
+            p.opt.dftopt = "sso";
+            p.opt.sss = true;
+            p.opt.shsep = false;
+            p.opt.wrsli = false;
+            say("\\\\n [Have written HA output, now doing SSS output.]\\\\n");
+            run_pass(p);
+        }
+        if (!p.opt.ismore) break;
+        release_conversion(p);
+        namespace v = zqbas1_variables;
+        if (!(v::sticml && (v::logcml || v::loncml))) {
+            say("\\\\n %% Option \"MOR\" must not be chosen unless  both STI and LOG are specified on Command line.\\\\n");
+            stop("E-MOR/STI/LOG problem", termination::et_message);
+        }
+    }
+    zqlfrp(zqmain1::errmes);
+    stop_on_error();
+    termination::zqstop(zqmain1::errmes);
+}
+
+}  // namespace ravlin_program

@@ -1,0 +1,229 @@
+// The inside of RAVLIN's main program: everything the program knows about a
+// run, a conversion and a pass, and the phases that work on it.
+//
+// A run: start-up and command line (ravlin_program_cmdline.cpp), then
+// conversions (ravlin_program.cpp). A conversion: options, the solution file
+// and the choice of solutions (ravlin_program_read.cpp), then passes: output
+// set-up (ravlin_program_setup.cpp), the conversion loop
+// (ravlin_program_loop.cpp) and the end of the pass and of the run
+// (ravlin_program_end.cpp).
+//
+// The tables of the model description, the experiment and the solutions are
+// std::vectors owned here and handed to the readers as spans, each with the
+// capacity the readers check; positions in them are 1-based at the readers'
+// interfaces, as everywhere in the library.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ftext.h"
+
+namespace ravlin_program {
+
+using platform::ftext;
+
+inline constexpr std::string_view version_text = "<RAVLIN   Version 5.60  April 2018>";
+inline constexpr float undefined_value = 1.0E10F;
+
+// A per-variable count vector, its total and the flat list of component numbers.
+struct component_list {
+    std::vector<std::int32_t> count;
+    std::int32_t total = 0;
+    std::vector<std::int32_t> list;
+};
+
+// A table as the readers take it.
+template <class T>
+std::span<T> sp(std::vector<T>& table)
+{
+    return std::span<T>(table);
+}
+
+// Makes n texts of length len.
+std::vector<ftext> texts(std::int64_t n, std::size_t len);
+
+// The program's own command-line words.
+struct command_line {
+    bool alluserinput = false;
+    bool mapfileset = false;
+    ftext mapfile{512};
+    bool subtset = false;
+    std::int32_t subtnumber = 0;
+    bool sssset = false;
+    bool ssset = false;
+    bool sseset = false;
+    bool shortsseset = false;
+    bool alltotsubt = false;
+    bool pcset = false;
+    bool homoset = false;
+    std::int32_t numnonoptions = 0;
+};
+
+// Options of a conversion (the option routine's results).
+struct options {
+    bool dodes = false;
+    bool vaiiho = false;
+    ftext dftopt{3};
+    char datsep = ' ';
+    bool neltx = false;
+    bool wrsli = false;
+    bool sss = false;
+    bool shk = false;
+    ftext uwhich{4};
+    bool shsep = false;
+    bool hapsss = false;
+    bool ismore = false;
+    bool shortsse = false;
+    bool chrespcifchvar = false;
+};
+
+// The model description, the experiment and the solutions of one conversion.
+struct tables {
+    // Sizes read from the file.
+    std::int32_t nvar = 0, nvcstn = 0, tmaxle = 0, numst = 0, tpstel = 0, numss = 0, nssmp = 0, numdes = 0;
+    bool stav = false, stelav = false, vcarav = false, ssinav = false;
+    bool ind0 = false, cum0 = false, sub0 = false, arelev = false, lv610 = false;
+    ftext lvhead0{4};
+    std::int32_t nsubtoonfile = 0, nlevelssolutions = 0, totcumretendog = 0;
+    ftext slfilereadtype{2};
+    std::int32_t slfilenumberofblanks = 0;
+
+    // Capacities.
+    std::int32_t mmaxnu = 1, mmtvec = 1, mmhead = 1, mmpvar = 1, mmaxle = 1, mmncps = 1, dvcstn = 1, ncol = 0;
+    std::int32_t mmaxli = 1, mmtcol = 1, mmaxsh = 1, mmaxav = 1, mmnst = 1, mmel = 1, mmnss = 1, dssmp = 1;
+    std::int32_t mmst = 1, mmsbts = 1, mmixkp = 1, mmsol = 1, nicv = 1, dvctor = 1;
+    std::int32_t mmshkd = 1;  // entries of the shocked-component tables shknam, shvarn, shcomp
+
+    // Model description.
+    std::vector<ftext> desc, var, vclb, head;
+    std::vector<std::int32_t> vectle, vcnind, vcstnp, vcstn, work, comp, sbtcom, stnpta;
+    std::vector<char> vctp, vcstat, vclvc1, bvcvpqtype, repyet;
+    bool vctpav = false, vcstav = false;
+    std::vector<ftext> stnam, stlb, stel;
+    std::vector<std::int32_t> ssz, elad;
+    std::vector<char> stelst, sttp;
+    bool eladfound = false;
+    std::int32_t sizestel = 0;
+    std::vector<std::int32_t> ssltsn, ssbgsn, ssios, ssmpst, ssmp;
+
+    // Experiment.
+    ftext model{8};
+    std::int32_t versio = 0;
+    ftext modeli{60};
+    float uvalue = 0.0F;
+    ftext cumans{1}, indivc{1};
+    component_list orex, ornd, shck, inex, innd, cmnd;
+    component_list iexkp, indkp, cndkp;
+    std::vector<std::int32_t> sbtlis, endkee;
+    std::int32_t tsubli = 0;
+    std::vector<float> shock;
+    std::int32_t tshock = 0;
+    std::vector<ftext> shknam;
+    std::vector<std::int32_t> shvarn, shcomp;
+    std::int32_t tshkd2 = 0;
+    std::int32_t tiexre = 0, tcndre = 0, tindre = 0, tlval = 0;
+    std::int32_t tiexke = 0, tindke = 0, tcndke = 0;
+
+    // Solutions.
+    std::int32_t nsubto = 0, nsubtoread = 0;
+    std::vector<ftext> sbtdes;
+    std::vector<char> sbtset;
+    std::vector<std::int32_t> colint, colvar;
+    std::vector<float> colrea;
+    std::vector<ftext> colnam;
+    std::vector<float> allsol, vctor;
+    bool levfnd = false, lv61 = false, shalev = false, sh1lev = false, sh4lev = false, wrstat = false,
+         stvaav = false;
+};
+
+// The choice of solutions and the columns converted.
+struct choice {
+    ftext itbans{1};
+    ftext itbcho{1, "b"};
+    ftext mode{1, "n"};
+    ftext indsbt{1};
+    std::int32_t subtnumber = 0;
+    std::int32_t colsta = 1, colend = 1, indvrq = 0, subtrq = 0;
+    std::int32_t n4do = 0;
+    ftext whichl{4};
+    ftext restp{40};
+};
+
+// The main program's variables.
+struct program {
+    command_line cml;
+    options opt;
+    tables t;
+    choice ch;
+
+    ftext slnsuf{20};
+    std::int32_t lslnsf = 0;
+    ftext slnnam{512};
+    ftext outnam{512};
+    ftext outsuf{20};
+    ftext solfil{512};
+    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
+    std::string output_name;  // the name the open output file was opened under
+    bool oldope = false, newope = false, mapope = false, desope = false;
+    char ifmap = 'n';
+
+    // Conversion and pass control.
+    std::int32_t npass = 1, kpass = 1;
+    bool slskip = false;
+    std::int32_t nseplv = -1, nxtsbt = -1, nseprq = -1, nsepdn = -1;
+    bool tabsp = false, tabsp2 = false;
+    std::int32_t ncomp = 0;
+    std::int32_t sscno = 0;
+    char char1 = '!';
+    ftext name{70};
+    bool lvfiles = false;
+
+    // Time-date stamps of the solution file.
+    ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
+
+    // Running offsets of the conversion loop.
+    std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
+    // Variables written past 9999 without a header mapping file.
+    std::int32_t starred = 0;
+};
+
+// Stops the run through the error stop when the main program's error text
+// holds an error.
+void stop_on_error(std::int32_t kind);
+void stop_on_error();
+// Stops the run with text and kind.
+[[noreturn]] void stop(std::string_view text, std::int32_t kind);
+// Writes a message to the terminal and the log.
+void say(std::string_view text);
+// A capacity or a product of sizes, refused past the 4-byte range.
+std::int32_t capacity(std::int64_t value);
+
+// Phases.
+void start_up(program& p, int argc, char** argv);
+void analyse_command_line(program& p);
+void run_conversions(program& p);
+void apply_command_line_options(program& p);
+void read_solution_file(program& p);
+void choose_solutions(program& p);
+void read_chosen_columns(program& p);
+void prepare_pass_columns(program& p);
+void set_up_output(program& p);
+void close_solution_before_loop(program& p);
+void conversion_loop(program& p);
+// What follows a pass: the end of the conversion, a further pass (SEP or
+// levels files), or a further pass that reads the chosen columns again.
+enum class next_pass { none, columns, reread };
+next_pass end_of_pass(program& p);
+void end_of_conversion(program& p);
+// Closes the output file (kept); a failed close is a write failure on it.
+void close_output(program& p);
+void release_conversion(program& p);
+
+// Sum of the first n entries of a table.
+std::int64_t total_of(const std::vector<std::int32_t>& table, std::int32_t n);
+
+}  // namespace ravlin_program

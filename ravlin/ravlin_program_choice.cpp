@@ -1,0 +1,367 @@
+// Choosing the solutions to convert, sizing the solution tables and reading
+// the chosen columns and levels results.
+#include "ravlin/ravlin_program.h"
+
+#include <algorithm>
+
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "ravlin/zqmain1.h"
+#include "runctl/zqprompt.h"
+#include "ravlin/solution_calls.h"
+
+namespace ravlin_program {
+
+namespace {
+
+using termination::et_internal;
+using termination::et_message;
+auto& em = zqmain1::errmes;
+
+std::string num(std::int64_t n) { return std::to_string(n); }
+
+// The solution-contents routine: report mode (report true) or the choice of
+// the kept lists for the chosen mode.
+void call_chssl4(program& p, bool report)
+{
+    tables& t = p.t;
+    choice& c = p.ch;
+    std::vector<char> bset(static_cast<std::size_t>(t.mmtcol), 'n');
+    std::vector<char> sset(static_cast<std::size_t>(t.mmtcol), 'n');
+    std::vector<std::int32_t> rordv(1, 0);
+    std::int32_t nvchr = 0;
+    chssl4(report, c.mode.full(), c.itbcho, c.itbans, t.cumans.full(), t.indivc.full(), c.indsbt, "a", "kept", "a",
+           "kept", "a", "kept", t.mmtvec, t.mmaxli, "MMAXLI", sp(t.var), sp(t.vectle), t.nvar, sp(t.inex.count),
+           t.inex.total, sp(t.inex.list), sp(t.innd.count), t.innd.total, sp(t.innd.list), sp(t.cmnd.count),
+           t.cmnd.total, sp(t.cmnd.list), sp(t.iexkp.count), t.iexkp.total, sp(t.iexkp.list), sp(t.indkp.count),
+           t.indkp.total, sp(t.indkp.list), sp(t.cndkp.count), t.cndkp.total, sp(t.cndkp.list), 80, t.mmtcol,
+           sp(bset), sp(sset), t.stvaav, t.mmnst, t.numst, sp(t.stnam), t.mmtvec, sp(t.vcnind), t.dvcstn,
+           sp(t.vcstn), false, 1, sp(rordv), nvchr, t.ssinav, sp(t.ssz), sp(t.stelst), sp(t.sttp), sp(t.elad),
+           t.mmel, sp(t.stel), t.mmnss, t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst), t.dssmp,
+           t.nssmp, sp(t.ssmp), t.tiexke, t.tindke, t.tcndke, em);
+    stop_on_error();
+}
+
+// The per-variable levels flags and the number of levels components.
+void read_levels_flags(program& p)
+{
+    tables& t = p.t;
+    std::vector<float> one(1, 0.0F);
+    rdlsl4(p.slnuni, "v", t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
+           sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,
+           sp(t.ornd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, t.tshock, sp(t.shock),
+           t.nvar, sp(t.vclvc1), t.ncol, t.tlval, 1, sp(one), 1, em);
+    stop_on_error();
+    std::int64_t tlval = 0;
+    for (std::int32_t k = 0; k < t.nvar; ++k)
+        if (t.vclvc1[static_cast<std::size_t>(k)] == 'y') tlval += t.vectle[static_cast<std::size_t>(k)];
+    t.tlval = capacity(tlval);
+}
+
+const char* const rule = "+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++";
+const char* const totals_default = " all the Totals solutions available  . . . . . . . . . . . . .[T] (the default)";
+const char* const totals_line = " all the Totals solutions available  . . . . . . . . . . . . .[t]";
+const char* const cumulative_default =
+    " The single column consisting of the Cumulative totals . . . .[C] (the default)";
+const char* const cumulative_line = " The single column consisting of the Cumulative totals . . . .[c]";
+const char* const subtotal_line = " a single Subtotal solution  . . . . . . . . . . . . . . . . .[u]";
+
+// The menu of the file's case; returns the accepted letters (a blank takes
+// the default, given first) and the default.
+std::string menu(program& p, char& dflt)
+{
+    const tables& t = p.t;
+    const std::int32_t n = t.nsubto;
+    const std::string subtotals = " (cumulative totals and " + num(n) + " subtotals)";
+    const char itbans = p.ch.itbans.first();
+    if (p.opt.shsep && n > 0) {
+        say(totals_default);
+        say(subtotals);
+        say(cumulative_line);
+        if (t.sh4lev) say("  (The levels results will also be shown in either case)");
+        say(subtotal_line);
+        dflt = 't';
+        return "tceu ";
+    }
+    if (p.opt.shsep) {
+        say(cumulative_default);
+        if (t.sh4lev) say("  (The levels results will also be shown)");
+        dflt = 'c';
+        return p.opt.wrsli ? "cet " : "ce ";
+    }
+    if (t.levfnd) {
+        say(" The levels results together with the Cumulative totals  . . .[C] (the default)");
+        dflt = 'c';
+        return "ce ";
+    }
+    if (itbans == 'b') {
+        say(" All solutions on the Solution file  . . . . . . . . . . . . .[A] (the default)");
+        say(n >= 1 ? " (cumulative totals, " + num(n) + " subtotals and individuals)"
+                   : std::string(" (cumulative totals and individuals)"));
+        if (n >= 1) {
+            say(totals_line);
+            say(subtotals);
+            say(subtotal_line);
+        }
+        say(cumulative_line);
+        dflt = 'a';
+        return n >= 1 ? "catue " : "cae ";
+    }
+    if (itbans == 't') {
+        if (n >= 1) {
+            say(totals_default);
+            say(subtotals);
+            say(subtotal_line);
+            say(cumulative_line);
+            dflt = 't';
+            return "ctue ";
+        }
+        say(cumulative_default);
+        dflt = 'c';
+        return "ce ";
+    }
+    if (itbans == 'i') {
+        say(" All individual solutions on the Solution file . . . . . . . .[A] (the default)");
+        dflt = 'a';
+        return "ae ";
+    }
+    stop("E-Invalid ITBANS value.", et_message);
+}
+
+void ask_mode(program& p)
+{
+    say("\\\\n" + std::string(rule));
+    say(" Which solutions from this Solution file do you want :");
+    say(rule);
+    char dflt = ' ';
+    const std::string letters = menu(p, dflt);
+    say(" EXIT program now  . . . . . . . . . . . . . . . . . . . . . .[e]\\\\n");
+    ftext answer(1);
+    ansck(answer, letters, em);
+    stop_on_error();
+    char a = answer.first();
+    if (a == ' ') a = dflt;
+    if (a == 't' && p.opt.shsep && p.t.nsubto == 0) a = 'c';
+    p.ch.mode = std::string(1, a);
+}
+
+void mode_from_command_line(program& p)
+{
+    if (p.cml.subtset) {
+        p.ch.mode = "u";
+    } else if (p.cml.alltotsubt || p.ch.itbans.first() == 'b' || p.ch.itbans.first() == 'i') {
+        p.ch.mode = "a";
+        say("\\\\n From command line, selecting all available solutions.\\\\n");
+    } else {
+        p.ch.mode = "c";
+        say("\\\\n From command line, selecting cumulative solution.\\\\n");
+    }
+}
+
+void choose_subtotal(program& p)
+{
+    choice& c = p.ch;
+    const std::int32_t n = p.t.nsubto;
+    c.subtnumber = 0;
+    if (c.mode.first() != 'u') return;
+    if (!p.cml.alluserinput) {
+        say("There are " + num(n) + " subtotal results available here.");
+        say("Their descriptions are as follows:");
+        for (std::int32_t k = 1; k <= n; ++k)
+            say("Number " + num(k) + ": " + std::string(p.t.sbtdes[static_cast<std::size_t>(k - 1)].trimmed()));
+        say("\\\\n Please enter the number of the subtotal you want.");
+        zqbet(1, n, c.subtnumber, em);
+        stop_on_error();
+        say("You have chosen subtotal number " + num(c.subtnumber) + ".");
+    } else {
+        c.subtnumber = p.cml.subtnumber;
+        say("\\\\n From command line, selecting subtotal solution number " + num(c.subtnumber) + ".\\\\n");
+        if (n == 0) {
+            say("\\\\n %% Sorry, there are no subtotals here.");
+            stop("E-No subtotals here", et_message);
+        }
+        if (c.subtnumber < 1 || c.subtnumber > n) {
+            say("\\\\n %% Subtotal number " + num(c.subtnumber) + " selected is out of range.\\\\n  Number must be between 1 and " +
+                num(n) + ".\\\\n");
+            stop("E-Subtotal number out of range", et_message);
+        }
+    }
+    c.mode = "t";
+}
+
+// Solution capacities from the kinds of columns on offer.
+void size_solutions(program& p)
+{
+    tables& t = p.t;
+    const char itbans = p.ch.itbans.first();
+    std::int64_t mmsbts = 1, mmixkp = 1, mmsol = 1, mmst = 1, nicv = 1;
+    const std::int64_t ns = t.nsubto;
+    if (itbans == 'i') {
+        mmixkp = t.tiexke;
+        mmsol = std::int64_t{t.tiexke} * t.tindke + t.tindre;
+        nicv = std::int64_t{t.tiexke} + 1;
+    } else if (itbans == 't') {
+        mmsbts = std::max<std::int64_t>(1, ns * t.ncol);
+        mmsol = std::int64_t{t.tcndke} * ns + t.tcndre;
+        mmst = std::max<std::int64_t>(1, ns);
+        nicv = ns + 1;
+    } else if (itbans == 'b') {
+        mmsbts = std::max<std::int64_t>(1, ns * t.ncol);
+        mmixkp = t.tiexke;
+        mmst = std::max<std::int64_t>(1, ns);
+        nicv = std::int64_t{t.tiexke} + ns + 1;
+        mmsol = std::int64_t{t.ncol} * nicv;
+    } else {
+        say(" itbans = " + std::string(1, itbans));
+        stop("E - Lost case?", et_internal);
+    }
+    if (t.arelev && t.shalev) nicv = 4;
+    t.mmsbts = capacity(std::max<std::int64_t>(1, mmsbts));
+    t.mmixkp = capacity(std::max<std::int64_t>(1, mmixkp));
+    t.mmsol = capacity(std::max<std::int64_t>(1, mmsol));
+    const std::vector<ftext> kept = t.sbtdes;
+    t.mmst = capacity(mmst);
+    t.sbtdes = texts(t.mmst, 77);
+    for (std::size_t k = 0; k < kept.size() && k < t.sbtdes.size(); ++k) t.sbtdes[k] = kept[k].full();
+    t.nicv = capacity(nicv);
+    t.sbtset.assign(static_cast<std::size_t>(t.mmsbts), 'n');
+    const auto ix = static_cast<std::size_t>(t.mmixkp);
+    t.colint.assign(ix, 0);
+    t.colvar.assign(ix, 0);
+    t.colrea.assign(ix, 0.0F);
+    t.colnam = texts(t.mmixkp, 15);
+    t.allsol.assign(static_cast<std::size_t>(t.mmsol), 0.0F);
+    t.dvctor = capacity((std::int64_t{t.mmaxle} + 1) * t.nicv);
+    t.vctor.assign(static_cast<std::size_t>(t.dvctor), undefined_value);
+}
+
+}  // namespace
+
+void choose_solutions(program& p)
+{
+    tables& t = p.t;
+    call_chssl4(p, true);
+    if (t.levfnd) {
+        say("\\\\n There are also Levels results on this Solution file.");
+        if (p.opt.uwhich != "Lbac") say(" Select option SHL at the start of RAVLIN to see them.");
+    }
+    t.tcndre = capacity(total_of(t.cmnd.count, t.nvar));
+    t.tindre = capacity(total_of(t.innd.count, t.nvar));
+    if (t.arelev) read_levels_flags(p);
+    if (p.cml.alluserinput) mode_from_command_line(p);
+    else ask_mode(p);
+    if (p.ch.mode.first() == 'e') stop("E-User terminated run", et_message);
+    choose_subtotal(p);
+    call_chssl4(p, false);
+    if (p.opt.shsep && t.tiexke >= 1) stop("E-Individually-retained cols not compatible with SHSEP", et_internal);
+    size_solutions(p);
+}
+
+void read_chosen_columns(program& p)
+{
+    tables& t = p.t;
+    choice& c = p.ch;
+    rdssl4(p.slnuni, c.mode.full(), t.slfilereadtype.full(), p.opt.chrespcifchvar, t.mmtvec, t.nvar, sp(t.vectle),
+           sp(t.vctp), t.mmaxle, t.mmaxli, sp(t.shck.count), t.shck.total, sp(t.shck.list), sp(t.innd.count),
+           t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.cumans.full(),
+           c.itbans.full(), sp(t.iexkp.count), t.iexkp.total, sp(t.iexkp.list), sp(t.indkp.count), t.indkp.total,
+           sp(t.indkp.list), sp(t.cndkp.count), t.cndkp.total, sp(t.cndkp.list), t.mmsol, "MMSOL", t.mmst, "MMST",
+           sp(t.allsol), sp(t.sbtdes), t.nsubtoonfile, t.nsubtoread, t.ncol, t.mmsbts, "MMSBTS", sp(t.sbtset),
+           sp(t.sbtcom), sp(t.sbtlis), t.tsubli, t.mmaxav, "MMAXAV", t.tiexke, t.tindke, t.tcndke, sp(t.endkee),
+           sp(t.work), t.tindre, t.tcndre, false, t.lvhead0.full(), t.tlval, sp(t.vclvc1), em);
+    stop_on_error();
+    if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);
+    if (c.mode.first() == 't' && c.subtnumber > 0) c.mode = "u";
+    c.n4do = 0;
+}
+
+}  // namespace ravlin_program
+
+namespace ravlin_program {
+
+namespace {
+
+// Step of the levels files: the kind of results of levels file n4do.
+void levels_file_kind(program& p)
+{
+    choice& c = p.ch;
+    switch (c.n4do) {
+    case 1: c.whichl = "L"; c.restp = "linear (ie %-change or change)"; break;
+    case 2: c.whichl = "b"; c.restp = "pre-simulation levels"; break;
+    case 3: c.whichl = "a"; c.restp = "post-simulation levels"; break;
+    case 4: c.whichl = "c"; c.restp = "changes in levels"; break;
+    default: stop("E-Unexpected N4DO", termination::et_internal);
+    }
+}
+
+void read_levels_results(program& p)
+{
+    tables& t = p.t;
+    choice& c = p.ch;
+    std::int64_t room = 0;
+    if (t.sh4lev) {
+        ++c.n4do;
+        levels_file_kind(p);
+    }
+    if (t.shalev) {
+        c.colsta = 1;
+        c.colend = 4;
+        c.whichl = "Lbac";
+        room = std::int64_t{t.ncol} + 3 * std::int64_t{t.tlval};
+    } else {
+        c.colsta = 1;
+        c.colend = 1;
+        if (!t.sh4lev) c.whichl = p.opt.uwhich.trimmed();
+        const std::string_view w = c.whichl.trimmed();
+        room = w == "c" ? 2 * std::int64_t{t.tlval} : w == "L" ? t.ncol : t.tlval;
+    }
+    if (room > t.mmsol) {
+        t.mmsol = capacity(room);
+        t.allsol.assign(static_cast<std::size_t>(t.mmsol), 0.0F);
+    }
+    rdlsl4(p.slnuni, c.whichl.trimmed(), t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
+           sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,
+           sp(t.ornd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, t.tshock, sp(t.shock),
+           t.nvar, sp(t.vclvc1), t.ncol, t.tlval, t.mmsol, sp(t.allsol), 1, em);
+    stop_on_error();
+}
+
+// The shocked components one per entry, and the individual columns.
+void expand_lists(program& p)
+{
+    tables& t = p.t;
+    const char itbans = p.ch.itbans.first();
+    if (itbans == 't' || itbans == 'b') {
+        fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), t.mmshkd,
+              t.tshkd2, sp(t.shknam), sp(t.shvarn), sp(t.shcomp), em);
+        stop_on_error();
+        tsteqi(t.tshkd2, t.tshock, "E 4 210", em);
+        stop_on_error();
+    }
+    if (itbans == 'i' || itbans == 'b') {
+        incpar(t.tiexke, t.mmixkp, "MMIXKP", em);
+        stop_on_error();
+        std::int32_t count = 0;
+        fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.iexkp.count), t.mmaxli, t.iexkp.total, sp(t.iexkp.list),
+              t.mmixkp, count, sp(t.colnam), sp(t.colvar), sp(t.colint), em);
+        stop_on_error();
+        tsteqi(count, t.tiexke, "E 4 220", em);
+        stop_on_error();
+        count = 0;
+        fillsh(t.nvar, sp(t.vectle), sp(t.iexkp.count), t.mmaxli, t.iexkp.total, sp(t.iexkp.list), sp(t.shck.count),
+               t.shck.total, sp(t.shck.list), t.mmaxsh, t.tshock, sp(t.shock), t.mmixkp, count, sp(t.colrea), em);
+        stop_on_error();
+        tsteqi(count, t.tiexke, "E 4 230", em);
+        stop_on_error();
+    }
+}
+
+}  // namespace
+
+void prepare_pass_columns(program& p)
+{
+    if (p.t.arelev) read_levels_results(p);
+    expand_lists(p);
+}
+
+}  // namespace ravlin_program

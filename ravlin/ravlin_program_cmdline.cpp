@@ -1,0 +1,227 @@
+// Start-up of the run and the program's own command-line words.
+#include "ravlin/ravlin_program.h"
+
+#include <array>
+#include <cstddef>
+
+#include "core/termination.h"
+#include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
+#include "files/zq_constants.h"
+#include "files/zq_file_names.h"
+#include "files/zq_unit_table.h"
+#include "ravlin/zqmain1.h"
+#include "runctl/zqcmdline.h"
+#include "runctl/zqrcon.h"
+#include "runctl/zqstrt.h"
+
+namespace ravlin_program {
+
+namespace {
+
+namespace v = zqbas1_variables;
+using termination::et_internal;
+using termination::et_message;
+
+constexpr std::size_t field_length = 512;
+constexpr int word_capacity = 5;
+
+struct word {
+    std::string text;  // as typed
+    bool is_key = false;
+};
+
+std::string lower(std::string_view text)
+{
+    ftext lowered(text.size(), text);
+    krtrcs(lowered, "lower", zqmain1::errmes);
+    stop_on_error();
+    return std::string(lowered.full());
+}
+
+void refuse_long(std::string_view text)
+{
+    if (text.size() > field_length)
+        stop("E-File name on command line longer than 512 characters", et_message);
+}
+
+// -subt=: an optional "-" and digits within the 4-byte range.
+std::int32_t subtotal_number(std::string_view value)
+{
+    const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+    bool whole = !digits.empty();
+    std::int64_t magnitude = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || magnitude > 2147483648LL) {
+            whole = false;
+            break;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    const std::int64_t number = value.starts_with('-') ? -magnitude : magnitude;
+    if (!whole || number > 2147483647LL || number < -2147483648LL)
+        stop("E-Value of -subt= is not a whole number", et_message);
+    return static_cast<std::int32_t>(number);
+}
+
+void take_key(program& p, std::string_view text)
+{
+    const std::size_t eq = text.find('=');
+    const std::string key = lower(text.substr(1, eq - 1));
+    const std::string_view value = text.substr(eq + 1);
+    if (key == "map") {
+        refuse_long(value);
+        p.cml.mapfileset = true;
+        p.cml.mapfile = ftext::trim_right(value);
+    } else if (key == "subt") {
+        p.cml.subtset = true;
+        p.cml.subtnumber = subtotal_number(ftext::trim_right(value));
+    } else {
+        stop("E-Unexpected option on command line: " + key, et_message);
+    }
+}
+
+// An option word, or false for a file name.
+bool take_option(program& p, std::string_view text)
+{
+    const std::string w = lower(text);
+    command_line& c = p.cml;
+    if (w == "-sss") c.sssset = true;
+    else if (w == "-ss") c.ssset = true;
+    else if (w == "-sse") c.sseset = true;
+    else if (w == "-ses") c.shortsseset = true;
+    else if (w == "-alltsbt") c.alltotsubt = true;
+    else if (w == "-pc") {
+        c.pcset = true;
+        say(" [PC set on command line. Will only output values of %-change variables.]");
+    } else if (w == "-homo") {
+        c.homoset = true;
+        say(" [HOMO set on command line. Will only output values which\\\\n  would be meaningful on \"expected\" "
+            "homogeneity Sln file.]");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Position of ".sl4" in the last path component of name, after its first
+// character, or npos.
+std::size_t suffix_position(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t from = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t at = name.find(".sl4", from + 1);
+    return at;
+}
+
+std::string_view base_name(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+void name_files(program& p, const std::vector<std::string>& names)
+{
+    std::string_view first = ftext::trim_right(names[0]);
+    refuse_long(first);
+    const std::size_t at = suffix_position(first);
+    const std::string stem(at == std::string_view::npos ? first : first.substr(0, at));
+    p.solfil = ftext::trim_right(stem);
+    refuse_long(std::string(ftext::trim_right(stem)) + std::string(p.slnsuf.trimmed()));
+    p.slnnam = std::string(ftext::trim_right(stem)) + std::string(p.slnsuf.trimmed());
+    if (names.size() == 2) {
+        refuse_long(names[1]);
+        p.outnam = names[1];
+        return;
+    }
+    const command_line& c = p.cml;
+    p.outsuf = (c.ssset || c.sssset || c.sseset || c.shortsseset) ? ".csv" : ".sol";
+    std::string out(ftext::trim_right(stem));
+    if (c.mapfileset) {
+        const std::string_view map = base_name(c.mapfile.trimmed());
+        const std::size_t dot = map.find_last_of('.');
+        out += "-";
+        out += dot == std::string_view::npos ? map : map.substr(0, dot);
+    }
+    out += p.outsuf.full().substr(0, 4);
+    refuse_long(ftext::trim_right(out));
+    p.outnam = out;
+}
+
+}  // namespace
+
+void start_up(program& p, int argc, char** argv)
+{
+    zq_callinfo::set_command_arguments(argc, argv);
+    zqcmdline::set_process_arguments(argc, argv);
+    zq_callinfo::init_callinfo(0.1F, false, 5);
+    static const std::string program_name = "RAVLIN";
+    zq_callinfo::callinfo_push(program_name);
+    p.oldope = p.newope = p.mapope = false;
+    p.ifmap = 'n';
+    v::pgmaxotherwordscommandline = word_capacity;
+    zqstrt(version_text, false, "RAVLIN", 56000, zqmain1::errmes);
+    stop_on_error();
+    zqsuf("sln", p.slnsuf, p.lslnsf, zqmain1::errmes);
+    stop_on_error();
+    if (v::pgmaxotherwordscommandline > word_capacity) stop("E-LocalDimOtherWords too small", et_internal);
+}
+
+void analyse_command_line(program& p)
+{
+    p.cml = command_line{};
+    const std::int32_t n = v::pgnumotherwordscommandline;
+    if (n > 0) {
+        if (v::sticml) stop("E-Is STI file so cannot have file names on command line", et_message);
+        std::vector<word> words;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            const auto len = static_cast<std::size_t>(v::lenpgotherwordscmdline[i]);
+            const std::string_view full = v::pgotherwordscommandline[i].full();
+            word w;
+            // A word longer than its field is kept at its field's length; the
+            // refusal of long names below needs its true length.
+            w.text = std::string(full.substr(0, len < full.size() ? len : full.size()));
+            if (len > full.size()) w.text.append(len - full.size(), 'x');
+            w.is_key = w.text.starts_with('-') && w.text.find('=') != std::string::npos;
+            words.push_back(std::move(w));
+        }
+        for (const word& w : words)
+            if (w.is_key) take_key(p, w.text);
+        std::vector<std::string> names;
+        for (const word& w : words)
+            if (!w.is_key && !take_option(p, w.text)) names.push_back(w.text);
+        if (names.size() > 2) stop("E-Expect at most two file names on command line - found more", et_message);
+        if (names.empty()) stop("E-Expect at least one file name on command line - found none", et_message);
+        p.cml.numnonoptions = static_cast<std::int32_t>(names.size());
+        name_files(p, names);
+        p.cml.alluserinput = true;
+        zqsrec(false, zqmain1::errmes);
+        stop_on_error();
+    }
+    zqunit("new", p.slnuni, zqmain1::errmes);
+    stop_on_error();
+    zqunit("new", p.mapuni, zqmain1::errmes);
+    stop_on_error();
+    zqunit("new", p.luout, zqmain1::errmes);
+    stop_on_error();
+    zqbnf1("mmrlr", p.mmrlr, zqmain1::errmes);
+    stop_on_error();
+}
+
+void apply_command_line_options(program& p)
+{
+    const command_line& c = p.cml;
+    options& o = p.opt;
+    if (c.sseset || c.shortsseset) {
+        o.dftopt = "sse";
+        if (c.shortsseset) o.shortsse = true;
+        o.datsep = ',';
+    } else if (c.ssset || c.sssset) {
+        o.dftopt = "sso";
+        if (c.sssset) o.sss = true;
+        o.datsep = ',';
+    }
+}
+
+}  // namespace ravlin_program

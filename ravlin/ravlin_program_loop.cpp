@@ -1,0 +1,463 @@
+// The conversion loop of header-array output: each variable's values for
+// the chosen columns gathered into one array, its header, dimensions, sets
+// and long name, the header written, its summary row and its line of a new
+// header mapping file.
+#include "ravlin/ravlin_program.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "core/zq_conversion.h"
+#include "har/putheaders.h"
+#include "hartext/zqcxsz.h"
+#include "platform/units.h"
+#include "ravlin/rvcntr.h"
+#include "ravlin/zqmain1.h"
+
+namespace ravlin_program {
+
+namespace {
+
+using termination::et_internal;
+using termination::et_message;
+auto& em = zqmain1::errmes;
+
+std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
+
+std::string right(std::int64_t value, std::size_t width)
+{
+    std::string text = std::to_string(value);
+    if (text.size() > width) return std::string(width, '*');
+    return std::string(width - text.size(), ' ') + text;
+}
+
+// The set the loop appends for the solutions of a variable written with
+// several columns.
+struct solutions_set {
+    bool used = false;
+    std::int32_t number = 0;  // its position in the set tables
+};
+
+// Running sums over the variables before the current one.
+struct running {
+    std::int64_t nrskip = 0;   // components
+    std::int64_t levskip = 0;  // components of the variables with levels values
+    std::int64_t orend = 0;    // entries of the endogenous list
+    std::int64_t cmnd = 0;     // entries of the cumulatively retained list
+    std::int64_t nargs = 0;    // arguments
+};
+
+// Per variable.
+struct item {
+    std::int32_t kvar = 0;
+    std::int32_t ncompv = 0;
+    std::array<std::int64_t, 7> dims{1, 1, 1, 1, 1, 1, 1};
+    std::int32_t nodims = 0;
+    std::array<std::int64_t, 7> wdims{1, 1, 1, 1, 1, 1, 1};
+    std::int32_t wrdims = 0;
+    std::int32_t nbigv = 0;
+    ftext header{4};
+};
+
+std::int32_t columns(const program& p) { return p.ch.colend - p.ch.colsta + 1; }
+
+bool several_columns(const program& p) { return !p.opt.shsep && columns(p) >= 2; }
+
+void append_solutions_set(program& p, solutions_set& s)
+{
+    tables& t = p.t;
+    s.used = false;
+    if (!(several_columns(p) && t.stav)) return;
+    const std::int32_t ncols = columns(p);
+    incpar(t.numst + 1, t.mmnst, "MMNST", em);
+    stop_on_error();
+    incpar(t.tpstel + ncols, t.mmel, "MMEL", em);
+    stop_on_error();
+    s.used = true;
+    s.number = t.numst + 1;
+    const auto n = static_cast<std::size_t>(s.number - 1);
+    t.stnam[n] = t.arelev ? "Lin+Lev" : "SOLUTIONS";
+    t.stelst[n] = 'k';
+    t.ssz[n] = ncols;
+    t.elad[n] = t.tpstel + 1;
+    std::vector<std::string> elements;
+    const choice& c = p.ch;
+    if (t.arelev) {
+        if (t.shalev) elements = {"Linear", "PreLevel", "PostLevel", "Changes"};
+    } else {
+        for (std::int32_t i = 1; i <= c.indvrq; ++i) {
+            ftext number(12);
+            std::int32_t len = 0;
+            zqpitc(t.colint[at(i)], number, len, em);
+            stop_on_error();
+            std::string base(t.colnam[at(i)].trimmed());
+            const std::size_t room = 12 - std::min<std::size_t>(12, static_cast<std::size_t>(len));
+            if (base.size() > room) base.resize(room);
+            elements.push_back(base + std::string(number.trimmed()));
+        }
+        for (std::int32_t k = 1; k <= c.subtrq; ++k) {
+            const std::string digits = std::to_string(k);
+            if (digits.size() >= 7) stop("E-LINTCH too large", et_internal);
+            elements.push_back("SubTot" + digits);
+        }
+        if (c.indvrq + c.subtrq == ncols - 1) elements.push_back("Cumulative");
+    }
+    if (static_cast<std::int32_t>(elements.size()) != ncols) stop("E-NSOLPR problem", et_internal);
+    for (std::size_t k = 0; k < elements.size(); ++k) t.stel[static_cast<std::size_t>(t.tpstel) + k] = elements[k];
+}
+
+float& cell(program& p, std::int32_t column, std::int32_t ncompv, std::int32_t comp)
+{
+    return p.t.vctor[at(std::int64_t{column - 1} * ncompv + comp)];
+}
+
+// Ordinary results: exogenous zeros, individual and cumulative results and
+// their shocks.
+void gather_ordinary(program& p, const item& v)
+{
+    tables& t = p.t;
+    const choice& c = p.ch;
+    const auto k = at(v.kvar);
+    const std::int32_t n = v.ncompv;
+    const std::int32_t e = t.orex.count[k];
+    if (e == n) {
+        for (std::int32_t col = c.colsta; col <= c.colend; ++col)
+            for (std::int32_t i = 1; i <= n; ++i) cell(p, col, n, i) = 0.0F;
+    } else if (e > 0) {
+        for (std::int32_t col = c.colsta; col <= c.colend; ++col)
+            for (std::int32_t i = 1; i <= e; ++i) cell(p, col, n, t.orex.list[at(p.norgex + i)]) = 0.0F;
+        p.norgex += e;
+    }
+    const char itbans = c.itbans.first();
+    const bool shocked = t.shck.count[k] > 0;
+    if (itbans == 'i' || itbans == 'b') {
+        const std::int32_t m = t.indkp.count[k];
+        if (m > 0) {
+            for (std::int32_t j = 1; j <= t.tiexke; ++j)
+                for (std::int32_t i = 1; i <= m; ++i) {
+                    const std::int32_t comp = m == n ? i : t.indkp.list[at(p.q2lstu + i)];
+                    cell(p, j, n, comp) = t.allsol[at(std::int64_t{j - 1} * t.tindke + p.q2usd + i)];
+                }
+            if (m < n) p.q2lstu += m;
+            p.q2usd += m;
+        }
+        if (shocked)
+            for (std::int32_t j = 1; j <= t.tiexke; ++j)
+                if (t.colnam[at(j)].full() == t.var[k].full()) cell(p, j, n, t.colint[at(j)]) = t.colrea[at(j)];
+    }
+    if (itbans == 't' || itbans == 'b') {
+        const std::int32_t m = t.cndkp.count[k];
+        // Without cumulative totals on the file (CINA 's') the last column
+        // holds no stored values.
+        const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
+        if (m > 0) {
+            for (std::int32_t s = 1; s <= stored; ++s)
+                for (std::int32_t i = 1; i <= m; ++i) {
+                    const std::int32_t comp = m == n ? i : t.cndkp.list[at(p.ncenkp + i)];
+                    cell(p, t.tiexke + s, n, comp) = t.allsol[at(std::int64_t{t.tiexke} * t.tindke +
+                                                                 std::int64_t{s - 1} * t.tcndke + p.cumptr + i)];
+                }
+            if (m < n) p.ncenkp += m;
+            p.cumptr += m;
+        }
+        if (shocked && t.tshock >= 1)
+            for (std::int32_t s = 0; s < t.tshkd2; ++s) {
+                const auto i = static_cast<std::size_t>(s);
+                if (t.shknam[i].full() != t.var[k].full()) continue;
+                const std::int32_t comp = t.shcomp[i];
+                for (std::int32_t sub = 1; sub <= t.nsubto; ++sub)
+                    if (t.sbtset[at(std::int64_t{sub - 1} * t.ncol + p.absvar + comp)] == 'y')
+                        cell(p, t.tiexke + sub, n, comp) = t.shock[i];
+                cell(p, t.tiexke + t.nsubto + 1, n, comp) = t.shock[i];
+            }
+        p.absvar += n;
+    }
+}
+
+void gather_levels(program& p, const item& v, running& r)
+{
+    tables& t = p.t;
+    const auto k = at(v.kvar);
+    const std::int32_t n = v.ncompv;
+    std::vector<char> mask(static_cast<std::size_t>(n), 'y');
+    const std::int32_t o = t.ornd.count[k];
+    if (o == n) std::fill(mask.begin(), mask.end(), 'n');
+    else
+        for (std::int32_t i = 1; i <= o; ++i) mask[at(t.ornd.list[at(r.orend + i)])] = 'n';
+    const std::int32_t cm = t.cmnd.count[k];
+    if (cm == n) std::fill(mask.begin(), mask.end(), 'y');
+    else
+        for (std::int32_t i = 1; i <= cm; ++i) mask[at(t.cmnd.list[at(r.cmnd + i)])] = 'y';
+    const bool has_levels = t.vclvc1[k] == 'y';
+    auto linear = [&](std::int32_t col) {
+        for (std::int32_t c = 1; c <= n; ++c)
+            if (mask[at(c)] == 'y') cell(p, col, n, c) = t.allsol[at(r.nrskip + c)];
+    };
+    if (t.shalev) {
+        linear(1);
+        if (has_levels)
+            for (std::int32_t j = 2; j <= 4; ++j)
+                for (std::int32_t c = 1; c <= n; ++c)
+                    cell(p, j, n, c) = t.allsol[at(t.ncol + r.levskip + std::int64_t{j - 2} * t.tlval + c)];
+    } else if (p.ch.whichl == "L") {
+        linear(1);
+    } else if (has_levels) {
+        for (std::int32_t c = 1; c <= n; ++c) cell(p, 1, n, c) = t.allsol[at(r.levskip + c)];
+    }
+}
+
+void advance(program& p, const item& v, running& r)
+{
+    const tables& t = p.t;
+    const auto k = at(v.kvar);
+    const std::int32_t n = v.ncompv;
+    r.nrskip += n;
+    if (t.vclvc1[k] == 'y') r.levskip += n;
+    if (t.ornd.count[k] < n) r.orend += t.ornd.count[k];
+    if (t.cmnd.count[k] < n) r.cmnd += t.cmnd.count[k];
+    r.nargs += t.vcnind[k];
+}
+
+bool filtered_out(const program& p, std::int32_t kvar)
+{
+    const tables& t = p.t;
+    const auto k = at(kvar);
+    if (p.cml.pcset && t.vctp[k] != 'p') return true;
+    if (p.cml.homoset) {
+        if (t.bvcvpqtype[k] == 'u') return true;
+        const bool keep = t.vctp[k] == 'p' || (t.vctp[k] == 'c' && t.vclvc1[k] == 'y');
+        if (!keep) return true;
+    }
+    return false;
+}
+
+// Counts the undefined values; false when the variable is all undefined.
+bool count_undefined(program& p, item& v)
+{
+    v.nbigv = 0;
+    if (!(p.ifmap == 'n' || (p.lvfiles && p.ch.n4do >= 2))) return true;
+    bool found = false;
+    for (std::int32_t col = p.ch.colsta; col <= p.ch.colend; ++col)
+        for (std::int32_t c = 1; c <= v.ncompv; ++c) {
+            if (cell(p, col, v.ncompv, c) == undefined_value) ++v.nbigv;
+            else found = true;
+        }
+    return found || v.ncompv < 1;
+}
+
+void dimensions(program& p, item& v)
+{
+    const tables& t = p.t;
+    const auto k = at(v.kvar);
+    v.dims.fill(1);
+    const std::int64_t solution_dim = p.opt.shsep ? 1 : columns(p);
+    if (t.stav) {
+        v.nodims = t.vcnind[k];
+        std::int64_t totels = 1;
+        for (std::int32_t i = 0; i < v.nodims; ++i) {
+            const std::int32_t set = t.vcstn[at(t.vcstnp[k] + i)];
+            v.dims[static_cast<std::size_t>(i)] = t.ssz[at(set)];
+            totels *= t.ssz[at(set)];
+        }
+        if (v.nodims == 0) v.nodims = 1;
+        if (totels != v.ncompv) {
+            say("\\\\nFATAL ERROR: Variable '" + std::string(t.var[k].trimmed()) + "' has " +
+                std::to_string(t.vectle[k]) + " components\\\\n but Solution file shows it to have " +
+                std::to_string(totels) + " components.");
+            stop("E-Discrepency in array size", et_message);
+        }
+    } else {
+        v.nodims = 1;
+        v.dims[0] = v.ncompv;
+    }
+    if (v.nodims < 7) v.dims[static_cast<std::size_t>(v.nodims)] = solution_dim;
+    v.wrdims = v.nodims;
+    v.wdims = v.dims;
+    if (p.opt.vaiiho) {
+        std::int64_t product = 1;
+        for (std::int32_t i = 0; i < v.nodims; ++i) product *= v.dims[static_cast<std::size_t>(i)];
+        v.dims.fill(1);
+        v.dims[0] = product;
+        v.dims[1] = solution_dim;
+    }
+}
+
+// Default header names: four digits, "****" past 9999 for one variable only.
+void header_name(program& p, item& v)
+{
+    if (v.kvar <= 9999) {
+        const std::string digits = std::to_string(v.kvar);
+        v.header = std::string(4 - digits.size(), '0') + digits;
+        return;
+    }
+    if (p.starred >= 1) {
+        say("\\\\n %% Variable " + std::string(p.t.var[at(v.kvar)].trimmed()) + " is number " +
+            std::to_string(v.kvar) +
+            ": without a header mapping file only one variable past 9999 can be written (as \"****\").");
+        stop("E-Variables past number 9999 need a header mapping file", et_message);
+    }
+    ++p.starred;
+    v.header = "****";
+}
+
+struct argument_info {
+    std::int32_t acdim = 0;
+    std::vector<ftext> stnm = texts(7, 12);
+    std::string elst = std::string(7, ' ');
+    std::vector<std::int32_t> elno = std::vector<std::int32_t>(7, 0);
+    std::vector<std::int32_t> elad = std::vector<std::int32_t>(7, 0);
+};
+
+void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
+{
+    const tables& t = p.t;
+    const auto k = at(v.kvar);
+    a.acdim = 0;
+    if (!(t.vcarav && t.stav)) return;
+    const std::int32_t nargs = t.vcnind[k];
+    for (std::int32_t i = 0; i < nargs; ++i) {
+        const auto set = at(t.vcstn[at(t.vcstnp[k] + i)]);
+        const auto s = static_cast<std::size_t>(i);
+        a.stnm[s] = t.stnam[set].full();
+        a.elst[s] = t.stelst[set];
+        a.elad[s] = t.elad[set];
+        a.elno[s] = 0;
+    }
+    a.acdim = nargs;
+    if (!sol.used) return;
+    if (nargs == 7) {
+        say("\\\\n %% Sorry. Variable " + std::string(t.var[k].trimmed()) + " has 7 arguments.\\\\n  With the program "
+            "options you have chosen, this   program can only process variables with up to 6 arguments.");
+        stop("E-No more than 6 arguments allowed here", et_message);
+    }
+    const auto s = static_cast<std::size_t>(nargs);
+    const auto set = at(sol.number);
+    a.stnm[s] = t.stnam[set].full();
+    a.elst[s] = t.stelst[set];
+    a.elad[s] = t.elad[set];
+    a.elno[s] = 0;
+    ++a.acdim;
+    if (nargs == 0) {
+        if (v.dims[0] != 1 || v.dims[1] != columns(p)) stop("E-Unexpected DIMS(1,2)", et_internal);
+        v.dims[0] = columns(p);
+        v.dims[1] = 1;
+    }
+}
+
+std::string long_name(const program& p, std::int32_t kvar)
+{
+    const tables& t = p.t;
+    const std::string name(t.var[at(kvar)].trimmed());
+    if (!t.vcarav) return name;
+    std::string text = name + " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
+    if (text.size() > 200) text.resize(200);
+    if (text.size() <= 70) return text;
+    text.resize(70);
+    text.replace(67, 3, " ..");
+    return text;
+}
+
+std::string coefficient_name(const program& p, std::int32_t kvar)
+{
+    const std::string name(p.t.var[at(kvar)].trimmed());
+    return name.size() <= 12 ? name : name.substr(0, 10) + "..";
+}
+
+void write_header(program& p, item& v, const argument_info& a)
+{
+    tables& t = p.t;
+    const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend) : p.ch.colsta;
+    const auto offset = static_cast<std::size_t>(std::int64_t{first - 1} * v.ncompv);
+    std::int64_t size = 1;
+    for (std::int64_t d : v.dims) size *= d;
+    if (offset + static_cast<std::size_t>(size) > t.vctor.size()) stop("E-VCTOR size problem", et_internal);
+    std::span<float> values(t.vctor.data() + offset, static_cast<std::size_t>(size));
+    const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::string coefficient = coefficient_name(p, v.kvar);
+    putheaders::classic_arguments args;
+    args.writse = t.vcarav && t.stav && !p.opt.neltx && !p.opt.vaiiho;
+    args.acdmkn = t.vcarav;
+    args.acdim = a.acdim;
+    args.csname = coefficient;
+    args.stknow = t.stav && t.vcarav;
+    args.ddset = 7;
+    args.stname = a.stnm;
+    args.stelst = a.elst;
+    args.elno = a.elno;
+    args.elad = a.elad;
+    args.mmel = t.mmel;
+    args.stel = t.stel;
+    const std::string lname = long_name(p, v.kvar);
+    putheaders::put7re(p.luout, v.header.full(), values, v.dims, ones, v.dims, args, lname, false, em);
+    if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
+}
+
+void summary_row(program& p, const item& v)
+{
+    std::int32_t acdim = -1;
+    ftext szch(20);
+    std::int32_t len = 0;
+    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
+    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
+    stop_on_error();
+    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
+                            "  ! " + std::string(szch.full()) + " ! " + right(v.nbigv, 6);
+    say(ftext::trim_right(row));
+}
+
+void mapping_line(program& p, const item& v)
+{
+    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && !p.cml.alluserinput)) return;
+    std::string line = std::string(v.header.full()) + " " + std::string(p.t.var[at(v.kvar)].full());
+    if (p.t.stav) {
+        line += " " + right(v.wrdims, 6);
+        for (std::int32_t i = 0; i < v.wrdims && i < 9; ++i) line += " " + right(v.wdims[static_cast<std::size_t>(i)], 6);
+    } else {
+        line += " 1";
+    }
+    const int ios = platform::units::write_line(p.mapuni, line);
+    if (ios != 0)
+        termination::error_stop("RAVLIN", "E-Write error on the new header mapping file", termination::et_write, ios,
+                                p.mapuni);
+}
+
+void convert_variable(program& p, std::int32_t kvar, running& r, const solutions_set& sol)
+{
+    tables& t = p.t;
+    item v;
+    v.kvar = kvar;
+    v.ncompv = t.vectle[at(kvar)];
+    if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle) stop("E-VCTOR size problem", et_internal);
+    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
+    const auto last = static_cast<std::size_t>(std::int64_t{p.ch.colend} * v.ncompv);
+    std::fill(t.vctor.begin() + static_cast<std::ptrdiff_t>(first), t.vctor.begin() + static_cast<std::ptrdiff_t>(last),
+              undefined_value);
+    if (t.arelev) gather_levels(p, v, r);
+    else gather_ordinary(p, v);
+    advance(p, v, r);
+    if (filtered_out(p, kvar)) return;
+    if (!count_undefined(p, v)) return;
+    dimensions(p, v);
+    header_name(p, v);
+    argument_info a;
+    arguments(p, v, sol, a);
+    write_header(p, v, a);
+    summary_row(p, v);
+    mapping_line(p, v);
+}
+
+}  // namespace
+
+void conversion_loop(program& p)
+{
+    solutions_set sol;
+    append_solutions_set(p, sol);
+    running r;
+    rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, p.t.vectle, 0, p.t.orex.count,
+           p.ch.itbans.full(), p.t.indkp.count, p.t.cndkp.count, p.t.mmtvec, em);
+    for (std::int32_t kvar = 1; kvar <= p.t.nvar; ++kvar) convert_variable(p, kvar, r, sol);
+}
+
+}  // namespace ravlin_program

@@ -1,0 +1,313 @@
+// Reading the solution file: its sizes, the model description and the
+// experiment, sized tables for them; after the choice, the chosen columns.
+#include "ravlin/ravlin_program.h"
+
+#include <algorithm>
+
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "core/zq_output.h"
+#include "files/opsfl.h"
+#include "files/zq_open.h"
+#include "files/zq_report_lines.h"
+#include "har/har_classic_get.h"
+#include "har/har_files.h"
+#include "har/header_queries.h"
+#include "har/marker_headers.h"
+#include "har/seq_records.h"
+#include "ravlin/zqmain1.h"
+#include "runctl/zqrcon.h"
+#include "ravlin/solution_calls.h"
+
+namespace ravlin_program {
+
+namespace {
+
+using termination::et_internal;
+using termination::et_message;
+auto& em = zqmain1::errmes;
+
+bool four_b(const program& p) { return p.t.slfilereadtype == "4b"; }
+
+void open_solution_file(program& p)
+{
+    if (p.cml.alluserinput) {
+        say("\\\\n From command line, Solution file is:  \\\\b " + std::string(p.slnnam.trimmed()) + "\\\\n");
+        opflpn(p.slnuni, p.slnnam.trimmed(), "old", "unformatted", p.oldope, em);
+    } else {
+        say("\\\\n SOLUTION FILE TO CONVERT\\\\n ------------------------");
+        opapps(p.slnuni, "old", "unformatted", ".sl4", p.slnnam, p.oldope, em);
+        const std::string_view name = p.slnnam.trimmed();
+        p.solfil = name.ends_with(".sl4") ? name.substr(0, name.size() - 4) : name;
+    }
+    if (!p.oldope) stop("E-Solution file not opened", et_message);
+    stop_on_error();
+}
+
+void read_sizes(program& p)
+{
+    tables& t = p.t;
+    zqflwt("rd", p.slnuni, t.slfilereadtype, em);
+    stop_on_error();
+    zqseha("off", em);
+    stop_on_error();
+    zqflnb("rd", p.slnuni, t.slfilenumberofblanks, em);
+    stop_on_error();
+    rdneqsl(p.slnuni, true, t.slfilereadtype.full(), t.nvar, t.nvcstn, t.tmaxle, t.stav, t.numst, t.tpstel,
+            t.stelav, t.vcarav, t.ssinav, t.numss, t.nssmp, em);
+    stop_on_error();
+    avsl(p.slnuni, t.slfilereadtype.full(), t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile,
+         t.nlevelssolutions, t.totcumretendog, em);
+    stop_on_error();
+    // The description must be there; a file without it is refused as a bad
+    // file (a message error), not as an internal fault.
+    bool found = false;
+    rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", false, found, t.numdes, em);
+    stop_on_error();
+    if (!found) {
+        say("Header \"VDSC\" not found.");
+        stop("E-Header not found", et_message);
+    }
+    t.mmaxnu = std::max(1, t.numdes);
+    t.desc = texts(t.mmaxnu, 79);
+}
+
+void read_variables(program& p)
+{
+    tables& t = p.t;
+    const std::string_view rt = t.slfilereadtype.full();
+    t.mmtvec = std::max(1, t.nvar);
+    t.mmhead = t.mmtvec;
+    t.mmpvar = capacity(std::int64_t{t.nvar} + 10);
+    const auto n = static_cast<std::size_t>(t.mmtvec);
+    t.var = texts(n, 15);
+    t.vclb = texts(n, 80);
+    t.head = texts(n, 4);
+    t.vectle.assign(n, 0);
+    t.vcnind.assign(n, 0);
+    t.vcstnp.assign(n, 0);
+    t.sbtcom.assign(n, 0);
+    t.stnpta.assign(n, 0);
+    t.vctp.assign(n, ' ');
+    t.vcstat.assign(n, '?');
+    t.vclvc1.assign(n, 'n');
+    t.bvcvpqtype.assign(n, ' ');
+    t.repyet.assign(n, ' ');
+    for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
+        l->count.assign(n, 0);
+    std::int32_t maxle = 0;
+    rdvars(p.slnuni, true, rt, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
+    stop_on_error();
+    t.mmaxle = std::max(100, t.tmaxle);
+    t.mmncps = t.mmaxle;
+    t.work.assign(static_cast<std::size_t>(t.mmaxle), 0);
+    t.comp.assign(static_cast<std::size_t>(t.mmncps), 0);
+    t.dvcstn = std::max(1, t.nvcstn);
+    t.vcstn.assign(static_cast<std::size_t>(t.dvcstn), 0);
+    std::int32_t numvc = t.nvar;
+    rdvcal(p.slnuni, true, rt, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn),
+           sp(t.vclb), em);
+    stop_on_error();
+    std::int64_t at = 1;
+    for (std::int32_t k = 0; k < t.nvar; ++k) {
+        t.vcstnp[static_cast<std::size_t>(k)] = capacity(at);
+        at += t.vcnind[static_cast<std::size_t>(k)];
+    }
+    if (at - 1 != t.nvcstn) stop("E-NVCSTN2 problem", et_internal);
+    rdvctp(p.slnuni, true, rt, t.nvar, sp(t.vctp), t.vctpav, em);
+    stop_on_error();
+    rdvcst(p.slnuni, true, rt, t.nvar, sp(t.vcstat), t.vcstav, em);
+    stop_on_error();
+    if (!t.vcstav) std::fill(t.vcstat.begin(), t.vcstat.end(), '?');
+    t.wrstat = t.vctpav;
+    if (!t.vctpav) p.opt.chrespcifchvar = false;
+}
+
+// VPQT, asked for by -homo: through the index on "ha", by the sequential
+// search on "4b".
+void read_vpqt(program& p)
+{
+    tables& t = p.t;
+    std::vector<ftext> codes = texts(t.mmtvec, 1);
+    if (four_b(p)) {
+        bool found = false;
+        psfils(p.slnuni, "VPQT", zqbas1_variables::tfilpb, found, em);
+        stop_on_error();
+        if (!found) {
+            say(" Header \"VPQT\" not found.");
+            stop("E-Header not found", et_message);
+        }
+        std::int32_t total = 0;
+        r1c1bd(p.slnuni, t.mmtvec, "MMTVEC", codes, 1, total, "    ", zqbas1_variables::tfilpb, em);
+    } else {
+        ftext lname(70);
+        getcvc(p.slnuni, "VPQT", codes, t.mmtvec, 1, t.nvar, 1, lname, em);
+    }
+    stop_on_error();
+    for (std::int32_t k = 0; k < t.nvar; ++k) t.bvcvpqtype[static_cast<std::size_t>(k)] = codes[static_cast<std::size_t>(k)][0];
+}
+
+void allocate_lists(program& p)
+{
+    tables& t = p.t;
+    std::int32_t ncol = 0;
+    const std::int64_t total = total_of(t.vectle, t.nvar);
+    ncol = capacity(total);
+    t.ncol = ncol;
+    t.mmaxli = capacity(std::max<std::int64_t>(1, total - t.nvar + 1));
+    t.mmtcol = capacity(total + 1);
+    t.mmaxsh = t.mmtcol;
+    t.mmaxav = t.mmtcol;
+    const auto li = static_cast<std::size_t>(t.mmaxli);
+    for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
+        l->list.assign(li, 0);
+    t.sbtlis.assign(li, 0);
+    t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
+    t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
+}
+
+void read_experiment(program& p)
+{
+    tables& t = p.t;
+    rdtsl4(p.slnuni, t.slfilereadtype.full(), t.model, t.versio, t.modeli, t.mmaxnu, t.numdes, sp(t.desc), t.mmtvec,
+           "MMTVEC", t.nvar, sp(t.var), sp(t.vectle), t.mmaxle, "MMAXLE", t.mmaxli, "MMAXLI", sp(t.orex.count),
+           t.orex.total, sp(t.orex.list), sp(t.ornd.count), t.ornd.total, sp(t.ornd.list), sp(t.shck.count),
+           t.shck.total, sp(t.shck.list), sp(t.inex.count), t.inex.total, sp(t.inex.list), sp(t.innd.count),
+           t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
+           t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
+    stop_on_error();
+    t.tiexre = capacity(total_of(t.inex.count, t.nvar));
+    // One entry per shock: the shocked components one by one (a table of
+    // the size of the model's components would hold mostly nothing).
+    t.mmshkd = std::max(1, t.tshock);
+    const auto sh = static_cast<std::size_t>(t.mmshkd);
+    t.shknam = texts(t.mmshkd, 15);
+    t.shcomp.assign(sh, 0);
+    t.shvarn.assign(sh, 0);
+}
+
+// Which levels results the conversion shows.
+void levels_flags(program& p)
+{
+    tables& t = p.t;
+    t.levfnd = t.arelev;
+    if (!t.arelev) return;
+    if (four_b(p)) {
+        ftext work(4);
+        psfils(p.slnuni, "LV61", work, t.lv61, em);
+        stop_on_error();
+    } else {
+        t.lv61 = har_files::file_has_header(p.slnuni, "LV61");
+    }
+    t.sh4lev = false;
+    t.sh1lev = t.arelev;
+    t.shalev = false;
+    const std::string_view u = p.opt.uwhich.trimmed();
+    if (!p.opt.shsep && u == "Lbac") {
+        t.shalev = true;
+        t.sh1lev = false;
+    } else if (u == "b" || u == "a" || u == "c") {
+    } else if (u == "4") {
+        stop("E-Do not expect UWHICH=4", et_internal);
+    } else if (p.opt.shsep && u == "Lbac") {
+        t.sh4lev = true;
+    } else {
+        t.sh1lev = false;
+    }
+}
+
+void read_subtotal_descriptions(program& p)
+{
+    tables& t = p.t;
+    const char cum = t.cumans.first();
+    t.nsubto = (cum == 'b' || cum == 's') ? t.nsubtoonfile : 0;
+    t.mmst = std::max(1, t.nsubto);
+    t.sbtdes = texts(t.mmst, 77);
+    if (t.nsubto >= 1) {
+        qrbdes(p.slnuni, t.slfilereadtype.full(), t.nsubto, t.mmst, sp(t.sbtdes), em);
+        stop_on_error();
+    }
+    bool isrpt = false;
+    std::int32_t rptun = 0;
+    zqrpt(isrpt, rptun, em);
+    stop_on_error();
+    if (isrpt) {
+        for (std::int32_t k = 1; k <= t.nsubto; ++k)
+            zq_output::zq_to_out_1("f", rptun,
+                                   m_str::str_from_line_char("Subtotal description " + std::to_string(k) + " = " +
+                                                             std::string(t.sbtdes[static_cast<std::size_t>(k - 1)].trimmed())));
+    }
+    if (t.arelev && !t.lv61) {
+        if (t.nsubto == 0 && t.nlevelssolutions == 3 && cum == 'b' && t.indivc.first() == 'n') {
+            t.cumans = "y";
+        } else {
+            say("NSUBTO=" + std::to_string(t.nsubto) + ", NLevelsSolutions=" + std::to_string(t.nlevelssolutions) +
+                ", CUMANS=" + std::string(1, cum) + ", INDIVC=" + std::string(1, t.indivc.first()));
+            stop("E-ARELEV problem", et_internal);
+        }
+    }
+    if (p.opt.uwhich == "L") t.arelev = false;
+    if (t.sh4lev && !p.opt.shsep) stop("E-SH4LEV/SHEP problem", et_internal);
+    t.mmst = std::max(1, t.nsubto);
+}
+
+void read_sets(program& p)
+{
+    tables& t = p.t;
+    const std::string_view rt = t.slfilereadtype.full();
+    t.mmnst = t.stav ? capacity(std::int64_t{t.numst} + 1) : 1;
+    const auto n = static_cast<std::size_t>(t.mmnst);
+    t.stnam = texts(t.mmnst, 12);
+    t.stlb = texts(t.mmnst, 80);
+    t.ssz.assign(n, 0);
+    t.elad.assign(n, 0);
+    t.stelst.assign(n, 'u');
+    t.sttp.assign(n, ' ');
+    rdsts(p.slnuni, true, rt, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
+    stop_on_error();
+    if (!t.stelav) t.tpstel = 0;
+    const bool all_levels = t.arelev && t.shalev;
+    t.mmel = capacity(std::int64_t{t.tiexre} + t.tpstel + t.mmst + (all_levels ? 16 : 12));
+    t.stel = texts(t.mmel, 12);
+    rdste2(p.slnuni, true, rt, t.mmnst, "MMNST", t.numst, sp(t.ssz), sp(t.elad), t.eladfound, t.stelav,
+           sp(t.stelst), t.mmel, "MMEL", sp(t.stel), t.sizestel, em);
+    stop_on_error();
+    if (t.sizestel != t.tpstel) stop("E-TPSTEL problem", et_internal);
+    t.stav = t.stav && t.stelav && t.vcarav;
+    t.mmnss = std::max(1, t.numss);
+    t.dssmp = std::max(1, t.nssmp);
+    const auto ss = static_cast<std::size_t>(t.mmnss);
+    t.ssltsn.assign(ss, 0);
+    t.ssbgsn.assign(ss, 0);
+    t.ssios.assign(ss, 0);
+    t.ssmpst.assign(ss, 0);
+    t.ssmp.assign(static_cast<std::size_t>(t.dssmp), 0);
+    rdssmp(p.slnuni, t.ssinav, true, rt, t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios),
+           sp(t.ssmpst), t.mmnst, "MMNST", t.numst, sp(t.sttp), t.dssmp, "DSSMP", t.nssmp, sp(t.ssmp), em);
+    stop_on_error();
+    check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, t.stav, t.numst, t.ssz, em);
+    stop_on_error();
+    p.ch.mode = "n";
+    p.ch.itbcho = "b";
+    t.stvaav = t.stav && t.vcarav;
+    zqseha("on", em);
+    stop_on_error();
+}
+
+}  // namespace
+
+void read_solution_file(program& p)
+{
+    open_solution_file(p);
+    read_sizes(p);
+    read_variables(p);
+    if (p.cml.homoset) read_vpqt(p);
+    allocate_lists(p);
+    read_experiment(p);
+    levels_flags(p);
+    read_subtotal_descriptions(p);
+    read_sets(p);
+}
+
+}  // namespace ravlin_program

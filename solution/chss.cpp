@@ -1,0 +1,263 @@
+#include "solution/chss.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "core/zq_output.h"
+#include "runctl/zqprompt.h"
+#include "runctl/zqrcon.h"
+#include "solution/chfew.h"
+#include "solution/choice_support.h"
+#include "solution/chsome.h"
+#include "solution/chssl.h"
+#include "solution/eqptr.h"
+#include "solution/mcptr.h"
+#include "solution/ssctl.h"
+#include "solution/ssltc.h"
+#include "solution/whichc.h"
+#include "solution/zroptr.h"
+
+namespace {
+
+using platform::ftext;
+
+void write_t(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+
+std::string trim(std::string_view text) { return std::string(ftext::trim_right(text)); }
+
+constexpr std::string_view known_letters = "amn1fsLw";
+// The brief menu is built in a text of this length.
+constexpr std::int32_t brief_line_room = 79;
+// ansck offers at most this many answers.
+constexpr std::int32_t most_answers = 20;
+
+bool permits(std::string_view letters, char letter) { return letters.find(letter) != std::string_view::npos; }
+
+// The menu line of a letter in full prompts.
+std::string full_line(char letter, const std::string& olddes, const std::string& newdes)
+{
+    switch (letter) {
+    case 'L':
+        return "  L     LISTS of variables, all or some of whose\\\\n         components are to be " + newdes + ".";
+    case 'a':
+        return "  a     ALL components of ALL\\\\b " + olddes + " \\\\n         variables to be " + newdes + ".";
+    case 'm': return "  m     All " + olddes + " MACRO\\\\n           variables to be " + newdes + ".";
+    case 'n': return "  n     NO " + olddes + "\\\\n           variables to be " + newdes + ".";
+    case '1':
+        return "  1     All components of ONE\\\\b " + olddes + " \\\\n         variable to be " + newdes + ".";
+    case 'f':
+        return "  f     All components of a FEW\\\\b " + olddes + " \\\\n         variables to be " + newdes + ".";
+    case 's':
+        return "  s     SOME components of SOME\\\\b " + olddes + " \\\\n         variables to be " + newdes + ".";
+    default: return "  w     WHICH are the " + olddes + " variables. ";
+    }
+}
+
+std::string_view brief_form(char letter)
+{
+    switch (letter) {
+    case 'L': return "L(ists - the default)";
+    case 'a': return "A(ll)";
+    case 'm': return "M(acros)";
+    case 'n': return "N(one)";
+    case '1': return "1(one)";
+    case 'f': return "F(ew)";
+    case 's': return "S(ome)";
+    default: return "W(hich)";
+    }
+}
+
+void write_full_menu(std::string_view letters, const std::string& olddes, const std::string& newdes)
+{
+    const bool lists = permits(letters, 'L');
+    if (lists) write_t(full_line('L', olddes, newdes));
+    for (const char letter : letters)
+        if (letter != 'L') write_t(full_line(letter, olddes, newdes));
+    write_t(lists ? " Enter your choice now. ('L' is the default.)" : " Enter your choice now.");
+}
+
+// One line: two blanks, then each short form followed by one blank.
+void write_brief_menu(std::string_view letters, std::int32_t llinew, ftext& errmes)
+{
+    std::string line = "  ";
+    if (permits(letters, 'L')) line += std::string(brief_form('L')) + " ";
+    for (const char letter : letters)
+        if (letter != 'L') line += std::string(brief_form(letter)) + " ";
+    const auto used = static_cast<std::int32_t>(line.size());
+    incpar(used, llinew, "LLINEW in CHSS", errmes);
+    incpar(used, brief_line_room, "LLTMPL in CHSS", errmes);
+    write_t(trim(line));
+}
+
+// The menu and the answer; a blank answer means "L".
+char ask_choice(std::string_view letters, std::string_view olddes, std::string_view newdes, std::int32_t llinew,
+                ftext& errmes)
+{
+    write_t(" Make ONE of the following choices:");
+    bool fullp = true;
+    zqfprt(fullp, errmes);
+    if (fullp)
+        write_full_menu(letters, trim(olddes), trim(newdes));
+    else
+        write_brief_menu(letters, llinew, errmes);
+    std::string answers(letters);
+    if (permits(letters, 'L')) answers += ' ';
+    tstlei(static_cast<std::int32_t>(answers.size()), most_answers, "E 1 133", errmes);
+    ftext answer(1);
+    ansck(answer, answers, errmes);
+    return answer.first() == ' ' ? 'L' : answer.first();
+}
+
+std::int32_t total_of(std::int32_t n, std::span<const std::int32_t> counts, ftext& errmes)
+{
+    std::int32_t total = 0;
+    inttot(n, n, counts, total, errmes);
+    return total;
+}
+
+void no_acceptable_choice(std::string_view olddes, ftext& errmes)
+{
+    errmes = "E-No acceptable choice of " + trim(olddes) + " variables";
+    termination::error_stop("CHSS", errmes.full(), termination::et_message);
+}
+
+// vord(1..nvch): the variables with chosen components, in variable order.
+void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom, std::int32_t dvord,
+                           std::span<std::int32_t> vord, std::int32_t& nvch, ftext& errmes)
+{
+    nvch = 0;
+    for (std::int32_t v = 1; v <= nvar; ++v)
+        if (newcom[static_cast<std::size_t>(v - 1)] > 0)
+            choice_support::remember("CHSS", v, true, dvord, vord, nvch, errmes);
+}
+
+}  // namespace
+
+void chss(std::string_view olddes, std::string_view newdes, std::string_view globan, std::int32_t nvar,
+          std::span<const ftext> var, std::span<const std::int32_t> vectle, std::int32_t mmlist,
+          std::string_view name1, std::span<const std::int32_t> oldcom, std::int32_t totold,
+          std::span<const std::int32_t> oldlis, std::span<std::int32_t> newcom, std::int32_t& totnew,
+          std::span<std::int32_t> newlis, std::int32_t& totalc, std::int32_t llinew, std::int32_t dbset,
+          std::span<char> bset, std::int32_t dsset, std::span<char> sset, bool stvaav, std::int32_t mmnst,
+          std::int32_t numst, std::span<const ftext> stnam, std::int32_t dvcnin, std::span<const std::int32_t> vcnind,
+          std::int32_t dvcstn, std::span<const std::int32_t> vcstn, bool remord, std::int32_t dvord,
+          std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav, std::span<const std::int32_t> ssz,
+          std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
+          std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
+          std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
+          std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
+          std::int32_t nssmp, std::span<const std::int32_t> ssmp, ftext& errmes)
+{
+    const std::string_view letters = ftext::trim_right(globan);
+    // Letters that offer no choice of their own ("w" only lists) would ask a
+    // question that no answer can meet.
+    const bool any_choice = letters.find_first_not_of('w') != std::string_view::npos;
+    if (letters.find_first_not_of(known_letters) != std::string_view::npos || !any_choice) {
+        errmes = "E--UNEXPECTED CHOICE IN GLOBANSCHOICE";
+        termination::error_stop("CHSS", errmes.full(), termination::et_message);
+        return;
+    }
+    const bool single = letters.size() == 1;
+    const bool talks = !single || permits("1fs", letters[0]);
+    const bool none_permitted = permits(letters, 'n');
+    // Every attempt on an empty old list gives nothing, which is refused
+    // unless "n" is permitted: say so once and stop instead of asking again.
+    if (!none_permitted && total_of(nvar, oldcom, errmes) == 0) {
+        write_t("This is not a valid choice since there must be at least one.");
+        no_acceptable_choice(olddes, errmes);
+        return;
+    }
+    const auto n = static_cast<std::size_t>(std::max(nvar, 0));
+
+    // Marks the big set from the old list, clears the subset and the new
+    // counts, puts the offsets into newlis and runs the picker; false when
+    // the pick was refused or quit.
+    const auto pick = [&](char choice) {
+        const std::int32_t ncol = total_of(nvar, vectle, errmes);
+        ssltc('y', 'n', oldcom, oldlis, vectle, ncol, nvar, mmlist, dbset, 1, bset, errmes);
+        tstlei(ncol, dsset, "E 1 110", errmes);
+        std::fill_n(sset.begin(), ncol, 'n');
+        std::fill_n(newcom.begin(), n, 0);
+        incpar(nvar, mmlist, name1, errmes);
+        for (std::size_t v = 0; v < n; ++v) newlis[v] = v == 0 ? 0 : newlis[v - 1] + vectle[v - 1];
+        bool doneok = false;
+        if (choice == '1' || choice == 'f') {
+            chfew(nvar, var, vectle, newlis, oldcom, newcom, dbset, bset, dsset, sset, olddes, newdes,
+                  choice == '1' ? 1 : 0, remord, dvord, vord, nvch, llinew, doneok, errmes);
+        } else if (choice == 's') {
+            chsome(olddes, newdes, nvar, var, vectle, newlis, oldcom, mmlist, totold, oldlis, dbset, bset, dsset, sset,
+                   llinew, newcom, mmlist, name1, nvar, newlis, doneok, errmes);
+        } else {
+            bool quit = false;
+            std::int32_t nchosn = 0;
+            std::int32_t tslist = 0;
+            chssl(nvar, vectle, var, oldcom, mmlist, oldlis, dbset, 1, bset, olddes, newdes, quit, nchosn, newcom,
+                  mmlist, name1, newlis, tslist, dsset, 1, sset, llinew, stvaav, mmnst, numst, stnam, dvcnin, vcnind,
+                  dvcstn, vcstn, remord, dvord, vord, nvch, ssinav, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss,
+                  ssltsn, ssbgsn, ssios, ssmpst, dssmp, nssmp, ssmp, errmes);
+            doneok = !quit;
+        }
+        if (!doneok) return false;
+        ssctl('y', dsset, 1, sset, nvar, vectle, static_cast<std::int32_t>(newcom.size()), 0, newcom, mmlist, name1, 0,
+              newlis, totnew, errmes);
+        return true;
+    };
+
+    while (true) {
+        if (remord) nvch = 0;
+        if (talks)
+            write_t("\\\\n   CHOICE OF WHICH " + trim(olddes) + " VARIABLES YOU WANT\\\\n                TO BE " +
+                    trim(newdes) + ".");
+        const char choice = single ? letters[0] : ask_choice(letters, olddes, newdes, llinew, errmes);
+        bool accepted = true;
+        if (choice == 'w') {
+            whichc(0, nvar, var, vectle, oldcom, mmlist, totold, oldlis, olddes, llinew, errmes);
+            write_t("\\\\n You will now be asked again to choose the\\\\n      " + trim(newdes) + " variables.");
+            continue;
+        } else if (choice == 'a') {
+            eqptr(nvar, oldcom, mmlist, totold, oldlis, newcom, totnew, newlis, errmes);
+        } else if (choice == 'n') {
+            zroptr(nvar, newcom, totnew, errmes);
+        } else if (choice == 'm') {
+            std::int32_t navmac = 0;
+            mcptr(nvar, vectle, oldcom, newcom, totnew, navmac, errmes);
+            if (navmac == 0) {
+                write_t("\\\\n  None of the " + trim(olddes) + " variables are macros.");
+                // Asking again can only give the same answer when nothing
+                // but "m" (and "w") is permitted.
+                if (letters.find_first_not_of("mw") == std::string_view::npos) {
+                    no_acceptable_choice(olddes, errmes);
+                    return;
+                }
+                accepted = false;
+            }
+        } else {
+            accepted = pick(choice);
+        }
+        if (!accepted) {
+            write_t("\\\\n Please make your choice again.");
+            bool isrec = true;
+            zqrec(isrec, errmes);
+            if (!isrec)
+                termination::error_stop("CHSS", "E-Unexpected input in non-recovery mode", termination::et_batch_input);
+            continue;
+        }
+        totalc = total_of(nvar, newcom, errmes);
+        if (talks)
+            write_t("\\\\n  Total number (of components) chosen to\\\\n   be " + trim(newdes) + " is " +
+                    std::to_string(totalc) + ".");
+        if (!none_permitted && totalc == 0) {
+            write_t("This is not a valid choice since there must be at least one.");
+            write_t("   Please choose again. ");
+            continue;
+        }
+        // A call that does not talk writes nothing at all.
+        if (talks) write_t(" ");
+        if (remord && (choice == 'a' || choice == 'm' || choice == 's'))
+            record_variable_order(nvar, newcom, dvord, vord, nvch, errmes);
+        if (remord && choice == 'n') nvch = 0;
+        return;
+    }
+}

@@ -1,0 +1,196 @@
+#include "solution/chssl4.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/termination.h"
+#include "core/zq_output.h"
+#include "runctl/zqprompt.h"
+#include "solution/chss.h"
+
+namespace {
+
+using platform::ftext;
+
+void write_t(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str(std::string(text))); }
+
+const std::string plus_rule(65, '+');
+
+bool is(std::string_view value, std::string_view letters) { return ftext::trim_right(value) == letters; }
+bool is(const ftext& value, std::string_view letters) { return value == letters; }
+
+void clear_counts(std::span<std::int32_t> counts, std::int32_t mmvnme)
+{
+    const std::size_t n = std::min(counts.size(), static_cast<std::size_t>(std::max(mmvnme, 0)));
+    std::fill_n(counts.begin(), n, 0);
+}
+
+void stop(ftext& errmes, std::string_view text)
+{
+    errmes = text;
+    termination::error_stop("CHSSL4", errmes.full(), termination::et_message);
+}
+
+// What the file holds, in report mode; sets the kind to it.
+void report_contents(bool individual, bool cumulative, ftext& itbcho, ftext& itbans, ftext& errmes)
+{
+    write_t("\\\\n" + plus_rule);
+    write_t("  Contents of Solution File :");
+    write_t(plus_rule);
+    if (individual && cumulative) {
+        write_t("\\\\n Both INDIVIDUAL column solutions and cumulative");
+        write_t("  solutions (i.e. TOTALS and SUBTOTALS) are available");
+        itbans = "b";
+    } else if (individual) {
+        write_t("\\\\n Only INDIVIDUAL column solutions are available.");
+        itbans = "i";
+    } else if (cumulative) {
+        write_t("\\\\n Only cumulative solutions (i.e. TOTALS and SUBTOTALS) are available.");
+        itbans = "t";
+    } else {
+        write_t("\\\\n No solutions are available.");
+        stop(errmes, "E--NO SOLUTIONS AVAILABLE");
+        return;
+    }
+    itbcho = itbans.trimmed();
+}
+
+void write_kind_menu()
+{
+    write_t(" CHOICE           MEANING");
+    write_t("   t       Print TOTAL/SUBTOTALS already stored on the Solution File");
+    write_t("   i       Print INDIVIDUAL COLUMN solutions already on the Solution file");
+}
+
+// The question "t" or "i" (and "s" with its) when the file holds both kinds.
+void ask_kind(bool with_subtotals, ftext& itbans, ftext& indsbt, ftext& errmes)
+{
+    write_kind_menu();
+    if (with_subtotals)
+        write_t("   s       SETUP and print new SUBTOTALS from the individual column\\\\n"
+                "             solutions already on the Solution File");
+    write_t("  Please enter your choice now.");
+    ftext answer(1);
+    ansck(answer, with_subtotals ? "tis" : "ti", errmes);
+    const char a = answer.first();
+    itbans = a == 't' ? "t" : "i";
+    indsbt = a == 't' ? "n" : a == 's' ? "s" : "i";
+}
+
+// The kind to print, in choice mode.
+void choose_kind(bool individual, bool cumulative, const ftext& itbcho, ftext& itbans, ftext& indsbt,
+                 ftext& errmes)
+{
+    if (individual && cumulative) {
+        write_t("\\\\n Both INDIVIDUAL column solutions and");
+        write_t("  cumulative solution(s) (i.e. TOTALS and SUBTOTALS)  are available");
+        write_t("   in this SOLUTION file.");
+        if (is(itbcho, "b") || is(itbcho, "i") || is(itbcho, "t")) itbans = itbcho.trimmed();
+        if (is(itbcho, "it")) ask_kind(false, itbans, indsbt, errmes);
+        if (is(itbcho, "its")) ask_kind(true, itbans, indsbt, errmes);
+    } else if (individual) {
+        write_t("\\\\n Only INDIVIDUAL column solutions are available \\\\n   in this SOLUTION file.");
+        itbans = "i";
+    } else if (cumulative) {
+        write_t("\\\\n Only cumulative solutions (i.e. TOTALS and SUBTOTALS) are available");
+        write_t("   in this SOLUTION file.");
+        itbans = "t";
+    } else {
+        stop(errmes, "E--NO SOLUTIONS AVAILABLE");
+    }
+}
+
+// What is done with the individual columns: "i", "s" or "n".
+void settle_subtotals(bool report, std::string_view mode, ftext& indsbt, ftext& errmes)
+{
+    if (is(mode, "a")) {
+        indsbt = "i";
+    } else if (report) {
+        indsbt = "n";
+    } else if (indsbt.is_blank()) {
+        write_t(" CHOICE           MEANING");
+        write_t("   i       Print individual column solutions already on the Solution file");
+        write_t("   s       Setup and print new subtotals from the individual column\\\\n"
+                "             solutions already on the Solution File");
+        write_t("  Please enter your choice now.");
+        ftext answer(1);
+        ansck(answer, "is", errmes);
+        indsbt = answer.trimmed();
+    }
+}
+
+}  // namespace
+
+void chssl4(bool report, std::string_view mode, ftext& itbcho, ftext& itbans, std::string_view cumans,
+            std::string_view indivc, ftext& indsbt, std::string_view iexcho, std::string_view iexkpd,
+            std::string_view iendch, std::string_view indkpd, std::string_view cendch, std::string_view cndkpd,
+            std::int32_t mmvnme, std::int32_t mmlist, std::string_view name3, std::span<const ftext> var,
+            std::span<const std::int32_t> vectle, std::int32_t nvar, std::span<const std::int32_t> iexcomp,
+            std::int32_t tiexlist, std::span<const std::int32_t> iexlist, std::span<const std::int32_t> iendcomp,
+            std::int32_t tindlist, std::span<const std::int32_t> iendlist, std::span<const std::int32_t> cendcomp,
+            std::int32_t tcndlist, std::span<const std::int32_t> cendlist, std::span<std::int32_t> iexkpcomp,
+            std::int32_t& tiexkplist, std::span<std::int32_t> iexkplist, std::span<std::int32_t> indkpcomp,
+            std::int32_t& tindkplist, std::span<std::int32_t> indkplist, std::span<std::int32_t> cndkpcomp,
+            std::int32_t& tcndkplist, std::span<std::int32_t> cndkplist, std::int32_t llinew, std::int32_t mmtcol,
+            std::span<char> bset, std::span<char> sset, bool stvaav, std::int32_t mmnst, std::int32_t numst,
+            std::span<const ftext> stnam, std::int32_t dvcnin, std::span<const std::int32_t> vcnind,
+            std::int32_t dvcstn, std::span<const std::int32_t> vcstn, bool chrord, std::int32_t drordv,
+            std::span<std::int32_t> rordv, std::int32_t& nvchr, bool ssinav, std::span<const std::int32_t> ssz,
+            std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
+            std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
+            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
+            std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
+            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::int32_t& tiexke, std::int32_t& tindke,
+            std::int32_t& tcndke, ftext& errmes)
+{
+    clear_counts(iexkpcomp, mmvnme);
+    clear_counts(indkpcomp, mmvnme);
+    clear_counts(cndkpcomp, mmvnme);
+    tiexke = tindke = tcndke = 0;
+    tiexkplist = tindkplist = tcndkplist = 0;
+
+    if (!(is(itbcho, "it") || is(itbcho, "b") || is(itbcho, "its") || is(itbcho, "i") || is(itbcho, "t"))) {
+        stop(errmes, "E--UNEXPECTED ITBCHOICE");
+        return;
+    }
+    // A letter other than "y" reads as "n", as the availability reader takes it.
+    const bool individual = is(indivc, "y");
+    const bool cumulative = !is(cumans, "n");
+    if (report)
+        report_contents(individual, cumulative, itbcho, itbans, errmes);
+    else
+        choose_kind(individual, cumulative, itbcho, itbans, indsbt, errmes);
+
+    // One choice of a kept list from a retained list of the file.
+    const auto keep = [&](std::string_view olddes, std::string_view newdes, std::string_view globan,
+                          std::span<const std::int32_t> oldcom, std::int32_t totold,
+                          std::span<const std::int32_t> oldlis, std::span<std::int32_t> newcom, std::int32_t& totnew,
+                          std::span<std::int32_t> newlis, std::int32_t& totalc, bool remord) {
+        chss(olddes, newdes, globan, nvar, var, vectle, mmlist, name3, oldcom, totold, oldlis, newcom, totnew, newlis,
+             totalc, llinew, mmtcol, bset, mmtcol, sset, stvaav, mmnst, numst, stnam, dvcnin, vcnind, dvcstn, vcstn,
+             remord, drordv, rordv, nvchr, ssinav, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss, ssltsn, ssbgsn,
+             ssios, ssmpst, dssmp, nssmp, ssmp, errmes);
+    };
+    const auto all_kept = [&](std::string_view choice, std::string_view line) {
+        if (!report && is(choice, "a")) write_t(line);
+    };
+
+    if (is(itbans, "i") || is(itbans, "b")) {
+        settle_subtotals(report, mode, indsbt, errmes);
+        const bool subtotals = is(indsbt, "s");
+        if (is(indsbt, "i") || subtotals) {
+            keep("individually-retained exogenous", subtotals ? "subtotal variables" : iexkpd,
+                 subtotals ? "a" : iexcho, iexcomp, tiexlist, iexlist, iexkpcomp, tiexkplist, iexkplist, tiexke,
+                 false);
+            if (!subtotals) all_kept(iexcho, "\\\\n All individually-retained exogenous columns kept.");
+            keep("individually-retained endogenous", subtotals ? "printed in subtotal columns" : indkpd, iendch,
+                 iendcomp, tindlist, iendlist, indkpcomp, tindkplist, indkplist, tindke, chrord);
+            all_kept(iendch, "\\\\n All individually-retained endogenous variables kept.");
+        }
+    }
+    if (is(itbans, "t") || is(itbans, "b")) {
+        keep("cumulatively-retained endogenous", cndkpd, cendch, cendcomp, tcndlist, cendlist, cndkpcomp, tcndkplist,
+             cndkplist, tcndke, chrord);
+        all_kept(cendch, "\\\\n All cumulatively-retained endogenous variables kept.");
+    }
+}

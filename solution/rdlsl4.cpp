@@ -1,0 +1,235 @@
+#include "solution/rdlsl4.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/termination.h"
+#include "core/zq_callinfo.h"
+#include "core/zq_checks.h"
+#include "har/har_classic_get.h"
+#include "har/seq_records.h"
+#include "solution/bounds.h"
+#include "solution/sl4_headers.h"
+#include "solution/sl4_records.h"
+#include "solution/ssltc.h"
+#include "solution/zqpcflv.h"
+
+namespace {
+
+constexpr std::string_view name = "RDLSL4";
+
+using termination::et_internal;
+using termination::et_message;
+
+struct levels_call {
+    std::int32_t unit;
+    std::string form;
+    std::int32_t dim;
+    std::span<float> array;
+    platform::ftext& errmes;
+};
+
+// Refuses a column of n values from 1-based position pos that would not fit.
+void check_room(const levels_call& c, std::int64_t pos, std::int64_t n)
+{
+    bounds::room(pos + n - 1, c.dim, "DIM", c.errmes);
+}
+
+void read_flags(const levels_call& c, std::int32_t numbvc, std::span<char> vclvc1)
+{
+    bounds::le(numbvc, bounds::size_of(vclvc1), "E 1 110", c.errmes);
+    std::vector<platform::ftext> letters = sl4_headers::letters(numbvc);
+    if (c.form == "4b") {
+        posfil(c.unit, "LVOK", zqbas1_variables::tfilpb, c.errmes);
+        if (sl4_headers::peek_4b_count(name, c.unit, "LVOK") != numbvc)
+            sl4_headers::stop(name, "E-NVCLVC problem", et_message);
+        std::int32_t nread = 0;
+        rd1c1b(c.unit, numbvc, letters, 1, nread, sl4_records::blank_prefix, zqbas1_variables::tfilpb, c.errmes);
+    } else if (c.form == "ha") {
+        letters = sl4_records::read_ha_strings(name, c.unit, "LVOK", numbvc, 1);
+    }
+    sl4_headers::copy_letters(letters, numbvc, vclvc1);
+}
+
+// A real array of "4b" header into array from pos; returns the number read.
+std::int32_t read_4b_reals(const levels_call& c, std::string_view header, std::int64_t pos)
+{
+    posfil(c.unit, header, zqbas1_variables::tfilpb, c.errmes);
+    std::int32_t nread = 0;
+    r1r1bd(c.unit, c.dim, "?DIM", c.array, static_cast<std::int32_t>(pos), nread, sl4_records::blank_prefix,
+           zqbas1_variables::tfilpb, c.errmes);
+    return nread;
+}
+
+// The pre- or post-simulation levels into array from pos.
+std::int32_t read_levels(const levels_call& c, std::string_view header, std::int32_t tlval, std::int64_t pos,
+                         std::string_view code)
+{
+    check_room(c, pos, tlval);
+    std::int32_t nread = 0;
+    if (c.form == "4b") {
+        nread = read_4b_reals(c, header, pos);
+    } else if (c.form == "ha") {
+        platform::ftext lname(70);
+        std::int32_t ncread = 0;
+        sl4_headers::expect_column(name, c.unit, header, tlval);
+        getrvn(c.unit, header, c.array, c.dim, static_cast<std::int32_t>(pos), nread, ncread, lname, c.errmes);
+        sl4_headers::stop_on_error(name, c.errmes);
+        if (ncread != 1) sl4_headers::stop(name, "E-NCRead should be 1", et_internal);
+    }
+    tsteqi(nread, tlval, code, c.errmes);
+    return nread;
+}
+
+struct lists {
+    std::span<const std::int32_t> bvcncp;
+    std::int32_t mmlist;
+    std::span<const std::int32_t> shcomp, shlist, endcomp, endlist, cndcomp, cndlist;
+    std::int32_t tshock;
+    std::span<const float> shock;
+    std::int32_t numbvc;
+};
+
+// "ha": the linear column from the lists, the shocks and "CUMS".
+void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+{
+    const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
+    const std::int64_t ncum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
+    std::vector<float> cums(static_cast<std::size_t>(std::max<std::int64_t>(ncum, 1)));
+    platform::ftext lname(70);
+    const auto n = sl4_headers::fit_int32(name, ncum);
+    sl4_headers::expect_column(name, c.unit, "CUMS", n);
+    getrmc(c.unit, "CUMS", cums, std::max(n, 1), 1, n, 1, lname, c.errmes);
+    sl4_headers::stop_on_error(name, c.errmes);
+
+    std::vector<char> types(static_cast<std::size_t>(std::max(tbcol, 1)), 'x');
+    const std::span<char> marks(types.data(), types.size());
+    const auto cap = static_cast<std::int32_t>(types.size());
+    ssltc2(true, 'n', ' ', l.endcomp, l.endlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
+    ssltc2(true, 's', ' ', l.shcomp, l.shlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
+    ssltc2(true, 'N', ' ', l.cndcomp, l.cndlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
+
+    const std::int64_t nshock = std::min<std::int64_t>(l.tshock, bounds::size_of(l.shock));
+    std::int64_t ishock = 0;
+    std::int64_t icum = 0;
+    float* const out = c.array.data() + (pos - 1);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(tbcol); ++k) {
+        switch (types[k]) {
+        case 's':
+            bounds::le(ishock + 1, nshock, "E 1 130", c.errmes);
+            out[k] = l.shock[static_cast<std::size_t>(ishock++)];
+            break;
+        case 'x': out[k] = 0; break;
+        case 'N':
+            bounds::le(icum + 1, ncum, "E 1 140", c.errmes);
+            out[k] = cums[static_cast<std::size_t>(icum++)];
+            break;
+        case 'n': out[k] = sl4_records::undefined; break;
+        default: sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + types[k], et_internal);
+        }
+    }
+}
+
+std::int32_t read_linear(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+{
+    check_room(c, pos, tbcol);
+    std::int32_t nread = 0;
+    if (c.form == "4b") {
+        nread = read_4b_reals(c, "LINS", pos);
+    } else if (c.form == "ha") {
+        linear_from_lists(c, l, tbcol, pos);
+        nread = tbcol;
+    }
+    tsteqi(nread, tbcol, "E 1 110", c.errmes);
+    return nread;
+}
+
+struct change_call {
+    bool chrespcifchvar;
+    std::span<const char> bvctp;
+    std::span<const std::int32_t> bvcncp;
+    std::int32_t numbvc;
+    std::span<const char> vclvc1;
+    std::int32_t tlval;
+};
+
+void write_changes(const levels_call& c, const change_call& h, std::int64_t pre, std::int64_t post,
+                   std::int64_t change)
+{
+    check_room(c, change, h.tlval);
+    float* const a = c.array.data() - 1;  // 1-based
+    if (!h.chrespcifchvar) {
+        for (std::int64_t k = 0; k < h.tlval; ++k) a[change + k] = levels_change(a[pre + k], a[post + k]);
+        return;
+    }
+    std::int64_t k = 0;
+    for (std::size_t v = 0; v < static_cast<std::size_t>(h.numbvc); ++v) {
+        if (h.vclvc1[v] != 'y') continue;
+        const std::int32_t n = std::max(h.bvcncp[v], 0);
+        if (k + n > h.tlval) sl4_records::lval_skip(name, k + n, h.tlval);
+        for (std::int64_t j = k; j < k + n; ++j) {
+            if (h.bvctp[v] == 'c')
+                zqpcflv(a[pre + j], a[post + j], a[change + j], c.errmes);
+            else
+                a[change + j] = levels_change(a[pre + j], a[post + j]);
+        }
+        k += n;
+    }
+}
+
+}  // namespace
+
+void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtype, bool chrespcifchvar,
+            std::span<const char> bvctp, std::span<const std::int32_t> bvcncp, std::span<const std::int32_t> shcomp,
+            std::int32_t mmlist, std::int32_t, std::span<const std::int32_t> shlist,
+            std::span<const std::int32_t> endcomp, std::int32_t, std::span<const std::int32_t> endlist,
+            std::span<const std::int32_t> cndcomp, std::int32_t, std::span<const std::int32_t> cndlist,
+            std::int32_t, std::int32_t tshock, std::span<const float> shock, std::int32_t numbvc,
+            std::span<char> vclvc1, std::int32_t tbcol, std::int32_t tlval, std::int32_t dim, std::span<float> array,
+            std::int32_t stpos, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace(name);
+    const levels_call c{slnun, sl4_headers::storage_form(slnun, true, readtype), dim, array, errmes};
+    bounds::le(dim, bounds::size_of(array), "E 1 110", errmes);
+    bounds::le(1, stpos, "E 1 110", errmes);
+    std::string_view letters = platform::ftext::trim_right(which);
+    if (letters == "v") {
+        read_flags(c, numbvc, vclvc1);
+        return;
+    }
+    if (letters.empty()) letters = " ";
+    bounds::le(numbvc, std::min({bounds::size_of(bvctp), bounds::size_of(bvcncp), bounds::size_of(vclvc1),
+                                 bounds::size_of(shcomp), bounds::size_of(endcomp), bounds::size_of(cndcomp)}),
+               "E 1 120", errmes);
+    const lists l{bvcncp, mmlist, shcomp, shlist, endcomp, endlist, cndcomp, cndlist, tshock, shock, numbvc};
+    const change_call h{chrespcifchvar, bvctp, bvcncp, numbvc, vclvc1, tlval};
+    std::int64_t pos = stpos;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        switch (letters[i]) {
+        case 'L':
+            if (i != 0) sl4_headers::stop(name, "E-Unexpected L pos", termination::et_internal);
+            pos += read_linear(c, l, tbcol, pos);
+            break;
+        case 'b': pos += read_levels(c, "LEVB", tlval, pos, "E 1 120"); break;
+        case 'a': pos += read_levels(c, "LEVA", tlval, pos, "E 1 120"); break;
+        case 'c': {
+            std::int64_t pre = stpos;
+            if (letters == "Lbac") {
+                pre = std::int64_t{stpos} + tbcol;
+            } else if (letters == "c") {
+                read_levels(c, "LEVB", tlval, stpos, "E 1 102");
+                read_levels(c, "LEVA", tlval, std::int64_t{stpos} + tlval, "E 1 104");
+            } else if (letters != "bac") {
+                sl4_headers::stop(name, "E-Unexpected WHICH when THIS=c: " + std::string(which),
+                                  termination::et_internal);
+            }
+            const std::int64_t post = pre + tlval;
+            write_changes(c, h, pre, post, letters == "c" ? pre : post + tlval);
+            return;
+        }
+        default: sl4_headers::stop(name, "E-Unexpected ch in WHICH", termination::et_internal);
+        }
+    }
+}

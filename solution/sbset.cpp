@@ -1,0 +1,67 @@
+#include "solution/sbset.h"
+
+#include <algorithm>
+
+#include "core/zq_checks.h"
+#include "solution/bounds.h"
+
+void vlset(std::int32_t ntot, std::int32_t nset, std::int32_t value, std::int32_t, std::int32_t,
+           std::span<const std::int32_t> list, std::int32_t& nlistu, std::span<std::int32_t> setval,
+           platform::ftext& errmes)
+{
+    if (nset > ntot) return;
+    bounds::le(ntot, bounds::size_of(setval), "E 1 110", errmes);
+    if (nset == ntot) {
+        std::fill_n(setval.begin(), std::max(ntot, 0), value);
+        return;
+    }
+    if (nset <= 0) return;
+    bounds::le(std::int64_t{nlistu} + nset, bounds::size_of(list), "E 1 120", errmes);
+    for (std::int32_t k = 1; k <= nset; ++k) {
+        const std::int32_t c = list[static_cast<std::size_t>(nlistu + k - 1)];
+        bounds::le(1, c, "E 1 130", errmes);
+        bounds::le(c, ntot, "E 1 140", errmes);
+        setval[static_cast<std::size_t>(c - 1)] = value;
+    }
+    nlistu += nset;
+}
+
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
+           std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
+           std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,
+           std::int32_t maxfun, std::int32_t dmwork, std::span<std::int32_t> fun, std::int32_t& tbigse,
+           std::int32_t& tsubse, std::span<std::int32_t> workin, platform::ftext& errmes)
+{
+    bounds::le(number, std::min({bounds::size_of(maxnum), bounds::size_of(bignum), bounds::size_of(subnum)}),
+               "E 3 100", errmes);
+    bounds::le(maxfun, bounds::size_of(fun), "E 3 101", errmes);
+    bounds::le(dmwork, bounds::size_of(workin), "E 3 102", errmes);
+    const auto big = biglis.first(static_cast<std::size_t>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(mmlist, tbigli), 0, bounds::size_of(biglis))));
+    const auto sub = sublis.first(static_cast<std::size_t>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(mmlist, tsubli), 0, bounds::size_of(sublis))));
+    tbigse = 0;
+    tsubse = 0;
+    std::int32_t bigpos = 0;
+    std::int32_t subpos = 0;
+    for (std::size_t v = 0; v < static_cast<std::size_t>(std::max(number, 0)); ++v) {
+        const std::int32_t n = maxnum[v];
+        if (bignum[v] == 0) {
+            // No flags for this variable; its sub-list entries are passed
+            // over, so that the next variable's entries are its own.
+            if (subnum[v] > 0 && subnum[v] < n) subpos += subnum[v];
+            continue;
+        }
+        tstlei(n, dmwork, "E 3 110", errmes);
+        std::fill_n(workin.begin(), std::max(n, 0), 0);
+        vlset(n, bignum[v], -1, mmlist, tbigli, big, bigpos, workin, errmes);
+        vlset(n, subnum[v], 1, mmlist, tsubli, sub, subpos, workin, errmes);
+        for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(n, 0)); ++c) {
+            if (workin[c] == 0) continue;
+            ++tbigse;
+            if (tbigse > maxfun) tstlei(tbigse, maxfun, "E 3 120", errmes);
+            fun[static_cast<std::size_t>(tbigse - 1)] = workin[c] == -1 ? 0 : 1;
+            if (workin[c] == 1) ++tsubse;
+        }
+    }
+}

@@ -1,0 +1,18 @@
+// Percentage change and change of a levels result, in 4-byte reals.
+#pragma once
+
+#include "platform/ftext.h"
+
+// The percentage change from presimvalue to postsimvalue:
+//   pre = 0                               0 when post = 0, else 1.0E10
+//   |pre| < 1 and |post| >= |pre|*1.0E30  1.0E10
+//   otherwise (post - pre) / (pre / 100), or ((post - pre) * 100) / pre when
+//   pre / 100 is 0,
+// each step rounded to a 4-byte real; a step whose result would leave the
+// 4-byte range gives 1.0E10 and raises no floating-point flag. errmes is not
+// set. Pushes "ZQPCFLV".
+void zqpcflv(float presimvalue, float postsimvalue, float& percentchangevalue, platform::ftext& errmes);
+
+// post - pre rounded to a 4-byte real, or 1.0E10 when it would leave the
+// 4-byte range (no floating-point flag either way).
+float levels_change(float pre, float post);

@@ -1,0 +1,257 @@
+// RAVLIN converting fixture solution files to header-array results: the .sol
+// read back through the header-array reader and compared header by header
+// with what the model asks for, in both storage forms; the summary rows; the
+// terminal text of whole runs; names past 9999; failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ravlin_e2e.h"
+#include "ravlin_models.h"
+#include "ravlin_sol.h"
+
+namespace {
+
+namespace sf = solution_fixture;
+using ravlin_e2e::has;
+using ravlin_sol::column;
+
+const std::vector<std::string> head_headers = {"XXWT", "XXCR", "XXCD", "XXCP", "XXTD", "XXTT"};
+
+sf::options form(const std::string& storage)
+{
+    sf::options o;
+    o.form = storage;
+    if (storage == "4b") {
+        o.items_per_record = 3;  // arrays spread over several records
+        o.xxwt = false;
+    }
+    return o;
+}
+
+struct conversion_case {
+    const char* name;
+    std::function<sf::model()> model;
+    std::vector<std::string> words;  // after the solution file's name
+    bool alltsbt = false;
+    std::int32_t subt = 0;
+    bool ha_only = false;  // VPQT is written in the "ha" form only
+};
+
+const conversion_case cases[] = {
+    {"tiny", [] { return sf::named_model("tiny"); }, {}},
+    {"sets35", [] { return sf::named_model("sets35"); }, {}},
+    {"sim_cumulative", [] { return sf::named_model("sim"); }, {}},
+    {"sim_alltsbt", [] { return sf::named_model("sim"); }, {"-alltsbt"}, true},
+    {"sim_subtotal_2", [] { return sf::named_model("sim"); }, {"-subt=2"}, false, 2},
+    {"sim_pc", [] { return sf::named_model("sim"); }, {"-pc"}},
+    {"homo", [] {
+         sf::model m = sf::named_model("sim");
+         m.variables[1].vpqt = 'u';
+         return m;
+     }, {"-homo"}, false, 0, true},
+    {"individual", ravlin_models::individual, {}},
+    {"individual_alltsbt", ravlin_models::individual, {"-alltsbt"}, true},
+    {"subtotals_only", ravlin_models::subtotals_only, {"-alltsbt"}, true},
+    {"shapes", ravlin_models::shapes, {}},
+    {"names", ravlin_models::names, {}},
+    {"levels_ignored", [] { return sf::named_model("levels"); }, {}},
+};
+
+struct converted {
+    testsupport::run_result run;
+    std::vector<ravlin_sol::header> headers;
+};
+
+converted convert(const conversion_case& c, const std::string& storage)
+{
+    testsupport::temp_dir dir;
+    sf::write_solution(c.model(), form(storage), dir / "in.sl4");
+    std::vector<std::string> words{"in.sl4"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    converted out;
+    out.run = ravlin_e2e::run(dir.path(), words);
+    out.headers = ravlin_sol::read_headers(dir / "in.sol");
+    return out;
+}
+
+// The size text of the summary: the sizes up to the last one above 1.
+std::string size_text(const std::vector<std::int64_t>& dims)
+{
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < dims.size(); ++k)
+        if (dims[k] != 1) last = k + 1;
+    if (last == 0) return "1";
+    std::string text;
+    for (std::size_t k = 0; k < last; ++k) text += (k ? "x" : "") + std::to_string(dims[k]);
+    return text;
+}
+
+std::string summary_row(const std::string& variable, const ravlin_sol::expected_variable& e)
+{
+    std::string name = variable.substr(0, 15);
+    name.resize(15, ' ');
+    std::string size = size_text(e.h.dims);
+    size.resize(20, ' ');
+    std::string count = std::to_string(e.undefined);
+    count.insert(0, 6 - count.size(), ' ');
+    return "\n   " + name + " ! " + e.h.name + "  ! " + size + " ! " + count + "\n";
+}
+
+TEST(RavlinConversion, ResultsReadBackMatchTheModel)
+{
+    for (const conversion_case& c : cases) {
+        const sf::model m = c.model();
+        const auto has_word = [&](const char* w) { return std::find(c.words.begin(), c.words.end(), w) != c.words.end(); };
+        const auto expected = ravlin_sol::expected_variables(m, ravlin_sol::chosen_columns(m, c.alltsbt, c.subt),
+                                                             has_word("-pc"), has_word("-homo"));
+        std::vector<std::vector<ravlin_sol::header>> by_form;
+        for (const std::string storage : {"ha", "4b"}) {
+            if (c.ha_only && storage == "4b") continue;
+            SCOPED_TRACE(std::string(c.name) + " " + storage);
+            const converted r = convert(c, storage);
+            ASSERT_EQ(r.run.exit_code, 0) << r.run.out;
+            ASSERT_EQ(r.headers.size(), head_headers.size() + expected.size()) << r.run.out;
+            for (std::size_t k = 0; k < head_headers.size(); ++k) EXPECT_EQ(r.headers[k].name, head_headers[k]);
+            EXPECT_EQ(r.headers[0].strings, std::vector<std::string>{"ha"});
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                const auto& got = r.headers[head_headers.size() + k];
+                EXPECT_EQ(got, expected[k].h) << "got      " << ravlin_sol::describe(got) << "\nexpected "
+                                              << ravlin_sol::describe(expected[k].h);
+                const std::string variable =
+                    m.variables[static_cast<std::size_t>(std::stoi(expected[k].h.name) - 1)].name;
+                EXPECT_TRUE(has(r.run.out, summary_row(variable, expected[k]))) << summary_row(variable, expected[k]);
+            }
+            by_form.emplace_back(r.headers.begin() + static_cast<long>(head_headers.size()), r.headers.end());
+        }
+        if (by_form.size() == 2) {
+            EXPECT_EQ(by_form[0], by_form[1]) << c.name;
+        }
+    }
+}
+
+// Whole terminal text of runs, in both forms.
+TEST(RavlinConversion, TerminalTextMatchesGoldens)
+{
+    for (const char* name : {"sim_cumulative", "sim_alltsbt", "sim_subtotal_2", "sim_pc", "individual", "names"}) {
+        const auto& c = *std::find_if(std::begin(cases), std::end(cases),
+                                      [&](const conversion_case& k) { return std::string(k.name) == name; });
+        for (const std::string storage : {"ha", "4b"}) {
+            SCOPED_TRACE(std::string(name) + " " + storage);
+            const converted r = convert(c, storage);
+            EXPECT_EQ(r.run.exit_code, 0);
+            testsupport::expect_golden("ravlin/runs/" + std::string(name) + "_" + storage + ".txt", r.run.out);
+        }
+    }
+}
+
+TEST(RavlinConversion, SecondNameIsTheOutputAsTyped)
+{
+    testsupport::temp_dir dir;
+    sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
+    const auto r = ravlin_e2e::run(dir.path(), {"sim", "out.har"});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "From command line, Header Array output file is:   out.har\n")) << r.out;
+    EXPECT_EQ(ravlin_e2e::files_in(dir.path()), (std::vector<std::string>{"out.har", "sim.sl4"}));
+}
+
+TEST(RavlinConversion, TelvornConvertsTheResults)
+{
+    testsupport::temp_dir dir;
+    sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
+    ASSERT_EQ(ravlin_e2e::run(dir.path(), {"sim", "-alltsbt"}).exit_code, 0);
+    const auto t = testsupport::run({TELVORN_BIN, "sim.sol", "sim.csv", "/DH"}, dir.path());
+    EXPECT_EQ(t.exit_code, 0) << t.out << t.err;
+    const std::string csv = testsupport::read_file(dir / "sim.csv");
+    EXPECT_TRUE(has(csv, "0001")) << csv;
+    EXPECT_TRUE(has(csv, "SOLUTIONS") || has(csv, "Cumulative")) << csv;
+}
+
+// Runs that need a routine still to be built stop before any output.
+TEST(RavlinConversion, RoutinesNotBuiltYetStopBeforeOutput)
+{
+    struct pending_case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const pending_case pending[] = {
+        {{"sim", "-map=agg.map"}, "E-readmp is not built yet"},
+        {{"sim", "-ss"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-sse"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-ses"}, "E-rwr7txs is not built yet"},
+        {{"sim", "-map=agg.map", "-sss"}, "E-rvrdmv is not built yet"},
+        {{"sim", "-sss"}, "E - no spreadsheet mapping file"},
+    };
+    for (const pending_case& c : pending) {
+        SCOPED_TRACE(c.message);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
+        testsupport::write_file(dir / "agg.map", "0001 p\n");
+        const auto r = ravlin_e2e::run(dir.path(), c.words);
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_TRUE(has(r.out, c.message)) << r.out;
+        EXPECT_EQ(ravlin_e2e::files_in(dir.path()), (std::vector<std::string>{"agg.map", "sim.sl4"}));
+    }
+}
+
+// Variable 10000 is written as "****"; a second variable past 9999 stops
+// the run, which keeps what was written.
+TEST(RavlinConversion, DefaultNamesPast9999)
+{
+    testsupport::temp_dir dir;
+    sf::write_solution(ravlin_models::many(10001), form("ha"), dir / "many.sl4");
+    const auto r = ravlin_e2e::run(dir.path(), {"many"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(has(r.out, "\n   v9999           ! 9999  ! 1                    !      0\n")) << r.out;
+    EXPECT_TRUE(has(r.out, "\n   v10000          ! ****  ! 1                    !      0\n"));
+    EXPECT_TRUE(has(r.out, " %% Variable v10001 is number 10001: without a header mapping file only one variable "
+                           "past 9999 can be written (as \"****\")."));
+    EXPECT_TRUE(has(r.out, "E-Variables past number 9999 need a header mapping file"));
+    const auto headers = ravlin_sol::read_headers(dir / "many.sol");
+    ASSERT_EQ(headers.size(), head_headers.size() + 10000);
+    EXPECT_EQ(headers.back().name, "****");
+}
+
+// Seven arguments with several columns cannot be written.
+TEST(RavlinConversion, SevenArgumentsWithSeveralColumnsStop)
+{
+    testsupport::temp_dir dir;
+    sf::model m = ravlin_models::shapes();
+    m.cina = "bn";
+    m.subtotals = {{"Sub one", {}, {}}};
+    sf::fill_results(m, 4);
+    sf::write_solution(m, form("ha"), dir / "s.sl4");
+    const auto r = ravlin_e2e::run(dir.path(), {"s", "-alltsbt"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(has(r.out, " %% Sorry. Variable seven has 7 arguments.\n   With the program options you have chosen, "
+                           "this   program can only process variables with up to 6 arguments."))
+        << r.out;
+    EXPECT_TRUE(has(r.out, "E-No more than 6 arguments allowed here"));
+}
+
+// A write failure (the child's file-size limit) deletes the .sol: one
+// found while the headers are written, and one found only when the file's
+// last data are flushed at its close.
+TEST(RavlinConversion, WriteFailureDeletesTheOutput)
+{
+    struct limit_case {
+        const char* name;
+        sf::model model;
+    };
+    for (const limit_case& c : {limit_case{"while_writing", ravlin_models::many(2000)},
+                                limit_case{"at_close", sf::named_model("sim")}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::temp_dir dir;
+        sf::write_solution(c.model, form("ha"), dir / "in.sl4");
+        const std::string command = "ulimit -f 2; exec " + std::string(RAVLIN_BIN) + " in";
+        const auto r = testsupport::run({"/bin/sh", "-c", command}, dir.path(), "", {{"OMP_NUM_THREADS", "3"}});
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_TRUE(has(r.out, "(E-WRITE ERROR)")) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir / "in.sol")) << r.out;
+    }
+}
+
+}  // namespace
