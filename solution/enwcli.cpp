@@ -99,6 +99,13 @@ void check_range(std::int64_t first, std::int64_t count, std::int64_t capacity, 
     check_position(first + count - 1, capacity, table, errmes);
 }
 
+// The entries 1 .. count of every table, each of the capacity.
+template <class... T>
+void check_tables(std::int64_t count, std::int64_t capacity, ftext& errmes, std::span<T>... tables)
+{
+    (check_range(1, count, capacity, tables, errmes), ...);
+}
+
 // ---- records ----
 
 // One record as it stands; a failed write stops the run.
@@ -170,11 +177,8 @@ void write_sets(const writer& w, const sets& s)
 {
     direct(w, "#SETS");
     direct(w, "(I5)", {s.numst});
-    check_range(1, s.numst, s.mmnst, s.stnam, w.errmes);
-    check_range(1, s.numst, s.mmnst, s.ssz, w.errmes);
-    check_range(1, s.numst, s.mmnst, s.stlb, w.errmes);
-    check_range(1, s.numst, s.mmnst, s.stelst, w.errmes);
-    if (w.m == mode::min) check_range(1, s.numst, s.mmnst, s.stszst, w.errmes);
+    check_tables(s.numst, s.mmnst, w.errmes, s.stnam, s.ssz, s.stlb, s.stelst);
+    if (w.m == mode::min) check_tables(s.numst, s.mmnst, w.errmes, s.stszst);
     ftext line(work_length);
     for (std::int32_t i = 1; i <= s.numst; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
@@ -242,11 +246,8 @@ void write_variables(const writer& w, const variables& v)
 {
     direct(w, "#VARIABLES");
     direct(w, "(I10)", {v.numvc});
-    check_range(1, v.numvc, v.mmtvec, v.vcnam, w.errmes);
-    check_range(1, v.numvc, v.mmtvec, v.vcnind, w.errmes);
-    check_range(1, v.numvc, v.mmtvec, v.vclb, w.errmes);
-    check_range(1, v.numvc, v.mmtvec, v.vectle, w.errmes);
-    if (w.m == mode::cli) check_range(1, v.numvc, v.mmtvec, v.orexco, w.errmes);
+    check_tables(v.numvc, v.mmtvec, w.errmes, v.vcnam, v.vcnind, v.vclb, v.vectle);
+    if (w.m == mode::cli) check_tables(v.numvc, v.mmtvec, w.errmes, v.orexco);
     const std::size_t l = v.vcnam.empty() ? default_name_length : v.vcnam[0].len();
     ftext line(work_length);
     std::int64_t at_vcstn = 1;
@@ -284,13 +285,13 @@ void write_status(const writer& w, std::int32_t mmtvec, std::int32_t numvc, std:
 {
     check_position(1, mmtvec, vcstat, w.errmes);
     if (vcstat[0] != '?') {
-        check_range(1, numvc, mmtvec, vcstat, w.errmes);
+        check_tables(numvc, mmtvec, w.errmes, vcstat);
         std::string copy(vcstat.data(), static_cast<std::size_t>(numvc));
         std::replace(copy.begin(), copy.end(), 'B', 's');
         direct(w, "#VCSTAT");
         write_letters(w, copy);
     }
-    check_range(1, numvc, mmtvec, vctp, w.errmes);
+    check_tables(numvc, mmtvec, w.errmes, vctp);
     direct(w, "#VCTP");
     write_letters(w, std::string_view(vctp.data(), static_cast<std::size_t>(numvc)));
 }
@@ -299,8 +300,7 @@ void write_subsets(const writer& w, const subsets& s)
 {
     direct(w, "#SUBSETS");
     direct(w, "(I6)", {s.numss});
-    check_range(1, s.numss, s.mmnss, s.ssltsn, w.errmes);
-    check_range(1, s.numss, s.mmnss, s.ssbgsn, w.errmes);
+    check_tables(s.numss, s.mmnss, w.errmes, s.ssltsn, s.ssbgsn);
     static const fmt::format three("(3I6)");
     std::string text;
     for (std::int32_t i = 1; i <= s.numss; ++i) {

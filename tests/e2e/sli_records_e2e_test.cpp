@@ -220,14 +220,19 @@ TEST(enwcli, a_nul_byte_is_announced_on_the_terminal_not_in_the_file)
     EXPECT_TRUE(has(records, std::string("\nn\0l         \n", 14))) << records;
 }
 
+// "min" with the element names of the direct-access file (records by
+// element position: TWO's elements are the first two).
+run_result run_min(const temp_dir& dir, const std::string& elements)
+{
+    sf::write_solution(set_kinds(), {}, dir / "model.sl4");
+    write_file(dir / "elements.dat", elements);
+    return harness(dir, {"enwcli", "model.sl4", "records.txt", "action=min", "eltun=elements.dat", "wrss=n"});
+}
+
 TEST(enwcli, min_reads_the_element_names_from_the_direct_access_file)
 {
     temp_dir dir;
-    sf::write_solution(set_kinds(), {}, dir / "model.sl4");
-    // Records by element position: TWO's elements are the first two names.
-    write_file(dir / "elements.dat", "FIRST       SECOND      ");
-    const run_result r =
-        harness(dir, {"enwcli", "model.sl4", "records.txt", "action=min", "eltun=elements.dat", "wrss=n"});
+    const run_result r = run_min(dir, "FIRST       SECOND      ");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     testsupport::expect_golden("sli_records/enwcli_min.txt", read_file(dir / "records.txt"));
 }
@@ -235,14 +240,10 @@ TEST(enwcli, min_reads_the_element_names_from_the_direct_access_file)
 TEST(enwcli, min_stops_on_an_element_record_past_the_end_of_its_file)
 {
     temp_dir dir;
-    sf::write_solution(set_kinds(), {}, dir / "model.sl4");
-    write_file(dir / "elements.dat", "FIRST       ");
-    const run_result r =
-        harness(dir, {"enwcli", "model.sl4", "records.txt", "action=min", "eltun=elements.dat", "wrss=n"});
+    const run_result r = run_min(dir, "FIRST       ");
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-    EXPECT_TRUE(has(r.out, "a read statement from unit number") || has(r.out, "error during read from unit number"))
-        << r.out;
-    EXPECT_TRUE(has(r.out, "(ERROR RETURN FROM ROUTINE:KRGTRC)")) << r.out;
+    EXPECT_TRUE(has(r.out, "**STOP since error during read from unit number")) << r.out;
+    EXPECT_TRUE(has(r.out, "(ERROR RETURN FROM ROUTINE:KRGTRC)\n (E-Read error)")) << r.out;
 }
 
 struct bad_call {
@@ -354,34 +355,28 @@ TEST(zqdt4b, a_text_file_is_stored_in_the_4b_layout_and_written_back)
 }
 
 // What the Solution Information file's writer does: the stored text NCVR of
-// a solution file appended to its file, with the action of the file's form.
+// a solution file appended to its file, with the action of the file's form;
+// nothing at all when the file has no NCVR.
 TEST(zqdt4b, ncvr_of_a_solution_file_is_appended_in_both_forms)
 {
-    for (const auto& [form, action] : {std::pair{"4b", "4btot"}, std::pair{"ha", "hatot"}}) {
-        SCOPED_TRACE(form);
-        temp_dir dir;
-        write_subsets(dir, form);
-        write_file(dir / "sif.txt", "#NCVARIABLES\n");
-        const run_result r = harness(dir, {"zqdt4b", action, "sif.txt", "model.sl4", "headfd=F"});
-        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-        EXPECT_TRUE(has(r.out, "=> headfd=T totlin=3 errmes=[]")) << r.out;
-        EXPECT_EQ(read_file(dir / "sif.txt"), "#NCVARIABLES\n" + written_back);
-    }
-}
-
-TEST(zqdt4b, a_file_without_the_header_gets_nothing_in_both_forms)
-{
-    for (const auto& [form, action] : {std::pair{"4b", "4btot"}, std::pair{"ha", "hatot"}}) {
-        SCOPED_TRACE(form);
-        temp_dir dir;
-        sf::options o;
-        o.form = form;
-        sf::write_solution(example(), o, dir / "model.sl4");
-        write_file(dir / "sif.txt", "#NCVARIABLES\n");
-        const run_result r = harness(dir, {"zqdt4b", action, "sif.txt", "model.sl4"});
-        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-        EXPECT_TRUE(has(r.out, "=> headfd=F totlin=-7 errmes=[]")) << r.out;
-        EXPECT_EQ(read_file(dir / "sif.txt"), "#NCVARIABLES\n");
+    struct source {
+        sf::model model;
+        std::string result, appended;
+    };
+    for (const source& s : {source{sf::named_model("subsets"), "=> headfd=T totlin=3 errmes=[]", written_back},
+                            source{example(), "=> headfd=F totlin=-7 errmes=[]", ""}}) {
+        for (const auto& [form, action] : {std::pair{"4b", "4btot"}, std::pair{"ha", "hatot"}}) {
+            SCOPED_TRACE(std::string(form) + " " + s.result);
+            temp_dir dir;
+            sf::options o;
+            o.form = form;
+            sf::write_solution(s.model, o, dir / "model.sl4");
+            write_file(dir / "sif.txt", "#NCVARIABLES\n");
+            const run_result r = harness(dir, {"zqdt4b", action, "sif.txt", "model.sl4"});
+            ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+            EXPECT_TRUE(has(r.out, s.result)) << r.out;
+            EXPECT_EQ(read_file(dir / "sif.txt"), "#NCVARIABLES\n" + s.appended);
+        }
     }
 }
 
