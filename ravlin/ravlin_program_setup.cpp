@@ -92,15 +92,14 @@ void write_description_file(program& p)
 void header_mapping_file(program& p)
 {
     if (p.cml.alluserinput) {
-        if (p.cml.mapfileset) not_built("readmp");
-        p.ifmap = 'n';
+        if (p.cml.mapfileset) open_existing_mapping_file(p);
         return;
     }
     say("\\\\n Do you want to use an existing HEADER MAPPING file\\\\n for mapping variables to headers ? [Y/n]");
     ftext answer(1);
     ansck(answer, " yn", em);
     stop_on_error();
-    if (answer.first() != 'n') not_built("readmp");
+    if (answer.first() != 'n') return open_existing_mapping_file(p);
     say("\\\\n NEW HEADER MAPPING TO BE CREATED\\\\n--------------------------------");
     ftext mapnam(512);
     bool opened = false;
