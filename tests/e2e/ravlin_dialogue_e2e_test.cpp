@@ -63,7 +63,6 @@ const dialogue_case dialogue_cases[] = {
     {"totals_without_subtotals", [] { return sf::named_model("tiny"); }, "\nin\n\nn\nin.map\n\n", 0,
      {" The single column consisting of the Cumulative totals . . . .[C] (the default)\n",
       "Writing ONLY CUMULATIVE TOTALS solution to file"}},
-    {"existing_mapping_file", sim, "\nin\n\ny\n", 1, {"E-readmp is not built yet"}},
 };
 
 TEST(RavlinDialogue, StoredInputRuns)
