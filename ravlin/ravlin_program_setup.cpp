@@ -145,14 +145,18 @@ void column_range(program& p)
 }
 
 // Under SEP, more than one file needs a suffix that the file numbers replace.
+// In the dialogue the name is known only once the first file is open: the
+// check runs again then, and a refused first file is deleted.
 void check_sep_suffix(program& p)
 {
-    if (p.nseprq <= 1) return;
+    if (p.nseprq <= 1 || p.outnam.is_blank()) return;
     const std::string_view name = p.outnam.trimmed();
     const std::size_t slash = name.find_last_of('/');
     const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3)
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3) {
+        if (p.newope) termination_types::set_file_handle(p.luout, "new Header Array or Text", "delete");
         stop("E-SEP output name needs a suffix of 3 characters, such as .sol", et_message);
+    }
 }
 
 // A header of a "4b" solution file read by the sequential search: its
@@ -331,6 +335,7 @@ void set_up_output(program& p)
     p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
     p.starred = 0;
     open_ha_output(p);
+    if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
     report_writing(p);
     summary_head(p);
     zqseha("off", em);
