@@ -3,6 +3,7 @@
 // and long name, the header written, its summary row and its line of a new
 // header mapping file.
 #include "ravlin/ravlin_program.h"
+#include "ravlin/ravlin_loop.h"
 
 #include <algorithm>
 #include <array>
@@ -33,37 +34,15 @@ std::string right(std::int64_t value, std::size_t width)
     return std::string(width - text.size(), ' ') + text;
 }
 
-// The set the loop appends for the solutions of a variable written with
-// several columns.
-struct solutions_set {
-    bool used = false;
-    std::int32_t number = 0;  // its position in the set tables
-};
-
-// Running sums over the variables before the current one.
-struct running {
-    std::int64_t nrskip = 0;   // components
-    std::int64_t levskip = 0;  // components of the variables with levels values
-    std::int64_t orend = 0;    // entries of the endogenous list
-    std::int64_t cmnd = 0;     // entries of the cumulatively retained list
-    std::int64_t nargs = 0;    // arguments
-};
-
-// Per variable.
-struct item {
-    std::int32_t kvar = 0;
-    std::int32_t ncompv = 0;
-    std::array<std::int64_t, 7> dims{1, 1, 1, 1, 1, 1, 1};
-    std::int32_t nodims = 0;
-    std::array<std::int64_t, 7> wdims{1, 1, 1, 1, 1, 1, 1};
-    std::int32_t wrdims = 0;
-    std::int32_t nbigv = 0;
-    ftext header{4};
-};
+}  // namespace
 
 std::int32_t columns(const program& p) { return p.ch.colend - p.ch.colsta + 1; }
 
+namespace {
+
 bool several_columns(const program& p) { return !p.opt.shsep && columns(p) >= 2; }
+
+}  // namespace
 
 void append_solutions_set(program& p, solutions_set& s)
 {
@@ -220,6 +199,8 @@ void advance(program& p, const item& v, running& r)
     r.nargs += t.vcnind[k];
 }
 
+namespace {
+
 bool filtered_out(const program& p, std::int32_t kvar)
 {
     const tables& t = p.t;
@@ -233,7 +214,8 @@ bool filtered_out(const program& p, std::int32_t kvar)
     return false;
 }
 
-// Counts the undefined values; false when the variable is all undefined.
+}  // namespace
+
 bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
@@ -283,6 +265,8 @@ void dimensions(program& p, item& v)
         v.dims[1] = solution_dim;
     }
 }
+
+namespace {
 
 // The header of the mapping file, or default header names: four digits,
 // "****" past 9999 for one variable only. False for a variable the mapping
@@ -363,11 +347,15 @@ std::string long_name(const program& p, std::int32_t kvar)
     return text;
 }
 
+}  // namespace
+
 std::string coefficient_name(const program& p, std::int32_t kvar)
 {
     const std::string name(p.t.var[at(kvar)].trimmed());
     return name.size() <= 12 ? name : name.substr(0, 10) + "..";
 }
+
+namespace {
 
 void write_header(program& p, item& v, const argument_info& a)
 {
@@ -456,6 +444,10 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
 
 void conversion_loop(program& p)
 {
+    if (p.opt.dftopt != "har") {
+        text_conversion_loop(p);
+        return;
+    }
     solutions_set sol;
     append_solutions_set(p, sol);
     running r;

@@ -51,7 +51,7 @@ void read_existing_mapping_file(program& p)
 
 }  // namespace
 
-void open_existing_mapping_file(program& p)
+void open_header_mapping_file(program& p)
 {
     bool opened = false;
     if (p.cml.alluserinput) {

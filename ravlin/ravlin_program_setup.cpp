@@ -92,14 +92,14 @@ void write_description_file(program& p)
 void header_mapping_file(program& p)
 {
     if (p.cml.alluserinput) {
-        if (p.cml.mapfileset) open_existing_mapping_file(p);
+        if (p.cml.mapfileset) open_header_mapping_file(p);
         return;
     }
     say("\\\\n Do you want to use an existing HEADER MAPPING file\\\\n for mapping variables to headers ? [Y/n]");
     ftext answer(1);
     ansck(answer, " yn", em);
     stop_on_error();
-    if (answer.first() != 'n') return open_existing_mapping_file(p);
+    if (answer.first() != 'n') return open_header_mapping_file(p);
     say("\\\\n NEW HEADER MAPPING TO BE CREATED\\\\n--------------------------------");
     ftext mapnam(512);
     bool opened = false;
@@ -293,17 +293,7 @@ void set_up_output(program& p)
     if (p.desope && first_file && p.kpass == 1) write_description_file(p);
     if (first_file) {
         if (is_kind(p, "har")) header_mapping_file(p);
-        else if (is_kind(p, "sso") || is_kind(p, "sse")) {
-            if (p.cml.alluserinput && p.cml.mapfileset) not_built("rvrdmv");
-            if (!p.cml.alluserinput) not_built("rvrdmv");
-            if (p.opt.sss || p.opt.shk) {
-                say(" A spreadsheet mapping file is needed for options SSS and SHK.");
-                stop("E - no spreadsheet mapping file", et_message);
-            }
-            not_built("rwr7txs");
-        } else {
-            not_built("rwr7txs");
-        }
+        else if (is_kind(p, "sso") || is_kind(p, "sse")) spreadsheet_mapping_file(p);
         column_range(p);
         if (p.opt.shsep && p.nsepdn == 0) {
             p.nseprq = p.ch.subtrq + 1;
@@ -334,12 +324,14 @@ void set_up_output(program& p)
     }
     p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
     p.starred = 0;
-    open_ha_output(p);
+    if (is_kind(p, "har")) open_ha_output(p);
+    else open_text_output(p);
     if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
     report_writing(p);
     summary_head(p);
     zqseha("off", em);
     stop_on_error();
+    if (!is_kind(p, "har")) write_text_head(p);
 }
 
 }  // namespace ravlin_program
