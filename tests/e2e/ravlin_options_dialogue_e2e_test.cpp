@@ -36,6 +36,7 @@ struct selection_case {
     std::vector<std::string> expected;      // parts of the terminal text, in order
     std::vector<std::string> absent;        // texts that must not appear
     std::vector<std::string> files;         // the files left, when checked
+    std::vector<std::pair<std::string, std::string>> file_texts{};  // a file and a text it holds
 };
 
 void PrintTo(const selection_case& c, std::ostream* os) { *os << c.name; }
@@ -49,10 +50,10 @@ const std::string non_recovery = "(E-Unexpected input in non-recovery mode)";
 
 const selection_case selection_cases[] = {
     {"empty_first_line", "\n" + har_tail, 0, {"Your selection >\n \n", "(Writing TOTAL and SUB-TOTAL solutions"}, {}, har_files},
-    {"sir_in_capitals", "SIR\n\nsim\n\n", 1, {"\n Your selection >\n SIR\n  (Solutions will be output in rows - text)\n", "E-rwr7txs is not built yet"}, {}, {}},
+    {"sir_in_capitals", "SIR\n\nsim\n\n\n", 0, {"\n Your selection >\n SIR\n  (Solutions will be output in rows - text)\n", "(New Text file is 'sim.sir'.)"}, {}, {"a.sti", "run.log", "sim.sir", "sim.sl4"}},
     {"leading_blanks_invalid", "  sir\n", 1, {"\n Your selection >\n   sir\n" + invalid, non_recovery}, {"(Solutions will"}, {"a.sti", "run.log", "sim.sl4"}},
     {"ssx_invalid", "ssx\n", 1, {invalid, non_recovery}, {"separator"}, {}},
-    {"sssx_chooses_sss", "sssx\n\n\nsim\n\n", 1, {separator_question, " (Data separator is ','.)", "(Solutions will be output in short spreadsheet form)", "E-rvrdmv is not built yet"}, {}, {}},
+    {"sssx_chooses_sss", "sssx\n\n\nsim\n\nn\n", 1, {separator_question, " (Data separator is ','.)", "(Solutions will be output in short spreadsheet form)", " A spreadsheet mapping file is needed for options SSS and SHK.\n E - no spreadsheet mapping file"}, {}, {}},
     {"desxyz_chooses_des", "desxyz\nd.txt\n\n" + har_tail, 0, {"\n  DESCRIPTION FILE\n", "(Writing description file)"}, {}, {"a.sti", "d.txt", "new.map", "run.log", "sim.sl4", "sim.sol"}},
     {"levels_explanation", "?lv\nlv\n\n" + har_tail, 0,
      {" ?lv\n \n  There are several options related to which (if any) of any\n   available levels solutions you wish to see.\n",
@@ -60,12 +61,13 @@ const selection_case selection_cases[] = {
     {"minus_shl_ignores_levels", "-shl\n\n" + har_tail, 0, {" -shl\n  (Ignoring levels results)\n"}, {}, har_files},
     {"minus_lvb_invalid", "-lvb\n", 1, {" -lvb\n" + invalid, non_recovery}, {}, {}},
     {"minus_des_without_file", "-des\n\n" + har_tail, 0, {" -des\n  (Not writing description file)\n"}, {"DESCRIPTION"}, har_files},
-    {"ss_space_separator", "ss\nx\n\nsim\n\n", 1, {separator_question + " x\n  (Data separator is ''.)\n  \n  (Solutions will be output in spreadsheet form - text)\n"}, {}, {}},
-    {"ss_first_character", "ss\n;abc\n\nsim\n\n", 1, {" ;abc\n  (Data separator is ';'.)\n"}, {}, {}},
-    {"ss_default_comma", "ss\n\n\nsim\n\n", 1, {separator_question + " \n  (Data separator is ','.)\n"}, {}, {}},
-    {"shk_after_ss_asks_nothing", "ss\n;\nshk\n\nsim\n\n", 1,
-     {"(Data separator is ';'.)", " shk\n  (Solutions will be output as shock statements for CMF files)\n  \n Your selection >\n \n"}, {}, {}},
-    {"ss_after_shk_asks_again", "shk\nss\n;\n\nsim\n\n", 1, {" shk\n  (Solutions will", " ss\n" + separator_question + " ;\n"}, {}, {}},
+    {"ss_space_separator", "ss\nx\n\nsim\n\nn\n\n", 0, {separator_question + " x\n  (Data separator is ''.)\n  \n  (Solutions will be output in spreadsheet form - text)\n", "(New Text file is 'sim.ss'.)"}, {}, {}, {{"sim.ss", "\n 6 3  real spreadsheet;\n   204.87500       202.62500 "}}},
+    {"ss_first_character", "ss\n;abc\n\nsim\n\nn\n\n", 0, {" ;abc\n  (Data separator is ';'.)\n"}, {}, {}, {{"sim.ss", "\n 6;3; real spreadsheet;\n   204.87500    ;  202.62500    ;"}}},
+    {"ss_default_comma", "ss\n\n\nsim\n\nn\n\n", 0, {separator_question + " \n  (Data separator is ','.)\n", "(New Text file is 'sim.csv'.)"}, {}, {}},
+    {"shk_after_ss_asks_nothing", "ss\n;\nshk\n\nsim\n\nn\n", 1,
+     {"(Data separator is ';'.)", " shk\n  (Solutions will be output as shock statements for CMF files)\n  \n Your selection >\n \n",
+      "E - no spreadsheet mapping file"}, {}, {}},
+    {"ss_after_shk_asks_again", "shk\nss\n;\n\nsim\n\nn\n\n", 0, {" shk\n  (Solutions will", " ss\n" + separator_question + " ;\n", "(New Text file is 'sim.ss'.)"}, {}, {}},
     {"vai_then_sir_refused", "vai\nsir\n\n" + har_tail, 0,
      {" sir\n  (SIR is text option, it cannot be used with VAI which is Header Array option)\n", "(Writing TOTAL"}, {}, har_files},
     {"vai_then_sic_refused", "vai\nsic\nshk\nhss\n\n" + har_tail, 0,
@@ -95,9 +97,10 @@ const selection_case selection_cases[] = {
      {"  (Just getting pre-simulation levels results)\n", "  (Just getting post-simulation levels results)\n",
       "  (Just getting change (levels) results)\n", "  (Showing levels results, if available)\n",
       "  (Ignoring levels results)\n"}, {}, har_files},
-    {"hss_then_vai_accepted", "hss\n\nvai\n\nsim\n\nn\nnew.map\n\n", 1,
+    {"hss_then_vai_accepted", "hss\n\nvai\n\nsim\n\nn\nnew.map\n\nn\n", 1,
      {" hss\n" + separator_question, "  (Will produce both HA and SSS outputs)\n",
-      " vai\n  (Solutions output in Header Array form with variable arguments ignored)\n"}, {}, {}},
+      " vai\n  (Solutions output in Header Array form with variable arguments ignored)\n",
+      "(New Header Array file is 'sim.sol'.)", "[Have written HA output, now doing SSS output.]", "E - no spreadsheet mapping file"}, {}, {}},
     {"des_twice", "des\nfirst.txt\ndes\nsecond.txt\n\n" + har_tail, 0,
      {"(Opened new text file 'first.txt'.)", "(Opened new text file 'second.txt'.)", "(New Description file is 'second.txt'.)"},
      {"New Description file is 'first.txt'"}, {"a.sti", "new.map", "run.log", "second.txt", "sim.sl4", "sim.sol"}},
@@ -125,6 +128,7 @@ TEST_P(OptionSelections, RunDoesWhatWasChosen)
     if (!c.files.empty()) {
         EXPECT_EQ(ravlin_e2e::files_in(dir.path()), c.files) << r.out;
     }
+    for (const auto& [file, text] : c.file_texts) EXPECT_TRUE(has(testsupport::read_file(dir / file), text)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, OptionSelections, ::testing::ValuesIn(selection_cases),
