@@ -16,6 +16,7 @@
 #include "har/marker_headers.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
+#include "ravlin/sl4_stamp.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
@@ -159,27 +160,9 @@ void check_sep_suffix(program& p)
     }
 }
 
-// A header of a "4b" solution file read by the sequential search: its
-// first string, or found false.
-void read_4b_stamp(program& p, std::string_view header, bool& found, ftext& stamp, ftext& lname)
-{
-    stamp = "??";
-    lname = "?";
-    psfils(p.slnuni, header, zqbas1_variables::tfilpb, found, em);
-    stop_on_error();
-    if (!found) return;
-    std::vector<ftext> value(1, ftext(stamp.len()));
-    std::int32_t total = 0;
-    r1c1bd(p.slnuni, 1, "TMDATE", value, 1, total, "    ", zqbas1_variables::tfilpb, em);
-    stop_on_error();
-    stamp = value[0].full();
-}
-
 void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
 {
-    bool found = false;
-    if (p.t.slfilereadtype == "4b") read_4b_stamp(p, header, found, stamp, lname);
-    else rdtmdt(p.slnuni, "unformatted", header, found, stamp, lname, em);
+    read_sl4_stamp(p.slnuni, p.t.slfilereadtype.trimmed(), header, stamp, lname, em);
     stop_on_error();
 }
 
