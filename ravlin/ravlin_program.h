@@ -218,6 +218,15 @@ void choose_solutions(program& p);
 void read_chosen_columns(program& p);
 void prepare_pass_columns(program& p);
 void set_up_output(program& p);
+// An existing header mapping file: opened (from -map= or by the dialogue),
+// registered, counted and checked.
+void open_header_mapping_file(program& p);
+// The header and dimensions the header mapping file gives variable kvar;
+// false when the file does not list it. With set information the file's
+// dimensions must agree with wrdims/wdims; without, they replace nodims and
+// dims.
+bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
+                     std::int32_t wrdims, std::span<const std::int64_t> wdims);
 void close_solution_before_loop(program& p);
 void conversion_loop(program& p);
 // Text and spreadsheet outputs: the spreadsheet mapping file, the output

@@ -268,13 +268,16 @@ void dimensions(program& p, item& v)
 
 namespace {
 
-// Default header names: four digits, "****" past 9999 for one variable only.
-void header_name(program& p, item& v)
+// The header of the mapping file, or default header names: four digits,
+// "****" past 9999 for one variable only. False for a variable the mapping
+// file does not list.
+bool header_name(program& p, item& v)
 {
+    if (p.ifmap == 'y') return mapped_variable(p, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
         const std::string digits = std::to_string(v.kvar);
         v.header = std::string(4 - digits.size(), '0') + digits;
-        return;
+        return true;
     }
     if (p.starred >= 1) {
         say("\\\\n %% Variable " + std::string(p.t.var[at(v.kvar)].trimmed()) + " is number " +
@@ -284,6 +287,7 @@ void header_name(program& p, item& v)
     }
     ++p.starred;
     v.header = "****";
+    return true;
 }
 
 struct argument_info {
@@ -428,7 +432,7 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
     if (filtered_out(p, kvar)) return;
     if (!count_undefined(p, v)) return;
     dimensions(p, v);
-    header_name(p, v);
+    if (!header_name(p, v)) return;
     argument_info a;
     arguments(p, v, sol, a);
     write_header(p, v, a);

@@ -16,6 +16,7 @@
 #include "har/marker_headers.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
+#include "ravlin/sl4_stamp.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
@@ -92,15 +93,14 @@ void write_description_file(program& p)
 void header_mapping_file(program& p)
 {
     if (p.cml.alluserinput) {
-        if (p.cml.mapfileset) not_built("readmp");
-        p.ifmap = 'n';
+        if (p.cml.mapfileset) open_header_mapping_file(p);
         return;
     }
     say("\\\\n Do you want to use an existing HEADER MAPPING file\\\\n for mapping variables to headers ? [Y/n]");
     ftext answer(1);
     ansck(answer, " yn", em);
     stop_on_error();
-    if (answer.first() != 'n') not_built("readmp");
+    if (answer.first() != 'n') return open_header_mapping_file(p);
     say("\\\\n NEW HEADER MAPPING TO BE CREATED\\\\n--------------------------------");
     ftext mapnam(512);
     bool opened = false;
@@ -146,37 +146,23 @@ void column_range(program& p)
 }
 
 // Under SEP, more than one file needs a suffix that the file numbers replace.
+// In the dialogue the name is known only once the first file is open: the
+// check runs again then, and a refused first file is deleted.
 void check_sep_suffix(program& p)
 {
-    if (p.nseprq <= 1) return;
+    if (p.nseprq <= 1 || p.outnam.is_blank()) return;
     const std::string_view name = p.outnam.trimmed();
     const std::size_t slash = name.find_last_of('/');
     const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3)
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3) {
+        if (p.newope) termination_types::set_file_handle(p.luout, "new Header Array or Text", "delete");
         stop("E-SEP output name needs a suffix of 3 characters, such as .sol", et_message);
-}
-
-// A header of a "4b" solution file read by the sequential search: its
-// first string, or found false.
-void read_4b_stamp(program& p, std::string_view header, bool& found, ftext& stamp, ftext& lname)
-{
-    stamp = "??";
-    lname = "?";
-    psfils(p.slnuni, header, zqbas1_variables::tfilpb, found, em);
-    stop_on_error();
-    if (!found) return;
-    std::vector<ftext> value(1, ftext(stamp.len()));
-    std::int32_t total = 0;
-    r1c1bd(p.slnuni, 1, "TMDATE", value, 1, total, "    ", zqbas1_variables::tfilpb, em);
-    stop_on_error();
-    stamp = value[0].full();
+    }
 }
 
 void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
 {
-    bool found = false;
-    if (p.t.slfilereadtype == "4b") read_4b_stamp(p, header, found, stamp, lname);
-    else rdtmdt(p.slnuni, "unformatted", header, found, stamp, lname, em);
+    read_sl4_stamp(p.slnuni, p.t.slfilereadtype.trimmed(), header, stamp, lname, em);
     stop_on_error();
 }
 
@@ -323,6 +309,7 @@ void set_up_output(program& p)
     p.starred = 0;
     if (is_kind(p, "har")) open_ha_output(p);
     else open_text_output(p);
+    if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
     report_writing(p);
     summary_head(p);
     zqseha("off", em);
