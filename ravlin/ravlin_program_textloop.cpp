@@ -36,8 +36,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
-
 bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
 
 void to_output(program& p, const std::string& text)
@@ -446,15 +444,9 @@ void write_array(program& p, const block& b, item& v, const solutions_set& sol)
 void summary_row(program& p, const block& b, const item& v)
 {
     if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
-    std::int32_t acdim = -1;
-    ftext szch(20);
-    std::int32_t len = 0;
-    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
-    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
-    stop_on_error();
     std::string count = std::to_string(b.nbigv);
     if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
-    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(szch.full()) + "! " + count;
+    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
     say(ftext::trim_right(row));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ravlin_e2e.h"
+#include "ravlin_models.h"
 #include "ravlin_sol.h"
 
 namespace {
@@ -20,16 +21,7 @@ namespace {
 namespace sf = solution_fixture;
 using ravlin_e2e::has;
 
-sf::options form(const std::string& storage)
-{
-    sf::options o;
-    o.form = storage;
-    if (storage == "4b") {
-        o.items_per_record = 3;
-        o.xxwt = false;
-    }
-    return o;
-}
+sf::options form(const std::string& storage) { return ravlin_models::storage_form(storage); }
 
 // The creation time that the output's creation information carries.
 std::string without_time(const std::string& text)
