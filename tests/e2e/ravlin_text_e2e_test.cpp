@@ -73,6 +73,7 @@ const text_case text_cases[] = {
     {"ses", {"-ses"}, nullptr, "sim.csv"},
     {"ses_map", {"-ses", "-map=sets.map"}, sets_map, "sim-sets.csv"},
     {"ss_all_columns", {"-ss", "-alltsbt"}, nullptr, "sim.csv"},
+    {"sse_all_columns", {"-sse", "-alltsbt"}, nullptr, "sim.csv"},
 };
 
 struct text_run {
