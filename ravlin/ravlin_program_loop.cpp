@@ -401,7 +401,10 @@ void summary_row(program& p, const item& v)
 
 void mapping_line(program& p, const item& v)
 {
-    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && !p.cml.alluserinput)) return;
+    // Only the first file of SEP writes the lines: the file lists each
+    // variable once, so that its own check pass accepts it.
+    const bool first_sep_file = !p.opt.shsep || p.nsepdn == 0;
+    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && first_sep_file && !p.cml.alluserinput)) return;
     std::string line = std::string(v.header.full()) + " " + std::string(p.t.var[at(v.kvar)].full());
     if (p.t.stav) {
         line += " " + right(v.wrdims, 6);
