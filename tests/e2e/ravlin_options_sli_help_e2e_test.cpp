@@ -66,9 +66,7 @@ TEST_P(SolutionInformation, GoldenFileInBothForms)
     for (const std::string storage : {"ha", "4b"}) {
         SCOPED_TRACE(storage);
         testsupport::temp_dir dir;
-        sf::options o;
-        o.form = storage;
-        sf::write_solution(c.model(), o, dir / "in.sl4");
+        sf::write_solution(c.model(), ravlin_models::in_form(storage), dir / "in.sl4");
         const auto r = run_sti(dir.path(), c.answers);
         ASSERT_EQ(r.exit_code, 0) << r.out;
         EXPECT_TRUE(has(r.out, "\n  SOLUTION INFORMATION FILE\n  -------------------------\n \n"
