@@ -1,11 +1,12 @@
 // Joining a directory and a relative name, and the suite directory.
+#include "files/zq_file_names.h"
+
 #include <algorithm>
 #include <string>
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_constants.h"
-#include "files/zq_file_names.h"
 #include "files/zq_files_common.h"
 #include "runctl/zq_system.h"
 

@@ -1,6 +1,8 @@
 // The opener that the system uses: type words, conversion hooks, header-array
 // recognition and index, echo lines, creation information and the failure
 // explanation.
+#include "files/zq_open.h"
+
 #include <cctype>
 #include <string>
 #include <utility>
@@ -14,7 +16,6 @@
 #include "files/zq_creation.h"
 #include "files/zq_file_names.h"
 #include "files/zq_files_common.h"
-#include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"

@@ -1,56 +1,12 @@
-// A small writer of header-array files for telvorn's tests, in both record
-// flavours, written from the file format: records framed by length words
-// (New Fujitsu) or by the variable-length fields of the Old Lahey flavour,
-// version-1 headers of every type and headers in the earlier "03" form.
-#pragma once
+#include "telvorn_csv_fixture.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace harfix {
 
-// The payload of one record, built field by field (little-endian).
-class rec {
-public:
-    rec& i32(int32_t v) { return raw(&v, 4); }
-    rec& i64(int64_t v) { return raw(&v, 8); }
-    rec& f32(float v) { return raw(&v, 4); }
-    rec& f64(double v) { return raw(&v, 8); }
-    rec& byte(uint8_t v) { return raw(&v, 1); }
-    rec& blank4() { return text("", 4); }
-    // A text in a field of the given width, blank padded (cut when longer).
-    rec& text(const std::string& s, std::size_t width)
-    {
-        std::string f = s.substr(0, width);
-        f.resize(width, ' ');
-        bytes += f;
-        return *this;
-    }
-    rec& str(const std::string& s)
-    {
-        bytes += s;
-        return *this;
-    }
-    std::string bytes;
-
-private:
-    rec& raw(const void* p, std::size_t n)
-    {
-        // Values are stored least significant byte first.
-        uint8_t b[8];
-        std::memcpy(b, p, n);
-        for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>(b[i]);
-        return *this;
-    }
-};
-
-// Old Lahey length field of V: byte 0 holds the further-byte count in bits
-// 0-1 and bits 0-5 of V; further byte k holds the next 8 bits.
-inline std::string lahey_field(uint32_t v, bool reversed)
+std::string lahey_field(uint32_t v, bool reversed)
 {
     int n = v < 64 ? 0 : v < 16384 ? 1 : v < 4194304 ? 2 : 3;
     std::string f(1, static_cast<char>(((v & 63u) << 2) | static_cast<uint32_t>(n)));
@@ -59,52 +15,20 @@ inline std::string lahey_field(uint32_t v, bool reversed)
     return f;
 }
 
-class file_writer {
-public:
-    explicit file_writer(bool lahey) : lahey_(lahey)
-    {
-        if (lahey_) out.push_back(static_cast<char>(0xFD));
+void file_writer::record(const std::string& payload)
+{
+    const auto len = static_cast<uint32_t>(payload.size());
+    if (lahey_) {
+        const std::string prefix = lahey_field(len, false);
+        out += prefix + payload + lahey_field(len + static_cast<uint32_t>(prefix.size()), true);
+    } else {
+        const std::string word = rec().i32(static_cast<int32_t>(len)).bytes;
+        out += word + payload + word;
     }
-    void record(const std::string& payload)
-    {
-        const auto len = static_cast<uint32_t>(payload.size());
-        if (lahey_) {
-            const std::string prefix = lahey_field(len, false);
-            out += prefix + payload + lahey_field(len + static_cast<uint32_t>(prefix.size()), true);
-        } else {
-            const std::string word = rec().i32(static_cast<int32_t>(len)).bytes;
-            out += word + payload + word;
-        }
-    }
-    void record(const rec& r) { record(r.bytes); }
-    std::string out;
+}
 
-private:
-    bool lahey_;
-};
-
-// One dimension of a labelled header.
-struct dim {
-    int32_t size = 1;
-    std::string set = {};  // set name (empty: unknown set)
-    std::vector<std::string> elements = {};  // empty: no element names
-    char status = 'k';  // k, u or e
-};
-
-// A real header of up to 7 dimensions; values in file order (first
-// dimension fastest).
-struct real_header {
-    std::string name;
-    std::string long_name;
-    std::string code = "RE";  // RE, RL, DE or DL
-    std::string coeff;
-    std::vector<dim> dims;
-    std::vector<double> values;
-    bool sparse = false;
-};
-
-inline rec desc_record(const std::string& code, const std::string& storage, const std::string& long_name,
-                       const std::vector<int32_t>& ints)
+rec desc_record(const std::string& code, const std::string& storage, const std::string& long_name,
+                const std::vector<int32_t>& ints)
 {
     rec r;
     r.blank4().text(code, 2).text(storage, 4).text(long_name, 70);
@@ -112,9 +36,8 @@ inline rec desc_record(const std::string& code, const std::string& storage, cons
     return r;
 }
 
-// A block of strings in version-1 data records of at most per_record strings.
-inline void write_strings(file_writer& w, const std::vector<std::string>& strings, int32_t len,
-                          std::size_t per_record = 100)
+void write_strings(file_writer& w, const std::vector<std::string>& strings, int32_t len,
+                   std::size_t per_record)
 {
     const std::size_t n = strings.size();
     const std::size_t records = n == 0 ? 1 : (n + per_record - 1) / per_record;
@@ -128,7 +51,7 @@ inline void write_strings(file_writer& w, const std::vector<std::string>& string
     }
 }
 
-inline void write_set_record(file_writer& w, const real_header& h)
+void write_set_record(file_writer& w, const real_header& h)
 {
     std::vector<std::string> blocks;
     std::set<std::string> seen;
@@ -152,19 +75,18 @@ inline void write_set_record(file_writer& w, const real_header& h)
         if (d.status == 'k' && seen.insert(d.set).second) write_strings(w, d.elements, 12);
 }
 
-inline int32_t value_width(const real_header& h)
+int32_t value_width(const real_header& h)
 {
     return (h.code == "DE" || h.code == "DL") ? 8 : 4;
 }
 
-inline void put_value(rec& r, const real_header& h, double v)
+void put_value(rec& r, const real_header& h, double v)
 {
     if (value_width(h) == 8) r.f64(v);
     else r.f32(static_cast<float>(v));
 }
 
-// Full storage: the dimension record, then one slice of the whole array.
-inline void write_full_data(file_writer& w, const real_header& h, const std::vector<int32_t>& sizes)
+void write_full_data(file_writer& w, const real_header& h, const std::vector<int32_t>& sizes)
 {
     rec d;
     d.blank4().i32(3).i32(7);
@@ -180,8 +102,7 @@ inline void write_full_data(file_writer& w, const real_header& h, const std::vec
     w.record(v);
 }
 
-// Sparse storage: the non-zero values with their 1-based positions.
-inline void write_sparse_data(file_writer& w, const real_header& h)
+void write_sparse_data(file_writer& w, const real_header& h)
 {
     std::vector<int32_t> pos;
     for (std::size_t i = 0; i < h.values.size(); ++i)
@@ -197,7 +118,7 @@ inline void write_sparse_data(file_writer& w, const real_header& h)
     w.record(e);
 }
 
-inline void write_real(file_writer& w, const real_header& h)
+void write_real(file_writer& w, const real_header& h)
 {
     w.record(rec().text(h.name, 4));
     std::vector<int32_t> sizes(7, 1);
@@ -210,17 +131,16 @@ inline void write_real(file_writer& w, const real_header& h)
     else write_full_data(w, h, sizes);
 }
 
-inline void write_strings_header(file_writer& w, const std::string& name, const std::string& long_name,
-                                 const std::vector<std::string>& strings, int32_t len)
+void write_strings_header(file_writer& w, const std::string& name, const std::string& long_name,
+                          const std::vector<std::string>& strings, int32_t len)
 {
     w.record(rec().text(name, 4));
     w.record(desc_record("1C", "FULL", long_name, {2, static_cast<int32_t>(strings.size()), len}));
     write_strings(w, strings, len);
 }
 
-// A 2I or 2R matrix in one slice; values column-major.
-inline void write_matrix(file_writer& w, const std::string& name, const std::string& code, int32_t rows,
-                         int32_t cols, const std::vector<double>& values)
+void write_matrix(file_writer& w, const std::string& name, const std::string& code, int32_t rows,
+                  int32_t cols, const std::vector<double>& values)
 {
     w.record(rec().text(name, 4));
     w.record(desc_record(code, "FULL", name + " matrix", {2, rows, cols}));
@@ -233,16 +153,7 @@ inline void write_matrix(file_writer& w, const std::string& name, const std::str
     w.record(r);
 }
 
-// A header in the earlier "03" form: a real array of type rl, dl, re or de.
-struct v3_header {
-    std::string name;
-    std::string dtype;  // rl, dl, re, de
-    std::vector<dim> dims;
-    std::vector<double> values;
-    std::string coeff;
-};
-
-inline void write_v3(file_writer& w, const v3_header& h)
+void write_v3(file_writer& w, const v3_header& h)
 {
     w.record(rec().text(h.name, 4));
     w.record(desc_record("03", "FULL", h.name + " in the 03 form", {}));
@@ -296,12 +207,7 @@ inline void write_v3(file_writer& w, const v3_header& h)
     w.record(v);
 }
 
-}  // namespace harfix
-
-namespace harfix {
-
-// The example header: COM (c1, c2) by REG (r1, r2, r3), long name "Sales".
-inline real_header abcd_header()
+real_header abcd_header()
 {
     real_header h;
     h.name = "ABCD";
@@ -312,11 +218,7 @@ inline real_header abcd_header()
     return h;
 }
 
-// Headers of the common kinds: labelled with zeros, not-a-number and
-// negative zero; a scalar; one without labels; strings and integers that
-// are not written; a 2R matrix; an XX header that moves to the front and a
-// creation header that is kept aside.
-inline std::string features_file(bool lahey)
+std::string features_file(bool lahey)
 {
     file_writer w(lahey);
     real_header zeros = abcd_header();
@@ -352,8 +254,7 @@ inline std::string features_file(bool lahey)
     return w.out;
 }
 
-// 8-byte reals in full and sparse storage, and headers in the "03" form.
-inline std::string de_v3_file(bool lahey)
+std::string de_v3_file(bool lahey)
 {
     file_writer w(lahey);
     real_header de = abcd_header();

@@ -2,12 +2,12 @@
 // list-directed real field. Digits come from the exact binary value, rounded
 // to nearest with ties to even (std::to_chars with a precision does exactly
 // that); the layout around them is built here.
+#include "platform/fmt_engine.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-
-#include "platform/fmt_engine.h"
 
 namespace platform::fmt {
 namespace {

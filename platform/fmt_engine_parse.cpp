@@ -1,7 +1,8 @@
 // Parsing format texts and walking them.
+#include "platform/fmt_engine.h"
+
 #include <cctype>
 
-#include "platform/fmt_engine.h"
 #include "platform/units.h"
 
 namespace platform::fmt {

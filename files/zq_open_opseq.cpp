@@ -1,5 +1,7 @@
 // The open itself: status word, form and record length; new files proven
 // writable, old files confirmed, four tries with waits between them.
+#include "files/zq_open.h"
+
 #include <cctype>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "files/zq_close.h"
 #include "files/zq_constants.h"
 #include "files/zq_files_common.h"
-#include "files/zq_open.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "runctl/zqjobs.h"

@@ -1,12 +1,12 @@
 // The compiled-in table of manual references: topic id, section number and
 // section title of each entry, in entry order. Entries whose section is not
 // known hold blanks; a reference to them prints the caller's own text.
+#include "manref/zqmanref.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "manref/zqmanref.h"
 
 namespace {
 

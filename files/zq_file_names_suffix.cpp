@@ -1,9 +1,10 @@
 // The codeword-to-suffix table.
+#include "files/zq_file_names.h"
+
 #include <array>
 #include <string>
 
 #include "core/termination.h"
-#include "files/zq_file_names.h"
 
 namespace {
 

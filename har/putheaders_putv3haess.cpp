@@ -1,3 +1,5 @@
+#include "har/putheaders.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -6,7 +8,6 @@
 
 #include "core/zq_callinfo.h"
 #include "har/indexing_types.h"
-#include "har/putheaders.h"
 #include "hardata/har_data_copy.h"
 #include "hardata/read_write_error_handler.h"
 #include "hartext/rprwhsv3.h"

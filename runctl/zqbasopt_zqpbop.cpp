@@ -1,5 +1,7 @@
 // Selecting and deselecting one basic option, with the files, run-control
 // flags and library settings that each entails.
+#include "runctl/zqbasopt.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -11,7 +13,6 @@
 #include "files/zq_close.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
-#include "runctl/zqbasopt.h"
 #include "runctl/zqcmdline.h"
 #include "runctl/zqlogfile.h"
 #include "runctl/zqprompt.h"

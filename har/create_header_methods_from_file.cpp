@@ -1,10 +1,11 @@
 // The builder's parse-time half: a version-3 sub-header made from its meta
 // and friends records, and the immediate reading of a small sub-header.
+#include "har/create_header_methods.h"
+
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "har/create_header_methods.h"
 #include "har/har_records.h"
 #include "hardata/har_data_read.h"
 #include "hardata/read_write_error_handler.h"

@@ -1,3 +1,5 @@
+#include "hardata/har_data_write_methods.h"
+
 #include <cstddef>
 
 #include "hardata/har_data_copy.h"
@@ -7,21 +9,24 @@ namespace har_data_write_methods {
 
 namespace {
 
+using counts = std::span<const std::int64_t>;
+using codes = std::span<const std::int32_t>;
+
 // Every check names the first member, whichever member called.
 constexpr std::string_view check_caller = "copy_Header_r_r";
 
 [[noreturn]] void refuse(std::string_view message) { read_write_error_handler::internal_stop(check_caller, message); }
 
 // The product of sizes(0..n-1); 1 for none.
-std::int64_t product(har_data_copy::counts sizes, std::size_t n)
+std::int64_t product(counts sizes, std::size_t n)
 {
     std::int64_t p = 1;
     for (std::size_t i = 0; i < n; ++i) p *= sizes[i];
     return p;
 }
 
-void test_mapping_and_range(std::size_t n, har_data_copy::codes nssmap, har_data_copy::counts stposarray,
-                            har_data_copy::counts dimarray, har_data_copy::counts numtousearray)
+void test_mapping_and_range(std::size_t n, codes nssmap, counts stposarray,
+                            counts dimarray, counts numtousearray)
 {
     for (std::size_t i = 0; i < n; ++i)
         if (nssmap[i] > 0 && stposarray[i] != 1) refuse("no mapping allowed with CStPos/=1");
@@ -40,9 +45,9 @@ std::size_t dimensions(std::int32_t acdim, std::initializer_list<std::size_t> ta
 
 }  // namespace
 
-void test_copy_input(std::int32_t acdim, bool copywithgaps, har_data_copy::codes nssmap,
-                     har_data_copy::counts stposarray, har_data_copy::counts dimarray,
-                     har_data_copy::counts numtousearray, har_data_copy::counts dimoutarray,
+void test_copy_input(std::int32_t acdim, bool copywithgaps, codes nssmap,
+                     counts stposarray, counts dimarray,
+                     counts numtousearray, counts dimoutarray,
                      std::int64_t stposoutarray, std::int64_t sizeoutarray)
 {
     const std::size_t n = dimensions(acdim, {nssmap.size(), stposarray.size(), dimarray.size(), numtousearray.size(),
@@ -60,16 +65,16 @@ void test_copy_input(std::int32_t acdim, bool copywithgaps, har_data_copy::codes
     if (stposoutarray + size - 1 > sizeoutarray) refuse("OutArray to small for Ccopy");
 }
 
-void test_write_input(har_data_copy::counts stposarray, har_data_copy::counts numtousearray,
-                      har_data_copy::counts dimarray, har_data_copy::codes nssmap, std::int32_t acdim)
+void test_write_input(counts stposarray, counts numtousearray,
+                      counts dimarray, codes nssmap, std::int32_t acdim)
 {
     const std::size_t n = dimensions(acdim, {nssmap.size(), stposarray.size(), dimarray.size(), numtousearray.size()});
     test_mapping_and_range(n, nssmap, stposarray, dimarray, numtousearray);
 }
 
-std::int32_t determine_mem_cont_dim(std::int32_t acdim, har_data_copy::counts numtousearray,
-                                    har_data_copy::counts dimarray, har_data_copy::codes nssmap,
-                                    har_data_copy::counts stposarray)
+std::int32_t determine_mem_cont_dim(std::int32_t acdim, counts numtousearray,
+                                    counts dimarray, codes nssmap,
+                                    counts stposarray)
 {
     std::int32_t m = 0;
     for (std::int32_t i = 0; i < acdim; ++i) {

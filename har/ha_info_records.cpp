@@ -1,4 +1,4 @@
-#include "har/zqbas1_procedures.h"
+#include "har/ha_info_records.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,13 @@
 // The checks that the opener makes on an existing unformatted file: refuse
 // a file in the foreign layout, or convert it into a temporary copy; the
 // temporary names; the report of an I/O status code.
+#include "files/zq_binary.h"
+
 #include <string>
 #include <utility>
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
-#include "files/zq_binary.h"
 #include "files/zq_files_common.h"
 #include "files/zq_unit_table.h"
 #include "platform/units.h"

@@ -1,5 +1,7 @@
 // Default and changed suffixes, last occurrences, temporary names, the file
 // notice and the question whether to try another name.
+#include "files/zq_file_names.h"
+
 #include <algorithm>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "core/zq_conversion.h"
 #include "core/zq_words.h"
 #include "files/zq_binary.h"
-#include "files/zq_file_names.h"
 #include "files/zq_files_common.h"
 #include "platform/units.h"
 #include "runctl/zqprompt.h"
