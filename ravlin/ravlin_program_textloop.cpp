@@ -472,8 +472,9 @@ void check_line(program& p, const block& b)
     const parsed_line& l = b.line;
     const std::string quoted = "\\\\n Line \"" + std::string(ftext::trim_right(b.stored)) + "\"";
     if (l.tabsp && !is_kind(p, "sse")) {
-        say(quoted + " in SS Mapping file.\\\\n ");
-        say("% characters not allowed before set names unless option SSE has been selected.");
+        zq_output::zq_to_out_2("t", 0, m_str::str_from_line_char(quoted + " in SS Mapping file.\\\\n "),
+                               m_str::str_from_line_char(
+                                   "% characters not allowed before set names unless option SSE has been selected."));
         stop("E-%set only allowed with SSE", et_message);
     }
     if (l.tabsp && l.nvcln > 1) {
