@@ -218,6 +218,8 @@ void choose_solutions(program& p);
 void read_chosen_columns(program& p);
 void prepare_pass_columns(program& p);
 void set_up_output(program& p);
+// Option WSI: the Solution Information file, once per conversion.
+void write_solution_information(program& p);
 // An existing header mapping file: opened (from -map= or by the dialogue),
 // registered, counted and checked.
 void open_header_mapping_file(program& p);

@@ -404,11 +404,20 @@ void summary_row(program& p, const item& v)
 
 void mapping_line(program& p, const item& v)
 {
-    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && !p.cml.alluserinput)) return;
+    // Only the first file of SEP writes the lines: the file lists each
+    // variable once, so that its own check pass accepts it.
+    const bool first_sep_file = !p.opt.shsep || p.nsepdn == 0;
+    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && first_sep_file && !p.cml.alluserinput)) return;
     std::string line = std::string(v.header.full()) + " " + std::string(p.t.var[at(v.kvar)].full());
     if (p.t.stav) {
-        line += " " + right(v.wrdims, 6);
-        for (std::int32_t i = 0; i < v.wrdims && i < 9; ++i) line += " " + right(v.wdims[static_cast<std::size_t>(i)], 6);
+        // A size wider than its field is written in full (asterisks would
+        // make a line the mapping file's own check refuses).
+        const auto field = [](std::int64_t value) {
+            const std::string digits = std::to_string(value);
+            return std::string(digits.size() < 6 ? 6 - digits.size() : 0, ' ') + digits;
+        };
+        line += " " + field(v.wrdims);
+        for (std::int32_t i = 0; i < v.wrdims && i < 9; ++i) line += " " + field(v.wdims[static_cast<std::size_t>(i)]);
     } else {
         line += " 1";
     }

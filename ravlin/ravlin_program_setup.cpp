@@ -31,11 +31,6 @@ auto& em = zqmain1::errmes;
 
 bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
 
-[[noreturn]] void not_built(std::string_view routine)
-{
-    stop("E-" + std::string(routine) + " is not built yet", et_message);
-}
-
 // A line of the description file, with its leading blank.
 void des_line(program& p, std::string_view text)
 {
@@ -293,7 +288,7 @@ void set_up_output(program& p)
                 say("\\\\n Cannot write Solution Information file since STAV is false");
                 stop("E-Cannot write SLI file", et_message);
             }
-            not_built("rvlnsi");
+            write_solution_information(p);
         }
     } else {
         column_range(p);

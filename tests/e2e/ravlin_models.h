@@ -120,4 +120,12 @@ inline sf::model many(std::int32_t n)
     return m;
 }
 
+// The writing options of a storage form, "ha" or "4b".
+inline sf::options in_form(const std::string& storage)
+{
+    sf::options o;
+    o.form = storage;
+    return o;
+}
+
 }  // namespace ravlin_models

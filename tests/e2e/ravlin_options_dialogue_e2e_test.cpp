@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ravlin_e2e.h"
+#include "ravlin_models.h"
 #include "tools/solution_fixture/solution_fixture.h"
 
 namespace {
@@ -202,9 +203,7 @@ TEST(OptionMenu, LevelsAskedOfAFileWithout)
     for (const std::string storage : {"ha", "4b"}) {
         SCOPED_TRACE(storage);
         testsupport::temp_dir dir;
-        sf::options o;
-        o.form = storage;
-        sf::write_solution(sf::named_model("sim"), o, dir / "sim.sl4");
+        sf::write_solution(sf::named_model("sim"), ravlin_models::in_form(storage), dir / "sim.sl4");
         const auto r = run_sti(dir.path(), "lvb\n\n" + har_tail);
         EXPECT_EQ(r.exit_code, 1) << r.out;
         EXPECT_TRUE(has(r.out, "  %% You have asked for the pre-simulation levels results, but these  are not available"

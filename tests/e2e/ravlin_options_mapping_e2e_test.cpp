@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ravlin_e2e.h"
+#include "ravlin_models.h"
 #include "ravlin_sol.h"
 #include "tools/solution_fixture/solution_fixture.h"
 
@@ -16,18 +17,11 @@ namespace {
 namespace sf = solution_fixture;
 using ravlin_e2e::has;
 
-sf::options form(const std::string& storage)
-{
-    sf::options o;
-    o.form = storage;
-    return o;
-}
-
 // sim.sl4 converted (cumulative totals) with -map=m.map holding map_text.
 testsupport::run_result convert_with(const testsupport::temp_dir& dir, const std::string& map_text,
                                      const std::string& storage = "ha")
 {
-    sf::write_solution(sf::named_model("sim"), form(storage), dir / "sim.sl4");
+    sf::write_solution(sf::named_model("sim"), ravlin_models::in_form(storage), dir / "sim.sl4");
     testsupport::write_file(dir / "m.map", map_text);
     return ravlin_e2e::run(dir.path(), {"sim.sl4", "-map=m.map", "out.sol"});
 }
@@ -229,7 +223,7 @@ TEST(HeaderMappingOutput, NewFileRoundTripAndSep)
     for (const std::string storage : {"ha", "4b"}) {
         SCOPED_TRACE(storage);
         testsupport::temp_dir dir;
-        sf::write_solution(sf::named_model("sim"), form(storage), dir / "sim.sl4");
+        sf::write_solution(sf::named_model("sim"), ravlin_models::in_form(storage), dir / "sim.sl4");
         testsupport::write_file(dir / "a.sti", "\nsim\nc\nn\nnew.map\nfirst.sol\n");
         ASSERT_EQ(ravlin_e2e::run(dir.path(), {"-sti", "a.sti"}).exit_code, 0);
         testsupport::expect_golden("ravlin_options/new_header_mapping.map", testsupport::read_file(dir / "new.map"));
