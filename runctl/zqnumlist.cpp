@@ -266,13 +266,14 @@ line_outcome end_of_line(const list_reading& r)
 line_outcome read_items(list_reading& r, ftext& errmes)
 {
     const list_target& t = r.target;
+    // Written only for a refused item, which ends the line.
+    ftext mes(200);
     while (true) {
         bool isok = false;
         std::int64_t count = 0;
         float s = 0.0F;
         double d = 0.0;
         std::int32_t i = 0;
-        ftext mes(200);
         std::int32_t errpos = 0;
         zqctmrdi(current_word(r), t.type == element_type::single, t.type == element_type::integer, isok, count, s, d,
                  i, mes, errpos, errmes);
