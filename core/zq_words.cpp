@@ -202,7 +202,7 @@ void zqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
     std::int32_t tab_code = 9;
     zqbnf1("tab", tab_code, errmes);
     const char tab = static_cast<char>(tab_code);
-    const auto special = [&](char c) { return isspch && spch.find(c) != std::string_view::npos; };
+    const auto special = [&](char c) { return isspch && std::find(spch.begin(), spch.end(), c) != spch.end(); };
     std::size_t i = first;
     for (; i < line.size(); ++i) {
         const char c = line[i];
