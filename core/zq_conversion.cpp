@@ -24,11 +24,13 @@ template <typename T>
 bool read_twice(std::string_view text, T& value)
 {
     value = 1;
-    platform::fmt::read_list(text, {&value});
-    const T first = value;
+    int status = platform::fmt::read_list(text, {&value});
+    // A value other than the start value was read; the second read would
+    // give the same value and status.
+    if (!(value == 1)) return status == 0;
     value = 2;
-    const int status = platform::fmt::read_list(text, {&value});
-    if (value == 2 && first == 1) return false;
+    status = platform::fmt::read_list(text, {&value});
+    if (value == 2) return false;
     return status == 0;
 }
 

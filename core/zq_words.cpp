@@ -197,11 +197,12 @@ void zqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
     const zq_callinfo::scope trace("ZQGNW3", 4);
     found = false;
     const std::size_t first = startp < 1 ? 0 : static_cast<std::size_t>(startp - 1);
-    if (first >= line.size() || platform::ftext::trim_right(line.substr(first)).empty()) return;
+    // Nothing but blanks from startp on: no word (a forward search stops at the first word).
+    if (first >= line.size() || line.find_first_not_of(' ', first) == std::string_view::npos) return;
     std::int32_t tab_code = 9;
     zqbnf1("tab", tab_code, errmes);
     const char tab = static_cast<char>(tab_code);
-    const auto special = [&](char c) { return isspch && spch.find(c) != std::string_view::npos; };
+    const auto special = [&](char c) { return isspch && std::find(spch.begin(), spch.end(), c) != spch.end(); };
     std::size_t i = first;
     for (; i < line.size(); ++i) {
         const char c = line[i];

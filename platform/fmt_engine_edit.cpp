@@ -4,7 +4,11 @@
 // that); the layout around them is built here.
 #include "platform/fmt_engine.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,9 +24,64 @@ struct digits {
     int x = 0;
 };
 
+using wide = unsigned __int128;
+
+// 10^n for n <= 38.
+constexpr std::array<wide, 39> powers_of_ten = [] {
+    std::array<wide, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+wide power_of_ten(int n) { return powers_of_ten[static_cast<std::size_t>(n)]; }
+
+// ax = m * 2^e rounded to nsig digits with exact integer arithmetic, the
+// rounding to nearest with ties to even that std::to_chars applies. False
+// when the numbers would not fit in 128 bits (then std::to_chars does it).
+bool significant_exact(double ax, int nsig, digits& out)
+{
+    if (nsig > 17) return false;
+    // ax = m * 2^e from its bits (a subnormal has no hidden bit).
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    const auto biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = biased == 0 ? -1074 : biased - 1075;
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    // exp2 such that 2^(exp2 - 1) <= ax < 2^exp2.
+    const int exp2 = e + static_cast<int>(std::bit_width(m));
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    e += zeros;
+    // floor((exp2 - 1) * log10(2)): never above the decimal exponent of ax.
+    int x = ((exp2 - 1) * 78913) >> 18;
+    const wide limit = power_of_ten(nsig);
+    for (int attempt = 0; attempt < 3; ++attempt, ++x) {
+        const int p = nsig - 1 - x;
+        const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
+        const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0);
+        if (num_bits > 124 || den_bits > 124) return false;
+        const wide num = (wide{m} << std::max(e, 0)) * power_of_ten(std::max(p, 0));
+        const wide den = (wide{1} << std::max(-e, 0)) * power_of_ten(std::max(-p, 0));
+        // A power of two as the divisor (the usual case) divides by a shift.
+        const bool shift = p >= 0;
+        wide q = shift ? num >> std::max(-e, 0) : num / den;
+        const wide r2 = (shift ? num & (den - 1) : num % den) * 2;
+        if (r2 > den || (r2 == den && (q & 1) != 0)) ++q;
+        if (q >= limit) continue;
+        out.count = nsig;
+        out.x = x;
+        auto n = static_cast<std::uint64_t>(q);
+        for (int i = nsig - 1; i >= 0; --i, n /= 10) out.text[i] = static_cast<char>('0' + static_cast<int>(n % 10));
+        return true;
+    }
+    return false;
+}
+
 digits significant(double ax, int nsig)
 {
     digits out;
+    if (significant_exact(ax, nsig, out)) return out;
     if (nsig > 38) nsig = 38;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, nsig - 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,11 +32,7 @@ public:
     // Declared length.
     std::size_t len() const { return value_.size(); }
     // Length without trailing blanks.
-    std::size_t len_trim() const
-    {
-        const auto pos = value_.find_last_not_of(' ');
-        return pos == std::string::npos ? 0 : pos + 1;
-    }
+    std::size_t len_trim() const { return trimmed_length(value_); }
     std::string_view full() const { return value_; }
     std::string_view trimmed() const { return std::string_view(value_).substr(0, len_trim()); }
     std::string str() const { return std::string(trimmed()); }
@@ -65,10 +62,16 @@ public:
 
     bool operator==(std::string_view other) const { return trimmed() == trim_right(other); }
 
-    static std::string_view trim_right(std::string_view s)
+    static std::string_view trim_right(std::string_view s) { return s.substr(0, trimmed_length(s)); }
+
+    // The length without trailing blanks; long blank tails are skipped eight
+    // characters at a time (texts are padded to their declared length).
+    static std::size_t trimmed_length(std::string_view s)
     {
-        const auto pos = s.find_last_not_of(' ');
-        return pos == std::string_view::npos ? std::string_view() : s.substr(0, pos + 1);
+        std::size_t n = s.size();
+        while (n >= 8 && std::memcmp(s.data() + n - 8, "        ", 8) == 0) n -= 8;
+        while (n > 0 && s[n - 1] == ' ') --n;
+        return n;
     }
 
 private:

@@ -406,8 +406,10 @@ bool read_unit_line(reader& r, ftext& errmes)
         if (!r.isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
         return false;
     }
-    fill_buffer(r.buffer, record.substr(0, std::min(record.size(), buffer_length)));
-    r.length = used_length(r.buffer.full());
+    // The buffer holds the record cut to the read length and blanks after it.
+    const std::string_view kept = std::string_view(record).substr(0, std::min(record.size(), buffer_length));
+    r.buffer = kept;
+    r.length = used_length(kept.substr(0, std::min(kept.size(), r.buffer.len())));
     return true;
 }
 

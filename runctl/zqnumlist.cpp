@@ -174,6 +174,8 @@ struct list_reading {
     const list_target& target;
     bool isrec;
     ftext line{list_line_length};
+    // The line without its trailing blanks, where the words are looked for.
+    std::string_view used{};
     std::int64_t k = 0;
     std::int32_t word_start = 0;
     std::int32_t word_end = 0;
@@ -184,7 +186,7 @@ bool next_word(list_reading& r, std::int32_t from, ftext& errmes)
     bool found = false;
     std::int32_t tstart = 0;
     std::int32_t tend = 0;
-    zqgnw2(r.line.full(), from, true, ",", found, tstart, tend, errmes);
+    zqgnw2(r.used, from, true, ",", found, tstart, tend, errmes);
     if (found) {
         r.word_start = tstart;
         r.word_end = tend;
@@ -266,13 +268,14 @@ line_outcome end_of_line(const list_reading& r)
 line_outcome read_items(list_reading& r, ftext& errmes)
 {
     const list_target& t = r.target;
+    // Written only for a refused item, which ends the line.
+    ftext mes(200);
     while (true) {
         bool isok = false;
         std::int64_t count = 0;
         float s = 0.0F;
         double d = 0.0;
         std::int32_t i = 0;
-        ftext mes(200);
         std::int32_t errpos = 0;
         zqctmrdi(current_word(r), t.type == element_type::single, t.type == element_type::integer, isok, count, s, d,
                  i, mes, errpos, errmes);
@@ -296,6 +299,7 @@ line_outcome read_list_line(list_reading& r, ftext& errmes)
         write_long_line_report(r);
         return line_outcome::refused;
     }
+    r.used = ftext::trim_right(r.line.full());
     if (!next_word(r, 1, errmes)) return end_of_line(r);
     return read_items(r, errmes);
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -103,6 +108,53 @@ TEST(FmtWrite, ExponentDescriptors)
         {"(E6.1)", {-1.0f}, "******"},
         {"(ES10.3E1)", {5.0e5}, "  5.000E+5"},
     });
+}
+
+// The digits of E editing against std::to_chars, which rounds the exact
+// binary value to nearest with ties to even: powers of ten and their
+// neighbours (where the exponent changes), halfway cases and a spread of
+// float and double bit patterns over the whole range.
+std::vector<double> digit_sweep()
+{
+    std::vector<double> values;
+    for (int p = -320; p <= 308; ++p) {
+        const double ten = std::pow(10.0, p);
+        values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, std::numeric_limits<double>::infinity())});
+        const auto tenf = static_cast<float>(ten);
+        if (std::isfinite(tenf) && tenf > 0) values.insert(values.end(), {tenf, std::nextafter(tenf, 0.0f)});
+    }
+    for (double v : {0.5, 2.5, 1.25, 9.5, 99.5, 0.125, 1234.5, 5.0e-324, 2.2250738585072014e-308, 1.7976931348623157e308})
+        values.push_back(v);
+    std::uint64_t state = 12345;
+    for (int k = 0; k < 20000; ++k) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double d = std::bit_cast<double>(state >> 1);
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 33));
+        if (std::isfinite(d) && d > 0) values.push_back(d);
+        if (std::isfinite(f) && f > 0) values.push_back(f);
+        values.push_back(static_cast<float>(k) * 0.37f - 1.0e5f);
+    }
+    return values;
+}
+
+TEST(FmtWrite, ExponentDigitsAreTheCorrectlyRoundedDigits)
+{
+    for (const double v : digit_sweep()) {
+        for (const int d : {0, 2, 7, 10, 16, 20}) {
+            char buf[80];
+            const double av = std::fabs(v);
+            const auto end = std::to_chars(buf, buf + sizeof buf, av, std::chars_format::scientific, d).ptr;
+            const std::string text(buf, end);
+            const auto epos = text.find('e');
+            const int ex = std::stoi(text.substr(epos + 1));
+            char exponent[16];
+            std::snprintf(exponent, sizeof exponent, "E%c%03d", ex < 0 ? '-' : '+', std::abs(ex));
+            std::string expected = text.substr(0, epos) + (d == 0 ? "." : "") + exponent;
+            expected.insert(0, 40 - expected.size(), ' ');
+            const std::string format = "(ES40." + std::to_string(d) + "E3)";
+            ASSERT_EQ(platform::fmt::write(format, {av}), expected) << format << " of " << text;
+        }
+    }
 }
 
 // The real forms that files and reports use; the first block are the
