@@ -11,6 +11,9 @@
 
 namespace ravlin_program {
 
+// Storage position of a 1-based position.
+inline std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
+
 // The set the loop appends for the solutions of a variable written with
 // several columns.
 struct solutions_set {
@@ -53,5 +56,8 @@ void advance(program& p, const item& v, running& r);
 bool count_undefined(program& p, item& v);
 void dimensions(program& p, item& v);
 std::string coefficient_name(const program& p, std::int32_t kvar);
+// The size text of the summary table: the sizes up to the last one above 1,
+// in 20 characters.
+std::string summary_size(const item& v);
 
 }  // namespace ravlin_program

@@ -25,8 +25,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
-
 std::string right(std::int64_t value, std::size_t width)
 {
     std::string text = std::to_string(value);
@@ -349,6 +347,17 @@ std::string long_name(const program& p, std::int32_t kvar)
 
 }  // namespace
 
+std::string summary_size(const item& v)
+{
+    std::int32_t acdim = -1;
+    ftext szch(20);
+    std::int32_t len = 0;
+    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
+    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
+    stop_on_error();
+    return std::string(szch.full());
+}
+
 std::string coefficient_name(const program& p, std::int32_t kvar)
 {
     const std::string name(p.t.var[at(kvar)].trimmed());
@@ -388,14 +397,8 @@ void write_header(program& p, item& v, const argument_info& a)
 
 void summary_row(program& p, const item& v)
 {
-    std::int32_t acdim = -1;
-    ftext szch(20);
-    std::int32_t len = 0;
-    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
-    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
-    stop_on_error();
     const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
-                            "  ! " + std::string(szch.full()) + " ! " + right(v.nbigv, 6);
+                            "  ! " + summary_size(v) + " ! " + right(v.nbigv, 6);
     say(ftext::trim_right(row));
 }
 

@@ -109,6 +109,21 @@ void say_command_line_output(const program& p)
     say("\\\\n From command line, output CSV file is:  \\\\b " + std::string(p.outnam.trimmed()) + "\\\\n");
 }
 
+// Opens the output file by the command line's name or by the dialogue, and
+// registers it "werr".
+void open_output(program& p, std::string_view type)
+{
+    if (p.cml.alluserinput) {
+        opflpn(p.luout, p.outnam.trimmed(), "new", type, p.newope, em);
+        stop_on_error();
+        p.output_name = p.outnam.trimmed();
+    } else {
+        open_by_dialogue(p, type);
+    }
+    if (!p.newope) stop("E-New Text file not opened", et_message);
+    termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
+}
+
 // The creation information of a "4b" solution file, found by the sequential
 // search of its header XXCR (program and release) and XXCD (time and date).
 void copy_4b_creation(program& p)
@@ -202,15 +217,7 @@ void open_text_output(program& p)
     // Under SEP every column goes into the one file of the first.
     if (p.opt.shsep && p.nsepdn > 0) return;
     if (is_kind(p, "col") || is_kind(p, "row")) {
-        if (p.cml.alluserinput) {
-            opflpn(p.luout, p.outnam.trimmed(), "new", "print", p.newope, em);
-            stop_on_error();
-            p.output_name = p.outnam.trimmed();
-        } else {
-            open_by_dialogue(p, "print");
-        }
-        if (!p.newope) stop("E-New Text file not opened", et_message);
-        termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
+        open_output(p, "print");
         std::int32_t pgwid = 0;
         zqbnf1("page width", pgwid, em);
         stop_on_error();
@@ -220,16 +227,8 @@ void open_text_output(program& p)
         return;
     }
     p.acrecl = record_length(p);
-    if (p.cml.alluserinput) {
-        say_command_line_output(p);
-        opflpn(p.luout, p.outnam.trimmed(), "new", "formatted", p.newope, em);
-        stop_on_error();
-        p.output_name = p.outnam.trimmed();
-    } else {
-        open_by_dialogue(p, "formatted");
-    }
-    if (!p.newope) stop("E-New Text file not opened", et_message);
-    termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
+    if (p.cml.alluserinput) say_command_line_output(p);
+    open_output(p, "formatted");
 }
 
 void write_text_head(program& p)

@@ -36,14 +36,22 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
-
 bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
 
 void to_output(program& p, const std::string& text)
 {
     zq_output::zq_to_out_1("f", p.luout, m_str::str_from_line_char(text));
 }
+
+// The columns written: under SEP (without levels) the one column of the
+// pass, the column nxtsbt or else the last; otherwise colsta..colend.
+std::int32_t first_written(const program& p)
+{
+    if (p.opt.shsep && !p.t.arelev) return p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend;
+    return p.ch.colsta;
+}
+
+std::int32_t written(const program& p) { return p.opt.shsep && !p.t.arelev ? 1 : columns(p); }
 
 // What the parser gives for one line.
 struct parsed_line {
@@ -230,7 +238,7 @@ bool gather_block(program& p, block& b, component_lines& r)
         if (b.line.nvcln == 1) return defined;
         b.values.resize(static_cast<std::size_t>(b.line.nvcln) * static_cast<std::size_t>(b.ncomp));
         for (std::int32_t j = 1; j <= b.ncomp; ++j)
-            b.values[at(std::int64_t{k - 1} * b.ncomp + j)] = cell(p, p.ch.colsta, v.ncompv, t.comp[at(j)]);
+            b.values[at(std::int64_t{k - 1} * b.ncomp + j)] = cell(p, first_written(p), v.ncompv, t.comp[at(j)]);
     }
     return true;
 }
@@ -287,9 +295,9 @@ void write_block(program& p, const block& b)
     const std::int32_t ncompv = t.vectle[at(kvar)];
     const std::span<const float> arr = several ? std::span<const float>(b.values) : std::span<const float>(t.vctor);
     const std::int32_t rdim = several ? b.ncomp : ncompv;
-    const std::int32_t ncol = several ? b.line.nvcln : columns(p);
+    const std::int32_t ncol = several ? b.line.nvcln : written(p);
     const std::int32_t cdim = several ? ncol : p.ch.colend;
-    const std::int32_t colst = several ? 1 : p.ch.colsta;
+    const std::int32_t colst = several ? 1 : first_written(p);
     rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
            p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
            t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, p.opt.sss, p.opt.shk, em);
@@ -340,12 +348,12 @@ array_shape labelled_shape(program& p, const block& b, const item& v, const solu
         s.shown_sizes.push_back(s.dims[at(i)]);
     }
     s.actdim = n;
-    if (columns(p) >= 2 && sol.used) {
+    if (written(p) >= 2 && sol.used) {
         s.actdim = n + 1;
         s.wrstn[at(n + 1)] = sol.number;
-        s.dims[at(n + 1)] = columns(p);
+        s.dims[at(n + 1)] = written(p);
         s.shown_sets.push_back(sol.number);
-        s.shown_sizes.push_back(columns(p));
+        s.shown_sizes.push_back(written(p));
     }
     // A scalar written with one column has no set to label it by.
     s.usesei = s.actdim > 0;
@@ -357,8 +365,8 @@ array_shape flat_shape(program& p, const item& v)
     array_shape s;
     s.actdim = 2;
     s.dims[0] = v.ncompv;
-    s.dims[1] = columns(p);
-    s.shown_sizes = {v.ncompv, columns(p)};
+    s.dims[1] = written(p);
+    s.shown_sizes = {v.ncompv, written(p)};
     return s;
 }
 
@@ -366,8 +374,8 @@ array_shape flat_shape(program& p, const item& v)
 void compact(program& p, const block& b, std::int32_t ncompv)
 {
     tables& t = p.t;
-    const std::int64_t base = std::int64_t{p.ch.colsta - 1} * ncompv;
-    for (std::int32_t k = 1; k <= columns(p); ++k)
+    const std::int64_t base = std::int64_t{first_written(p) - 1} * ncompv;
+    for (std::int32_t k = 1; k <= written(p); ++k)
         for (std::int32_t j = 1; j <= b.ncomp; ++j)
             t.vctor[at(base + std::int64_t{k - 1} * b.ncomp + j)] =
                 t.vctor[at(base + std::int64_t{k - 1} * ncompv + t.comp[at(j)])];
@@ -415,7 +423,7 @@ void write_array(program& p, const block& b, item& v, const solutions_set& sol)
     tables& t = p.t;
     const bool labelled = is_kind(p, "sse") && t.stav && t.vcarav;
     array_shape s = labelled ? labelled_shape(p, b, v, sol) : flat_shape(p, v);
-    std::int32_t vectst = (p.ch.colsta - 1) * v.ncompv + 1;
+    const std::int32_t vectst = (first_written(p) - 1) * v.ncompv + 1;
     if (s.spcial) compact(p, b, v.ncompv);
     if (labelled) shape_lines(p, b, s, v.kvar);
     std::array<std::int32_t, 7> n = s.dims;
@@ -436,15 +444,9 @@ void write_array(program& p, const block& b, item& v, const solutions_set& sol)
 void summary_row(program& p, const block& b, const item& v)
 {
     if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
-    std::int32_t acdim = -1;
-    ftext szch(20);
-    std::int32_t len = 0;
-    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
-    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
-    stop_on_error();
     std::string count = std::to_string(b.nbigv);
     if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
-    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(szch.full()) + "! " + count;
+    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
     say(ftext::trim_right(row));
 }
 
@@ -460,7 +462,7 @@ void write_item(program& p, block& b, component_lines& r, const solutions_set& s
         write_block(p, b);
         v.dims.fill(1);
         v.dims[0] = b.ncomp;
-        v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : columns(p);
+        v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : written(p);
     } else {
         write_array(p, b, v, sol);
     }

@@ -26,6 +26,19 @@ inline void close_all(sf::model& m, const sf::members& exogenous)
     m.cmnd = m.ornd;
 }
 
+// The writing options of a storage form: "4b" files spread their arrays
+// over several records and carry no storage-form marker.
+inline sf::options storage_form(const std::string& storage)
+{
+    sf::options o;
+    o.form = storage;
+    if (storage == "4b") {
+        o.items_per_record = 3;
+        o.xxwt = false;
+    }
+    return o;
+}
+
 inline sf::set_desc known(std::string name, std::vector<std::string> elements)
 {
     const auto n = static_cast<std::int32_t>(elements.size());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ravlin_e2e.h"
+#include "ravlin_models.h"
 #include "ravlin_sol.h"
 
 namespace {
@@ -20,16 +21,7 @@ namespace {
 namespace sf = solution_fixture;
 using ravlin_e2e::has;
 
-sf::options form(const std::string& storage)
-{
-    sf::options o;
-    o.form = storage;
-    if (storage == "4b") {
-        o.items_per_record = 3;
-        o.xxwt = false;
-    }
-    return o;
-}
+sf::options form(const std::string& storage) { return ravlin_models::storage_form(storage); }
 
 // The creation time that the output's creation information carries.
 std::string without_time(const std::string& text)
@@ -81,6 +73,7 @@ const text_case text_cases[] = {
     {"ses", {"-ses"}, nullptr, "sim.csv"},
     {"ses_map", {"-ses", "-map=sets.map"}, sets_map, "sim-sets.csv"},
     {"ss_all_columns", {"-ss", "-alltsbt"}, nullptr, "sim.csv"},
+    {"sse_all_columns", {"-sse", "-alltsbt"}, nullptr, "sim.csv"},
 };
 
 struct text_run {
@@ -290,5 +283,64 @@ TEST(text_output_values, csv_gives_back_the_values_of_the_sol)
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Runs chosen in the option dialogue: SIR and SIC with the note on %1 and
+// %2, shock statements, SEP with SS (every column in one file) and HSS (the
+// .sol, then the SSS file from the same data).
+struct dialogue_case {
+    const char* name;
+    const char* input;
+    const char* output;
+    int code;
+    std::vector<std::string> in_order;  // parts of the terminal text, in order
+};
+
+void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }
+
+const dialogue_case dialogue_cases[] = {
+    {"sir", "sir\n\nsim\n\n\n", "sim.sir", 0, {"(Opened new print file 'sim.sir'.)", "(New Text file is 'sim.sir'.)"}},
+    {"sic_cumulative", "sic\n\nsim\nc\n\n", "sim.sic", 0, {"(New Text file is 'sim.sic'.)"}},
+    {"shk", "shk\n\nsim\nc\n\nshk.map\n\n", "sim.bot", 0, {"(New Text file is 'sim.bot'.)"}},
+    {"shk_three_columns", "shk\n\nsim\n\n\nshk.map\n\n", "sim.bot", 1,
+     {"\n  SHK can not be used with 3 solution columns.\n", "(E-SHK option with more than 1 column)"}},
+    {"ss_sep", "ss\n\nsep\n\nsim\n\nn\n\n", "sim.csv", 0,
+     {"(Writing CUMULATIVE TOTALS solution to file 'sim.csv'.)",
+      "(Writing SUBTOTAL solution number 1 to file 'sim.csv'.)",
+      "(Writing SUBTOTAL solution number 2 to file 'sim.csv'.)", "(New Text file is 'sim.csv'.)"}},
+    {"hss", "hss\n\n\nsim\nc\nn\nnew.map\n\n\nshk.map\n\n", "sim.csv", 0,
+     {"(New Header Array file is 'sim.sol'.)", "\n  [Have written HA output, now doing SSS output.]\n",
+      "(Opened new text file 'sim.csv'.)", "(New Text file is 'sim.csv'.)"}},
+};
+
+class text_dialogue : public testing::TestWithParam<dialogue_case> {};
+
+TEST_P(text_dialogue, output_files)
+{
+    const dialogue_case& c = GetParam();
+    for (const std::string storage : {"ha", "4b"}) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("sim"), form(storage), dir / "sim.sl4");
+        testsupport::write_file(dir / "shk.map", "tax\ndelB\np\n  1 - 2;\n");
+        const auto r = ravlin_e2e::run(dir.path(), {}, c.input);
+        EXPECT_EQ(r.exit_code, c.code) << r.out;
+        std::size_t from = 0;
+        for (const std::string& part : c.in_order) {
+            const std::size_t at = r.out.find(part, from);
+            EXPECT_NE(at, std::string::npos) << part << "\n---\n" << r.out;
+            if (at != std::string::npos) from = at + part.size();
+        }
+        if (c.code != 0) continue;
+        const std::string output = without_time(testsupport::read_file(dir / c.output));
+        testsupport::expect_golden(std::string("ravlin_text/dialogue/") + c.name + ".out", output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, text_dialogue, testing::ValuesIn(dialogue_cases),
+                         [](const testing::TestParamInfo<dialogue_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
