@@ -71,8 +71,7 @@ inline sf::model subtotals_only()
 }
 
 // A variable over seven sets, a scalar, a set without element names, and a
-// set of size 0 that no variable uses (the header writer takes no array of
-// size 0).
+// variable with no components, over a set of size 0.
 inline sf::model shapes()
 {
     sf::model m;
@@ -80,8 +79,9 @@ inline sf::model shapes()
               {"EMPTY", 0, "Empty", 'u', 'n', {}}};
     m.variables = {{"seven", {1, 2, 1, 3, 2, 1, 2}, "Seven arguments", 'n', 'p', 'p', 'n'},
                    {"sc", {}, "A scalar", 'n', 'c', 'p', 'n'},
-                   {"an", {1, 3}, "Over A and N", 'n', 'p', 'p', 'n'}};
-    close_all(m, {{1}, {}, {2, 3}});
+                   {"an", {1, 3}, "Over A and N", 'n', 'p', 'p', 'n'},
+                   {"ae", {1, 4}, "Over A and EMPTY", 'n', 'p', 'p', 'n'}};
+    close_all(m, {{1}, {}, {2, 3}, {}});
     m.cina = "yn";
     sf::fill_results(m, 3);
     return m;
