@@ -47,7 +47,7 @@ bool open_existing_mapping_file(program& p)
         say("\\\\n From command line, Mapping file is:  \\\\b " + std::string(mapnam.trimmed()) + "\\\\n");
         opflpn(p.mapuni, mapnam.trimmed(), "old", "formatted", opened, em);
         stop_on_error();
-        if (!opened) stop("Could not open Mapping file", et_message);
+        if (!opened) stop("E-Could not open Mapping file", et_message);
         return true;
     }
     say("\\\\n Do you want to use an existing SPREADSHEET MAPPING\\\\n file to choose which variables and components "
