@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/termination.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
@@ -17,8 +18,25 @@ constexpr std::size_t soft_break_reach = 110;
 constexpr std::string_view new_line_marker = "\\\\n";
 constexpr char nul_substitute = '\xA4';
 
-// A unit that is not open is the caller's fault; its line is dropped.
-void write_to_unit(std::int32_t unit_nr, std::string_view line) { platform::units::write_line(unit_nr, line); }
+// A unit that is not open is the caller's fault; its line is dropped. A
+// failed write to a file (the log, a text output) is that file's write error:
+// it is reported and the run ends, so that lost lines never pass for a
+// finished output. While the report is written, a further failure on a file
+// is not reported again.
+bool reporting_write_error = false;
+
+void write_to_unit(std::int32_t unit_nr, std::string_view line)
+{
+    const int ios = platform::units::write_line(unit_nr, line);
+    if (ios <= 0 || ios == platform::units::ios_not_connected || unit_nr == terminal_unit || reporting_write_error)
+        return;
+    struct reporting {
+        reporting() { reporting_write_error = true; }
+        ~reporting() { reporting_write_error = false; }
+    } guard;
+    termination::error_stop("ZQ_TO_OUT", "E-WRITE ERROR", termination::et_write, ios, unit_nr);
+    platform::end_process(1);
+}
 
 // Resolves "u" and refuses a mode that cannot be written. The mode is one
 // character: a longer text counts by its first.

@@ -114,16 +114,17 @@ int check_transfer(const unit& u, transfer_kind kind, bool writing)
 int finish(int err) { return err != 0 ? fail(err) : succeed(); }
 
 // Runs body(unit) when the unit may take the transfer; the status, with its message.
+// A transfer of no bytes only moves the position: the fault hook does not count it.
 template <class Body>
-int on_unit(int number, transfer_kind kind, bool writing, Body body)
+int on_unit(int number, transfer_kind kind, bool writing, Body body, bool moves_data = true)
 {
     unit* u = find_unit(number);
     if (u == nullptr) return fail(ios_not_connected);
     if (const int err = check_transfer(*u, kind, writing); err != 0) return fail(err);
-    if (const int err = io_faults::check(writing ? io_faults::operation::write : io_faults::operation::read, number,
-                                         u->spec.name);
-        err != 0)
-        return fail(err);
+    if (moves_data) {
+        const auto op = writing ? io_faults::operation::write : io_faults::operation::read;
+        if (const int err = io_faults::check(op, number, u->spec.name); err != 0) return fail(err);
+    }
     if (writing) u->version = next_version();
     return finish(body(*u));
 }
@@ -695,22 +696,22 @@ int stream_write(unit& u, std::int64_t offset, const void* data, std::size_t n)
 
 int read_at(int number, std::int64_t pos, void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); });
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); }, n > 0);
 }
 
 int read_bytes(int number, void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, u.pos, data, n); });
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, u.pos, data, n); }, n > 0);
 }
 
 int write_at(int number, std::int64_t pos, const void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, pos - 1, data, n); });
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, pos - 1, data, n); }, n > 0);
 }
 
 int write_bytes(int number, const void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, u.pos, data, n); });
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, u.pos, data, n); }, n > 0);
 }
 
 // ---- direct access ----
