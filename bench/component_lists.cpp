@@ -75,5 +75,3 @@ void baseline_from_chars(benchmark::State& state)
 BENCHMARK(baseline_from_chars)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

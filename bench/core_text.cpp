@@ -68,5 +68,3 @@ void message_with_many_markers(benchmark::State& state)
 BENCHMARK(message_with_many_markers)->Arg(100)->Arg(10000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

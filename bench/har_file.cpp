@@ -17,7 +17,6 @@
 #include "har/create_header_methods.h"
 #include "har/har_data_write.h"
 #include "har/har_files.h"
-#include "har/har_install.h"
 #include "har/read_header_methods.h"
 #include "platform/units.h"
 #include "runctl/zqbasopt.h"
@@ -176,12 +175,3 @@ BENCHMARK(plain_write)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(har_write)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(3);
 BENCHMARK(har_read)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(3);
-int main(int argc, char** argv)
-{
-    har_install::install();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

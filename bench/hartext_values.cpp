@@ -85,4 +85,3 @@ void value_rows(benchmark::State& state)
 
 BENCHMARK(plain_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(value_rows)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
-BENCHMARK_MAIN();

@@ -162,4 +162,3 @@ void describe_4b(benchmark::State& state) { describe(state, "4b"); }
 BENCHMARK(plain_pass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(describe_4b)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(describe_ha)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();

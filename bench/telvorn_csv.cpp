@@ -23,7 +23,7 @@
 
 #include "harcsv.h"
 #include "harfile.h"
-#include "../tests/e2e/telvorn_csv_fixture.h"
+#include "telvorn_csv_fixture.h"
 
 namespace {
 

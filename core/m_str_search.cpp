@@ -1,11 +1,11 @@
 // Searching a `str` with the Horspool variant of the Boyer-Moore search, in
 // both directions, and the slicing, repetition, unquoting and replacement
 // built on it.
+#include "core/m_str.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "core/m_str.h"
 
 namespace m_str {
 

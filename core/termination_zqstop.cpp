@@ -1,7 +1,8 @@
 // The end of the run, the warning counter and the master's stop-reason file.
+#include "core/termination.h"
+
 #include <string>
 
-#include "core/termination.h"
 #include "core/termination_mslave.h"
 #include "core/termination_seams.h"
 #include "core/termination_testit.h"
@@ -21,7 +22,6 @@ namespace termination {
 zq_dict_str_int::dict_str_int warning_count;
 
 namespace {
-
 
 // The letter by which the model compiler names itself as program abbreviation.
 constexpr char model_compiler_letter = 'K';

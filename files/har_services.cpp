@@ -56,6 +56,19 @@ void putcv(std::int32_t unitnr, std::string_view header, std::span<const platfor
     if (auto* call = entry(services.putcv, "putcv")) call(unitnr, header, arr, dimarr, arrst, nput, chl, lname, errmes);
 }
 
+void getimc(std::int32_t unit, std::string_view header, std::span<std::int32_t> array, std::int32_t rdim,
+            std::int32_t cdim, std::int32_t specnr, std::int32_t specnc, platform::ftext& lname,
+            platform::ftext& errmes)
+{
+    if (auto* call = entry(services.getimc, "getimc")) call(unit, header, array, rdim, cdim, specnr, specnc, lname, errmes);
+}
+
+void putim(std::int32_t unit, std::string_view header, std::span<const std::int32_t> arr, std::int32_t rdim,
+           std::int32_t cdim, std::int32_t nrow, std::int32_t ncol, std::string_view lname, platform::ftext& errmes)
+{
+    if (auto* call = entry(services.putim, "putim")) call(unit, header, arr, rdim, cdim, nrow, ncol, lname, errmes);
+}
+
 void zqflwt(std::string_view action, std::int32_t thisunit, platform::ftext& thisfilewritetype,
             platform::ftext& errmes)
 {

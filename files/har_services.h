@@ -1,7 +1,8 @@
 // The services of the header-array layer that this layer uses: the opener
 // builds a unit's header index and reads a file's storage-form marker (zqflwt
-// "rd"), the closer drops the index, and the creation information reads and
-// writes its character headers.
+// "rd"), the closer drops the index, the creation information reads and
+// writes its character headers, and the set-expression records of the model
+// programs' base module read and write integer and character headers.
 //
 // The header-array code stands in the layer above, so this layer cannot call
 // it directly: it declares what it needs as a table of functions, and the
@@ -40,6 +41,12 @@ struct table {
     void (*putcv)(std::int32_t unitnr, std::string_view header, std::span<const platform::ftext> arr,
                   std::int32_t dimarr, std::int32_t arrst, std::int32_t nput, std::int32_t chl,
                   std::string_view lname, platform::ftext& errmes) = nullptr;
+    void (*getimc)(std::int32_t unit, std::string_view header, std::span<std::int32_t> array, std::int32_t rdim,
+                   std::int32_t cdim, std::int32_t specnr, std::int32_t specnc, platform::ftext& lname,
+                   platform::ftext& errmes) = nullptr;
+    void (*putim)(std::int32_t unit, std::string_view header, std::span<const std::int32_t> arr, std::int32_t rdim,
+                  std::int32_t cdim, std::int32_t nrow, std::int32_t ncol, std::string_view lname,
+                  platform::ftext& errmes) = nullptr;
     void (*zqflwt)(std::string_view action, std::int32_t thisunit, platform::ftext& thisfilewritetype,
                    platform::ftext& errmes) = nullptr;
 };
@@ -60,6 +67,13 @@ void getcvc(std::int32_t unit, std::string_view header, std::span<platform::ftex
 // Writes a character header (putcv of the classic writers).
 void putcv(std::int32_t unitnr, std::string_view header, std::span<const platform::ftext> arr, std::int32_t dimarr,
            std::int32_t arrst, std::int32_t nput, std::int32_t chl, std::string_view lname, platform::ftext& errmes);
+// Reads an integer-matrix header into array(1..specnr, 1..specnc) (getimc).
+void getimc(std::int32_t unit, std::string_view header, std::span<std::int32_t> array, std::int32_t rdim,
+            std::int32_t cdim, std::int32_t specnr, std::int32_t specnc, platform::ftext& lname,
+            platform::ftext& errmes);
+// Writes arr(1..nrow, 1..ncol) as an integer-matrix header (putim).
+void putim(std::int32_t unit, std::string_view header, std::span<const std::int32_t> arr, std::int32_t rdim,
+           std::int32_t cdim, std::int32_t nrow, std::int32_t ncol, std::string_view lname, platform::ftext& errmes);
 // Writes ("wr") or reads ("rd") the file's storage-form marker.
 void zqflwt(std::string_view action, std::int32_t thisunit, platform::ftext& thisfilewritetype,
             platform::ftext& errmes);

@@ -17,6 +17,8 @@ void install()
         .file_has_header = &har_files::file_has_header,
         .getcvc = &::getcvc,
         .putcv = &::putcv,
+        .getimc = &::getimc,
+        .putim = &::putim,
         .zqflwt = &::zqflwt,
     });
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "har/zqbas1_procedures.h"
+#include "har/ha_info_records.h"
 #include "platform/ftext.h"
 
 inline constexpr std::size_t max_query_dims = 15;

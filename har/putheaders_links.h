@@ -11,7 +11,7 @@
 
 #include "har/data_container_types.h"
 #include "har/indexing_types.h"
-#include "har/zqbas1_procedures.h"
+#include "har/ha_info_records.h"
 #include "platform/ftext.h"
 
 namespace putheaders_links {

@@ -14,7 +14,7 @@
 #include "core/m_str.h"
 #include "core/zq_list_str.h"
 #include "har/header_index_types.h"
-#include "har/zqbas1_procedures.h"
+#include "har/ha_info_records.h"
 #include "platform/ftext.h"
 
 namespace zq_header_interface {

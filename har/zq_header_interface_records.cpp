@@ -1,11 +1,12 @@
 // The classic records made from a header description, and the narrower
 // description the classic readers ask for.
+#include "har/zq_header_interface.h"
+
 #include <algorithm>
 #include <string>
 
 #include "core/termination.h"
 #include "har/subheader_values.h"
-#include "har/zq_header_interface.h"
 #include "platform/process_end.h"
 
 namespace zq_header_interface {

@@ -1,10 +1,11 @@
 // The header descriptions and operations for a header of a unit's index.
+#include "har/zq_header_interface.h"
+
 #include <string>
 
 #include "core/termination.h"
 #include "har/create_header_methods.h"
 #include "har/har_files.h"
-#include "har/zq_header_interface.h"
 #include "platform/process_end.h"
 
 namespace zq_header_interface {

@@ -31,6 +31,7 @@
 
 #include "core/m_str.h"
 #include "har/indexing_types.h"
+#include "hardata/har_data_write_methods.h"
 
 namespace har_data_copy {
 
@@ -97,23 +98,3 @@ namespace har_data_write_q_q { void copy_header_q_q(HAR_DATA_COPY_ARGS(std::int6
 namespace har_data_write_c_c { void copy_header_c_c(HAR_DATA_COPY_ARGS(char, char)); }
 // Strings: each output element first emptied, then an own copy of its string.
 namespace har_data_write_s_c { void copy_header_s_s(HAR_DATA_COPY_ARGS(m_str::str, m_str::str)); }
-
-namespace har_data_write_methods {
-
-// The checks made before a copy, in order; the first that fails stops the
-// run naming "copy_Header_r_r". copywithgaps: copy style "gaps".
-void test_copy_input(std::int32_t acdim, bool copywithgaps, har_data_copy::codes nssmap,
-                     har_data_copy::counts stposarray, har_data_copy::counts dimarray,
-                     har_data_copy::counts numtousearray, har_data_copy::counts dimoutarray,
-                     std::int64_t stposoutarray, std::int64_t sizeoutarray);
-// The first two of those checks alone (mapped dimensions start at 1; the
-// selection lies inside the input array).
-void test_write_input(har_data_copy::counts stposarray, har_data_copy::counts numtousearray,
-                      har_data_copy::counts dimarray, har_data_copy::codes nssmap, std::int32_t acdim);
-// The number of leading dimensions that the selection covers whole, from
-// position 1 and without mapping (0 when acdim is 0 or less).
-std::int32_t determine_mem_cont_dim(std::int32_t acdim, har_data_copy::counts numtousearray,
-                                    har_data_copy::counts dimarray, har_data_copy::codes nssmap,
-                                    har_data_copy::counts stposarray);
-
-}  // namespace har_data_write_methods

@@ -1,10 +1,11 @@
 // Building the reference lines and wrapping them to the caller's line length.
+#include "manref/zqmanref.h"
+
 #include <algorithm>
 #include <string>
 
 #include "core/termination.h"
 #include "core/zq_output.h"
-#include "manref/zqmanref.h"
 
 namespace zqmanref {
 

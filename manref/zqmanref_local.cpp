@@ -1,5 +1,7 @@
 // The reader of the id block of the local manual file "zqmanual.htm" in the
 // suite directory.
+#include "manref/zqmanref.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,7 +14,6 @@
 #include "files/zq_file_names.h"
 #include "files/zq_open.h"
 #include "files/zq_unit_table.h"
-#include "manref/zqmanref.h"
 #include "platform/units.h"
 #include "runctl/zqjobs.h"
 

@@ -1,4 +1,6 @@
 // Looking up a topic id and printing or returning its reference lines.
+#include "manref/zqmanref.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -6,7 +8,6 @@
 #include "core/termination.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "manref/zqmanref.h"
 
 namespace zqmanref {
 

@@ -1,11 +1,12 @@
 // The module's state, the loader of the built-in table and the printable date.
+#include "manref/zqmanref.h"
+
 #include <array>
 #include <string>
 
 #include "core/termination.h"
 #include "core/zq_conversion.h"
 #include "files/zq_file_names.h"
-#include "manref/zqmanref.h"
 #include "platform/process_end.h"
 
 namespace zqmanref {

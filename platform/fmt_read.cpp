@@ -1,7 +1,6 @@
 // Formatted and list-directed input.
-#include <cctype>
-#include <charconv>
-#include <cmath>
+#include "platform/fmt.h"
+
 #include <functional>
 #include <limits>
 
@@ -11,145 +10,9 @@
 namespace platform::fmt {
 namespace {
 
-constexpr int bad_value = units::ios_bad_value;
 constexpr int bad_format = units::ios_bad_format;
 
-bool same_word(std::string_view a, std::string_view word)
-{
-    if (a.size() != word.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != word[i]) return false;
-    return true;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A real number text taken apart: "[sign]digits[.digits][exponent]".
-struct real_text {
-    bool neg = false;
-    std::string mantissa;   // digits with at most one point
-    bool has_point = false;
-    long exponent = 0;
-    bool special = false;   // infinity or NaN
-    double special_value = 0;
-};
-
-bool split_exponent(std::string_view s, std::size_t i, long& exponent)
-{
-    if (i == s.size()) return true;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-    if (c == 'E' || c == 'D') ++i;
-    else if (c != '+' && c != '-') return false;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if (i == s.size()) return false;
-    long v = 0;
-    for (; i < s.size(); ++i) {
-        if (!is_digit(s[i])) return false;
-        if (v < 100000) v = v * 10 + (s[i] - '0');
-    }
-    exponent = neg ? -v : v;
-    return true;
-}
-
-bool split_real(std::string_view s, real_text& r)
-{
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) r.neg = s[i++] == '-';
-    const std::string_view rest = s.substr(i);
-    if (same_word(rest, "inf") || same_word(rest, "infinity") || same_word(rest, "nan")) {
-        r.special = true;
-        r.special_value = rest[0] == 'n' || rest[0] == 'N' ? std::numeric_limits<double>::quiet_NaN()
-                                                          : std::numeric_limits<double>::infinity();
-        return true;
-    }
-    bool any_digit = false;
-    for (; i < s.size(); ++i) {
-        if (is_digit(s[i])) {
-            any_digit = true;
-        } else if (s[i] == '.' && !r.has_point) {
-            r.has_point = true;
-        } else {
-            break;
-        }
-        r.mantissa += s[i];
-    }
-    return any_digit && split_exponent(s, i, r.exponent);
-}
-
-template <class T>
-int convert_real(const real_text& r, int implied_decimals, T& v)
-{
-    if (r.special) {
-        v = static_cast<T>(r.neg ? -r.special_value : r.special_value);
-        return 0;
-    }
-    long exponent = r.exponent;
-    if (!r.has_point && implied_decimals > 0) exponent -= implied_decimals;
-    const std::string text = r.mantissa + "e" + std::to_string(exponent);
-    T value{};
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the range: an infinity for a large magnitude, zero for a tiny one.
-        const auto point = r.mantissa.find('.');
-        const long int_digits = static_cast<long>(point == std::string::npos ? r.mantissa.size() : point);
-        value = exponent + int_digits > 0 ? std::numeric_limits<T>::infinity() : T{0};
-    } else if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
-        return bad_value;
-    }
-    v = r.neg ? -value : value;
-    return 0;
-}
-
-std::string without_blanks(std::string_view s)
-{
-    std::string out;
-    for (const char c : s)
-        if (c != ' ' && c != '\t') out += c;
-    return out;
-}
-
-template <class T>
-int read_real_any(std::string_view text, int implied_decimals, T& v)
-{
-    const std::string s = without_blanks(text);
-    if (s.empty()) {
-        v = 0;
-        return 0;
-    }
-    real_text r;
-    if (!split_real(s, r)) return bad_value;
-    return convert_real(r, implied_decimals, v);
-}
-
-}  // namespace
-
-int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& v)
-{
-    const std::string s = without_blanks(text);
-    if (s.empty()) {
-        v = 0;
-        return 0;
-    }
-    std::size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
-    if (i == s.size()) return bad_value;
-    const bool neg = s[0] == '-';
-    std::uint64_t mag = 0;
-    const std::uint64_t limit = neg ? std::uint64_t{0} - static_cast<std::uint64_t>(lo) : static_cast<std::uint64_t>(hi);
-    for (; i < s.size(); ++i) {
-        if (!is_digit(s[i])) return bad_value;
-        const auto digit = static_cast<std::uint64_t>(s[i] - '0');
-        if (mag > (limit - digit) / 10) return bad_value;
-        mag = mag * 10 + digit;
-    }
-    v = neg ? static_cast<std::int64_t>(std::uint64_t{0} - mag) : static_cast<std::int64_t>(mag);
-    return 0;
-}
-
-int read_real(std::string_view text, int implied_decimals, double& v) { return read_real_any(text, implied_decimals, v); }
-int read_real(std::string_view text, int implied_decimals, float& v) { return read_real_any(text, implied_decimals, v); }
-
-namespace {
 
 // Puts a value text into a variable: numbers by their type, texts blank-padded or cut.
 struct assigner {

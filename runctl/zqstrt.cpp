@@ -6,10 +6,10 @@
 
 #include "core/m_str.h"
 #include "core/termination.h"
-#include "core/zqbas1_variables.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
+#include "core/zqbas1_variables.h"
 #include "files/zq_unit_table.h"
 #include "runctl/nd_random_number.h"
 #include "runctl/zq_system.h"

@@ -8,9 +8,11 @@
 // file's first dimension.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@ namespace telvorn {
 
 class TTextFile;
 class TLaheyFile;
+class TRecFields;
 
 using TSetNames = std::array<std::string, 8>;  // entries 1..7
 
@@ -37,6 +40,26 @@ public:
 
     bool IsStringHeader() const { return FHeadTypeCode == "1C"; }
     bool IsIntegerHeader() const { return FHeadTypeCode == "2I"; }
+    bool IsIntegerOrStringHeader() const { return IsIntegerHeader() || IsStringHeader(); }
+    // A 2I header with its integers present and one row or one column.
+    bool IsHeaderAnIntegerVector() const
+    {
+        return IsIntegerHeader() && !IntArr.empty() && (NumRow == 1 || NumCol == 1);
+    }
+    const std::string& GetHeadTypeRep() const { return FHeadTypeCode; }
+    int32_t GetAcDim() const { return redetails.AcDim; }
+    void SetAcDim(int32_t ThisAcDim)
+    {
+        redetails.AcDim = ThisAcDim;
+        redetails.AcDmKn = true;
+    }
+    TZQDim2<int32_t>& GetIntArrAddr() { return IntArr; }
+    // An index outside the array raises ERangeError.
+    int32_t GetIntArrElm(int32_t ARow, int32_t ACol) const;
+    void SetIntArrElm(int32_t ARow, int32_t ACol, int32_t ANewVal);
+    // The statistics of RealMat (and the smallest magnitude when asked).
+    bool HedSum(bool FindMinAbs, std::string& Emes);
+    bool ReDimIntegerHeader(int32_t NewRow, int32_t NewCol, std::string& Emes);
     // A header whose values the converter writes: RE or RL, and the 8-byte DE or DL.
     bool IsRealHeader() const;
     bool GetSizDiskReal(int32_t& SizDiskReal, std::string& Emes) const;
@@ -55,6 +78,34 @@ public:
     bool TurnRLtoRE(std::string& Emes);
     bool CompleteHeaderRecord(std::string& Emes);
     bool ReadHeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+
+    // Set details.
+    void SetCoeffName(std::string_view N) { redetails.csname = N; }
+    const std::string& GetVarOrCoeffName() const { return VName.empty() ? GetCoeffName() : VName; }
+    int32_t CountUnLabelledDims() const;
+    // Empty data for the header's type: real cells 0, integers 0, strings "?".
+    bool AllocBlankData(std::string& Emes);
+    // Appends a history text, cut into pieces of at most 60 characters.
+    bool AddHistLine(std::string_view NewStr, std::string& Emes);
+
+    // Checks of the set details before writing.
+    bool ValidREDetails(std::string& Emes) const;
+    bool CheckDupeSetSize(std::string& Emes) const;
+
+    // Writing as records of a header-array file: the whole of a string or
+    // integer header, the file size estimate, and a file of this header alone.
+    bool Write1CData(TLaheyFile& F, bool IsFujitsu, std::string& Emes) const;
+    bool Write2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes) const;
+    int64_t EstimateFileSize() const;
+    bool WriteHeaderAsHarFile(const std::string& fName, const std::string& ProgName, const std::string& DateString,
+                              bool& LabelsLost, std::string& Emes);
+
+    // Writing as a block of a text-array file (values times Scale), and the
+    // cells of a real header below a limit as a report text.
+    bool WriteHeadAsText(TTextFile& F, std::string& Emes, float Scale) const;
+    bool SaveHeaderAsVelTextFile(const std::string& fName, float Scale, std::string& Emes) const;
+    bool SomeElmsLessThan(std::string& QList, int32_t& nfound, float lolim, int32_t nmax, char delimchar,
+                          std::string& Emes) const;
 
     // Writing one real header as delimited text.
     bool WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
@@ -96,6 +147,7 @@ public:
     TZQDim1<std::string> StringRec;  // from 1
     int32_t NumString = 0;
     int32_t LenString = 0;
+    bool HedSumCalled = false;
 
 private:
     bool GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
@@ -122,7 +174,24 @@ public:
     int AddItem(PZQHeader AItem);
     void InsertItem(int AD1Index, PZQHeader AItem);
     void DeleteItem(int AD1Index);
+    // Removes the entry; the header is freed when AAsOwner is true and
+    // otherwise handed to the caller, who then owns it.
+    PZQHeader DeleteItem(int AD1Index, bool AAsOwner);
+    // Empties the list; the headers are freed, or handed to the caller.
+    std::vector<PZQHeader> ClearItems(bool AAsOwner);
+    // Replaces the entry (the header it held is freed); out of range: nothing.
+    void SetHeadItem(int AD1Index, PZQHeader aValue);
     PZQHeader ExtractItem(int AD1Index);
+    PZQHeader ExtractItem(const TZQHeader* AItem);
+    // Takes over the source's list and kept-aside headers; the source is left
+    // empty, so each header keeps exactly one owner.
+    void Assign(THarData& ASource);
+    // Forgets the list and the kept-aside headers, handing them to the caller.
+    std::vector<PZQHeader> ExcludeObjects();
+    // The first string, or all strings joined by delim, of the 1C header of that name.
+    bool GetStringFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Emes) const;
+    bool GetStringsFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Desc,
+                                std::string_view delim, std::string& Emes) const;
     int IndexOfItem(const TZQHeader* AItem) const;
     void Clear();
 
@@ -177,6 +246,34 @@ public:
     bool SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
                           bool coeffcol, bool headcol, char delimchar, int& nwrit, std::string& Emes) const;
 
+    // Every listed header as a block of a text-array file.
+    bool SaveHARasVelTextFile(const std::string& fName, std::string& Emes) const;
+
+    // List operations (positions from 1).
+    bool AddHeaderNil(PZQHeader& NewHeadRec, std::string& Emes);
+    bool DeleteHeader(int hedno, std::string& Emes);
+    bool PurgeNilHeaders(std::string& Emes);
+    // The XX headers first, then the others by name (character codes).
+    bool SortHeaders(std::string& Emes);
+    bool AddHistoryLine(std::string_view NewStr, std::string& Emes);
+    bool AddHistoryLines(const std::vector<std::string>& Lines, std::string& Emes);
+    // Element counts of the real headers of at most 3 dimensions (those of
+    // more than MaxSiz left out when MaxSiz > 0): their total and the largest.
+    void SumRealSizes(int64_t MaxSiz, int64_t& Total, int64_t& Largest) const;
+    // The largest header size whose total fits maxtotalsiz, and that total.
+    int64_t FindTopSiz(int64_t maxtotalsiz, int64_t& Actualtotalsiz) const;
+
+    // The first two listed headers of the same normalised name.
+    bool FindDupeHeds(std::string& Head, int& H1, int& H2) const;
+    // Name and duplicate checks before writing: a problem is reported in
+    // Emes alone (the result is true).
+    bool CheckHarFile(std::string& Emes);
+    // Writes the whole model as a header-array file (New Fujitsu records).
+    bool WriteHarFile(const std::string& fName, const std::string& ProgName, const std::string& DateString,
+                      std::string& LabelsLostHeader, std::string& Emes);
+    // The estimated size on file of all listed headers.
+    int64_t GuessFileSize() const;
+
     std::vector<PZQHeader> FHeadList;
     PZQHeader CreationDateHeader;          // XXCD
     PZQHeader CreatingProgHeader;          // XXCR
@@ -193,6 +290,15 @@ private:
 };
 
 using PHarData = std::unique_ptr<THarData>;
+
+// Texts of fixed-width fields: the N bytes at the start of P (empty when N
+// is 0 or less or the first four bytes, within P, are all zero; false when
+// P is shorter than N); trailing blanks removed; only digits, ASCII
+// letters, "_" and "@" kept; and a name field read from a record.
+bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N);
+std::string TrimTrailingBlanks(std::string S);
+std::string CleanName(std::string_view S);
+bool ReadFixedText(std::string& S, TRecFields& P, int64_t N);
 
 // Header names.
 std::string NormalizeHeaderName(std::string_view Text);
@@ -230,9 +336,68 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
 bool TransferREData(TREDetails& Details, int32_t& NDim, const TZQSetElements& SetElements, TSetNames& SetNames,
                     const TDims& Dims, std::string& Emes);
 
-// The label of one index of a dimension: its element name, or the index
-// itself when the dimension has no element names; followed by sep.
+// True when a label holds the separator, a double quote, CR or LF.
+bool LabelNeedsQuotes(std::string_view Label, char Sep);
+
+// A label as a field of delimited text: in double quotes with each double
+// quote doubled when it needs quotes, otherwise exactly as it stands.
+std::string CsvLabel(std::string_view Label, char Sep);
+
+// The label of one index of a dimension: its element name (as a field), or
+// the index itself when the dimension has no element names; followed by sep.
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep);
+
+// Sets entries from .. to of an array to one value: from below 0 means 0,
+// to below 0 (or beyond) the last index; from above to fills nothing.
+template <typename T>
+void FillRange(std::vector<T>& A, int64_t from, int64_t to, const T& Value)
+{
+    if (A.empty()) return;
+    const auto last = static_cast<int64_t>(A.size()) - 1;
+    from = std::max<int64_t>(from, 0);
+    to = to < 0 ? last : std::min(to, last);
+    for (int64_t i = from; i <= to; ++i) A[static_cast<std::size_t>(i)] = Value;
+}
+
+// The largest number of headers a file model holds.
+constexpr int MaxHeadCount = 110050;
+
+// A new RE header without labels of NDim arguments (Dims in the header's
+// reversed order; the unused entries 1).
+bool CreateUnLabelledRE(PZQHeader& Head, const std::string& HeadName, const std::string& LongName, int32_t NDim,
+                        const TDims& Dims, bool AllocHeadMat, std::string& Emes);
+// The strings of a 1C header joined by delim, and its first string.
+bool GetStringsFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Desc, std::string_view delim,
+                          std::string& Emes);
+bool GetStringFromHeader(const TZQHeader* Head, std::string& FoundString, std::string& Emes);
+
+// A long name as a text array gives it: double quotes become single
+// quotes, an empty name "?".
+std::string QuoteLongName(std::string_view LongName);
+
+// Gives each argument without a set name the name "Unk" and its size.
+void FillUnkSetNames(TREDetails& Details, const TDims& Dims);
+
+// Record writers of a version-1 header. Ints holds NInts values; Dims[k] is
+// the size of argument k in file order.
+bool WriteDesc(TLaheyFile& F, const std::string& TypeCode, const std::string& Storage, const std::string& LongName,
+               std::span<const int32_t> Ints, int32_t NInts, bool IsFujitsu, std::string& Emes);
+bool WriteOrgREData(TLaheyFile& F, const TREDetails& Details, const TDims& Dims, const TZQSetElements& SetElements,
+                    bool IsFujitsu, std::string& Emes);
+// One header: its name record, description and data.
+bool WriteHead(TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::string& Emes);
+// A new empty model with its creation headers.
+bool NewHarFile(PHarData& HarData, const std::string& ProgName, const std::string& DateString, bool SortHeads,
+                std::string& Emes);
+
+// The suite's Boolean settings: section "Software\MODLARK" of the settings
+// store that stands in for the current user's registry.
+bool GetSuiteRegBool(const std::string& ValueName, bool Default);
+bool GetSuiteRegBool(const std::string& ValueName, bool Default, bool& Exists);
+// Real headers are written sparse when more than this percentage of their
+// cells are zero (100: never). Set by HarfileStartup from "UseSparse".
+extern int32_t SparseThreshold;
+void HarfileStartup();
 
 // Reading and releasing a whole file.
 bool ReadHarFile(const std::string& FileName, PHarData& HarData, bool SortHeads, bool IgnoreBadHeaders,

@@ -1,9 +1,13 @@
 // Writing real headers as rows of delimited text: an optional description
 // line, an optional label row, then one row per written cell.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <omp.h>
+#include <string_view>
+#include <vector>
 
 #include "CommonFunc.h"
 #include "harfile.h"
@@ -33,24 +37,60 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
     if (coeffcol) line += std::string("Coeff") + sep;
     for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
         const std::string set = TrimCtl(H.SetNames[8 - j]);
-        line += set.empty() ? "index " + std::to_string(j) : H.SetNames[8 - j];
+        line += set.empty() ? "index " + std::to_string(j) : CsvLabel(H.SetNames[8 - j], sep);
         line += sep;
     }
     line += "Value";
     F.WriteLn(line);
 }
 
+// Text of a block of rows, made on one thread and written out in order; it
+// has the writing interface of TTextFile that the cell writer uses.
+class text_block {
+public:
+    char* Reserve(std::size_t N)
+    {
+        if (buf_.size() - used_ < N) buf_.resize(std::max(2 * buf_.size(), used_ + N));
+        return buf_.data() + used_;
+    }
+    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.data()); }
+    void Write(std::string_view S)
+    {
+        char* p = Reserve(S.size());
+        std::memcpy(p, S.data(), S.size());
+        Commit(p + S.size());
+    }
+    void WriteLn(std::string_view S)
+    {
+        Write(S);
+        Write("\r\n");
+    }
+    std::string_view text() const { return {buf_.data(), used_}; }
+    void clear() { used_ = 0; }
+
+    std::string rest;  // the joined labels of the run being written
+
+private:
+    std::vector<char> buf_;
+    std::size_t used_ = 0;
+};
+
 // The rows of the cells, the file's first dimension varying fastest. The
 // labels of the other dimensions are joined once per run of the first
 // dimension; a row then costs the copies of its prefix, its first label and
 // that joined text, and one number text. No label text is kept per index, so
 // the memory used does not grow with the sizes.
+//
+// With more than one thread, the cells are cut into blocks whose rows are
+// made on all threads and written in order: the bytes are those of the
+// one-thread path, and the text held at once is one block per thread.
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
         : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
     {
         for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
+        for (const std::string& name : H_.SetElements[7]) quote_first_ = quote_first_ || LabelNeedsQuotes(name, sep);
     }
 
     // Every element list in use must name each index of its dimension.
@@ -66,21 +106,91 @@ public:
         return true;
     }
 
-    void write_all(const float* cells)
+    void write_all(const float* cells, int64_t count)
     {
-        std::array<int32_t, 8> index{};
-        index.fill(1);
-        const std::size_t run = static_cast<std::size_t>(size_[1]);
-        for (;;) {
-            write_run(cells, run, index);
-            cells += run;
-            int j = 2;
-            while (j <= 7 && ++index[j] > size_[j]) index[j++] = 1;
-            if (j > 7) break;
+        const int threads = std::min(omp_get_max_threads(), MaxThreads);
+        if (threads <= 1 || count <= BlockCells) {
+            std::string rest;
+            write_cells(F_, cells, 0, count, rest);
+            return;
+        }
+        // Thread 0 writes the blocks in order while the others make them: a
+        // maker takes the next block, waits for its slot of the ring to be
+        // written out, fills it and marks it ready. The waits sleep (atomic
+        // wait), so threads without work do not take processor time from
+        // those with work.
+        const int64_t n = (count + BlockCells - 1) / BlockCells;
+        std::vector<ring_slot> ring(static_cast<std::size_t>(threads));
+        const auto slots = static_cast<int64_t>(ring.size());
+        for (int64_t k = 0; k < slots; ++k) ring[static_cast<std::size_t>(k)].state = 2 * k;
+        std::atomic<int64_t> next{0};
+#pragma omp parallel num_threads(threads)
+        {
+            if (omp_get_thread_num() == 0) {
+                for (int64_t b = 0; b < n; ++b) {
+                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
+                    slot.wait_for(2 * b + 1);
+                    F_.Write(slot.block.text());
+                    slot.move_to(2 * (b + slots));
+                }
+            } else {
+                for (int64_t b = next++; b < n; b = next++) {
+                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
+                    slot.wait_for(2 * b);
+                    slot.block.clear();
+                    const int64_t from = b * BlockCells;
+                    write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
+                    slot.move_to(2 * b + 1);
+                }
+            }
         }
     }
 
 private:
+    // About 200 kB of text, more than the file's buffer, so that a block is
+    // written without a copy.
+    static constexpr int64_t BlockCells = 8192;
+    // One writer keeps up with a few makers; more only hold more text.
+    static constexpr int MaxThreads = 8;
+
+    // A place in the ring and its state: 2b while it waits for the text of
+    // block b, 2b + 1 once that text is ready to be written.
+    struct ring_slot {
+        text_block block;
+        std::atomic<int64_t> state{0};
+
+        void wait_for(int64_t target)
+        {
+            for (int64_t v = state.load(); v != target; v = state.load()) state.wait(v);
+        }
+        void move_to(int64_t target)
+        {
+            state.store(target);
+            state.notify_all();
+        }
+    };
+
+    // The rows of cells first to last - 1 (flat positions from 0).
+    template <class Sink>
+    void write_cells(Sink& out, const float* cells, int64_t first, int64_t last, std::string& rest) const
+    {
+        std::array<int32_t, 8> index{};
+        int64_t left = first;
+        for (int j = 1; j <= 7; ++j) {
+            index[j] = static_cast<int32_t>(left % size_[j]) + 1;
+            left /= size_[j];
+        }
+        int64_t pos = first;
+        while (pos < last) {
+            const int64_t run = std::min<int64_t>(size_[1] - (index[1] - 1), last - pos);
+            write_run(out, cells + pos, static_cast<std::size_t>(run), index, rest);
+            pos += run;
+            index[1] = 1;
+            int j = 2;
+            while (j <= 7 && ++index[j] > size_[j]) index[j++] = 1;
+        }
+    }
+
     // The label of index i (from 1) of the first dimension, with its separator.
     char* put_first_label(char* p, int32_t i) const
     {
@@ -88,6 +198,10 @@ private:
         if (ndim_ < 1) return p;
         if (list.empty()) {
             p = std::to_chars(p, p + 16, i).ptr;
+        } else if (quote_first_) {
+            const std::string name = CsvLabel(list[static_cast<std::size_t>(i)], sep_);
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
         } else {
             const std::string& name = list[static_cast<std::size_t>(i)];
             std::memcpy(p, name.data(), name.size());
@@ -101,37 +215,41 @@ private:
     {
         const TZQDim1<std::string>& list = H_.SetElements[7];
         if (ndim_ < 1) return 0;
-        return (list.empty() ? 16 : list[static_cast<std::size_t>(i)].size()) + 1;
+        if (list.empty()) return 17;
+        // A quoted label at most doubles, with its two quotes.
+        return list[static_cast<std::size_t>(i)].size() * (quote_first_ ? 2 : 1) + 3;
     }
 
     // The labels of dimensions 2 and up, joined once per run when a cell of the run is written.
-    void join_rest(const std::array<int32_t, 8>& index)
+    void join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
     {
-        rest_.clear();
-        for (int j = 2; j <= ndim_; ++j) rest_ += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+        rest.clear();
+        for (int j = 2; j <= ndim_; ++j) rest += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
     }
 
-    void write_run(const float* cells, std::size_t run, const std::array<int32_t, 8>& index)
+    // The rows of a run of cells of the first dimension, starting at index[1].
+    template <class Sink>
+    void write_run(Sink& out, const float* cells, std::size_t run, const std::array<int32_t, 8>& index,
+                   std::string& rest) const
     {
         bool joined = false;
-        const std::string& rest = rest_;
         for (std::size_t k = 0; k < run; ++k) {
             const float v = cells[k];
             if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
             if (!joined) {
-                join_rest(index);
+                join_rest(index, rest);
                 joined = true;
             }
-            const auto i = static_cast<int32_t>(k + 1);
+            const auto i = static_cast<int32_t>(k) + index[1];
             const std::size_t need = prefix_.size() + first_label_size(i) + rest.size() + RealTextMax + 2;
             if (need > TTextFile::BufferSize / 2) {
-                F_.Write(prefix_);
-                F_.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
-                F_.Write(rest);
-                F_.WriteLn(RealToText(v));
+                out.Write(prefix_);
+                out.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
+                out.Write(rest);
+                out.WriteLn(RealToText(v));
                 continue;
             }
-            char* p = F_.Reserve(need);
+            char* p = out.Reserve(need);
             std::memcpy(p, prefix_.data(), prefix_.size());
             p = put_first_label(p + prefix_.size(), i);
             std::memcpy(p, rest.data(), rest.size());
@@ -139,7 +257,7 @@ private:
             p += RealToTextBuf(v, p);
             *p++ = '\r';
             *p++ = '\n';
-            F_.Commit(p);
+            out.Commit(p);
         }
     }
 
@@ -150,14 +268,33 @@ private:
     bool writezeros_;
     char sep_;
     std::array<int32_t, 8> size_{};
-    std::string rest_;
+    bool quote_first_ = false;  // some label of the first dimension must be quoted
 };
 
 }  // namespace
 
+bool LabelNeedsQuotes(std::string_view Label, char Sep)
+{
+    for (const char c : Label)
+        if (c == Sep || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+std::string CsvLabel(std::string_view Label, char Sep)
+{
+    if (!LabelNeedsQuotes(Label, Sep)) return std::string(Label);
+    std::string quoted = "\"";
+    for (const char c : Label) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep)
 {
-    std::string label = List.empty() ? std::to_string(Index) : List.at(static_cast<std::size_t>(Index));
+    std::string label = List.empty() ? std::to_string(Index) : CsvLabel(List.at(static_cast<std::size_t>(Index)), Sep);
     label += Sep;
     return label;
 }
@@ -171,8 +308,8 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
     if (writedesc) write_desc_line(F, *this, delimchar);
     if (!nolabrow) write_label_row(F, *this, coeffcol, headcol, delimchar);
     std::string prefix;
-    if (headcol) prefix += Header + delimchar;
-    if (coeffcol) prefix += GetCoeffName() + delimchar;
+    if (headcol) prefix += CsvLabel(Header, delimchar) + delimchar;
+    if (coeffcol) prefix += CsvLabel(GetCoeffName(), delimchar) + delimchar;
     int64_t cells = 1;
     for (int k = 1; k <= 7; ++k) {
         if (OrigDims[k] < 1) return true;  // a header without cells writes no rows
@@ -186,7 +323,7 @@ bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bo
         Emes += " [WriteHeadAsCSV]";
         return false;
     }
-    writer.write_all(RealMat.Cells().data());
+    writer.write_all(RealMat.Cells().data(), cells);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Reading each header's data records by type and storage, and whole files.
 // Every count, slice bound and position taken from a record is checked
 // against the record's length and the header's sizes before it is used.
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "CommonFunc.h"
@@ -57,8 +59,10 @@ bool slice_cells(const slice_range* Ranges, const int32_t* Sizes, int NDims, int
 
 // Calls Store(offset) for every cell of the slice in order, the first
 // dimension fastest; offsets are those of a store of the given sizes.
-template <class TStore>
-void for_slice_cells(const slice_range* Ranges, const int32_t* Sizes, int NDims, TStore Store)
+// Calls StoreRun(offset, n) for each run of n cells of the first dimension
+// in the slice, offsets in the flat store.
+template <class TStoreRun>
+void for_slice_runs(const slice_range* Ranges, const int32_t* Sizes, int NDims, TStoreRun StoreRun)
 {
     for (int d = 0; d < NDims; ++d)
         if (Ranges[d].last < Ranges[d].first) return;  // an empty slice
@@ -67,8 +71,7 @@ void for_slice_cells(const slice_range* Ranges, const int32_t* Sizes, int NDims,
     for (;;) {
         int64_t offset = 0;
         for (int d = NDims - 1; d >= 0; --d) offset = offset * Sizes[d] + (index[static_cast<std::size_t>(d)] - 1);
-        const int32_t run = Ranges[0].last - Ranges[0].first + 1;
-        for (int32_t k = 0; k < run; ++k) Store(offset + k);
+        StoreRun(offset, Ranges[0].last - Ranges[0].first + 1);
         int d = 1;
         while (d < NDims && ++index[static_cast<std::size_t>(d)] > Ranges[d].last) {
             index[static_cast<std::size_t>(d)] = Ranges[d].first;
@@ -102,6 +105,8 @@ float real_at(const uint8_t* P, int64_t k, int32_t Width, bool& NotFinite)
 
 }  // namespace
 
+static_assert(std::endian::native == std::endian::little, "4-byte values are copied as they lie on file");
+
 // ---- full real data ----
 
 bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
@@ -130,11 +135,19 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
         }
         int64_t k = 0;
         // Values are judged as stored: an 8-byte value too large for a 4-byte real counts.
-        for_slice_cells(ranges.data(), sizes.data(), 7, [&](int64_t offset) {
-            bool bad = false;
-            const float v = real_at(elms, k++, width, bad);
-            cells[static_cast<std::size_t>(offset)] = v;
-            if (not_finite(v)) ++RealMat.NaNCount;
+        for_slice_runs(ranges.data(), sizes.data(), 7, [&](int64_t offset, int32_t run) {
+            float* out = cells.data() + offset;
+            if (width == 4) {
+                // 4-byte values on file are the cells' own little-endian bytes.
+                std::memcpy(out, elms + 4 * k, 4 * static_cast<std::size_t>(run));
+                k += run;
+            } else {
+                bool bad = false;
+                for (int32_t i = 0; i < run; ++i) out[i] = real_at(elms, k++, width, bad);
+            }
+            int64_t bad_cells = 0;
+            for (int32_t i = 0; i < run; ++i) bad_cells += std::isfinite(out[i]) ? 0 : 1;
+            RealMat.NaNCount += bad_cells;
         });
         if (recs_to_come == 1) {
             bool bad = false;
@@ -252,7 +265,9 @@ bool read_matrix_slices(TLaheyFile& F, bool IsFujitsu, int32_t NumRow, int32_t N
             return false;
         }
         int64_t k = 0;
-        for_slice_cells(ranges, sizes, 2, [&](int64_t offset) { Store(offset, elms + 4 * k++); });
+        for_slice_runs(ranges, sizes, 2, [&](int64_t offset, int32_t run) {
+            for (int32_t i = 0; i < run; ++i) Store(offset + i, elms + 4 * k++);
+        });
         if (recs_to_come == 1) return true;
     }
 }

@@ -29,33 +29,47 @@ bool is_name_char(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@';
 }
 
-std::string trim_trailing_blanks(std::string s)
+}  // namespace
+
+std::string TrimTrailingBlanks(std::string S)
 {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    while (!S.empty() && S.back() == ' ') S.pop_back();
+    return S;
 }
 
-std::string clean_name(const std::string& s)
+std::string CleanName(std::string_view S)
 {
     std::string out;
-    for (char c : trim_trailing_blanks(s))
+    for (char c : TrimTrailingBlanks(std::string(S)))
         if (is_name_char(c)) out += c;
     return out;
 }
 
-// A fixed-width name field: empty when the width is 0 or less or when its
-// first bytes (at most four, within the record) are all zero; then cleaned.
-bool read_fixed_text(TRecFields& R, int64_t N, std::string& S)
+bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N)
 {
     S.clear();
     if (N <= 0) return true;
-    const int64_t probe = std::min<int64_t>(4, R.Left());
-    const bool zero = std::all_of(R.Pos(), R.Pos() + probe, [](uint8_t b) { return b == 0; });
-    std::string raw;
-    if (!R.Bytes(N, raw)) return false;
-    if (!zero) S = clean_name(raw);
+    if (N > static_cast<int64_t>(P.size())) return false;
+    // The zero test looks at four bytes, but never past the buffer.
+    const auto probe = static_cast<std::size_t>(std::min<int64_t>(4, static_cast<int64_t>(P.size())));
+    if (std::all_of(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(probe), [](uint8_t b) { return b == 0; }))
+        return true;
+    S.assign(reinterpret_cast<const char*>(P.data()), static_cast<std::size_t>(N));
     return true;
 }
+
+bool ReadFixedText(std::string& S, TRecFields& P, int64_t N)
+{
+    S.clear();
+    if (N <= 0) return true;
+    const std::span<const uint8_t> field{P.Pos(), static_cast<std::size_t>(P.Left())};
+    std::string raw;
+    if (!P.Skip(N) || !BufToText(raw, field, N)) return false;  // a short record is noted by Skip
+    S = CleanName(raw);
+    return true;
+}
+
+namespace {
 
 // A size of an "03" description, which must fit a 32-bit dimension.
 bool size_to_dim(int64_t Size, int32_t& Dim, std::string& Emes)
@@ -110,7 +124,7 @@ bool read_type_record(TLaheyFile& F, bool IsFujitsu, THAV3Info& V3, std::string&
 {
     TRecFields r(nullptr, 0);
     if (!next_record(F, IsFujitsu, r, Emes)) return false;
-    if (!read_fixed_text(r, 2, V3.V3DType) || !read_fixed_text(r, 4, V3.V3StoreMethod) || !r.Int32(V3.V3NumDims)) {
+    if (!ReadFixedText(V3.V3DType, r, 2) || !ReadFixedText(V3.V3StoreMethod, r, 4) || !r.Int32(V3.V3NumDims)) {
         Emes = r.ShortMessage();
         return false;
     }
@@ -136,7 +150,7 @@ bool read_text_record(TLaheyFile& F, bool IsFujitsu, int32_t N, std::string& S, 
 {
     TRecFields r(nullptr, 0);
     if (!next_record(F, IsFujitsu, r, Emes)) return false;
-    if (read_fixed_text(r, N, S)) return true;
+    if (ReadFixedText(S, r, N)) return true;
     Emes = r.ShortMessage();
     return false;
 }
@@ -194,7 +208,7 @@ bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::s
     const std::string fixed(reinterpret_cast<const char*>(head), 76);
     H.FHeadTypeCode = fixed.substr(0, 2);
     H.StoreMethod = fixed.substr(2, 4);
-    H.Name = trim_trailing_blanks(fixed.substr(6, 70));
+    H.Name = TrimTrailingBlanks(fixed.substr(6, 70));
     if (count > 15) {
         Emes = "Description Record wrong length";
         return fail(Emes, "GetDesc");
@@ -383,11 +397,11 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
                            : "AcDim too large=" + std::to_string(D.AcDim) + " but max is 15";
         return false;
     }
-    if (!read_fixed_text(r, Extra.LenCoeffName, D.V3csname) || !r.Int32(stknow)) return false;
+    if (!ReadFixedText(D.V3csname, r, Extra.LenCoeffName) || !r.Int32(stknow)) return false;
     D.csname = D.V3csname;
     D.stknow = stknow != 0;
     for (int i = 1; i <= D.AcDim; ++i)
-        if (!read_fixed_text(r, Extra.MaxLenSetName, D.V3StName[i])) return false;
+        if (!ReadFixedText(D.V3StName[i], r, Extra.MaxLenSetName)) return false;
     for (int i = 1; i <= D.AcDim; ++i) {
         uint8_t letter = 0;
         if (!r.Byte(letter)) return false;
@@ -409,7 +423,7 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
         return false;
     }
     for (int i = 1; i <= D.neltrd; ++i)
-        if (!read_fixed_text(r, Extra.MaxLenSetEltName, D.V3eltnam[i])) return false;
+        if (!ReadFixedText(D.V3eltnam[i], r, Extra.MaxLenSetEltName)) return false;
     for (int i = 1; i <= 7; ++i) {
         if (i > D.AcDim) continue;
         D.StName[i] = D.V3StName[i];
@@ -475,7 +489,7 @@ bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetE
                 return fail(Emes, "GetOrgREData");
         } else if (letter == 'e') {
             ++j;
-            SetElements[8 - i] = {std::string(), trim_trailing_blanks(Details.eltnam[j])};
+            SetElements[8 - i] = {std::string(), TrimTrailingBlanks(Details.eltnam[j])};
         } else if (letter != 'u') {
             Emes = "RDelst not k, e, u or n";
             return fail(Emes, "GetOrgREData");
@@ -492,10 +506,30 @@ bool GetOrgREData(TLaheyFile& F, const TDims& Dims, TREDetails& Details, TZQSetE
     return true;
 }
 
+namespace {
+
+// A header with set arguments has no cells beyond them: a size other than 1
+// past the last argument means a damaged dimension record.
+bool check_sizes_beyond_arguments(const TZQHeader& H, std::string& Emes)
+{
+    if (H.OrigNDim < 1) return true;
+    int last = 7;
+    while (last > H.OrigNDim && H.OrigDims[8 - last] == 1) --last;
+    if (last == H.OrigNDim) return true;
+    std::string sizes;
+    for (int j = 1; j <= last; ++j) sizes += (j > 1 ? " x " : "") + std::to_string(H.OrigDims[8 - j]);
+    Emes = "Header " + H.Header + " has sizes " + sizes + " beyond its " + std::to_string(H.OrigNDim) +
+           " set arguments";
+    return false;
+}
+
+}  // namespace
+
 bool GetREData(TLaheyFile& F, TZQHeader& H, bool IsFujitsu, std::string& Emes)
 {
     if (!GetOrgREData(F, H.OrigDims, H.redetails, H.SetElements, H.WasV3, H.HAExtraInfo, IsFujitsu, Emes) ||
-        !TransferREData(H.redetails, H.OrigNDim, H.SetElements, H.SetNames, H.OrigDims, Emes))
+        !TransferREData(H.redetails, H.OrigNDim, H.SetElements, H.SetNames, H.OrigDims, Emes) ||
+        !check_sizes_beyond_arguments(H, Emes))
         return fail(Emes, "GetREData");
     return true;
 }

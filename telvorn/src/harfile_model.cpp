@@ -50,6 +50,7 @@ void TZQHeader::Clear()
     NumRow = NumCol = 0;
     StringRec.clear();
     NumString = LenString = 0;
+    HedSumCalled = false;
 }
 
 bool TZQHeader::IsRealHeader() const
@@ -330,9 +331,11 @@ bool THarData::SetCreationDateHeader(const std::string& Text, std::string& Emes)
 
 bool THarData::SetCreatingProgHeader(const std::string& Text, std::string& Emes)
 {
-    // Only the unknown creator is ever recorded by this program.
-    TZQDim1<std::string> prog{"", Text, Text};
-    TZQDim1<std::string> compiler{"", Text};
+    // A named program is recorded with this program's own source and build
+    // date and compiler; the unknown creator with "unknown" throughout.
+    const bool named = Text != "unknown";
+    TZQDim1<std::string> prog{"", Text, named ? std::string("telvorn source, built ") + __DATE__ : Text};
+    TZQDim1<std::string> compiler{"", named ? std::string("GCC") : Text};
     if (!Create1C(CreatingProgHeader, "XXCR", "Creating Program", prog, 2, 70, Emes) ||
         !Create1C(CreatingProgCompilerHeader, "XXCP", "compiler used to make EXE which created this file",
                   compiler, 1, 6, Emes)) {
@@ -345,9 +348,9 @@ bool THarData::SetCreatingProgHeader(const std::string& Text, std::string& Emes)
 bool THarData::CompleteHarFile(bool SortHeads, std::string& Emes)
 {
     Emes.clear();
-    (void)SortHeads;  // sorting is asked for only by other programs of the suite
     CountRealsInHarFile();
-    bool ok = CreateHistoryHeader(Emes);
+    bool ok = !SortHeads || SortHeaders(Emes);
+    ok = ok && CreateHistoryHeader(Emes);
     if (ok && !CreationDateHeader) ok = SetCreationDateHeader("unknown time", Emes);
     if (ok && !CreatingProgHeader) ok = SetCreatingProgHeader("unknown", Emes);
     if (!ok) Emes += " [CompleteHarFile]";

@@ -95,33 +95,73 @@ char* write_fixed(char* out, float a)
     return out + keep;
 }
 
-// True when a lies exactly half-way between two texts of 15 significant
-// digits whose first digit has the decimal exponent e10: 2 * a * 10^(14 - e10)
-// is then an odd integer.
-bool is_decimal_tie(float a, int e10)
+// True when a can lie exactly half-way between two texts of 15 significant
+// digits: with a = mant * 2^exp2 (mant odd) that needs 2 * a * 10^p to be an
+// odd integer for p = -exp2 - 1, the first digit's decimal exponent then being
+// exp2 + 15 (checked by the caller). For p < 0, 5^-p must divide mant.
+bool may_be_decimal_tie(const binary_value& v)
 {
-    const binary_value v = decompose(a);
-    const int p = 14 - e10;
-    if (v.exp2 + 1 + p != 0) return false;
+    const int p = -v.exp2 - 1;
     if (p >= 0) return true;
     std::uint64_t five = 1;
-    for (int i = 0; i < -p; ++i) five *= 5;
+    for (int i = 0; i < -p; ++i) {
+        five *= 5;
+        if (five > v.mant) return false;
+    }
     return v.mant % five == 0;
 }
 
+// Reads the decimal exponent after the "e" of a text written by to_chars.
+int exponent_of(const char* e, const char* end)
+{
+    int e10 = 0;
+    std::from_chars(e + 2, end, e10);
+    return e[1] == '-' ? -e10 : e10;
+}
+
+// Raises the last of the 15 digits of "d.dddddddddddddd" by one, carrying
+// through 9s; a carry out of the first digit gives "1.00000000000000" and
+// raises the exponent.
+void round_up_last_digit(char* digits, int& e10)
+{
+    for (int i = 15; i >= 0; --i) {
+        if (i == 1) continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits[0] = '1';
+    ++e10;
+}
+
 // Scientific form of the finite non-zero magnitude a: 15 significant digits
-// and a signed exponent of 4 digits.
+// and a signed exponent of 4 digits. to_chars gives the correctly rounded
+// digits; only an exact tie, where it rounds to even, is decided here: a tie
+// has exactly 16 significant digits, so its 16-digit text is exact and is
+// rounded up by hand.
 char* write_scientific(char* out, float a)
 {
     char tmp[40];
     const auto res = std::to_chars(tmp, tmp + sizeof tmp, static_cast<double>(a),
                                    std::chars_format::scientific, 14);
     // tmp holds "d.dddddddddddddde+xx" (16 characters before the "e").
-    int e10 = 0;
-    std::from_chars(tmp + 18, res.ptr, e10);
-    if (tmp[17] == '-') e10 = -e10;
-    // The conversion rounds a tie to even; a tie goes away from zero here.
-    if (is_decimal_tie(a, e10) && (tmp[15] - '0') % 2 == 0) ++tmp[15];
+    int e10 = exponent_of(tmp + 16, res.ptr);
+    const binary_value v = decompose(a);
+    const int tie_e10 = v.exp2 + 15;
+    // A tie rounded up to even may have carried into the next exponent.
+    if ((e10 == tie_e10 || e10 == tie_e10 + 1) && may_be_decimal_tie(v)) {
+        char all[40];
+        const auto full = std::to_chars(all, all + sizeof all, static_cast<double>(a),
+                                        std::chars_format::scientific, 15);
+        const int full_e10 = exponent_of(all + 17, full.ptr);
+        if (full_e10 == tie_e10) {
+            std::memcpy(tmp, all, 16);
+            e10 = full_e10;
+            round_up_last_digit(tmp, e10);
+        }
+    }
     std::memcpy(out, tmp, 16);
     out += 16;
     *out++ = 'E';

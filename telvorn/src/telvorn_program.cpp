@@ -5,6 +5,7 @@
 
 #include "CmdLineParams.h"
 #include "CommonFunc.h"
+#include "harfile.h"
 #include "lheyfile.h"
 #include "rtl.h"
 #include "zqSysUtils.h"
@@ -93,6 +94,7 @@ void take_header_names(TConvertParams& p, int last_index)
 void startup()
 {
     LheyfileStartup();
+    HarfileStartup();
     GetCmdLineParams();
 }
 

@@ -13,15 +13,20 @@ TTextFile::~TTextFile()
     if (FHandle >= 0) ::close(FHandle);
 }
 
-void TTextFile::Flush()
+void TTextFile::WriteOut(const char* Data, std::size_t N)
 {
     std::size_t done = 0;
-    while (done < FUsed && !FWriteFailed) {
-        const ssize_t n = ::write(FHandle, FBuffer.get() + done, FUsed - done);
+    while (done < N && !FWriteFailed) {
+        const ssize_t n = ::write(FHandle, Data + done, N - done);
         if (n > 0) done += static_cast<std::size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
         else FWriteFailed = true;
     }
+}
+
+void TTextFile::Flush()
+{
+    WriteOut(FBuffer.get(), FUsed);
     FUsed = 0;
 }
 
@@ -33,6 +38,12 @@ char* TTextFile::Reserve(std::size_t N)
 
 void TTextFile::Write(std::string_view S)
 {
+    // A text of a whole buffer or more goes out as it is, without a copy.
+    if (S.size() >= BufferSize) {
+        Flush();
+        WriteOut(S.data(), S.size());
+        return;
+    }
     while (!S.empty()) {
         if (FUsed == BufferSize) Flush();
         const std::size_t n = std::min(S.size(), BufferSize - FUsed);

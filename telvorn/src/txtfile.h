@@ -32,6 +32,7 @@ private:
     friend bool TxtCreate(TTextFile& F, const std::string& FileName, std::string& Emes);
     friend bool TxtClose(TTextFile& F, std::string& Emes);
     void Flush();
+    void WriteOut(const char* Data, std::size_t N);
 
     int FHandle = -1;
     bool FWriteFailed = false;

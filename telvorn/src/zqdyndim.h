@@ -151,6 +151,23 @@ public:
     T GetValue(const TDims& aDimIx) const;
     void SetValue(const T& aValue, const TDims& aDimIx);
 
+    // The operations of ArithMat.
+    enum TMatOp { moAdd, moSub, moAbsDiff, moPercChg, moCumPercChg, moDiffPercChg, moVostekDiff };
+
+    // Success when no cell is non-zero; otherwise a failure naming the first
+    // non-zero cell, its code the cell's index in the innermost vector.
+    TResult TestZeroMat() const;
+    // Reduces the matrix to at most its two innermost dimensions: a mask
+    // entry -1 keeps a dimension, k >= 1 takes its element k, other values
+    // combine all its elements. The source is not changed.
+    TResult ReduceMat(const TMask& ACondense, TZQMatBase& ANewZQMat) const;
+    // Declared operations that the program does not use: they change nothing
+    // and answer "Not available" (code 1).
+    TResult FillMat(const T& AValue);
+    TResult ArithMat(const TZQMatBase& AWithMat, TZQMatBase& AToMat, bool AAllocOutMat, TMatOp AMatOp);
+    TResult ScaleMat(const T& AScaleVal);
+    TResult Mat2Vec(TZQDim1<T>& AVec);
+
     // Sizes the storage to DimLen (a length of 0 or less leaves it empty);
     // cells are zero.
     void AllocStorage();
@@ -168,6 +185,14 @@ private:
     void ClearFields();
     std::size_t FCellCount = 0;
 };
+
+// Statistics of a real matrix (counts, sums, extremes); sums are formed in
+// 8-byte reals, counts in 64 bits.
+bool GetSummaryRealZQMat(TZQMatBase<Single>& AMat, std::string& Msg);
+// The signed non-zero cell nearest to zero, into SmallestAbsValue.
+bool GetSummaryMinAbsRealZQMat(TZQMatBase<Single>& AMat, std::string& Msg);
+// ElmCount and NonZeroCount (cells unequal to 0; NaN cells do not count).
+bool CountNonZeroes(TZQMatBase<Single>& AMat, std::string& Msg);
 
 // Plain routines on the typed arrays.
 bool UnexpectedNil(const TZQMatBase<Single>& AMat, std::string& Msg);

@@ -3,6 +3,7 @@
 // of another date, without the topic and with a faulty id block.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "manref/manual_index_fixture.h"
@@ -66,6 +67,9 @@ const golden_case golden_cases[] = {
      true},
     {"callers_text", {"zqd1.1", " [See section 5.3 of ZQD-1.]", "zqd4.6", "unused"}, "", true},
 };
+
+// The case's name in test names and failure messages.
+void PrintTo(const golden_case& c, std::ostream* os) { *os << c.name; }
 
 class ManrefE2E : public testing::TestWithParam<golden_case> {};
 

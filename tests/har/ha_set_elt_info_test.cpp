@@ -5,7 +5,7 @@
 
 #include "core/stop_capture.h"
 #include "core/termination_seams.h"
-#include "har/zqbas1_procedures.h"
+#include "har/ha_info_records.h"
 
 namespace {
 

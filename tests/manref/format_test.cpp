@@ -1,6 +1,7 @@
 // Building and wrapping of the reference lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "manref/zqmanref.h"
@@ -56,6 +57,9 @@ const wrap_case wrap_cases[] = {
     {"break_at_blank_shortened_topic_dropped", 48, 0, 0, "1.1", "Ab " + ys67, "t1",
      "[See Section 1.1 of the MODLARK Manual, \"Ab", std::string(41, 'y') + "...\".]", true},
 };
+
+// The case's name in test names and failure messages.
+void PrintTo(const wrap_case& c, std::ostream* os) { *os << c.name; }
 
 class Wrap : public testing::TestWithParam<wrap_case> {};
 

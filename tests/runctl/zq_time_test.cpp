@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "../core/conv_test_util.h"
 #include "core/conv_links.h"
 #include "platform/clock.h"
@@ -126,10 +128,14 @@ TEST_F(Clock, PresentMoment)
 }
 
 struct elapsed_case {
+    const char* name;
     conv_links::civil_time start;
     conv_links::civil_time end;
     const char* message;
 };
+
+// The case's name in test names and failure messages.
+void PrintTo(const elapsed_case& c, std::ostream* os) { *os << c.name; }
 
 class Elapsed : public Clock, public testing::WithParamInterface<elapsed_case> {};
 
@@ -155,16 +161,21 @@ TEST_P(Elapsed, MessageAndLength)
 INSTANTIATE_TEST_SUITE_P(
     ZqRelaps2, Elapsed,
     testing::Values(
-        elapsed_case{at(2023, 12, 31, 23, 59, 30), at(2024, 1, 1, 0, 0, 10), "40 seconds."},
+        elapsed_case{"forty_seconds_across_new_year", at(2023, 12, 31, 23, 59, 30), at(2024, 1, 1, 0, 0, 10),
+                     "40 seconds."},
         // Across New Year after a leap year: the real difference, not a negative time.
-        elapsed_case{at(2024, 12, 31, 23, 59, 30), at(2025, 1, 1, 0, 0, 10), "40 seconds."},
-        elapsed_case{at(2024, 2, 28, 23, 0, 0), at(2024, 3, 1, 0, 0, 0), "   1 days,  1 hours, "},
-        elapsed_case{at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 10, 1, 0), " 1 minutes, "},
-        elapsed_case{at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 11, 0, 0), " 1 hours, "},
-        elapsed_case{at(2026, 5, 1, 10, 0, 0), at(2026, 5, 2, 11, 1, 1), "   1 days,  1 hours,  1 minutes,  1 seconds."},
-        elapsed_case{at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 10, 0, 0), "less than one second."},
-        elapsed_case{at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 9, 0, 0), "less than one second."},
-        elapsed_case{at(2000, 1, 1, 0, 0, 0), at(2060, 1, 1, 0, 0, 0), "**** days, "}));
+        elapsed_case{"forty_seconds_after_a_leap_year", at(2024, 12, 31, 23, 59, 30), at(2025, 1, 1, 0, 0, 10),
+                     "40 seconds."},
+        elapsed_case{"one_day_one_hour_over_a_leap_day", at(2024, 2, 28, 23, 0, 0), at(2024, 3, 1, 0, 0, 0),
+                     "   1 days,  1 hours, "},
+        elapsed_case{"one_minute", at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 10, 1, 0), " 1 minutes, "},
+        elapsed_case{"one_hour", at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 11, 0, 0), " 1 hours, "},
+        elapsed_case{"one_of_each", at(2026, 5, 1, 10, 0, 0), at(2026, 5, 2, 11, 1, 1),
+                     "   1 days,  1 hours,  1 minutes,  1 seconds."},
+        elapsed_case{"no_time", at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 10, 0, 0), "less than one second."},
+        elapsed_case{"end_before_start", at(2026, 5, 1, 10, 0, 0), at(2026, 5, 1, 9, 0, 0), "less than one second."},
+        elapsed_case{"sixty_years_overflow", at(2000, 1, 1, 0, 0, 0), at(2060, 1, 1, 0, 0, 0), "**** days, "}),
+    [](const testing::TestParamInfo<elapsed_case>& info) { return std::string(info.param.name); });
 
 TEST_F(Clock, LongLastLineSplitsTheMessage)
 {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../e2e/telvorn_csv_fixture.h"
+#include "telvorn_csv_fixture.h"
 #include "support/process.h"
 
 namespace {

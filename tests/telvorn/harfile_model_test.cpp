@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../e2e/telvorn_csv_fixture.h"
+#include "telvorn_csv_fixture.h"
 #include "har_read_support.h"
 #include "support/process.h"
 
@@ -71,6 +71,25 @@ TEST(HeaderModel, RefusesBadSetDetails)
     r = read_header(labelled({{2, "COM", {}, 'x'}}));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.emes, "At header ABCD\r\nRDelst not k, e, u or n" + tail);
+}
+
+TEST(HeaderModel, RefusesSizesBeyondTheSetArguments)
+{
+    // One set argument of size 2, but the dimension record says 2 x 3 x 1 x 4.
+    real_header h = labelled({{2, "COM", {"c1", "c2"}, 'k'}});
+    h.values.assign(24, 1.0);
+    const std::vector<int32_t> sizes{2, 3, 1, 4, 1, 1, 1};
+    file_writer w(false);
+    w.record(rec().text(h.name, 4));
+    std::vector<int32_t> ints{7};
+    ints.insert(ints.end(), sizes.begin(), sizes.end());
+    w.record(harfix::desc_record("RE", "FULL", h.long_name, ints));
+    harfix::write_set_record(w, h);
+    harfix::write_full_data(w, h, sizes);
+    const read_result r = read_bytes(w.out);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.emes, "At header ABCD\r\nHeader ABCD has sizes 2 x 3 x 1 x 4 beyond its 1 set arguments "
+                      "[GetREData] [GetHeaderDetails] [GetHeaderRecord] [ReadMoreIntoHarFile] [ReadHarFile]");
 }
 
 TEST(HeaderModel, DimensionTextsOfEachType)

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "../e2e/telvorn_csv_fixture.h"
+#include "telvorn_csv_fixture.h"
 #include "har_read_support.h"
 #include "support/process.h"
 

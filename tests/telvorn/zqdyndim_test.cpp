@@ -1,33 +1,18 @@
 // Nested arrays, the matrix record and the memory figures and checks.
 #include <gtest/gtest.h>
 
-#include "memstat.h"
 #include "zqdyndim.h"
 #include "zqgenfunc.h"
+
+#include "model_support.h"
 
 namespace {
 
 using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
 
-TDims dims(std::array<int32_t, 7> v)
-{
-    TDims d;
-    d.V = v;
-    return d;
-}
 
-// Fixed memory figures for the length of a test.
-struct fixed_memory {
-    explicit fixed_memory(uint32_t total_phys_mb, uint32_t avail_virtual_mb, uint32_t working_set_mb = 12)
-    {
-        TMemFigures f;
-        f.Status.TotalPhys = total_phys_mb;
-        f.Status.AvailVirtual = avail_virtual_mb;
-        f.WorkingSetMB = working_set_mb;
-        SetMemFiguresOverride(f);
-    }
-    ~fixed_memory() { SetMemFiguresOverride(std::nullopt); }
-};
 
 TEST(ZQDynDim, SetLengthB1LeavesSlotZeroEmpty)
 {

@@ -15,6 +15,7 @@
 #include "har/read_header_methods.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
+#include "tools/har_friends.h"
 
 namespace {
 
@@ -43,19 +44,8 @@ std::string dims_text(const std::optional<std::vector<std::int32_t>>& dims)
     return out.empty() ? "(none)" : out;
 }
 
-std::string first_string(const header_info_types::header_info_ptr& h)
-{
-    return h && !h->in_data.str_dat.empty() ? std::string(h->in_data.str_dat.front().view()) : "";
-}
-
-header_info_types::header_info_ptr friend_by_role(const header_index_types::header_index& h,
-                                                  const header_info_types::header_info& data, std::string_view role)
-{
-    header_info_types::header_info_ptr f;
-    m_str::str name;
-    header_index_types::get_header_friend_by_role(h, data.friends_list, role, f, name);
-    return f;
-}
+using har_friends::first_string;
+using har_friends::friend_by_role;
 
 void print_sets(const header_index_types::header_index& h, const header_info_types::header_info_ptr& structure)
 {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "har/har_install.h"
 #include "tools/solution_fixture/solution_fixture.h"
 #include "tools/solution_fixture/solution_fixture_write.h"
 
@@ -117,6 +118,7 @@ std::string parse(const std::vector<std::string>& w, command& c)
 
 int main(int argc, char** argv)
 {
+    har_install::install();
     try {
         command c;
         const std::string why = parse(std::vector<std::string>(argv + 1, argv + argc), c);

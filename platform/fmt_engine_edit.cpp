@@ -1,0 +1,265 @@
+// Number editing for output: the characters of I, F, E, ES, G and the
+// list-directed real field. Digits come from the exact binary value, rounded
+// to nearest with ties to even (std::to_chars with a precision does exactly
+// that); the layout around them is built here.
+#include "platform/fmt_engine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace platform::fmt {
+namespace {
+
+// The significant digits of ax > 0 rounded to nsig >= 1 digits, and the
+// decimal exponent x of the first one (ax is about d.ddd times 10^x).
+struct digits {
+    char text[40];
+    int count = 0;
+    int x = 0;
+};
+
+digits significant(double ax, int nsig)
+{
+    digits out;
+    if (nsig > 38) nsig = 38;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, nsig - 1);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') out.text[out.count++] = *p;
+    const char* e = p + 1;
+    if (e < res.ptr && *e == '+') ++e;
+    std::from_chars(e, res.ptr, out.x);
+    return out;
+}
+
+void pad_left(std::string& out, std::size_t used, int w)
+{
+    if (w > 0 && static_cast<int>(used) < w) out.append(static_cast<std::size_t>(w) - used, ' ');
+}
+
+// Writes the field body right-justified in w, or asterisks when it does not fit.
+void place(std::string& out, std::string_view body, int w)
+{
+    if (w > 0 && static_cast<int>(body.size()) > w) return stars(out, w);
+    pad_left(out, body.size(), w);
+    out += body;
+}
+
+bool put_inf_nan(std::string& out, double x, int w)
+{
+    if (std::isfinite(x)) return false;
+    if (std::isnan(x)) {
+        if (w > 0 && w < 3) stars(out, w);
+        else place(out, "NaN", w);
+        return true;
+    }
+    const bool neg = std::signbit(x);
+    if (w > 0 && (w < 3 || (neg && w < 4))) {
+        stars(out, w);
+        return true;
+    }
+    const bool room = w >= (neg ? 9 : 8);
+    place(out, neg ? (room ? "-Infinity" : "-Inf") : (room ? "Infinity" : "Inf"), w);
+    return true;
+}
+
+// A fixed-point field from its integer digits (empty for a zero integer part)
+// and its d fraction digits. The zero before the point goes when the field is
+// too narrow (or minimal, w == 0), unless it is the only digit.
+void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w)
+{
+    const bool zero_int = ip.empty();
+    std::size_t len = (neg ? 1 : 0) + (zero_int ? 1 : ip.size()) + 1 + fp.size();
+    const bool drop_zero = zero_int && !fp.empty() && (w == 0 || static_cast<int>(len) > w);
+    if (drop_zero) --len;
+    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    if (!zero_int) out += ip;
+    else if (!drop_zero) out += '0';
+    out += '.';
+    out += fp;
+}
+
+std::string_view strip_zeros(std::string_view ip)
+{
+    const auto first = ip.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : ip.substr(first);
+}
+
+// F editing with a scale factor: the value times 10^k rounded to d decimals.
+void put_scaled_fixed(std::string& out, double ax, bool neg, int w, int d, int k)
+{
+    const int precision = d + k > 0 ? d + k : 0;
+    std::string buf(330 + static_cast<std::size_t>(precision), '\0');
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, precision);
+    std::string all(buf.data(), res.ptr);
+    const auto dot = all.find('.');
+    std::string ip = dot == std::string::npos ? all : all.substr(0, dot);
+    std::string fp = dot == std::string::npos ? std::string() : all.substr(dot + 1);
+    if (k > 0) {
+        ip += fp.substr(0, static_cast<std::size_t>(k));
+        fp.erase(0, static_cast<std::size_t>(k));
+    } else {
+        const auto shift = static_cast<std::size_t>(-k);
+        if (ip.size() <= shift) ip.insert(0, shift - ip.size() + 1, '0');
+        fp.insert(0, ip.substr(ip.size() - shift));
+        ip.erase(ip.size() - shift);
+        fp.resize(static_cast<std::size_t>(d), '0');
+    }
+    put_fixed(out, neg, strip_zeros(ip), fp, w);
+}
+
+// The F form of G editing and of list-directed reals, from the digits of the
+// value rounded to its significant digits: x >= 0 puts x + 1 of them before
+// the point, x == -1 none.
+void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w)
+{
+    const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
+    const std::size_t before = dg.x >= 0 ? static_cast<std::size_t>(dg.x + 1) : 0;
+    put_fixed(out, neg, all.substr(0, before), all.substr(before), w);
+}
+
+// The digits of a zero, laid out like a value below 1 (x == -1).
+digits zero_digits(int count)
+{
+    digits dg;
+    dg.count = count < 38 ? count : 38;
+    dg.x = -1;
+    for (int i = 0; i < dg.count; ++i) dg.text[i] = '0';
+    return dg;
+}
+
+// The exponent part into buf; its length, or 0 when its digits do not fit.
+std::size_t exponent_text(int exp, int e, char* buf)
+{
+    const int mag = std::abs(exp);
+    char num[12];
+    const auto n = static_cast<int>(std::to_chars(num, num + sizeof num, mag).ptr - num);
+    const char sign = exp < 0 ? '-' : '+';
+    int width = e;
+    std::size_t len = 0;
+    if (e <= 0) width = mag <= 99 ? 2 : 3;
+    if (n > width) return 0;
+    if (e > 0 || mag <= 99) buf[len++] = 'E';
+    buf[len++] = sign;
+    for (int i = n; i < width; ++i) buf[len++] = '0';
+    for (int i = 0; i < n; ++i) buf[len++] = num[i];
+    return len;
+}
+
+}  // namespace
+
+void stars(std::string& out, int w)
+{
+    out.append(static_cast<std::size_t>(w > 0 ? w : 1), '*');
+}
+
+void edit_integer(std::string& out, std::int64_t v, int w, int m)
+{
+    const bool neg = v < 0;
+    const std::uint64_t mag = neg ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char num[24];
+    std::size_t n = static_cast<std::size_t>(std::to_chars(num, num + sizeof num, mag).ptr - num);
+    if (m == 0 && v == 0) n = 0;
+    const std::size_t zeros = m > static_cast<int>(n) ? static_cast<std::size_t>(m) - n : 0;
+    std::size_t len = (neg ? 1 : 0) + zeros + n;
+    if (w == 0 && len == 0) {
+        out += '0';
+        return;
+    }
+    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    out.append(zeros, '0');
+    out.append(num, n);
+}
+
+void edit_f(std::string& out, double x, int w, int d, int k)
+{
+    if (put_inf_nan(out, x, w)) return;
+    const bool neg = std::signbit(x);
+    const double ax = std::fabs(x);
+    if (k != 0 || d > 60) return put_scaled_fixed(out, ax, neg, w, d, k);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, d);
+    const std::string_view all(buf, static_cast<std::size_t>(res.ptr - buf));
+    const auto dot = all.find('.');
+    const std::string_view ip = dot == std::string_view::npos ? all : all.substr(0, dot);
+    const std::string_view fp = dot == std::string_view::npos ? std::string_view() : all.substr(dot + 1);
+    put_fixed(out, neg, strip_zeros(ip), fp, w);
+}
+
+void edit_e(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (put_inf_nan(out, x, w)) return;
+    if (k <= -d || k >= d + 2) return stars(out, w);
+    const double ax = std::fabs(x);
+    const int nsig = k > 0 ? d + 1 : d + k;
+    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
+    char ex[16];
+    const std::size_t ex_len = exponent_text(ax == 0 ? 0 : dg.x + 1 - k, e, ex);
+    if (ex_len == 0) return stars(out, w);
+    const bool neg = std::signbit(x);
+    const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
+    // k > 0: k digits before the point; k <= 0: "0." and -k zeros before the digits.
+    const std::size_t lead = k > 0 ? static_cast<std::size_t>(k) : 0;
+    const std::size_t zeros = k > 0 ? 0 : static_cast<std::size_t>(-k);
+    std::size_t len = (neg ? 1 : 0) + (k > 0 ? lead : 1) + 1 + zeros + (all.size() - lead) + ex_len;
+    const bool drop_zero = k <= 0 && static_cast<int>(len) > w;
+    if (drop_zero) --len;
+    if (static_cast<int>(len) > w) return stars(out, w);
+    pad_left(out, len, w);
+    if (neg) out += '-';
+    if (k > 0) out += all.substr(0, lead);
+    else if (!drop_zero) out += '0';
+    out += '.';
+    out.append(zeros, '0');
+    out += all.substr(lead);
+    out.append(ex, ex_len);
+}
+
+void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
+
+void edit_g(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (put_inf_nan(out, x, w)) return;
+    if (d <= 0) return edit_e(out, x, w, d, e, k);
+    const int n = e > 0 ? e + 2 : 4;
+    const double ax = std::fabs(x);
+    // The form is chosen on the value rounded to d significant digits.
+    const digits dg = ax == 0 ? zero_digits(d - 1) : significant(ax, d);
+    if (ax != 0 && (dg.x < -1 || dg.x > d - 1)) return edit_e(out, x, w, d, e, k);
+    put_fixed_digits(out, std::signbit(x), dg, w - n);
+    out.append(static_cast<std::size_t>(n), ' ');
+}
+
+void edit_list_real(std::string& out, double x, int w, int nsig, int e)
+{
+    if (put_inf_nan(out, x, w)) return;
+    const int n = e + 2;
+    const double ax = std::fabs(x);
+    const digits dg = ax == 0 ? zero_digits(nsig - 1) : significant(ax, nsig);
+    if (ax != 0 && (dg.x < -1 || dg.x > nsig - 1)) return edit_e(out, x, w, nsig - 1, e, 1);
+    put_fixed_digits(out, std::signbit(x), dg, w - n);
+    out.append(static_cast<std::size_t>(n), ' ');
+}
+
+void edit_text(std::string& out, std::string_view s, int w)
+{
+    if (w < 0 || w == static_cast<int>(s.size())) {
+        out += s;
+        return;
+    }
+    if (static_cast<int>(s.size()) > w) {
+        out += s.substr(0, static_cast<std::size_t>(w));
+        return;
+    }
+    out.append(static_cast<std::size_t>(w) - s.size(), ' ');
+    out += s;
+}
+
+}  // namespace platform::fmt

@@ -1,0 +1,38 @@
+// Helpers of the tests of telvorn's matrices and header model: dimension
+// vectors and fixed memory figures for the length of a test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "memstat.h"
+#include "zqdyndim.h"
+
+namespace modelsupport {
+
+inline telvorn::TDims dims(std::array<int32_t, 7> v)
+{
+    telvorn::TDims d;
+    d.V = v;
+    return d;
+}
+
+// Fixed memory figures (by default enough for the small matrices of the
+// tests, whatever the machine) until the end of the scope.
+struct fixed_memory {
+    explicit fixed_memory(uint32_t total_phys_mb = 4096, uint32_t avail_virtual_mb = 4096,
+                          uint32_t working_set_mb = 12)
+    {
+        telvorn::TMemFigures f;
+        f.Status.TotalPhys = total_phys_mb;
+        f.Status.AvailVirtual = avail_virtual_mb;
+        f.WorkingSetMB = working_set_mb;
+        telvorn::SetMemFiguresOverride(f);
+    }
+    ~fixed_memory() { telvorn::SetMemFiguresOverride(std::nullopt); }
+    fixed_memory(const fixed_memory&) = delete;
+    fixed_memory& operator=(const fixed_memory&) = delete;
+};
+
+}  // namespace modelsupport
