@@ -150,4 +150,3 @@ BENCHMARK_CAPTURE(write_array, col_labels, "col", " ", true)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(read_array, col_labels, "col", " ", true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(write_array, sso_comma, "sso", ",", false)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(read_array, sso_comma, "sso", ",", false)->Unit(benchmark::kMillisecond)->Iterations(1)->Teardown(cleanup);
-BENCHMARK_MAIN();

@@ -135,4 +135,3 @@ void BM_TelvornSolToCsv(benchmark::State& state)
 
 BENCHMARK(BM_RavlinToSol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();

@@ -274,4 +274,3 @@ BENCHMARK(BM_rdssl4)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(bench
 BENCHMARK(BM_PlainColumns)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rdlsl4_Lbac)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLevels)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
