@@ -74,4 +74,69 @@ TEST_P(ravlin_faults, each_failure_is_reported_and_leaves_no_output_as_good)
 INSTANTIATE_TEST_SUITE_P(e2e, ravlin_faults, testing::ValuesIn(ravlin_cases),
                          [](const testing::TestParamInfo<fault_case>& info) { return std::string(info.param.name); });
 
+// ---- telvorn ----
+
+std::string le32(std::int32_t v)
+{
+    std::string b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xff);
+    return b;
+}
+
+std::string record(const std::string& payload)
+{
+    const auto n = le32(static_cast<std::int32_t>(payload.size()));
+    return n + payload + n;
+}
+
+// A 2R header MATR of rows x cols whose long name is "A matrix", without its data.
+std::string matrix_head(std::int32_t rows, std::int32_t cols)
+{
+    std::string meta = "    2RFULL" + std::string("A matrix") + std::string(62, ' ') + le32(2) + le32(rows) + le32(cols);
+    return record("MATR") + record(meta);
+}
+
+struct telvorn_case {
+    const char* name;
+    std::string input;               // bytes of in.har; empty: the labelled fixture
+    const char* fault;               // TELVORN_IO_FAULT, or empty
+    std::vector<std::string> told;   // parts of standard output and error
+    bool output_left;                // out.csv stays (telvorn keeps a partial output)
+};
+
+void PrintTo(const telvorn_case& c, std::ostream* os) { *os << c.name; }
+
+const telvorn_case telvorn_cases[] = {
+    {"matrix_larger_than_the_file", matrix_head(134217731, 4), "",
+     {"Header MATR claims 536870924 values of 4 bytes, more than the 0 bytes left in the file [Get2RData]"}, false},
+    {"matrix_ending_before_its_last_slice",
+     matrix_head(2, 1) + record("    " + le32(2) + le32(2) + le32(1) + le32(1) + le32(1) + le32(1) + le32(1) + le32(0x3fc00000)), "",
+     {"End of file where a data record was expected [GetRecBuf]"}, false},
+    {"csv_write", "", "write:out.csv:1", {"Error: cannot write to disk (probably no space)[TxtClose]"}, true},
+    {"csv_close", "", "close:out.csv:1", {"Error: Cannot close file[TxtClose]"}, true},
+    {"csv_create", "", "create:out.csv:1", {"Error: Cannot create file out.csv[TxtCreate]"}, false},
+    {"input_read", "", "read:in.har:5", {"ERROR: I/O error 5 (Input/output error) reading a record file"}, false},
+};
+
+class telvorn_faults : public testing::TestWithParam<telvorn_case> {};
+
+TEST_P(telvorn_faults, each_failure_ends_with_exit_1_and_its_reason)
+{
+    const telvorn_case& c = GetParam();
+    testsupport::temp_dir dir;
+    if (c.input.empty())
+        std::filesystem::copy_file(std::string(TEST_DATA_DIR) + "/labelled/keu_v1.har", dir / "in.har");
+    else
+        testsupport::write_file(dir / "in.har", c.input);
+    const auto r = testsupport::run({TELVORN_BIN, "in.har", "out.csv"}, dir.path(), "",
+                                    {{"TELVORN_IO_FAULT", c.fault}});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    for (const auto& part : c.told) EXPECT_TRUE(ravlin_e2e::has(r.out + r.err, part)) << part << "\n" << r.out << r.err;
+    EXPECT_FALSE(ravlin_e2e::has(r.out, "Finished OK")) << r.out;
+    EXPECT_EQ(std::filesystem::exists(dir / "out.csv"), c.output_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e, telvorn_faults, testing::ValuesIn(telvorn_cases),
+                         [](const testing::TestParamInfo<telvorn_case>& info) { return std::string(info.param.name); });
+
 }  // namespace
