@@ -8,18 +8,13 @@
 #include "platform/ftext.h"
 #include "platform/units.h"
 #include "runctl/zqnumlist.h"
-#include "tests/tools/harness/harness_units.h"
 
 namespace {
 
 void read_lists(const std::string& path, std::uint8_t choice)
 {
     constexpr std::int32_t text_unit = 64;
-    namespace units = platform::units;
-    harness::take_unit(text_unit);
-    if (units::open(text_unit, {.name = path, .status = units::file_status::old, .action = units::file_action::read}) !=
-        units::ios_ok)
-        return;
+    if (!fuzz_support::open_text_input(text_unit, path)) return;
     const int kind = choice % 3;
     const std::string_view style = (choice & 4) != 0 ? "ft" : "zq";
     const std::int64_t number = 1 + (choice >> 3);

@@ -10,7 +10,6 @@
 #include "runctl/zqinput.h"
 #include "runctl/zqnumlist.h"
 #include "runctl/zqrcon.h"
-#include "tests/tools/harness/harness_units.h"
 
 namespace {
 
@@ -18,11 +17,7 @@ constexpr std::int32_t sti_unit = 61;
 
 void read_answers(const std::string& path)
 {
-    namespace units = platform::units;
-    harness::take_unit(sti_unit);
-    if (units::open(sti_unit, {.name = path, .status = units::file_status::old, .action = units::file_action::read}) !=
-        units::ios_ok)
-        return;
+    if (!fuzz_support::open_text_input(sti_unit, path)) return;
     platform::ftext errmes(80), errch(1);
     std::int32_t errlno = 0, errcno = 0, curlno = 0;
     zqstil("b", "n", errch, errlno, errcno, curlno, errmes);

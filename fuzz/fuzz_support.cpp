@@ -10,6 +10,7 @@
 #include "platform/units.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
+#include "tests/tools/harness/harness_units.h"
 
 namespace fuzz_support {
 
@@ -41,6 +42,14 @@ void run_library(const std::function<void()>& body)
     platform::units::close_all();
     har_files::reset_index();
     zqbas1_variables::zqinternalerroroccurred = false;
+}
+
+bool open_text_input(std::int32_t unit, const std::string& path)
+{
+    namespace units = platform::units;
+    harness::take_unit(unit);
+    return units::open(unit, {.name = path, .status = units::file_status::old, .action = units::file_action::read}) ==
+           units::ios_ok;
 }
 
 }  // namespace fuzz_support

@@ -3,7 +3,9 @@
 // as a normal outcome, with the module state set back for the next input.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "fuzz_input.h"
 
@@ -20,5 +22,9 @@ void start_library();
 // Afterwards every unit is closed, header-array indexes are dropped and the
 // stop's record of an internal error is cleared.
 void run_library(const std::function<void()>& body);
+
+// Takes the unit in the unit table and opens the file on it for formatted
+// reading, as a program opens a text input; false when it cannot be opened.
+bool open_text_input(std::int32_t unit, const std::string& path);
 
 }  // namespace fuzz_support

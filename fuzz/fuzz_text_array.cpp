@@ -7,7 +7,6 @@
 #include "hartext/rwr7txs.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
-#include "tests/tools/harness/harness_units.h"
 
 namespace {
 
@@ -31,11 +30,7 @@ struct sets {
 void read_arrays(const std::string& path)
 {
     constexpr std::int32_t text_unit = 64;
-    namespace units = platform::units;
-    harness::take_unit(text_unit);
-    if (units::open(text_unit, {.name = path, .status = units::file_status::old, .action = units::file_action::read}) !=
-        units::ios_ok)
-        return;
+    if (!fuzz_support::open_text_input(text_unit, path)) return;
     const sets m;
     std::vector<float> vect(4096, 0.0f), arr(1);
     // Arrays follow one another until one is refused or the file ends.

@@ -12,6 +12,23 @@ namespace {
 
 using namespace har_file_tests;
 
+// A 3 x 2 RE header LABL over sets REG and SEC, written to the test unit.
+void write_labelled(std::vector<float> values)
+{
+    create_header_methods::set_header_data_obj(test_unit, "LABL", 'r', std::nullopt,
+                                               array_args(values, {3, 2}, &data_array::real4));
+    const std::vector<std::string> sets{"REG", "SEC"};
+    const std::string elements = "a           b           c           x           y           ";
+    const std::vector<std::int32_t> addr{1, 4};
+    const std::vector<std::int32_t> dims{3, 2};
+    const std::vector<std::int32_t> nums{0, 0};
+    create_header_methods::setel_args a{sets, "kk", elements, 12, addr, dims, nums};
+    m_str::str sub;
+    create_header_methods::set_header_setel_info_via_hname(test_unit, "LABL", a, sub);
+    create_header_methods::add_header_friend(test_unit, "LABL", m_str::str("DATA"), sub);
+    har_data_write::write_header_to_file(test_unit, "LABL");
+}
+
 // A 2I header with a long name, a labelled sparse RE header and a version-3
 // header under a long name.
 std::string small_file(std::set<std::size_t>& header_starts)
@@ -26,18 +43,7 @@ std::string small_file(std::set<std::size_t>& header_starts)
         create_header_methods::set_header_lname_via_hname(test_unit, "INTS", "four integers", sub);
         create_header_methods::add_header_friend(test_unit, "INTS", m_str::str("DATA"), sub);
         har_data_write::write_header_to_file(test_unit, "INTS");
-        std::vector<float> rv{0, 0, 2.5f, 0, 0, 0};
-        create_header_methods::set_header_data_obj(test_unit, "LABL", 'r', std::nullopt,
-                                                   array_args(rv, {3, 2}, &data_array::real4));
-        const std::vector<std::string> sets{"REG", "SEC"};
-        const std::string elements = "a           b           c           x           y           ";
-        const std::vector<std::int32_t> addr{1, 4};
-        const std::vector<std::int32_t> dims{3, 2};
-        const std::vector<std::int32_t> nums{0, 0};
-        create_header_methods::setel_args a{sets, "kk", elements, 12, addr, dims, nums};
-        create_header_methods::set_header_setel_info_via_hname(test_unit, "LABL", a, sub);
-        create_header_methods::add_header_friend(test_unit, "LABL", m_str::str("DATA"), sub);
-        har_data_write::write_header_to_file(test_unit, "LABL");
+        write_labelled({0, 0, 2.5f, 0, 0, 0});
         std::vector<double> dv{1, 0, 3};
         create_header_methods::set_header_data_obj(test_unit, "DOUBLES", 'd', std::nullopt,
                                                    array_args(dv, {3}, &data_array::real8));
@@ -160,21 +166,7 @@ std::string classic_matrix_file()
 // An RE header (sets and elements), full storage.
 std::string classic_labelled_file()
 {
-    return one_header_file([] {
-        std::vector<float> v{1, 2, 3, 4, 5, 6};
-        create_header_methods::set_header_data_obj(test_unit, "LABL", 'r', std::nullopt,
-                                                   array_args(v, {3, 2}, &data_array::real4));
-        const std::vector<std::string> sets{"REG", "SEC"};
-        const std::string elements = "a           b           c           x           y           ";
-        const std::vector<std::int32_t> addr{1, 4};
-        const std::vector<std::int32_t> dims{3, 2};
-        const std::vector<std::int32_t> nums{0, 0};
-        create_header_methods::setel_args a{sets, "kk", elements, 12, addr, dims, nums};
-        m_str::str sub;
-        create_header_methods::set_header_setel_info_via_hname(test_unit, "LABL", a, sub);
-        create_header_methods::add_header_friend(test_unit, "LABL", m_str::str("DATA"), sub);
-        har_data_write::write_header_to_file(test_unit, "LABL");
-    });
+    return one_header_file([] { write_labelled({1, 2, 3, 4, 5, 6}); });
 }
 
 std::string v3_doubles_file()
