@@ -231,6 +231,9 @@ bool TZQHeader::GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes
     if (ints[2] != 4) Emes = "Expected 4 byte integer kind: found " + std::to_string(ints[2]);
     else if (ints[3] != width)
         Emes = "Expected " + std::to_string(width) + " byte real kind: found " + std::to_string(ints[3]);
+    else if (nnz < 0 || nnz > cells_of(OrigDims))
+        Emes = "Header " + Header + " claims " + std::to_string(nnz) + " non-zero values for " +
+               std::to_string(cells_of(OrigDims)) + " cells";
     if (!Emes.empty() || !alloc_real(*this, Emes)) return fail(Emes, "GetRLSparseData");
     const std::span<float> cells = RealMat.Cells();
     int64_t nread = 0;
