@@ -126,7 +126,11 @@ public:
         std::atomic<int64_t> next{0};
 #pragma omp parallel num_threads(threads)
         {
-            if (omp_get_thread_num() == 0) {
+            if (omp_get_num_threads() < 2) {
+                // A team of one (inside another parallel region, say): no makers to wait for.
+                std::string rest;
+                write_cells(F_, cells, 0, count, rest);
+            } else if (omp_get_thread_num() == 0) {
                 for (int64_t b = 0; b < n; ++b) {
                     ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
                     slot.wait_for(2 * b + 1);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "CommonFunc.h"
+#include "rtl.h"
 
 namespace telvorn {
 
@@ -34,13 +35,71 @@ TSysResult TSysResult::SetResult(bool AOK, int32_t ACode, std::string_view AMsg)
     return *this;
 }
 
-int PosExAnsi(std::string_view SubStr, std::string_view S, int Offset)
+namespace {
+
+// The search shared by the three widths.
+template <typename C>
+int64_t pos_ex(std::basic_string_view<C> SubStr, std::basic_string_view<C> S, int64_t Offset)
 {
     if (SubStr.empty() || S.empty() || Offset <= 0) return 0;
-    const std::size_t from = static_cast<std::size_t>(Offset) - 1;
-    if (from + SubStr.size() > S.size()) return 0;
+    const auto from = static_cast<std::size_t>(Offset - 1);
+    if (from > S.size() || SubStr.size() > S.size() - from) return 0;
     const auto pos = S.find(SubStr, from);
-    return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+    return pos == std::basic_string_view<C>::npos ? 0 : static_cast<int64_t>(pos) + 1;
+}
+
+}  // namespace
+
+int PosExAnsi(std::string_view SubStr, std::string_view S, int Offset)
+{
+    return static_cast<int>(pos_ex(SubStr, S, Offset));
+}
+
+int64_t PosExUnicode(std::u16string_view SubStr, std::u16string_view S, int64_t Offset)
+{
+    return pos_ex(SubStr, S, Offset);
+}
+
+int64_t PosExWide(std::wstring_view SubStr, std::wstring_view S, int64_t Offset)
+{
+    return pos_ex(SubStr, S, Offset);
+}
+
+int16_t FileTitle(const std::string& Path, std::string& Title)
+{
+    Title.clear();
+    const std::size_t slash = Path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    if (base.empty()) return -1;
+    Title = base;
+    return 0;
+}
+
+std::string FileTitleOrEmpty(const std::string& Path)
+{
+    std::string title;
+    return FileTitle(Path, title) == 0 ? title : std::string();
+}
+
+bool ExtensionsHidden()
+{
+    const std::string title = FileTitleOrEmpty(ParamStr(0));
+    return !title.empty() && title.find('.') == std::string::npos;
+}
+
+std::string WindowsDir()
+{
+    return {};
+}
+
+int32_t RegViewFlags(int)
+{
+    return 0;
+}
+
+std::string GetWineVersion()
+{
+    return {};
 }
 
 namespace {

@@ -24,6 +24,20 @@ struct TSysResult {
 // 1-based position of the first occurrence of SubStr in S starting at Offset
 // or later; 0 when there is none, when either text is empty or Offset < 1.
 int PosExAnsi(std::string_view SubStr, std::string_view S, int Offset = 1);
+// The same search on UTF-16 and on wide text, positions in 64 bits.
+int64_t PosExUnicode(std::u16string_view SubStr, std::u16string_view S, int64_t Offset = 1);
+int64_t PosExWide(std::wstring_view SubStr, std::wstring_view S, int64_t Offset = 1);
+
+// The file title of a path: its base name (0 on success; negative, and
+// Title empty, for an empty path or one ending in "/").
+int16_t FileTitle(const std::string& Path, std::string& Title);
+std::string FileTitleOrEmpty(const std::string& Path);
+// True when the program's file title is not empty and has no extension.
+bool ExtensionsHidden();
+// Stand-ins of Windows facts: no Windows directory, no registry views, no Wine.
+std::string WindowsDir();
+int32_t RegViewFlags(int View);
+std::string GetWineVersion();
 
 // Existence tests on the literal path; they never fail, they answer false.
 bool SafeFileExists(const std::string& FileName, bool FollowLink);

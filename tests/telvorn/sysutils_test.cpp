@@ -112,4 +112,43 @@ TEST(SysUtils, SettingsStoreStandsInForTheRegistry)
     else unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(SysUtils, SubstringSearchAtEveryWidth)
+{
+    struct pos_case {
+        const char* sub;
+        const char* s;
+        int offset;
+        int pos;
+    };
+    const pos_case cases[] = {
+        {"ab", "xxabab", 1, 3}, {"ab", "xxabab", 4, 5}, {"ab", "xxabab", 6, 0}, {"b", "abc", 1, 2},
+        {"", "abc", 1, 0},      {"a", "", 1, 0},         {"a", "abc", 0, 0},   {"a", "abc", -3, 0},
+        {"abcd", "abc", 1, 0},  {"c", "abc", 3, 3},      {"abcabc", "xabcabcabc", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sub) + " in " + c.s);
+        const std::string sub = c.sub;
+        const std::string s = c.s;
+        EXPECT_EQ(PosExAnsi(sub, s, c.offset), c.pos);
+        EXPECT_EQ(PosExUnicode(std::u16string(sub.begin(), sub.end()), std::u16string(s.begin(), s.end()), c.offset),
+                  c.pos);
+        EXPECT_EQ(PosExWide(std::wstring(sub.begin(), sub.end()), std::wstring(s.begin(), s.end()), c.offset), c.pos);
+    }
+    // Positions beyond 32 bits are no overflow.
+    EXPECT_EQ(PosExWide(L"a", L"abc", int64_t{1} << 40), 0);
+}
+
+TEST(SysUtils, WindowsFactsOfThisSystem)
+{
+    std::string title = "x";
+    EXPECT_EQ(FileTitle("/usr/bin/telvorn", title), 0);
+    EXPECT_EQ(title, "telvorn");
+    EXPECT_LT(FileTitle("/usr/bin/", title), 0);
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(FileTitleOrEmpty("in.har"), "in.har");
+    EXPECT_EQ(WindowsDir(), "");
+    EXPECT_EQ(RegViewFlags(1), 0);
+    EXPECT_EQ(GetWineVersion(), "");
+}
+
 }  // namespace
