@@ -228,7 +228,8 @@ void zqstop(platform::ftext& errmes)
         if (termination_seams::unit_is_open(unit)) ::clfile(unit, "delete", errmes);
     std::int32_t year = 0, dayno = 0, seconds = 0;
     termination_seams::run_start(year, dayno, seconds);
-    ::zqrelaps(" Total elapsed time is:", " ", " ", " ", year, dayno, seconds, errmes);
+    // A program that never ran the start-up has no start time to count from.
+    if (year >= 0) ::zqrelaps(" Total elapsed time is:", " ", " ", " ", year, dayno, seconds, errmes);
     close_log_file(errmes);
     write_report_file(errmes);
     close_remaining_files();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/termination.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
@@ -17,8 +18,36 @@ constexpr std::size_t soft_break_reach = 110;
 constexpr std::string_view new_line_marker = "\\\\n";
 constexpr char nul_substitute = '\xA4';
 
-// A unit that is not open is the caller's fault; its line is dropped.
-void write_to_unit(std::int32_t unit_nr, std::string_view line) { platform::units::write_line(unit_nr, line); }
+// A unit that is not open is the caller's fault; its line is dropped. A
+// failed write to a file (the log, a text output) is that file's write error:
+// it is reported and the run ends, so that lost lines never pass for a
+// finished output. While the report is written, a further failure on a file
+// is not reported again, and the lines meant for the failed log go to the
+// terminal instead, so that the report is seen even when the terminal's text
+// was going to the log only.
+bool reporting_write_error = false;
+std::int32_t failed_unit = -1;
+
+void write_to_unit(std::int32_t unit_nr, std::string_view line)
+{
+    const int ios = platform::units::write_line(unit_nr, line);
+    if (ios <= 0 || ios == platform::units::ios_not_connected || unit_nr == terminal_unit || reporting_write_error)
+        return;
+    struct reporting {
+        explicit reporting(std::int32_t unit)
+        {
+            reporting_write_error = true;
+            failed_unit = unit;
+        }
+        ~reporting()
+        {
+            reporting_write_error = false;
+            failed_unit = -1;
+        }
+    } guard(unit_nr);
+    termination::error_stop("ZQ_TO_OUT", "E-WRITE ERROR", termination::et_write, ios, unit_nr);
+    platform::end_process(1);
+}
 
 // Resolves "u" and refuses a mode that cannot be written. The mode is one
 // character: a longer text counts by its first.
@@ -113,8 +142,10 @@ void write_line(const destinations& to, std::string_view line)
         std::string framed;
         framed.reserve(line.size() + 1);
         framed.append(1, ' ').append(line);
-        if (to.log_channel == 'n' || to.log_channel == 'b') write_to_unit(terminal_unit, framed);
-        if (to.log_channel == 'l' || to.log_channel == 'b') write_to_unit(to.log_unit, framed);
+        const bool log_failed = to.log_unit == failed_unit;
+        if (to.log_channel == 'n' || to.log_channel == 'b' || (to.log_channel == 'l' && log_failed))
+            write_to_unit(terminal_unit, framed);
+        if ((to.log_channel == 'l' || to.log_channel == 'b') && !log_failed) write_to_unit(to.log_unit, framed);
     }
     if (to.mode == 'f' || to.mode == 'b') write_to_unit(to.unit_nr, line);
 }

@@ -2,6 +2,7 @@
 // and friends records, and the immediate reading of a small sub-header.
 #include "har/create_header_methods.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ meta_fields read_meta(std::int32_t unitnr)
         if (m.numbers.back() < 0) refuse_header("replicate_header_from_file", 70, "Negative dimension on sub-header");
     }
     read_write_error_handler::check_shape_fits("replicate_header_from_file", 70, m.numbers);
+    // A string, with its length word and the block's head, lies within one record.
+    if (m.letter == 'c' && m.numbers.front() > std::numeric_limits<std::int32_t>::max() - 64)
+        refuse_header("replicate_header_from_file", 70, "String length on sub-header too large");
     return m;
 }
 
@@ -69,17 +73,36 @@ std::vector<m_str::str> read_friends(std::int32_t unitnr)
 
 // Elements of a sub-header read from the file into storage of its own: the
 // product of its on-file dimensions, refused when full storage would need
-// more than the rest of the file or sparse storage more than a fixed bound.
+// more than the rest of the file (each cell takes at least its on-file width)
+// or sparse storage more than a fixed bound, before anything is allocated.
 constexpr std::int64_t max_sparse_elements = std::int64_t{1} << 28;
 
-std::int64_t checked_count(std::int32_t unitnr, const header_info_types::header_info& h)
+// The fewest bytes one cell of full storage takes on the file: a version-3
+// string has at least its 4-byte length, a classic one its fixed length;
+// 8-byte numbers are 8 bytes only in version 3 (classic records hold 4).
+std::int64_t cell_bytes(const header_info_types::header_info& h, std::int32_t version)
 {
+    switch (h.data_type) {
+    case 'c': return version == 3 ? 4 : std::max<std::int64_t>(h.onfile_clen, 1);
+    case 'd':
+    case 'q': return version == 3 ? 8 : 4;
+    default: return 4;
+    }
+}
+
+std::int64_t checked_count(std::int32_t unitnr, const header_index_types::header_index& hindex,
+                           const m_str::str& subhead, const header_info_types::header_info& h)
+{
+    const std::int32_t version = hindex.headerversion;
     const std::int64_t room = har_records::stream_size(unitnr) - h.data_pos + 1;
-    const std::int64_t limit = h.issparse ? max_sparse_elements : (room > 0 ? room : 0);
+    const std::int64_t limit = h.issparse ? max_sparse_elements : (room > 0 ? room / cell_bytes(h, version) : 0);
     std::int64_t n = 1;
     for (const auto d : h.onfile_dim.value_or(std::vector<std::int32_t>{})) {
         if (d == 0) return 0;
-        if (d < 0 || n > limit / d) refuse_header("store_data_from_file", 1, "Sub-header larger than the file");
+        if (d < 0 || n > limit / d)
+            refuse_header("store_data_from_file", 1,
+                          "Sub-header " + std::string(subhead.view()) + " of header " +
+                              std::string(hindex.header_name.view()) + " larger than the file");
         n *= d;
     }
     return n;
@@ -129,7 +152,7 @@ void store_data_from_file(std::int32_t unitnr, const header_index_types::header_
 {
     auto h = hindex->hinfo_dict->get(subhead);
     if (!h) return;
-    const std::int64_t n = checked_count(unitnr, *h);
+    const std::int64_t n = checked_count(unitnr, *hindex, subhead, *h);
     using data_container_types::data_array;
     switch (h->data_type) {
     case 'c': attach_fresh<m_str::str>(*h, n, &data_array::strings); h->in_data.c_len = h->onfile_clen; break;

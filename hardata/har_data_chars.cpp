@@ -1,5 +1,7 @@
 #include "hardata/har_data_chars.h"
 
+#include <limits>
+
 namespace har_data_chars {
 
 using read_write_error_handler::count_out_of_range;
@@ -43,10 +45,26 @@ std::int64_t reader_slots(std::int64_t capacity, std::int32_t max_len)
     return s > 0 ? s : 1;
 }
 
+namespace {
+
+// The longest record a block of `slots` strings of at most max_len characters
+// can take (each with its 8-byte position and 4-byte length), formed in 64
+// bits and saturated: a length from the file may be anything up to 2^31 - 1.
+std::int64_t payload_bound(std::int64_t slots, std::int32_t max_len)
+{
+    const std::int64_t item = 12 + static_cast<std::int64_t>(max_len > 0 ? max_len : 1);
+    constexpr std::int64_t longest = std::numeric_limits<std::int32_t>::max();  // a record's length word
+    std::int64_t body = 0;
+    if (__builtin_mul_overflow(slots, item, &body) || body > longest - har_data_numeric::v3_head) return longest;
+    return har_data_numeric::v3_head + body;
+}
+
+}  // namespace
+
 char_block_reader::char_block_reader(std::int32_t unit, std::string caller, std::int64_t slots,
                                      std::int32_t max_len, std::int64_t selected)
     : unit_(unit), caller_(std::move(caller)), slots_(slots),
-      max_payload_(har_data_numeric::v3_head + slots * (12 + (max_len > 0 ? max_len : 1))), selected_(selected)
+      max_payload_(payload_bound(slots, max_len)), selected_(selected)
 {
 }
 

@@ -184,7 +184,10 @@ void read_full(std::int32_t unit, std::span<M> array, indexing_types::indexer& i
     if (payload.size() < 12 || ndim < 0 || ndim > max_dims) refuse_record(name, 1, count_out_of_range);
     if (12 + 4 * static_cast<std::size_t>(ndim) != payload.size()) refuse_record(name, 1, length_mismatch);
     std::int64_t size = 1;
-    for (std::int32_t k = 0; k < ndim; ++k) size *= in.i32();
+    for (std::int32_t k = 0; k < ndim; ++k) {
+        const std::int64_t dim = in.i32();
+        if (dim < 0 || __builtin_mul_overflow(size, dim, &size)) refuse_record(name, 1, count_out_of_range);
+    }
     if (ndim >= 1 && size == 0) return;
     std::vector<std::byte> data;
     const std::byte* values = nullptr;
@@ -197,9 +200,10 @@ void read_full(std::int32_t unit, std::span<M> array, indexing_types::indexer& i
         std::int64_t count = 1;
         for (std::int32_t k = 0; k < max_dims; ++k) {
             const std::int64_t first = slice.i32(), last = slice.i32();
-            if (k < ndim) count *= last - first + 1;
-            if (last - first + 1 < 0 || count > har_data_numeric::full_read_capacity)
-                refuse_record(name, 2, count_out_of_range);
+            const std::int64_t extent = last - first + 1;
+            if (extent < 0) refuse_record(name, 2, count_out_of_range);
+            if (k < ndim) count *= std::min(extent, har_data_numeric::full_read_capacity + 1);
+            if (count > har_data_numeric::full_read_capacity) refuse_record(name, 2, count_out_of_range);
         }
         auto values_in = har_data_numeric::read_v1_record(unit, name, 3, 8 + 4 * count, data);
         if (8 + 4 * count != static_cast<std::int64_t>(data.size())) refuse_record(name, 3, length_mismatch);
@@ -229,7 +233,7 @@ void read_sparse(std::int32_t unit, std::span<M> array, indexing_types::indexer&
     std::vector<std::byte> payload;
     auto first_rec = har_data_numeric::read_v1_record(unit, name, 1, 96, payload);
     const std::int64_t nnon_zero = first_rec.i32();
-    if (payload.size() < 8 || nnon_zero < 0) refuse_record(name, 1, count_out_of_range);
+    if (payload.size() < 8 || nnon_zero < 0 || nnon_zero > selected) refuse_record(name, 1, count_out_of_range);
     const std::int64_t capacity = std::min(nnon_zero, har_data_numeric::sparse_read_capacity);
     const std::byte* positions = nullptr;
     const std::byte* values = nullptr;

@@ -16,6 +16,9 @@ m_str::str headname{"\"\""};
 
 namespace {
 
+// The unit of the file being read, for the report of a failed read.
+std::int32_t error_unit = 0;
+
 std::string quoted(std::string_view text) { return "\"" + std::string(platform::ftext::trim_right(text)) + "\""; }
 
 void where_line(std::string_view caller, std::int32_t line)
@@ -43,6 +46,7 @@ void set_error_info(std::int32_t unitnr, std::string_view header)
     if (name.size() > 300) name.resize(300);
     filename = m_str::str(quoted(name));
     headname = m_str::str(quoted(header));
+    error_unit = unitnr;
 }
 
 void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)
@@ -76,7 +80,13 @@ void internal_stop(std::string_view caller, std::string_view message)
 void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t rec_len,
                 std::int32_t rec_len1, std::string_view blanks)
 {
-    if (ios > 0) return refuse_record(caller, line, "E-Error in read");
+    // A failed read is the file's read error, not a fault of the program or of
+    // the file's contents.
+    if (ios > 0) {
+        report_place(caller, line);
+        termination::error_stop(caller, "E-Error in read", termination::et_read, ios, error_unit);
+        platform::end_process(1);
+    }
     if (ios < 0) return refuse_record(caller, line, "E-End of file during read");
     if (rec_len != rec_len1) return refuse_record(caller, line, length_mismatch);
     if (blanks.find_first_not_of(' ') != std::string_view::npos)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/file_buffer.h"
+#include "platform/io_faults.h"
 
 namespace platform::units {
 namespace {
@@ -113,12 +114,17 @@ int check_transfer(const unit& u, transfer_kind kind, bool writing)
 int finish(int err) { return err != 0 ? fail(err) : succeed(); }
 
 // Runs body(unit) when the unit may take the transfer; the status, with its message.
+// A transfer of no bytes only moves the position: the fault hook does not count it.
 template <class Body>
-int on_unit(int number, transfer_kind kind, bool writing, Body body)
+int on_unit(int number, transfer_kind kind, bool writing, Body body, bool moves_data = true)
 {
     unit* u = find_unit(number);
     if (u == nullptr) return fail(ios_not_connected);
     if (const int err = check_transfer(*u, kind, writing); err != 0) return fail(err);
+    if (moves_data) {
+        const auto op = writing ? io_faults::operation::write : io_faults::operation::read;
+        if (const int err = io_faults::check(op, number, u->spec.name); err != 0) return fail(err);
+    }
     if (writing) u->version = next_version();
     return finish(body(*u));
 }
@@ -268,6 +274,7 @@ int open(int number, const open_spec& given)
     spec.name = spec.status == file_status::scratch ? std::string() : trim_name(spec.name);
     if (const int bad = check_spec(spec); bad != 0) return fail(bad);
     if (unit* old = find_unit(number); old != nullptr && !is_console(*old)) close_unit(number, *old, close_status::keep);
+    if (const int err = io_faults::check(io_faults::operation::open, number, spec.name); err != 0) return fail(err);
     int fd = -1;
     if (const int err = open_descriptor(spec, fd); err != 0) return fail(err);
     struct stat st {};
@@ -279,6 +286,10 @@ int open(int number, const open_spec& given)
     if (same_file_elsewhere(number, st)) {
         ::close(fd);
         return fail(ios_already_open);
+    }
+    if (const int err = io_faults::check(io_faults::operation::allocate, number, spec.name); err != 0) {
+        ::close(fd);
+        return fail(err);
     }
     unit u;
     u.spec = spec;
@@ -296,7 +307,9 @@ int close(int number, close_status how)
     unit* u = find_unit(number);
     if (u == nullptr) return succeed();
     const int err = end_open_record(*u);
+    const int injected = io_faults::check(io_faults::operation::close, number, u->spec.name);
     const int closed = close_unit(number, *u, how);
+    if (injected != 0) return fail(injected);
     if (err != 0) return fail(err);
     return closed != 0 ? fail(closed) : succeed();
 }
@@ -683,22 +696,22 @@ int stream_write(unit& u, std::int64_t offset, const void* data, std::size_t n)
 
 int read_at(int number, std::int64_t pos, void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); });
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); }, n > 0);
 }
 
 int read_bytes(int number, void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, u.pos, data, n); });
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, u.pos, data, n); }, n > 0);
 }
 
 int write_at(int number, std::int64_t pos, const void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, pos - 1, data, n); });
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, pos - 1, data, n); }, n > 0);
 }
 
 int write_bytes(int number, const void* data, std::size_t n)
 {
-    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, u.pos, data, n); });
+    return on_unit(number, transfer_kind::stream, true, [&](unit& u) { return stream_write(u, u.pos, data, n); }, n > 0);
 }
 
 // ---- direct access ----

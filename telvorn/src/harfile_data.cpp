@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "CommonFunc.h"
 #include "harfile.h"
@@ -89,6 +90,28 @@ std::array<int32_t, 7> file_sizes(const TDims& OrigDims)
     return sizes;
 }
 
+// Full storage is made only for data the rest of the file can hold: Cells
+// values of Width bytes each (the records' framing comes on top).
+bool data_fits(TLaheyFile& F, const TZQHeader& H, int64_t Cells, int32_t Width, std::string& Emes)
+{
+    const int64_t left = F.BytesLeft();
+    if (Cells >= 0 && Cells <= left / Width) return true;
+    Emes = "Header " + H.Header + " claims " + std::to_string(Cells) + " values of " + std::to_string(Width) +
+           " bytes, more than the " + std::to_string(left) + " bytes left in the file";
+    return false;
+}
+
+int64_t cells_of(const TDims& Dims)
+{
+    int64_t n = 1;
+    for (int j = 1; j <= 7; ++j) {
+        if (Dims[j] <= 0) return 0;
+        if (n > std::numeric_limits<int64_t>::max() / Dims[j]) return std::numeric_limits<int64_t>::max();
+        n *= Dims[j];
+    }
+    return n;
+}
+
 bool alloc_real(TZQHeader& H, std::string& Emes)
 {
     return AllocRealZQMat(H.RealMat, H.OrigDims, Emes);
@@ -115,7 +138,9 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
     const IMathExcept mask = MathExceptMask(AllFPUExceptions);
     const int32_t width = (FHeadTypeCode == "DE" || FHeadTypeCode == "DL") ? 8 : 4;
     TRecInts ints{};
-    if (!GetRecBufInts(F, ints, 9, IsFujitsu, Emes) || !alloc_real(*this, Emes)) return fail(Emes, "GetRLData");
+    if (!GetRecBufInts(F, ints, 9, IsFujitsu, Emes) || !data_fits(F, *this, cells_of(OrigDims), width, Emes) ||
+        !alloc_real(*this, Emes))
+        return fail(Emes, "GetRLData");
     const std::array<int32_t, 7> sizes = file_sizes(OrigDims);
     const std::span<float> cells = RealMat.Cells();
     for (;;) {
@@ -206,6 +231,9 @@ bool TZQHeader::GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes
     if (ints[2] != 4) Emes = "Expected 4 byte integer kind: found " + std::to_string(ints[2]);
     else if (ints[3] != width)
         Emes = "Expected " + std::to_string(width) + " byte real kind: found " + std::to_string(ints[3]);
+    else if (nnz < 0 || nnz > cells_of(OrigDims))
+        Emes = "Header " + Header + " claims " + std::to_string(nnz) + " non-zero values for " +
+               std::to_string(cells_of(OrigDims)) + " cells";
     if (!Emes.empty() || !alloc_real(*this, Emes)) return fail(Emes, "GetRLSparseData");
     const std::span<float> cells = RealMat.Cells();
     int64_t nread = 0;
@@ -286,7 +314,8 @@ bool check_matrix_mem(int32_t NumRow, int32_t NumCol, int32_t TypeIndex, std::st
 bool TZQHeader::Get2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
 {
     Emes.clear();
-    if (!check_matrix_mem(NumRow, NumCol, 1, Emes) || !AllocIntArr2(IntArr, NumRow, NumCol, Emes))
+    if (!data_fits(F, *this, static_cast<int64_t>(NumRow) * NumCol, 4, Emes) ||
+        !check_matrix_mem(NumRow, NumCol, 1, Emes) || !AllocIntArr2(IntArr, NumRow, NumCol, Emes))
         return fail(Emes, "Get2IData");
     const int32_t rows = NumRow;
     auto store = [&](int64_t offset, const uint8_t* at) {
@@ -306,7 +335,9 @@ bool TZQHeader::Get2RData(TLaheyFile& F, bool IsFujitsu, TZQDim1<float>& Mat, st
 {
     Emes.clear();
     const IMathExcept mask = MathExceptMask(AllFPUExceptions);
-    if (!check_matrix_mem(NumRow, NumCol, 0, Emes)) return fail(Emes, "Get2RData");
+    if (!data_fits(F, *this, static_cast<int64_t>(NumRow) * NumCol, 4, Emes) ||
+        !check_matrix_mem(NumRow, NumCol, 0, Emes))
+        return fail(Emes, "Get2RData");
     Mat.assign(static_cast<std::size_t>(static_cast<int64_t>(NumRow) * NumCol), 0.0f);
     auto store = [&](int64_t offset, const uint8_t* at) { Mat[static_cast<std::size_t>(offset)] = ReadSingleAdv(at); };
     if (!read_matrix_slices(F, IsFujitsu, NumRow, NumCol, "2R record wrong length", store, Emes)) {

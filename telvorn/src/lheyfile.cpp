@@ -4,8 +4,10 @@
 #include <limits>
 #include <memory>
 #include <vector>
+#include <sys/stat.h>
 
 #include "CommonFunc.h"
+#include "iofault.h"
 #include "ptrarith.h"
 #include "rtl.h"
 #include "zqUtil.h"
@@ -79,7 +81,8 @@ TLaheyFile::~TLaheyFile()
 bool TLaheyFile::OpenRead(const std::string& AFileName)
 {
     Close();
-    FHandle = std::fopen(AFileName.c_str(), "rb");
+    FName = AFileName;
+    FHandle = IOFaultHere("open", AFileName) ? nullptr : std::fopen(AFileName.c_str(), "rb");
     if (FHandle != nullptr) std::setvbuf(FHandle, nullptr, _IOFBF, io_buffer_size);
     return FHandle != nullptr;
 }
@@ -104,6 +107,10 @@ void TLaheyFile::Close()
 std::size_t TLaheyFile::ReadBytes(void* Buf, std::size_t N)
 {
     if (FHandle == nullptr) throw EInOutError("I/O error 103 (file not open)");
+    if (N > 0 && IOFaultHere("read", FName)) {
+        errno = EIO;
+        RaiseInOutError("reading a record file");
+    }
     const std::size_t got = N == 0 ? 0 : std::fread(Buf, 1, N, FHandle);
     if (got < N && std::ferror(FHandle)) RaiseInOutError("reading a record file");
     return got;
@@ -119,6 +126,15 @@ void TLaheyFile::SeekForward(int64_t N)
 {
     if (FHandle == nullptr) throw EInOutError("I/O error 103 (file not open)");
     if (fseeko(FHandle, static_cast<off_t>(N), SEEK_CUR) != 0) RaiseInOutError("seeking in a record file");
+}
+
+int64_t TLaheyFile::BytesLeft() const
+{
+    if (FHandle == nullptr) return 0;
+    const off_t at = ftello(FHandle);
+    struct stat st {};
+    if (at < 0 || fstat(fileno(FHandle), &st) != 0) return 0;
+    return st.st_size > at ? static_cast<int64_t>(st.st_size - at) : 0;
 }
 
 // ---- reading ----
@@ -438,7 +454,10 @@ bool take_apart(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint
         return false;
     }
     int32_t len = 0;
-    if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) return false;
+    if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) {
+        if (Emes.empty()) Emes = "End of file where a data record was expected";
+        return false;
+    }
     const int64_t need = static_cast<int64_t>(LenHead) + 4;
     if (LenHead < 0 || len < need) {
         Emes = "Record too Short " + std::to_string(len) + "/" + std::to_string(need);

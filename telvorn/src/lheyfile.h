@@ -57,12 +57,15 @@ public:
     // Writes N bytes; false when fewer could be written.
     bool WriteBytes(const void* Buf, std::size_t N);
     void SeekForward(int64_t N);
+    // Bytes from the current position to the end of the file.
+    int64_t BytesLeft() const;
 
     // Set by OpenLaheyFile for files of LargeFileKB KB or more.
     bool FLargeFile = false;
 
 private:
     std::FILE* FHandle = nullptr;
+    std::string FName;
 };
 
 // Reading.

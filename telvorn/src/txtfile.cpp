@@ -1,5 +1,7 @@
 #include "txtfile.h"
 
+#include "iofault.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +19,7 @@ void TTextFile::WriteOut(const char* Data, std::size_t N)
 {
     std::size_t done = 0;
     while (done < N && !FWriteFailed) {
-        const ssize_t n = ::write(FHandle, Data + done, N - done);
+        const ssize_t n = IOFaultHere("write", FName) ? -1 : ::write(FHandle, Data + done, N - done);
         if (n > 0) done += static_cast<std::size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
         else FWriteFailed = true;
@@ -63,7 +65,8 @@ bool TxtCreate(TTextFile& F, const std::string& FileName, std::string& Emes)
 {
     Emes.clear();
     if (F.FHandle >= 0) ::close(F.FHandle);
-    F.FHandle = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    F.FName = FileName;
+    F.FHandle = IOFaultHere("create", FileName) ? -1 : ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     F.FWriteFailed = false;
     F.FUsed = 0;
     if (F.FHandle < 0) {
@@ -79,10 +82,14 @@ bool TxtClose(TTextFile& F, std::string& Emes)
     Emes.clear();
     if (F.FHandle < 0) return true;
     F.Flush();
-    const bool closed = ::close(F.FHandle) == 0;
+    const bool closed = ::close(F.FHandle) == 0 && !IOFaultHere("close", F.FName);
     F.FHandle = -1;
     F.FBuffer.reset();
-    if (!closed || F.FWriteFailed) {
+    if (F.FWriteFailed) {
+        Emes = "cannot write to disk (probably no space)[TxtClose]";
+        return false;
+    }
+    if (!closed) {
         Emes = "Cannot close file[TxtClose]";
         return false;
     }

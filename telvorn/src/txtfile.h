@@ -35,6 +35,7 @@ private:
     void WriteOut(const char* Data, std::size_t N);
 
     int FHandle = -1;
+    std::string FName;
     bool FWriteFailed = false;
     std::unique_ptr<char[]> FBuffer;
     std::size_t FUsed = 0;

@@ -3,6 +3,7 @@
 // refused with a message and a stop, never read past a buffer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "har_file_fixture.h"
@@ -10,6 +11,23 @@
 namespace {
 
 using namespace har_file_tests;
+
+// A 3 x 2 RE header LABL over sets REG and SEC, written to the test unit.
+void write_labelled(std::vector<float> values)
+{
+    create_header_methods::set_header_data_obj(test_unit, "LABL", 'r', std::nullopt,
+                                               array_args(values, {3, 2}, &data_array::real4));
+    const std::vector<std::string> sets{"REG", "SEC"};
+    const std::string elements = "a           b           c           x           y           ";
+    const std::vector<std::int32_t> addr{1, 4};
+    const std::vector<std::int32_t> dims{3, 2};
+    const std::vector<std::int32_t> nums{0, 0};
+    create_header_methods::setel_args a{sets, "kk", elements, 12, addr, dims, nums};
+    m_str::str sub;
+    create_header_methods::set_header_setel_info_via_hname(test_unit, "LABL", a, sub);
+    create_header_methods::add_header_friend(test_unit, "LABL", m_str::str("DATA"), sub);
+    har_data_write::write_header_to_file(test_unit, "LABL");
+}
 
 // A 2I header with a long name, a labelled sparse RE header and a version-3
 // header under a long name.
@@ -25,18 +43,7 @@ std::string small_file(std::set<std::size_t>& header_starts)
         create_header_methods::set_header_lname_via_hname(test_unit, "INTS", "four integers", sub);
         create_header_methods::add_header_friend(test_unit, "INTS", m_str::str("DATA"), sub);
         har_data_write::write_header_to_file(test_unit, "INTS");
-        std::vector<float> rv{0, 0, 2.5f, 0, 0, 0};
-        create_header_methods::set_header_data_obj(test_unit, "LABL", 'r', std::nullopt,
-                                                   array_args(rv, {3, 2}, &data_array::real4));
-        const std::vector<std::string> sets{"REG", "SEC"};
-        const std::string elements = "a           b           c           x           y           ";
-        const std::vector<std::int32_t> addr{1, 4};
-        const std::vector<std::int32_t> dims{3, 2};
-        const std::vector<std::int32_t> nums{0, 0};
-        create_header_methods::setel_args a{sets, "kk", elements, 12, addr, dims, nums};
-        create_header_methods::set_header_setel_info_via_hname(test_unit, "LABL", a, sub);
-        create_header_methods::add_header_friend(test_unit, "LABL", m_str::str("DATA"), sub);
-        har_data_write::write_header_to_file(test_unit, "LABL");
+        write_labelled({0, 0, 2.5f, 0, 0, 0});
         std::vector<double> dv{1, 0, 3};
         create_header_methods::set_header_data_obj(test_unit, "DOUBLES", 'd', std::nullopt,
                                                    array_args(dv, {3}, &data_array::real8));
@@ -112,6 +119,108 @@ TEST(har_corrupt, flipped_bytes_never_read_past_a_buffer)
             damaged[at] = static_cast<char>(static_cast<unsigned char>(damaged[at]) ^ mask);
             expect_refused_or_clean(index_and_read(damaged));
         }
+    }
+}
+
+// ---- claims the file cannot back ----
+
+// A small file of one header written through the library.
+template <class Write>
+std::string one_header_file(Write write)
+{
+    har_file f;
+    write();
+    return f.bytes_on_file();
+}
+
+// The file with the 4-byte value at offset `at` of the payload of the first
+// record (after `after`) whose payload holds `mark`, replaced.
+std::string patched(std::string file, std::string_view mark, std::size_t at, std::int32_t value, std::size_t after = 0)
+{
+    std::size_t pos = 0;
+    for (std::size_t k = 0; pos + 4 <= file.size(); ++k) {
+        std::int32_t n = 0;
+        std::memcpy(&n, file.data() + pos, 4);
+        const std::string payload = file.substr(pos + 4, static_cast<std::size_t>(n));
+        if (k >= after && payload.find(mark) != std::string::npos) {
+            std::memcpy(file.data() + pos + 4 + at, &value, 4);
+            return file;
+        }
+        pos += 8 + static_cast<std::size_t>(n);
+    }
+    ADD_FAILURE() << "no record holds " << mark;
+    return file;
+}
+
+// A 2R header (no sets).
+std::string classic_matrix_file()
+{
+    return one_header_file([] {
+        std::vector<float> v{1, 2, 3, 4, 5, 6};
+        create_header_methods::set_header_data_obj(test_unit, "REAL", 'r', std::nullopt,
+                                                   array_args(v, {3, 2}, &data_array::real4));
+        har_data_write::write_header_to_file(test_unit, "REAL");
+    });
+}
+
+// An RE header (sets and elements), full storage.
+std::string classic_labelled_file()
+{
+    return one_header_file([] { write_labelled({1, 2, 3, 4, 5, 6}); });
+}
+
+std::string v3_doubles_file()
+{
+    return one_header_file([] {
+        std::vector<double> v{1, 2, 3};
+        create_header_methods::set_header_data_obj(test_unit, "DOUBLES", 'd', std::nullopt,
+                                                   array_args(v, {3}, &data_array::real8));
+        har_data_write::write_header_to_file(test_unit, "DOUBLES");
+    });
+}
+
+std::string v3_strings_file()
+{
+    return one_header_file([] {
+        std::vector<char> v{'a', 'b', 'c', 'd', 'e', 'f'};
+        create_header_methods::set_header_data_obj(test_unit, "STRINGS", 'c', std::nullopt, char_args(v, 3, {2}));
+        har_data_write::write_header_to_file(test_unit, "STRINGS");
+    });
+}
+
+// The first classic data record of a full header: 4 blanks, records to come,
+// 7 dimensions and the seven sizes.
+constexpr std::size_t classic_sizes_at = 12;
+// A version-3 meta record: 8 blanks, letter, transfer, storage, role, count, sizes.
+constexpr std::size_t v3_sizes_at = 28;
+
+TEST(har_corrupt, sizes_the_file_cannot_hold_are_refused_before_the_data_is_read)
+{
+    struct claim {
+        const char* what;
+        std::string file;
+        const char* message;
+    };
+    const std::string seven{'\x07', '\0', '\0', '\0'};
+    const claim cases[] = {
+        {"a version-3 string length of 2147483647", patched(v3_strings_file(), "FULLDATA", v3_sizes_at, 2147483647),
+         "String length on sub-header too large"},
+        {"classic sizes whose product passes 64 bits",
+         patched(patched(classic_labelled_file(), seven, classic_sizes_at, -2147483647, 3), seven,
+                 classic_sizes_at + 4, 0x7F7F0001, 3),
+         "E-Record count out of range"},
+        {"a version-3 first size of 8000000", patched(v3_doubles_file(), "FULLDATA", v3_sizes_at, 8000000),
+         "Sub-header DATA of header DOUBLES larger than the file"},
+        {"a classic size of 268435456", patched(classic_matrix_file(), "2RFULL", 84, 268435456),
+         "larger than the file"},
+        {"a classic size of 536870910", patched(classic_matrix_file(), "2RFULL", 88, 536870910),
+         "larger than the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = index_and_read(c.file);
+        EXPECT_TRUE(r.code == 1 || r.code == 4) << r.code << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
     }
 }
 

@@ -305,9 +305,10 @@ TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
          one_header({name_rec("ABCD"), re_desc({2}, "SPSE"), set_rec_u(), rec().blank4().i32(2).i32(4).i32(4),
                      rec().blank4().i32(1).i32(2).i32(1).i32(1).f32(1)}),
          "NRead(1) <> NNZ(2) [GetRLSparseData] [ReadHeaderData:ABCD]"},
-        {"huge integer matrix",
+        {"integer matrix larger than the file",
          one_header({name_rec("ABCD"), harfix::desc_record("2I", "FULL", "x", {2, 100000, 100000})}),
-         nullptr},
+         "Header ABCD claims 10000000000 values of 4 bytes, more than the 0 bytes left in the file [Get2IData] "
+         "[ReadHeaderData:ABCD]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,47 @@
+// A test hook of the units: makes the Nth open, read, write or close on a
+// unit (or the Nth allocation of a unit's buffer) fail with a given status,
+// so that tests reach the failure paths of every file without special files
+// or size limits.
+//
+//   io_faults::fault f;  f.file = "out.sol";  f.nth = 3;   // a write, ENOSPC
+//   io_faults::arm(f);
+//   ...                         // the third write on out.sol gives ENOSPC
+//   io_faults::disarm();
+//
+// Programs run by end-to-end tests take the same fault from the environment
+// variable MODLARK_IO_FAULT, read once at the first transfer:
+//   MODLARK_IO_FAULT=OPERATION:TARGET:N:STATUS
+// OPERATION open, read, write, close or alloc; TARGET a unit number, "*" for
+// any unit, or a file name (the unit's file has that name, or ends in
+// "/" and that name); N counts from 1; STATUS the status given instead.
+// A malformed value arms nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::io_faults {
+
+enum class operation { open, read, write, close, allocate };
+
+struct fault {
+    operation op = operation::write;
+    int unit = -1;              // -1: any unit (or the unit of file)
+    std::string file;           // not empty: only the unit connected to this file
+    std::int64_t nth = 1;       // the nth matching operation fails, only that one
+    int status = 28;            // the status it gives (28: no space left on the device)
+};
+
+// Arms one fault (replacing any armed one) and starts its count.
+void arm(const fault& f);
+void disarm();
+
+// The fault that a MODLARK_IO_FAULT value describes.
+std::optional<fault> parse(std::string_view text);
+
+// Called by the units before each operation: the status to fail it with, or 0.
+int check(operation op, int unit, std::string_view file_name);
+
+}  // namespace platform::io_faults

@@ -1,0 +1,17 @@
+// telvorn's test hook for failing I/O: the environment variable
+// TELVORN_IO_FAULT=OPERATION:FILE:N makes the Nth OPERATION on the file FILE
+// fail as the operating system would (a full disk, a read error).
+// OPERATION is create, write or close (text outputs) or open or read (record
+// files); FILE is matched by its name as given or by its last path part.
+// Unset or malformed: nothing fails.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace telvorn {
+
+// Counts the operation on the file; true when it is the one to fail.
+bool IOFaultHere(std::string_view Op, const std::string& FileName);
+
+}  // namespace telvorn
