@@ -8,6 +8,7 @@
 #include "harfile.h"
 #include "lheyfile.h"
 #include "rtl.h"
+#include "zqauditlog.h"
 #include "zqSysUtils.h"
 
 namespace telvorn {
@@ -95,12 +96,14 @@ void startup()
 {
     LheyfileStartup();
     HarfileStartup();
+    StartAuditLog();
     GetCmdLineParams();
 }
 
 void close_down()
 {
     FreeCmdLineParams();
+    StopAuditLog();
     LheyfileShutdown();
 }
 
