@@ -94,6 +94,7 @@ void take_header_names(TConvertParams& p, int last_index)
 
 void startup()
 {
+    CommonFuncStartup();
     LheyfileStartup();
     HarfileStartup();
     StartAuditLog();
@@ -105,6 +106,7 @@ void close_down()
     FreeCmdLineParams();
     StopAuditLog();
     LheyfileShutdown();
+    CommonFuncShutdown();
 }
 
 }  // namespace
