@@ -1,5 +1,6 @@
-// Speed and memory of RAVLIN converting a large solution file to a .sol,
-// against telvorn converting that .sol to CSV in the same run.
+// Speed and memory of RAVLIN converting a large solution file to a .sol and
+// to spreadsheet text, against telvorn converting that .sol to CSV in the
+// same run.
 //
 // The solution file (from the fixture builder) holds 200 variables of 10,000
 // components each over two labelled sets of 100 elements, with cumulative
@@ -104,6 +105,7 @@ const std::filesystem::path& work_dir()
 }
 
 double last_ravlin_seconds = 0;
+double last_telvorn_seconds = 0;
 
 void BM_RavlinToSol(benchmark::State& state)
 {
@@ -129,9 +131,30 @@ void BM_TelvornSolToCsv(benchmark::State& state)
     }
     state.counters["peak_MB"] = run.peak_mb;
     if (last_ravlin_seconds > 0) state.counters["ravlin_over_telvorn"] = last_ravlin_seconds / run.seconds;
+    last_telvorn_seconds = run.seconds;
 }
+
+// RAVLIN's spreadsheet text of the same values (-ss: values only, -sse: with
+// set labels), against telvorn's CSV of the .sol (target: at most 2).
+void ravlin_to_text(benchmark::State& state, const char* option)
+{
+    child_run run;
+    for (auto _ : state) {
+        run = run_child({RAVLIN_BIN, "big", option, "-alltsbt", "big-text.csv"}, work_dir());
+        if (run.status != 0) state.SkipWithError("ravlin failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_MB"] = run.peak_mb;
+    state.counters["results_MB"] = result_values * 4 / (1024.0 * 1024.0);
+    if (last_telvorn_seconds > 0) state.counters["ravlin_over_telvorn"] = run.seconds / last_telvorn_seconds;
+}
+
+void BM_RavlinToSs(benchmark::State& state) { ravlin_to_text(state, "-ss"); }
+void BM_RavlinToSse(benchmark::State& state) { ravlin_to_text(state, "-sse"); }
 
 }  // namespace
 
 BENCHMARK(BM_RavlinToSol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

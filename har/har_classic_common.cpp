@@ -43,13 +43,16 @@ bool block_fits(std::string_view caller, std::string_view header, std::span<cons
                 std::span<const std::int32_t> start, std::span<const std::int32_t> extent, std::size_t array_size)
 {
     bool fits = true;
+    bool empty = false;
     std::int64_t total = 1;
     for (std::size_t k = 0; k < memdims.size(); ++k) {
         const std::int64_t last = static_cast<std::int64_t>(start[k]) + extent[k] - 1;
         fits = fits && memdims[k] >= 0 && start[k] >= 1 && extent[k] >= 0 && last <= memdims[k];
         total *= std::max(memdims[k], 0);
+        empty = empty || extent[k] == 0;
     }
-    fits = fits && total <= static_cast<std::int64_t>(array_size);
+    // A block of no elements touches none of the array, whatever its size.
+    fits = fits && (empty || total <= static_cast<std::int64_t>(array_size));
     if (fits) return true;
     echo("\\\\n Header '" + std::string(name_of(header)) + "' of " + joined(extent) +
          " does not fit in the array of " + joined(memdims) + " from position (" + joined(start) + ").");

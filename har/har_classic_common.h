@@ -25,8 +25,9 @@ bool require_header(std::string_view caller, std::int32_t unit, std::string_view
 std::vector<std::int32_t> view_extent(const std::vector<std::int32_t>& dims, std::size_t n);
 
 // Whether a block of extent placed at start (1-based) lies inside an array
-// of memdims that holds array_size elements; when it does not, the run
-// stops with a message and false is returned.
+// of memdims that holds array_size elements (a block with an extent of 0
+// lies inside when its start does); when it does not, the run stops with a
+// message and false is returned.
 bool block_fits(std::string_view caller, std::string_view header, std::span<const std::int32_t> memdims,
                 std::span<const std::int32_t> start, std::span<const std::int32_t> extent, std::size_t array_size);
 

@@ -166,6 +166,8 @@ void rhmdv2(std::int32_t thisunit, std::string_view readstyle, std::string_view 
     if (found) return;
     ndata = -1;
     if (!headermustexist) return;
+    // A header that the file must hold and does not is a fault of the file,
+    // which the message explains, not of the program.
     zq_output::zq_to_out_1("t", 0, m_str::str("Header \"" + std::string(ftext::trim_right(header)) + "\" not found."));
-    stop("RHMDV2", "E-Header not found", et_internal);
+    stop("RHMDV2", "E-Header not found", et_message);
 }

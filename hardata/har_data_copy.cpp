@@ -105,10 +105,11 @@ void add_dimension(std::string_view name, const subset_tables& t, std::size_t i,
     sel.highest[i] = high;
 }
 
-// A table entry as an indexer extent (1 .. largest 4-byte integer).
+// A table entry as an indexer extent (0 .. largest 4-byte integer: an array
+// may have no elements along a dimension).
 std::int32_t extent(std::string_view name, std::int64_t v)
 {
-    if (v < 1 || v > int32_max) refuse(name, "Array dimension outside the range of the indexer");
+    if (v < 0 || v > int32_max) refuse(name, "Array dimension outside the range of the indexer");
     return static_cast<std::int32_t>(v);
 }
 
@@ -195,7 +196,9 @@ checked_walk check_walk(std::string_view caller, std::int32_t acdim, codes nssma
     selection sel = checked_selection(caller, false, tables, acdim > 0 ? acdim : 0, numtousearray, dimarray,
                                       stposarray, {});
     checked_walk w;
-    w.last_position = last_position(sel.dims, sel.highest);
+    // A selection with a count of 0 visits no element, so it reaches none.
+    const bool empty = std::find(sel.ntodo.begin(), sel.ntodo.end(), 0) != sel.ntodo.end();
+    w.last_position = empty ? 0 : last_position(sel.dims, sel.highest);
     w.dims = std::move(sel.dims);
     w.starts = std::move(sel.starts);
     w.ntodo = std::move(sel.ntodo);

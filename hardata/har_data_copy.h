@@ -61,9 +61,10 @@ using codes = std::span<const std::int32_t>;
 // A selection made ready for an indexer over an array of extents dims: the
 // start position, count and position map (mapped dimensions) per dimension,
 // every coordinate checked against dimarray and every subset-table reference
-// against its table; what lies outside is refused in caller's name. A count
-// of 0 is allowed (nothing of that dimension is visited). last_position: the
-// greatest 1-based element position the walk can reach.
+// against its table; what lies outside is refused in caller's name. A
+// dimension of 0 and a count of 0 are allowed (nothing of that dimension is
+// visited). last_position: the greatest 1-based element position the walk
+// can reach, 0 when it visits none.
 struct checked_walk {
     std::vector<std::int32_t> dims;
     std::vector<std::int32_t> starts;

@@ -213,7 +213,8 @@ bool settle_labels(transfer& t)
     // Every set and element that a label or comment line names lies in the tables.
     for (std::int32_t i = 1; i <= 7; ++i) {
         const std::int32_t s = t.stn[at(i)];
-        const bool needed = i <= t.csdim || i == t.rqmap[0] || i == t.rqmap[1];
+        // A one-dimensional array has no second shown dimension to label.
+        const bool needed = i <= t.csdim || i == t.rqmap[0] || (i == t.rqmap[1] && t.rqdim >= 2);
         if ((needed || s != 0) && !text_fields::set_number_ok(routine, s, t.mmnst, t.set_rows(), t.errmes))
             return false;
         if (i > t.csdim || !t.known_names(s)) continue;
@@ -365,6 +366,15 @@ bool write_sheet_line(const transfer& t, const std::string& line)
     return false;
 }
 
+// The element of a labelled dimension at position: the one the caller fixed
+// the dimension to, when it did.
+std::int32_t fixed_or(const transfer& t, std::int32_t dimension, std::int32_t position)
+{
+    if (!t.usesei || dimension < 1 || dimension > 7) return position;
+    const std::int32_t fixed = t.eln_given[static_cast<std::size_t>(dimension - 1)];
+    return fixed > 0 ? fixed : position;
+}
+
 bool write_heading(const transfer& t, const sheet_layout& l, bool called, const ftext& csexp, std::int32_t lcsexp)
 {
     const std::int32_t s2 = t.stn[at(t.rqmap[1])];
@@ -380,7 +390,7 @@ bool write_heading(const transfer& t, const sheet_layout& l, bool called, const 
         if (l.c1rlab) text.append(label).append(1, t.datsep);
         const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
         for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {
-            const ftext& name = t.element(s2, j);
+            const ftext& name = t.element(s2, fixed_or(t, t.rqmap[1], j));
             text.append(sheet_label(name.full(), t.datsep, name.len())).append("   ").append(1, t.datsep);
         }
         if (!write_sheet_line(t, text)) return false;
@@ -399,7 +409,7 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
             text.assign(1, ' ');
             if (l.c1rlab) {
                 const std::string label = line > 1 ? std::string()
-                                          : t.known_names(s1) ? std::string(t.element(s1, i1).full())
+                                          : t.known_names(s1) ? std::string(t.element(s1, fixed_or(t, t.rqmap[0], i1)).full())
                                                               : "#" + std::to_string(i1);
                 text.append(sheet_label(label, t.datsep, row_label_width)).append(1, t.datsep);
             }

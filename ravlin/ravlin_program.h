@@ -189,6 +189,12 @@ struct program {
     std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
     // Variables written past 9999 without a header mapping file.
     std::int32_t starred = 0;
+
+    // Text and spreadsheet outputs (ravlin_text*.cpp): the block lines of a
+    // spreadsheet mapping file and their count, the line limit of the output.
+    std::vector<ftext> mapvar;
+    std::int32_t nmpvar = 0;
+    std::int32_t acrecl = 0;
 };
 
 // Stops the run through the error stop when the main program's error text
@@ -212,8 +218,25 @@ void choose_solutions(program& p);
 void read_chosen_columns(program& p);
 void prepare_pass_columns(program& p);
 void set_up_output(program& p);
+// Option WSI: the Solution Information file, once per conversion.
+void write_solution_information(program& p);
+// An existing header mapping file: opened (from -map= or by the dialogue),
+// registered, counted and checked.
+void open_header_mapping_file(program& p);
+// The header and dimensions the header mapping file gives variable kvar;
+// false when the file does not list it. With set information the file's
+// dimensions must agree with wrdims/wdims; without, they replace nodims and
+// dims.
+bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
+                     std::int32_t wrdims, std::span<const std::int64_t> wdims);
 void close_solution_before_loop(program& p);
 void conversion_loop(program& p);
+// Text and spreadsheet outputs: the spreadsheet mapping file, the output
+// file with its head, and the loop.
+void spreadsheet_mapping_file(program& p);
+void open_text_output(program& p);
+void write_text_head(program& p);
+void text_conversion_loop(program& p);
 // What follows a pass: the end of the conversion, a further pass (SEP or
 // levels files), or a further pass that reads the chosen columns again.
 enum class next_pass { none, columns, reread };

@@ -3,6 +3,7 @@
 // and long name, the header written, its summary row and its line of a new
 // header mapping file.
 #include "ravlin/ravlin_program.h"
+#include "ravlin/ravlin_loop.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +25,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::size_t at(std::int64_t one_based) { return static_cast<std::size_t>(one_based - 1); }
-
 std::string right(std::int64_t value, std::size_t width)
 {
     std::string text = std::to_string(value);
@@ -33,37 +32,15 @@ std::string right(std::int64_t value, std::size_t width)
     return std::string(width - text.size(), ' ') + text;
 }
 
-// The set the loop appends for the solutions of a variable written with
-// several columns.
-struct solutions_set {
-    bool used = false;
-    std::int32_t number = 0;  // its position in the set tables
-};
-
-// Running sums over the variables before the current one.
-struct running {
-    std::int64_t nrskip = 0;   // components
-    std::int64_t levskip = 0;  // components of the variables with levels values
-    std::int64_t orend = 0;    // entries of the endogenous list
-    std::int64_t cmnd = 0;     // entries of the cumulatively retained list
-    std::int64_t nargs = 0;    // arguments
-};
-
-// Per variable.
-struct item {
-    std::int32_t kvar = 0;
-    std::int32_t ncompv = 0;
-    std::array<std::int64_t, 7> dims{1, 1, 1, 1, 1, 1, 1};
-    std::int32_t nodims = 0;
-    std::array<std::int64_t, 7> wdims{1, 1, 1, 1, 1, 1, 1};
-    std::int32_t wrdims = 0;
-    std::int32_t nbigv = 0;
-    ftext header{4};
-};
+}  // namespace
 
 std::int32_t columns(const program& p) { return p.ch.colend - p.ch.colsta + 1; }
 
+namespace {
+
 bool several_columns(const program& p) { return !p.opt.shsep && columns(p) >= 2; }
+
+}  // namespace
 
 void append_solutions_set(program& p, solutions_set& s)
 {
@@ -220,6 +197,8 @@ void advance(program& p, const item& v, running& r)
     r.nargs += t.vcnind[k];
 }
 
+namespace {
+
 bool filtered_out(const program& p, std::int32_t kvar)
 {
     const tables& t = p.t;
@@ -233,7 +212,8 @@ bool filtered_out(const program& p, std::int32_t kvar)
     return false;
 }
 
-// Counts the undefined values; false when the variable is all undefined.
+}  // namespace
+
 bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
@@ -284,13 +264,18 @@ void dimensions(program& p, item& v)
     }
 }
 
-// Default header names: four digits, "****" past 9999 for one variable only.
-void header_name(program& p, item& v)
+namespace {
+
+// The header of the mapping file, or default header names: four digits,
+// "****" past 9999 for one variable only. False for a variable the mapping
+// file does not list.
+bool header_name(program& p, item& v)
 {
+    if (p.ifmap == 'y') return mapped_variable(p, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
         const std::string digits = std::to_string(v.kvar);
         v.header = std::string(4 - digits.size(), '0') + digits;
-        return;
+        return true;
     }
     if (p.starred >= 1) {
         say("\\\\n %% Variable " + std::string(p.t.var[at(v.kvar)].trimmed()) + " is number " +
@@ -300,6 +285,7 @@ void header_name(program& p, item& v)
     }
     ++p.starred;
     v.header = "****";
+    return true;
 }
 
 struct argument_info {
@@ -359,11 +345,26 @@ std::string long_name(const program& p, std::int32_t kvar)
     return text;
 }
 
+}  // namespace
+
+std::string summary_size(const item& v)
+{
+    std::int32_t acdim = -1;
+    ftext szch(20);
+    std::int32_t len = 0;
+    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
+    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
+    stop_on_error();
+    return std::string(szch.full());
+}
+
 std::string coefficient_name(const program& p, std::int32_t kvar)
 {
     const std::string name(p.t.var[at(kvar)].trimmed());
     return name.size() <= 12 ? name : name.substr(0, 10) + "..";
 }
+
+namespace {
 
 void write_header(program& p, item& v, const argument_info& a)
 {
@@ -396,24 +397,27 @@ void write_header(program& p, item& v, const argument_info& a)
 
 void summary_row(program& p, const item& v)
 {
-    std::int32_t acdim = -1;
-    ftext szch(20);
-    std::int32_t len = 0;
-    const auto d = [&](std::size_t i) { return static_cast<std::int32_t>(v.dims[i]); };
-    zqcxsz2(acdim, d(0), d(1), d(2), d(3), d(4), d(5), d(6), szch, len, em);
-    stop_on_error();
     const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
-                            "  ! " + std::string(szch.full()) + " ! " + right(v.nbigv, 6);
+                            "  ! " + summary_size(v) + " ! " + right(v.nbigv, 6);
     say(ftext::trim_right(row));
 }
 
 void mapping_line(program& p, const item& v)
 {
-    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && !p.cml.alluserinput)) return;
+    // Only the first file of SEP writes the lines: the file lists each
+    // variable once, so that its own check pass accepts it.
+    const bool first_sep_file = !p.opt.shsep || p.nsepdn == 0;
+    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && first_sep_file && !p.cml.alluserinput)) return;
     std::string line = std::string(v.header.full()) + " " + std::string(p.t.var[at(v.kvar)].full());
     if (p.t.stav) {
-        line += " " + right(v.wrdims, 6);
-        for (std::int32_t i = 0; i < v.wrdims && i < 9; ++i) line += " " + right(v.wdims[static_cast<std::size_t>(i)], 6);
+        // A size wider than its field is written in full (asterisks would
+        // make a line the mapping file's own check refuses).
+        const auto field = [](std::int64_t value) {
+            const std::string digits = std::to_string(value);
+            return std::string(digits.size() < 6 ? 6 - digits.size() : 0, ' ') + digits;
+        };
+        line += " " + field(v.wrdims);
+        for (std::int32_t i = 0; i < v.wrdims && i < 9; ++i) line += " " + field(v.wdims[static_cast<std::size_t>(i)]);
     } else {
         line += " 1";
     }
@@ -440,7 +444,7 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
     if (filtered_out(p, kvar)) return;
     if (!count_undefined(p, v)) return;
     dimensions(p, v);
-    header_name(p, v);
+    if (!header_name(p, v)) return;
     argument_info a;
     arguments(p, v, sol, a);
     write_header(p, v, a);
@@ -452,6 +456,10 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
 
 void conversion_loop(program& p)
 {
+    if (p.opt.dftopt != "har") {
+        text_conversion_loop(p);
+        return;
+    }
     solutions_set sol;
     append_solutions_set(p, sol);
     running r;

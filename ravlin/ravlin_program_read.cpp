@@ -60,15 +60,10 @@ void read_sizes(program& p)
     avsl(p.slnuni, t.slfilereadtype.full(), t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile,
          t.nlevelssolutions, t.totcumretendog, em);
     stop_on_error();
-    // The description must be there; a file without it is refused as a bad
-    // file (a message error), not as an internal fault.
+    // The description must be there: the look-up refuses a file without it.
     bool found = false;
-    rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", false, found, t.numdes, em);
+    rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", true, found, t.numdes, em);
     stop_on_error();
-    if (!found) {
-        say("Header \"VDSC\" not found.");
-        stop("E-Header not found", et_message);
-    }
     t.mmaxnu = std::max(1, t.numdes);
     t.desc = texts(t.mmaxnu, 79);
 }
@@ -148,6 +143,27 @@ void read_vpqt(program& p)
     for (std::int32_t k = 0; k < t.nvar; ++k) t.bvcvpqtype[static_cast<std::size_t>(k)] = codes[static_cast<std::size_t>(k)][0];
 }
 
+// The number of entries of the flat list of a component list on file (0
+// when the file lacks it), at most the capacity mmaxli: the list's room. A
+// longer list is refused by its reader against mmaxli.
+std::size_t list_room(program& p, std::string_view header)
+{
+    tables& t = p.t;
+    bool found = false;
+    std::int32_t n = 0;
+    if (four_b(p)) {
+        // The count vector, then the flat list, after the header's name.
+        rhmdv2(p.slnuni, "4b", header, false, found, n, em);
+        stop_on_error();
+        if (found) rhmd1(p.slnuni, true, n, em);
+    } else {
+        const std::string flat = std::string(header.substr(0, 3)) + "L";
+        rhmdv2(p.slnuni, "ha", flat, false, found, n, em);
+    }
+    stop_on_error();
+    return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxli) : 1);
+}
+
 void allocate_lists(program& p)
 {
     tables& t = p.t;
@@ -160,8 +176,12 @@ void allocate_lists(program& p)
     t.mmaxsh = t.mmtcol;
     t.mmaxav = t.mmtcol;
     const auto li = static_cast<std::size_t>(t.mmaxli);
-    for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
-        l->list.assign(li, 0);
+    // The lists read from the file take the room their headers say (mmaxli,
+    // the capacity, bounds them: most lists hold far fewer entries); the kept
+    // lists are sized once the lists they are chosen from are read.
+    for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
+                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
+        l->list.assign(list_room(p, header), 0);
     t.sbtlis.assign(li, 0);
     t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
     t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
@@ -177,6 +197,12 @@ void read_experiment(program& p)
            t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
            t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
     stop_on_error();
+    // A kept list holds at most one entry per component its source list
+    // retains (the sum of its counts), and never more than the capacity.
+    for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {
+        const std::int64_t most = std::clamp<std::int64_t>(total_of(from->count, t.nvar), 1, t.mmaxli);
+        kept->list.assign(static_cast<std::size_t>(most), 0);
+    }
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
     // One entry per shock: the shocked components one by one (a table of
     // the size of the model's components would hold mostly nothing).

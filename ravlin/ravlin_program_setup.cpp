@@ -16,6 +16,7 @@
 #include "har/marker_headers.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
+#include "ravlin/sl4_stamp.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqprompt.h"
 #include "runctl/zqrcon.h"
@@ -29,11 +30,6 @@ using termination::et_message;
 auto& em = zqmain1::errmes;
 
 bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
-
-[[noreturn]] void not_built(std::string_view routine)
-{
-    stop("E-" + std::string(routine) + " is not built yet", et_message);
-}
 
 // A line of the description file, with its leading blank.
 void des_line(program& p, std::string_view text)
@@ -92,15 +88,14 @@ void write_description_file(program& p)
 void header_mapping_file(program& p)
 {
     if (p.cml.alluserinput) {
-        if (p.cml.mapfileset) not_built("readmp");
-        p.ifmap = 'n';
+        if (p.cml.mapfileset) open_header_mapping_file(p);
         return;
     }
     say("\\\\n Do you want to use an existing HEADER MAPPING file\\\\n for mapping variables to headers ? [Y/n]");
     ftext answer(1);
     ansck(answer, " yn", em);
     stop_on_error();
-    if (answer.first() != 'n') not_built("readmp");
+    if (answer.first() != 'n') return open_header_mapping_file(p);
     say("\\\\n NEW HEADER MAPPING TO BE CREATED\\\\n--------------------------------");
     ftext mapnam(512);
     bool opened = false;
@@ -146,37 +141,23 @@ void column_range(program& p)
 }
 
 // Under SEP, more than one file needs a suffix that the file numbers replace.
+// In the dialogue the name is known only once the first file is open: the
+// check runs again then, and a refused first file is deleted.
 void check_sep_suffix(program& p)
 {
-    if (p.nseprq <= 1) return;
+    if (p.nseprq <= 1 || p.outnam.is_blank()) return;
     const std::string_view name = p.outnam.trimmed();
     const std::size_t slash = name.find_last_of('/');
     const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3)
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) || name.size() - dot - 1 < 3) {
+        if (p.newope) termination_types::set_file_handle(p.luout, "new Header Array or Text", "delete");
         stop("E-SEP output name needs a suffix of 3 characters, such as .sol", et_message);
-}
-
-// A header of a "4b" solution file read by the sequential search: its
-// first string, or found false.
-void read_4b_stamp(program& p, std::string_view header, bool& found, ftext& stamp, ftext& lname)
-{
-    stamp = "??";
-    lname = "?";
-    psfils(p.slnuni, header, zqbas1_variables::tfilpb, found, em);
-    stop_on_error();
-    if (!found) return;
-    std::vector<ftext> value(1, ftext(stamp.len()));
-    std::int32_t total = 0;
-    r1c1bd(p.slnuni, 1, "TMDATE", value, 1, total, "    ", zqbas1_variables::tfilpb, em);
-    stop_on_error();
-    stamp = value[0].full();
+    }
 }
 
 void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
 {
-    bool found = false;
-    if (p.t.slfilereadtype == "4b") read_4b_stamp(p, header, found, stamp, lname);
-    else rdtmdt(p.slnuni, "unformatted", header, found, stamp, lname, em);
+    read_sl4_stamp(p.slnuni, p.t.slfilereadtype.trimmed(), header, stamp, lname, em);
     stop_on_error();
 }
 
@@ -290,17 +271,7 @@ void set_up_output(program& p)
     if (p.desope && first_file && p.kpass == 1) write_description_file(p);
     if (first_file) {
         if (is_kind(p, "har")) header_mapping_file(p);
-        else if (is_kind(p, "sso") || is_kind(p, "sse")) {
-            if (p.cml.alluserinput && p.cml.mapfileset) not_built("rvrdmv");
-            if (!p.cml.alluserinput) not_built("rvrdmv");
-            if (p.opt.sss || p.opt.shk) {
-                say(" A spreadsheet mapping file is needed for options SSS and SHK.");
-                stop("E - no spreadsheet mapping file", et_message);
-            }
-            not_built("rwr7txs");
-        } else {
-            not_built("rwr7txs");
-        }
+        else if (is_kind(p, "sso") || is_kind(p, "sse")) spreadsheet_mapping_file(p);
         column_range(p);
         if (p.opt.shsep && p.nsepdn == 0) {
             p.nseprq = p.ch.subtrq + 1;
@@ -317,7 +288,7 @@ void set_up_output(program& p)
                 say("\\\\n Cannot write Solution Information file since STAV is false");
                 stop("E-Cannot write SLI file", et_message);
             }
-            not_built("rvlnsi");
+            write_solution_information(p);
         }
     } else {
         column_range(p);
@@ -331,11 +302,14 @@ void set_up_output(program& p)
     }
     p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
     p.starred = 0;
-    open_ha_output(p);
+    if (is_kind(p, "har")) open_ha_output(p);
+    else open_text_output(p);
+    if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
     report_writing(p);
     summary_head(p);
     zqseha("off", em);
     stop_on_error();
+    if (!is_kind(p, "har")) write_text_head(p);
 }
 
 }  // namespace ravlin_program

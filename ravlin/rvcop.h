@@ -1,6 +1,10 @@
-// The option routine of a conversion. The menu of program options is not
-// built yet: every call hands back the start values, as when everything came
-// on the command line, and finishes the basic options and the temporary log.
+// The option routine of a conversion and its menu. Without program words on
+// the command line, rvcop shows one menu of the library's basic options and
+// the program's own options, reads selections ("code"), deselections
+// ("-code") and help requests ("?code", "??") until an empty line, asks the
+// separator and description-file questions some options need, and hands
+// back the settings. With everything on the command line it asks nothing and
+// hands back the start values.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +18,9 @@ void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bo
            char& datsep, std::string_view prognv, bool& neltx, bool& wrsli, bool& sss, bool& shk,
            platform::ftext& uwhich, bool& shsep, bool& hapsss, bool& ismore, bool& shortsse, bool& chrespcifchvar,
            platform::ftext& errmes);
+
+// Draws the menu: the basic options above, the ten lines of program options
+// with "-->" on those in effect, the instructions below. Reads nothing.
+void rvdop(bool tbat, bool tbpr, const platform::ftext& tsti, bool tsif, bool tlog, bool tdes, bool tvai, bool tsir,
+           bool tsic, bool tss, bool tsse, bool tses, bool tnel, bool tsss, bool tshk, bool tsep, bool thss,
+           bool tpcl, platform::ftext& errmes);

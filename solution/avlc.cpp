@@ -40,7 +40,7 @@ void avlc(std::string_view desc, std::int32_t nvar, std::int32_t wanted, std::sp
         zq_output::zq_to_out_5("t", 0, " Just ", m_str::str_from_int(n), " of the ", total_text,
                                " components of variable '" + name + "' are\\\\n   " + described +
                                    ". These are components numbered:");
-        prcmp(0, mmlist, list, n, nlistu, llinew, errmes);
+        prcmp(0, static_cast<std::int32_t>(room(mmlist, list)), list, n, nlistu, llinew, errmes);
     }
     write(" ");
 }

@@ -530,7 +530,9 @@ void rdssl4(std::int32_t sl4uni, std::string_view mode, std::string_view readtyp
                                bounds::size_of(iendco), static_cast<std::int64_t>(mmvnme)}),
                "E 1 120", errmes);
     bounds::le(mmvnme, bounds::size_of(sbtcom), "E 1 130", errmes);
-    bounds::le(mmlist, std::min(bounds::size_of(sbtlis), bounds::size_of(cendli)), "E 1 140", errmes);
+    // The subtotal lists are read into sbtlis up to mmlist entries; cendli may
+    // be held in less room than mmlist (its users take the smaller).
+    bounds::le(mmlist, bounds::size_of(sbtlis), "E 1 140", errmes);
     bounds::le(mmsol, bounds::size_of(allsol), "E 1 150", errmes);
     bounds::le(mmendg, bounds::size_of(endkee), "E 1 160", errmes);
     bounds::le(mmlvec, bounds::size_of(work), "E 1 170", errmes);

@@ -30,7 +30,7 @@ void check_prefix()
 }
 
 void read_4b(std::int32_t unit, std::string_view header, std::int32_t nvar, std::span<std::int32_t> numcom,
-             std::int32_t& totlis, std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list,
+             std::int32_t& totlis, std::int32_t room, std::string_view name2, std::span<std::int32_t> list,
              platform::ftext& errmes)
 {
     platform::ftext& tfilpb = zqbas1_variables::tfilpb;
@@ -39,12 +39,13 @@ void read_4b(std::int32_t unit, std::string_view header, std::int32_t nvar, std:
     rd1i1b(unit, nvar, numcom, 1, nvar1, sl4_records::blank_prefix, tfilpb, errmes);
     if (nvar1 != nvar) internal("NVAR1 is not NVAR");
     check_prefix();
-    r1i1bd(unit, mmlist, name2, list, 1, totlis, sl4_records::blank_prefix, tfilpb, errmes);
+    r1i1bd(unit, room, name2, list, 1, totlis, sl4_records::blank_prefix, tfilpb, errmes);
     check_prefix();
 }
 
 void read_ha(std::int32_t unit, std::string_view header, std::int32_t nvar, std::span<std::int32_t> numcom,
-             std::int32_t& totlis, std::int32_t mmlist, std::span<std::int32_t> list, platform::ftext& errmes)
+             std::int32_t& totlis, std::int32_t mmlist, std::int32_t room, std::span<std::int32_t> list,
+             platform::ftext& errmes)
 {
     platform::ftext lname(70);
     sl4_headers::expect_column(name, unit, header, nvar);
@@ -56,7 +57,7 @@ void read_ha(std::int32_t unit, std::string_view header, std::int32_t nvar, std:
     sl4_headers::stop_on_error(name, errmes);
     if (ndata > mmlist) internal("MMLIST is less than TOTLIS");
     std::int32_t ncread = 0;
-    getivn(unit, list_header, list, mmlist, 1, totlis, ncread, lname, errmes);
+    getivn(unit, list_header, list, room, 1, totlis, ncread, lname, errmes);
     sl4_headers::stop_on_error(name, errmes);
     if (ncread != 1) internal("E-Expect NCREAD=1");
 }
@@ -112,13 +113,16 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     const zq_callinfo::scope trace(name);
     if (nvar < 1) internal("NVAR is less than 1");
     bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
-    bounds::le(mmlist, bounds::size_of(list), "E 1 120", errmes);
+    // The list may be held in less room than its capacity (sized from the
+    // file): it is read into the smaller of the two, and more entries than
+    // the capacity are refused as before.
+    const auto room = static_cast<std::int32_t>(std::min<std::int64_t>(mmlist, bounds::size_of(list)));
     totlis = 0;
     const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
     if (form == "4b")
-        read_4b(unit, header, nvar, numcom, totlis, mmlist, name2, list, errmes);
+        read_4b(unit, header, nvar, numcom, totlis, room, name2, list, errmes);
     else if (form == "ha")
-        read_ha(unit, header, nvar, numcom, totlis, mmlist, list, errmes);
+        read_ha(unit, header, nvar, numcom, totlis, mmlist, room, list, errmes);
     else
         internal("E-Unexpected ReadType:" + form);
     if (mmlist < totlis) internal("MMLIST is less than TOTLIS");

@@ -9,6 +9,10 @@
 // header (nvar x 1) and the flat list under the header named by its first
 // three letters and "L" ("OREL").
 //
+// The list is read into the smaller of mmlist and the span (a list sized
+// from the file may be shorter than its capacity): more entries than mmlist,
+// or than the span holds, stop the run.
+//
 // Every failure stops the run as an internal error. The only text returned
 // is the warning "W-Components not in increasing order" (with its lines on
 // the terminal), after which the list is used as read. Pushes "RPTRD".

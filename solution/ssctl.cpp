@@ -20,7 +20,9 @@ void ssctl(char ch1, std::int32_t dchlst, std::int32_t schlst, std::span<const c
     bounds::le(0, scskip, "E 1 150", errmes);
     bounds::le(std::int64_t{scskip} + nvar, std::min<std::int64_t>(dscomp, bounds::size_of(scomp)), "E 1 160", errmes);
     bounds::le(0, slskip, "E 1 170", errmes);
-    bounds::le(dslist, bounds::size_of(slist), "E 1 180", errmes);
+    // The list may be held in less room than its declared size: entries past
+    // the smaller of the two are refused.
+    const std::int64_t room = std::min<std::int64_t>(dslist, bounds::size_of(slist));
     tslist = 0;
     std::int64_t pos = schlst - 1;
     for (std::size_t v = 0; v < static_cast<std::size_t>(nvar); ++v) {
@@ -36,7 +38,7 @@ void ssctl(char ch1, std::int32_t dchlst, std::int32_t schlst, std::span<const c
                 if (entries[j - 1] != ch1) continue;
                 ++count;
                 ++tslist;
-                bounds::room(std::int64_t{slskip} + tslist, dslist, dslnam, errmes);
+                bounds::room(std::int64_t{slskip} + tslist, room, dslnam, errmes);
                 slist[static_cast<std::size_t>(slskip + tslist - 1)] = j;
             }
         }

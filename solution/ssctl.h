@@ -3,7 +3,8 @@
 // all its entries equal give the count ncomp(v) (all ch1) or 0 and no
 // flat-list entry; otherwise each component j marked ch1 counts and is
 // appended to slist(slskip + 1 ..), whose capacity dslist is named dslnam in
-// messages; tslist receives the flat list's length.
+// messages (slist may be shorter: entries past the smaller of the two stop
+// the run); tslist receives the flat list's length.
 //
 // scomp(scskip + v) (dscomp long) must already hold each variable's count:
 // a different count stops the run with "E-Count mismatch" (internal error).

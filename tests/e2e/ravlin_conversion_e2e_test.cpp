@@ -178,11 +178,6 @@ TEST(RavlinConversion, RoutinesNotBuiltYetStopBeforeOutput)
         const char* message;
     };
     const pending_case pending[] = {
-        {{"sim", "-map=agg.map"}, "E-readmp is not built yet"},
-        {{"sim", "-ss"}, "E-rwr7txs is not built yet"},
-        {{"sim", "-sse"}, "E-rwr7txs is not built yet"},
-        {{"sim", "-ses"}, "E-rwr7txs is not built yet"},
-        {{"sim", "-map=agg.map", "-sss"}, "E-rvrdmv is not built yet"},
         {{"sim", "-sss"}, "E - no spreadsheet mapping file"},
     };
     for (const pending_case& c : pending) {

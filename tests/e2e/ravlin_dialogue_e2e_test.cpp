@@ -36,7 +36,7 @@ sf::model individual_only()
 }
 
 const dialogue_case dialogue_cases[] = {
-    {"totals_default", sim, "in\n\nn\nin.map\n\n", 0,
+    {"totals_default", sim, "\nin\n\nn\nin.map\n\n", 0,
      {" all the Totals solutions available  . . . . . . . . . . . . .[T] (the default)\n"
       "  (cumulative totals and 2 subtotals)\n"
       "  a single Subtotal solution  . . . . . . . . . . . . . . . . .[u]\n"
@@ -44,26 +44,25 @@ const dialogue_case dialogue_cases[] = {
       "  EXIT program now  . . . . . . . . . . . . . . . . . . . . . .[e]\n",
       "Writing TOTAL and SUB-TOTAL solutions to file"},
      true},
-    {"totals_cumulative", sim, "in\nc\nn\nin.map\nout.sol\n", 0, {"Writing ONLY CUMULATIVE TOTALS solution to file 'out.sol'."}},
-    {"totals_subtotal", sim, "in\nu\n2\nn\nin.map\n\n", 0,
+    {"totals_cumulative", sim, "\nin\nc\nn\nin.map\nout.sol\n", 0, {"Writing ONLY CUMULATIVE TOTALS solution to file 'out.sol'."}},
+    {"totals_subtotal", sim, "\nin\nu\n2\nn\nin.map\n\n", 0,
      {" There are 2 subtotal results available here.\n Their descriptions are as follows:\n"
       " Number 1: Tax on agriculture\n Number 2: Tax on services\n",
       "You have chosen subtotal number 2.", "Writing only subtotal number 2 to file"},
      true},
-    {"subtotal_out_of_range", sim, "in\nu\n3\n", 1, {"E-INVALID INPUT IN NON-RECOVERY MODE"}},
-    {"exit", sim, "in\ne\n", 1, {"E-User terminated run"}},
-    {"wrong_answer", sim, "in\nx\n", 1, {" Your choice 'x' is not one of those expected.", "E-Unexpected choice in batch"}},
-    {"both_default", ravlin_models::individual, "in\n\nn\nin.map\n\n", 0,
+    {"subtotal_out_of_range", sim, "\nin\nu\n3\n", 1, {"E-INVALID INPUT IN NON-RECOVERY MODE"}},
+    {"exit", sim, "\nin\ne\n", 1, {"E-User terminated run"}},
+    {"wrong_answer", sim, "\nin\nx\n", 1, {" Your choice 'x' is not one of those expected.", "E-Unexpected choice in batch"}},
+    {"both_default", ravlin_models::individual, "\nin\n\nn\nin.map\n\n", 0,
      {" All solutions on the Solution file  . . . . . . . . . . . . .[A] (the default)\n"
       "  (cumulative totals and individuals)\n"
       "  The single column consisting of the Cumulative totals . . . .[c]\n",
       "Writing all solutions to file"}},
-    {"individual_default", individual_only, "in\n\nn\nin.map\n\n", 0,
+    {"individual_default", individual_only, "\nin\n\nn\nin.map\n\n", 0,
      {" All individual solutions on the Solution file . . . . . . . .[A] (the default)\n", "Writing all solutions to file"}},
-    {"totals_without_subtotals", [] { return sf::named_model("tiny"); }, "in\n\nn\nin.map\n\n", 0,
+    {"totals_without_subtotals", [] { return sf::named_model("tiny"); }, "\nin\n\nn\nin.map\n\n", 0,
      {" The single column consisting of the Cumulative totals . . . .[C] (the default)\n",
       "Writing ONLY CUMULATIVE TOTALS solution to file"}},
-    {"existing_mapping_file", sim, "in\n\ny\n", 1, {"E-readmp is not built yet"}},
 };
 
 TEST(RavlinDialogue, StoredInputRuns)
@@ -100,7 +99,7 @@ TEST(RavlinDialogue, NewHeaderMappingFiles)
         SCOPED_TRACE(c.name);
         testsupport::temp_dir dir;
         sf::write_solution(sim(), c.options, dir / "in.sl4");
-        testsupport::write_file(dir / "answers.sti", "in\nc\nn\nin.map\n\n");
+        testsupport::write_file(dir / "answers.sti", "\nin\nc\nn\nin.map\n\n");
         const auto r = ravlin_e2e::run(dir.path(), {"-sti", "answers.sti"});
         EXPECT_EQ(r.exit_code, 0) << r.out;
         EXPECT_TRUE(has(r.out, " (New Header Array file is 'in.sol'.)\n (New Mapping file is 'in.map'.)\n")) << r.out;
@@ -119,7 +118,7 @@ TEST(RavlinDialogue, ErrorDeletesNewMappingFile)
     m.subtotals = {{"Sub one", {}, {}}};
     sf::fill_results(m, 4);
     sf::write_solution(m, sf::options{}, dir / "in.sl4");
-    testsupport::write_file(dir / "answers.sti", "in\nt\nn\nin.map\n\n");
+    testsupport::write_file(dir / "answers.sti", "\nin\nt\nn\nin.map\n\n");
     const auto r = ravlin_e2e::run(dir.path(), {"-sti", "answers.sti"});
     EXPECT_EQ(r.exit_code, 1) << r.out;
     EXPECT_TRUE(has(r.out, "E-No more than 6 arguments allowed here"));

@@ -26,6 +26,19 @@ inline void close_all(sf::model& m, const sf::members& exogenous)
     m.cmnd = m.ornd;
 }
 
+// The writing options of a storage form: "4b" files spread their arrays
+// over several records and carry no storage-form marker.
+inline sf::options storage_form(const std::string& storage)
+{
+    sf::options o;
+    o.form = storage;
+    if (storage == "4b") {
+        o.items_per_record = 3;
+        o.xxwt = false;
+    }
+    return o;
+}
+
 inline sf::set_desc known(std::string name, std::vector<std::string> elements)
 {
     const auto n = static_cast<std::int32_t>(elements.size());
@@ -58,8 +71,7 @@ inline sf::model subtotals_only()
 }
 
 // A variable over seven sets, a scalar, a set without element names, and a
-// set of size 0 that no variable uses (the header writer takes no array of
-// size 0).
+// variable with no components, over a set of size 0.
 inline sf::model shapes()
 {
     sf::model m;
@@ -67,8 +79,9 @@ inline sf::model shapes()
               {"EMPTY", 0, "Empty", 'u', 'n', {}}};
     m.variables = {{"seven", {1, 2, 1, 3, 2, 1, 2}, "Seven arguments", 'n', 'p', 'p', 'n'},
                    {"sc", {}, "A scalar", 'n', 'c', 'p', 'n'},
-                   {"an", {1, 3}, "Over A and N", 'n', 'p', 'p', 'n'}};
-    close_all(m, {{1}, {}, {2, 3}});
+                   {"an", {1, 3}, "Over A and N", 'n', 'p', 'p', 'n'},
+                   {"ae", {1, 4}, "Over A and EMPTY", 'n', 'p', 'p', 'n'}};
+    close_all(m, {{1}, {}, {2, 3}, {}});
     m.cina = "yn";
     sf::fill_results(m, 3);
     return m;
@@ -105,6 +118,14 @@ inline sf::model many(std::int32_t n)
     m.cina = "yn";
     sf::fill_results(m, 17);
     return m;
+}
+
+// The writing options of a storage form, "ha" or "4b".
+inline sf::options in_form(const std::string& storage)
+{
+    sf::options o;
+    o.form = storage;
+    return o;
 }
 
 }  // namespace ravlin_models

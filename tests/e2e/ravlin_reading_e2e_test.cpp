@@ -105,9 +105,14 @@ const reading_case reading_cases[] = {
      },
      // The table check after the subsets refuses it before any output.
      1, {"E-Component count of variable v1 differs from its argument sets"}, true, false},
-    {"missing_vars", sim, [](sf::options& o, const std::string&) { o.omit = {"VARS"}; }, -1, {"Header \"VARS\" not found."}},
-    {"missing_vdsc", sim, [](sf::options& o, const std::string&) { o.omit = {"VDSC"}; }, 1, {"Header \"VDSC\" not found."}},
-    {"missing_cums", sim, [](sf::options& o, const std::string&) { o.omit = {"CUMS"}; }, -1, {"CUMS"}},
+    {"missing_vars", sim, [](sf::options& o, const std::string&) { o.omit = {"VARS"}; }, 1,
+     {"Header \"VARS\" not found.", "(ERROR RETURN FROM ROUTINE:RHMDV2)"}},
+    {"missing_vdsc", sim, [](sf::options& o, const std::string&) { o.omit = {"VDSC"}; }, 1,
+     {"Header \"VDSC\" not found.", "(ERROR RETURN FROM ROUTINE:RHMDV2)"}},
+    {"missing_cums", sim, [](sf::options& o, const std::string&) { o.omit = {"CUMS"}; }, 1,
+     {"There is no header 'CUMS' on the file.", "E-HEADER NOT FOUND"}, true, false},
+    {"missing_cums_4b", sim, [](sf::options& o, const std::string&) { o.omit = {"CUMS"}; }, 1,
+     {"unable to find header 'CUMS'.", "E-Header \"CUMS\" not found"}, false, true},
     {"missing_element_header", sim,
      [](sf::options& o, const std::string&) {
          o.stel = false;

@@ -180,7 +180,7 @@ std::vector<file_case> size_pass_cases()
     no_vcar.omit = {"VCAR"};
     out.push_back({"no_vcar_4b", sf::named_model("tiny"), no_vcar, {}, 0});
     no_vcar.form = "ha";
-    out.push_back({"no_vcar_ha", sf::named_model("tiny"), no_vcar, {}, 4});
+    out.push_back({"no_vcar_ha", sf::named_model("tiny"), no_vcar, {}, 1});
     sf::options no_subsets = form("4b");
     no_subsets.omit = {"SSI1", "SSMP"};
     out.push_back({"no_subsets_4b", sf::named_model("subsets"), no_subsets, {}, 0});

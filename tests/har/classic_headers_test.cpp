@@ -151,6 +151,54 @@ TEST(classic_headers, putcv_without_strings_writes_an_empty_header)
     EXPECT_EQ(c_len, 9);
 }
 
+// Headers with no rows or no columns are valid: written from, and read into,
+// arrays of any size, even of no elements (each dimension of the block still
+// within the view), the arrays left untouched.
+TEST(classic_headers, headers_of_a_dimension_0_are_written_and_read)
+{
+    har_file f;
+    set_echo("off");
+    const std::vector<std::int32_t> none;
+    putim(test_unit, "I2X0", none, 2, 0, 2, 0, "Two by none", errmes);
+    putis(test_unit, "I0X3", std::vector<std::int32_t>(6, 5), 2, 3, 1, 1, 0, 3, "None by three", errmes);
+    putiv(test_unit, "IV0", none, 0, 1, 0, 1, "Empty vector", errmes);
+    write_reals("R0X1", {0, 1});
+    write_reals("R3X0", {3, 0});
+    f.reindex();
+    const auto dims_of = [](std::string_view h) {
+        std::optional<std::vector<std::int32_t>> dims;
+        zq_header_interface::header_info_outputs out;
+        out.dims = &dims;
+        zq_header_interface::get_header_info(test_unit, m_str::str(h), std::nullopt, out);
+        return *dims;
+    };
+    EXPECT_EQ(dims_of("I2X0"), (std::vector<std::int32_t>{2, 0}));
+    EXPECT_EQ(dims_of("I0X3"), (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(dims_of("IV0"), (std::vector<std::int32_t>{0, 1}));
+
+    std::vector<std::int32_t> one{-1};
+    getimc(test_unit, "I2X0", one, 2, 1, 0, 0, lname, errmes);
+    EXPECT_EQ(one, std::vector<std::int32_t>{-1});
+    EXPECT_EQ(lname, "Two by none");
+    std::vector<std::int32_t> empty;
+    getimc(test_unit, "I0X3", empty, 0, 3, 0, 0, lname, errmes);
+    getisc(test_unit, "I2X0", empty, 2, 0, 1, 1, 0, 0, lname, errmes);
+    std::int32_t nr = -1;
+    std::int32_t nc = -1;
+    getivn(test_unit, "IV0", empty, 0, 1, nr, nc, lname, errmes);
+    EXPECT_EQ(nr, 0);
+    EXPECT_EQ(nc, 1);
+    auto m = matrix(1);
+    getrmc(test_unit, "R0X1", m, 1, 1, 0, 0, lname, errmes);
+    EXPECT_EQ(m, matrix(1));
+    std::vector<float> no_reals;
+    getrmc(test_unit, "R0X1", no_reals, 0, 1, 0, 0, lname, errmes);
+    getrsc(test_unit, "R3X0", m, 3, 1, 1, 1, 0, 0, lname, errmes);  // 3 rows of nothing
+    EXPECT_EQ(m, matrix(1));
+    getrvn(test_unit, "R0X1", no_reals, 0, 1, nr, nc, lname, errmes);
+    EXPECT_EQ(nr, 0);
+}
+
 // One call and the echo it writes, under one echo setting.
 struct echo_case {
     const char* what;

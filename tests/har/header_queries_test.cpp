@@ -113,7 +113,7 @@ TEST(rhmdv2, both_forms_found_and_missing)
     EXPECT_EQ(seq_records::stream_position(test_unit), at);
 
     auto r = run_to_stop([&] { rhmdv2(test_unit, "ha", "NONE", true, found, ndata, errmes); });
-    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.code, 1);  // a fault of the file: a message error
     EXPECT_TRUE(contains(r.out, "Header \"NONE\" not found.")) << r.out;
     EXPECT_TRUE(contains(r.out, "E-Header not found")) << r.out;
     r = run_to_stop([&] { rhmdv2(test_unit, "HA", "CUBE", true, found, ndata, errmes); });

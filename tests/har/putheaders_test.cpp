@@ -179,6 +179,7 @@ TEST_F(putheaders_test, put7re_refuses_slices_and_set_tables_that_do_not_fit)
         {[](putheaders_tests::labelled& c) { c.starts[1] = 2; }, "Selected position outside the input array", "put7re"},
         {[](putheaders_tests::labelled& c) { c.starts[0] = 0; }, "Selected position outside the input array", "put7re"},
         {[](putheaders_tests::labelled& c) { c.arr.pop_back(); }, "Slice outside the array", "put7re"},
+        {[](putheaders_tests::labelled& c) { c.dims[2] = -1; }, "Array dimension outside the range of the indexer", "put7re"},
         {[](putheaders_tests::labelled& c) { c.args.ddset = 1; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
         {[](putheaders_tests::labelled& c) { c.args.mmel = 5; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},
         {[](putheaders_tests::labelled& c) { c.args.stelst = "k"; }, "Set tables smaller than ACDIM, DDSET or MMEL", "put7re"},

@@ -113,6 +113,40 @@ TEST_F(putheaders_write, labels_read_back_after_reopening)
               "c2");
 }
 
+// An argument set of size 0 gives a header with a dimension of 0, written
+// from an array of no elements, with its labels; it reads back as such.
+TEST_F(putheaders_write, header_with_a_set_of_size_0)
+{
+    har_file f;
+    labelled h;
+    h.dims[2] = 0;
+    h.arr.clear();
+    h.write();
+    const std::vector<std::string> recs = records_of(f.bytes_on_file());
+    ASSERT_GE(recs.size(), 2u);
+    bytes meta;
+    meta.blanks(4).text("RE").text("FULL").text("Labelled coefficient" + std::string(50, ' ')).i32(7);
+    for (const std::int32_t d : {2, 1, 0, 1, 1, 1, 1}) meta.i32(d);
+    EXPECT_EQ(recs[1], meta.str());
+
+    f.reindex();
+    std::optional<std::vector<std::int32_t>> dims;
+    zq_header_interface::header_info_outputs out;
+    out.dims = &dims;
+    zq_header_interface::get_header_info(test_unit, m_str::str("ABCD"), std::nullopt, out);
+    EXPECT_EQ(*dims, (std::vector<std::int32_t>{2, 1, 0}));
+    zqbas1_procedures::tphabasicinfo basic;
+    zqbas1_procedures::tphasetandeltinfo sets;
+    zq_header_interface::translate_header_info(test_unit, m_str::str("ABCD"), std::nullopt, &basic, &sets);
+    ASSERT_EQ(sets.coeffdim, 3);
+    EXPECT_EQ(sets.setnames[2].str(), "INT");
+    std::vector<float> back;
+    create_header_methods::register_header_data_obj(test_unit, "ABCD", std::nullopt,
+                                                    array_args(back, {2, 1, 0, 1, 1, 1, 1}, &data_array::real4));
+    read_header_methods::read_header_data(test_unit, "ABCD");
+    EXPECT_TRUE(back.empty());
+}
+
 TEST_F(putheaders_write, type_code_by_what_is_known)
 {
     struct code_case {

@@ -107,6 +107,12 @@ TEST_F(component_lists, writes_outside_the_arrays_stop_first)
                    0, slist, n, errmes);
          },
          "E-Parameter value problem", "INCPAR"},
+        {"flat list held in less room than its declared size",
+         [&] {
+             ssctl('y', 10, 1, std::span<const char>(marks.data(), marks.size()), 4, vectle, 4, 0, counts, 100,
+                   "DSLIST", 0, slist, n, errmes);
+         },
+         "E-Parameter value problem", "INCPAR"},
         {"copy longer than capacity", [&] { eqptr(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
          "E--TYPE: 1  POSITION: 140", "TSTLEI"},
     };

@@ -665,4 +665,13 @@ TEST(SolutionFixtureModels, SeededModelsRepeatAndDiffer)
     EXPECT_THROW(sf::named_model("nosuch"), std::invalid_argument);
 }
 
+// Seed 9 is the seeded model with individual columns of which none is kept:
+// its INC2 has two rows and no columns (the variant test writes and reads it).
+TEST(SolutionFixtureModels, SeedNineHasIndividualColumnsButNoneKept)
+{
+    const sf::model m = sf::random_model(9);
+    EXPECT_EQ(m.cina[1], 'y');
+    EXPECT_EQ(sf::expect(m, {}).nind, 0);
+}
+
 }  // namespace

@@ -95,7 +95,7 @@ std::vector<results_case> cases()
         out.push_back({f + "_levels_older_form", older_levels(), form(f), choose(false, true, true)});
         out.push_back({f + "_levels_flag_n", levels_flag_n(), form(f), choose(false, true, true)});
         out.push_back({f + "_subsets_individual", sf::named_model("subsets"), form(f), choose(true, true)});
-        for (const std::uint32_t seed : {3u, 12u, 21u, 40u}) {
+        for (const std::uint32_t seed : {3u, 9u, 12u, 21u, 40u}) {
             const sf::model m = sf::random_model(seed);
             out.push_back({f + "_seed" + std::to_string(seed), m, form(f, 2, 2), choose(m.cina[1] == 'y', true)});
         }

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "files/zq_close.h"
+#include "files/zq_open.h"
+#include "files/zq_unit_table.h"
+#include "har/marker_headers.h"
 #include "hartext/text_test_util.h"
 #include "results_models.h"
 #include "platform/fp_flags.h"
@@ -335,6 +339,53 @@ TEST_F(results_stops, list_checks_stop_with_rptrd_messages)
             rptrd(0, "OREX", true, "ha", 0, vectle, numcom, totlis, 1, "MMLIST", list, errmes);
         },
         "E-NVAR is less than 1", "RPTRD");
+}
+
+// A list is read into the smaller of its capacity and its room: a room of
+// exactly its length is enough, one less is refused, and so is a capacity
+// below its length whatever the room.
+TEST_F(results_stops, lists_take_their_room_and_capacity)
+{
+    const sf::model m = sf::named_model("sim");
+    const std::vector<std::int32_t> vectle = sf::expect(m, {}).vectle;
+    const auto nvar = static_cast<std::int32_t>(vectle.size());
+    std::vector<std::int32_t> flat;
+    for (std::size_t v = 0; v < m.ornd.size(); ++v)
+        if (!m.ornd[v].empty() && static_cast<std::int32_t>(m.ornd[v].size()) < vectle[v])
+            flat.insert(flat.end(), m.ornd[v].begin(), m.ornd[v].end());
+    const auto length = static_cast<std::int32_t>(flat.size());
+    ASSERT_GT(length, 1);
+    for (const std::string f : {"ha", "4b"}) {
+        SCOPED_TRACE(f);
+        const auto path = write(m, form(f));
+        const auto read = [&](std::int32_t mmlist, std::int32_t room) {
+            ftext errmes(80);
+            std::int32_t unit = 0;
+            zqunit("new", unit, errmes);
+            bool ok = false;
+            opflpn(unit, path.string(), "old", "unformatted", ok, errmes);
+            ftext kind(2);
+            zqflwt("rd", unit, kind, errmes);
+            std::vector<std::int32_t> numcom(vectle.size()), list(static_cast<std::size_t>(room));
+            std::int32_t totlis = 0;
+            rptrd(unit, "ORND", true, f, nvar, vectle, numcom, totlis, mmlist, "MMAXLI", list, errmes);
+            clseq(unit, "keep", errmes);
+            EXPECT_EQ(totlis, length);
+            return list;
+        };
+        EXPECT_EQ(read(1000, length), flat);
+        hartext_tests::fresh_state::SetUp();
+        const auto short_room = hartext_tests::run([&] { read(1000, length - 1); });
+        EXPECT_NE(short_room.code, -1);
+        EXPECT_NE(short_room.out.find(f == "ha" ? "E-Header does not fit in the array" : "E-Parameter value problem"),
+                  std::string::npos) << short_room.out;
+        hartext_tests::fresh_state::SetUp();
+        const auto small = hartext_tests::run([&] { read(length - 1, length); });
+        EXPECT_NE(small.code, -1);
+        EXPECT_NE(small.out.find(f == "ha" ? "E-MMLIST is less than TOTLIS" : "E-Parameter value problem"),
+                  std::string::npos) << small.out;
+        hartext_tests::fresh_state::SetUp();
+    }
 }
 
 TEST_F(results_stops, lists_out_of_order_warn_and_are_used)

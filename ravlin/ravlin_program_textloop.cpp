@@ -1,0 +1,596 @@
+// The conversion loop of text and spreadsheet outputs: the items are the
+// block lines of a spreadsheet mapping file (or the variables in order),
+// each gathered like header-array output, then written by the block writer
+// rvwrtx or the text-array writer rwr7txs, with the heading lines of each
+// variable and the text rows of the summary table.
+#include <algorithm>
+#include <array>
+
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/zq_checks.h"
+#include "core/zq_conversion.h"
+#include "core/zq_output.h"
+#include "core/zq_words.h"
+#include "hartext/rwr7txs.h"
+#include "hartext/zqcxsz.h"
+#include "platform/units.h"
+#include "ravlin/ravlin_loop.h"
+#include "ravlin/ravlin_program.h"
+#include "ravlin/rvcntr.h"
+#include "ravlin/rvlnpl.h"
+#include "ravlin/rvrdmv.h"
+#include "ravlin/rvwrtx.h"
+#include "ravlin/zqmain1.h"
+#include "solution/clcmp.h"
+#include "solution/clcmpa.h"
+#include "solution/zqagst.h"
+#include "solution/zqatc2.h"
+#include "solution/zqcnta.h"
+
+namespace ravlin_program {
+
+namespace {
+
+using termination::et_internal;
+using termination::et_message;
+auto& em = zqmain1::errmes;
+
+bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
+
+void to_output(program& p, const std::string& text)
+{
+    zq_output::zq_to_out_1("f", p.luout, m_str::str_from_line_char(text));
+}
+
+// The columns written: under SEP (without levels) the one column of the
+// pass, the column nxtsbt or else the last; otherwise colsta..colend.
+std::int32_t first_written(const program& p)
+{
+    if (p.opt.shsep && !p.t.arelev) return p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend;
+    return p.ch.colsta;
+}
+
+std::int32_t written(const program& p) { return p.opt.shsep && !p.t.arelev ? 1 : columns(p); }
+
+// What the parser gives for one line.
+struct parsed_line {
+    std::int32_t nvcln = 1;
+    std::vector<std::int32_t> vcnoln;
+    bool fndcmp = false;
+    std::int32_t cmnarg = 0;
+    std::array<std::int32_t, 7> cmpstn{};
+    std::vector<ftext> cmpelt = texts(7, 12);
+    bool samarg = true, mplnok = false, tabsp = false;
+    std::int32_t tbnarg = 0;
+    std::array<std::int32_t, 7> tbarsn{};
+    std::vector<ftext> tbstr = texts(8, ss_mapping::line_length);
+};
+
+void parse(program& p, std::string_view line, parsed_line& l)
+{
+    tables& t = p.t;
+    l.vcnoln.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
+    rvlnpl(line, t.mmtvec, t.nvar, t.var, t.vectle, t.vcnind, t.vcstnp, t.dvcstn, t.vcstn, t.mmnst, t.numst, t.stnam,
+           t.ssz, t.stelst, t.elad, t.mmnss, t.numss, t.ssltsn, t.ssbgsn, t.mmel, t.stel, t.nvar, "VCNOLN", l.nvcln,
+           l.vcnoln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr,
+           em);
+    stop_on_error(et_internal);
+}
+
+// The component lines read alongside the stored block lines.
+struct component_lines {
+    bool nxvalr = false;            // the next block line is held
+    bool foundendssmapfile = false; // the end of the file was reached
+    std::int32_t lineno = 0;
+    bool ctrlz = false;
+    ftext line{ss_mapping::line_length};
+};
+
+bool next_line(program& p, component_lines& r)
+{
+    for (;;) {
+        if (!ss_mapping::read_line(p.mapuni, r.lineno, r.ctrlz, r.line, em)) return false;
+        if (!r.line.is_blank()) return true;
+    }
+}
+
+// Reads the component lines after the current block line into comp; true
+// when there were any.
+bool read_component_lines(program& p, component_lines& r, const parsed_line& l, std::int32_t& ncomp)
+{
+    tables& t = p.t;
+    if (!r.nxvalr && !next_line(p, r)) {
+        em = "E-End of file on the mapping file";
+        termination::error_stop("RAVLIN", em.full(), termination::et_end_of_file, 0, p.mapuni);
+    }
+    r.nxvalr = false;
+    bool any = false, fndend = false;
+    std::int32_t nsofar = 0;
+    while (!r.foundendssmapfile) {
+        if (!next_line(p, r)) {
+            r.foundendssmapfile = true;
+            break;
+        }
+        if (r.line.first() != ' ') {
+            r.nxvalr = true;
+            break;
+        }
+        if (fndend) continue;
+        if (!any) {
+            if (l.fndcmp) {
+                say("\\\\n Variable components specified by arguments and numbers.\\\\n  This is not allowed.");
+                stop("E-Component/map problem", et_message);
+            }
+            if (!l.samarg && l.nvcln >= 2) {
+                say("\\\\n Variable component numbers cannot be specified since the\\\\n  different variables do not "
+                    "have the same set arguments.");
+                stop("E-Component/argument problem", et_message);
+            }
+        }
+        bool ok = false, isinc = false;
+        std::int32_t endpos = 0;
+        clcmp(any ? "c" : "s", r.line.full(), t.mmncps, "MMNCPS", t.comp, 0, 0, nsofar, ok, isinc, fndend, endpos,
+              false, true, true, em);
+        any = true;
+        if (em.is_error() || !ok) {
+            if (em.is_error() && ok)
+                say(" If you have an INCPAR error with MMNCPS, you can try splitting the component list for this "
+                    "variable \\\\n into two or more lists by repeating the variable name.");
+            stop("E-Error reading components for SS Mapping file", et_message);
+        }
+    }
+    if (any && !fndend) stop("E-\";\" to terminate components not found", et_message);
+    ncomp = nsofar;
+    return any;
+}
+
+// The components of variable kvar from the line's argument list.
+std::int32_t argument_components(program& p, const parsed_line& l, std::int32_t kvar)
+{
+    tables& t = p.t;
+    std::int32_t ncomp = 0;
+    bool argok = false, isinc = false;
+    const std::vector<ftext> levels_names;
+    clcmpa(t.var[at(kvar)].trimmed(), 7, l.cmnarg, l.cmpstn, l.cmpelt, t.mmnst, t.numst, t.stnam, t.ssz, t.stelst,
+           t.sttp, t.elad, t.nvar, t.var, t.vcnind, t.dvcstn, t.vcstn, t.mmel, t.stel, t.mmnss, t.numss, t.ssltsn,
+           t.ssbgsn, t.ssios, t.ssmpst, t.dssmp, t.nssmp, t.ssmp, t.mmncps, "MMNCPS", 0, t.comp, ncomp, false,
+           levels_names, argok, isinc, em);
+    if (!argok) stop("E-CLCMPA problem", et_internal);
+    stop_on_error(et_internal);
+    return ncomp;
+}
+
+// One item: the line (or the variable) with its components.
+struct block {
+    parsed_line line;
+    bool pssmp = false;
+    bool cmpspc = false;
+    std::int32_t ncomp = 0;
+    std::vector<float> values;  // several variables: ncomp values each
+    std::int32_t nbigv = 0;
+    std::string str1;           // the line of a %set slice
+    bool first_slice = true;
+    std::string_view stored;    // the stored mapping line
+    running sums;               // over the variables before the next one
+};
+
+running running_before(program& p, std::int32_t kvar)
+{
+    running r;
+    for (std::int32_t k = 1; k < kvar; ++k) {
+        item v;
+        v.kvar = k;
+        v.ncompv = p.t.vectle[at(k)];
+        advance(p, v, r);
+    }
+    return r;
+}
+
+// Gathers variable kvar into vctor; false when it is all undefined. With
+// in_order the offsets and running sums are those the previous variable
+// left, otherwise they are worked out afresh.
+bool gather(program& p, item& v, running& r, bool in_order)
+{
+    tables& t = p.t;
+    if (!in_order) {
+        rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, t.vectle, v.kvar - 1, t.orex.count,
+               p.ch.itbans.full(), t.indkp.count, t.cndkp.count, t.mmtvec, em);
+        r = running_before(p, v.kvar);
+    }
+    v.ncompv = t.vectle[at(v.kvar)];
+    if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle ||
+        std::int64_t{v.ncompv} * p.ch.colend > static_cast<std::int64_t>(t.vctor.size()))
+        stop("E-VCTOR size problem", et_internal);
+    const auto first = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
+    const auto last = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colend} * v.ncompv);
+    std::fill(t.vctor.begin() + first, t.vctor.begin() + last, undefined_value);
+    if (t.arelev) gather_levels(p, v, r);
+    else gather_ordinary(p, v);
+    advance(p, v, r);
+    return count_undefined(p, v);
+}
+
+// The variables of the item gathered and their components chosen; false
+// when the item's only variable is all undefined.
+bool gather_block(program& p, block& b, component_lines& r)
+{
+    tables& t = p.t;
+    item v;
+    for (std::int32_t k = 1; k <= b.line.nvcln; ++k) {
+        v.kvar = b.line.vcnoln[at(k)];
+        const bool defined = gather(p, v, b.sums, !b.pssmp);
+        b.nbigv += v.nbigv;
+        if (k == 1 && b.pssmp && b.first_slice) b.cmpspc = read_component_lines(p, r, b.line, b.ncomp);
+        if (!b.cmpspc) {
+            if (b.pssmp) b.ncomp = argument_components(p, b.line, v.kvar);
+            else {
+                b.ncomp = v.ncompv;
+                for (std::int32_t c = 1; c <= v.ncompv; ++c) t.comp[at(c)] = c;
+            }
+        } else {
+            for (std::int32_t j = 1; j <= b.ncomp; ++j)
+                if (t.comp[at(j)] > v.ncompv || t.comp[at(j)] < 1) {
+                    const std::string name(t.var[at(v.kvar)].full());
+                    stop("E- Some components of " + name + " outside variable's range", et_message);
+                }
+        }
+        if (b.line.nvcln == 1) return defined;
+        b.values.resize(static_cast<std::size_t>(b.line.nvcln) * static_cast<std::size_t>(b.ncomp));
+        for (std::int32_t j = 1; j <= b.ncomp; ++j)
+            b.values[at(std::int64_t{k - 1} * b.ncomp + j)] = cell(p, first_written(p), v.ncompv, t.comp[at(j)]);
+    }
+    return true;
+}
+
+// The heading text of a variable: its name and label, at most 78 characters.
+std::string variable_heading(const program& p, std::int32_t kvar)
+{
+    const tables& t = p.t;
+    std::string text = " Variable " + std::string(t.var[at(kvar)].trimmed());
+    if (!t.vcarav) return text;
+    text += " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
+    if (text.size() > 78) {
+        text.resize(78);
+        text.replace(75, 3, " ..");
+    }
+    return text;
+}
+
+void heading_lines(program& p, const block& b)
+{
+    if (!b.first_slice) return;
+    if (b.line.nvcln > 1) {
+        to_output(p, "\\\\n ! Table of " + std::to_string(b.line.nvcln) + " variables.\\\\n");
+    } else {
+        const std::string outstart = is_kind(p, "sse") && p.opt.shortsse ? "\\\\n" : "\\\\n\\\\n\\\\n";
+        to_output(p, outstart + " " + std::string(1, p.char1) + variable_heading(p, b.line.vcnoln[0]));
+    }
+    if (is_kind(p, "col") || is_kind(p, "row"))
+        to_output(p, "\\\\n ! (Below, %1 refers to variable component numbers\\\\n ! and %2 indicates solution numbers.)");
+}
+
+bool uses_block_writer(const program& p, const block& b)
+{
+    if (!b.pssmp) return false;
+    if (is_kind(p, "sso")) return true;
+    const char mode = p.ch.mode.first();
+    return b.cmpspc || (mode != 'c' && mode != 'u') || b.line.nvcln > 1;
+}
+
+std::vector<std::int32_t> argument_sets(const program& p, std::int32_t kvar)
+{
+    const tables& t = p.t;
+    std::vector<std::int32_t> sets(7, 0);
+    for (std::int32_t i = 1; i <= t.vcnind[at(kvar)] && i <= 7; ++i) sets[at(i)] = t.vcstn[at(t.vcstnp[at(kvar)] + i - 1)];
+    return sets;
+}
+
+void write_block(program& p, const block& b)
+{
+    tables& t = p.t;
+    const std::int32_t kvar = b.line.vcnoln[0];
+    const std::vector<std::int32_t> sets = argument_sets(p, kvar);
+    const bool several = b.line.nvcln > 1;
+    const std::int32_t ncompv = t.vectle[at(kvar)];
+    const std::span<const float> arr = several ? std::span<const float>(b.values) : std::span<const float>(t.vctor);
+    const std::int32_t rdim = several ? b.ncomp : ncompv;
+    const std::int32_t ncol = several ? b.line.nvcln : written(p);
+    const std::int32_t cdim = several ? ncol : p.ch.colend;
+    const std::int32_t colst = several ? 1 : first_written(p);
+    rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
+           p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
+           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, p.opt.sss, p.opt.shk, em);
+}
+
+// The shape of the text array handed to rwr7txs.
+struct array_shape {
+    bool usesei = false;
+    bool spcial = false;
+    std::int32_t actdim = 0;
+    std::array<std::int32_t, 7> dims{1, 1, 1, 1, 1, 1, 1};
+    std::array<std::int32_t, 7> wrstn{};
+    std::array<std::int32_t, 7> cmpeln{};
+    std::vector<std::int32_t> shown_sets;
+    std::vector<std::int32_t> shown_sizes;
+};
+
+array_shape labelled_shape(program& p, const block& b, const item& v, const solutions_set& sol)
+{
+    tables& t = p.t;
+    array_shape s;
+    s.usesei = true;
+    const std::vector<std::int32_t> sets = argument_sets(p, v.kvar);
+    const std::int32_t n = t.vcnind[at(v.kvar)];
+    for (std::int32_t i = 1; i <= n; ++i) {
+        std::int32_t set = sets[at(i)];
+        s.wrstn[at(i)] = set;
+        s.dims[at(i)] = t.ssz[at(set)];
+        if (b.pssmp && b.line.fndcmp) {
+            const std::int32_t given = b.line.cmpstn[at(i)];
+            if (given > 0) {
+                if (given != set) s.spcial = true;
+                set = given;
+                s.wrstn[at(i)] = given;
+                s.dims[at(i)] = t.ssz[at(given)];
+            } else {
+                bool found = false;
+                std::int32_t pos = 0;
+                gicfd(b.line.cmpelt[at(i)].trimmed(), t.mmel, t.stel, t.elad[at(set)], t.ssz[at(set)], found, pos, em);
+                if (!found) stop("E-Element not found", et_internal);
+                s.cmpeln[at(i)] = pos - t.elad[at(set)] + 1;
+                s.dims[at(i)] = 1;
+                s.spcial = true;
+                continue;
+            }
+        }
+        s.shown_sets.push_back(set);
+        s.shown_sizes.push_back(s.dims[at(i)]);
+    }
+    s.actdim = n;
+    if (written(p) >= 2 && sol.used) {
+        s.actdim = n + 1;
+        s.wrstn[at(n + 1)] = sol.number;
+        s.dims[at(n + 1)] = written(p);
+        s.shown_sets.push_back(sol.number);
+        s.shown_sizes.push_back(written(p));
+    }
+    // A scalar written with one column has no set to label it by.
+    s.usesei = s.actdim > 0;
+    return s;
+}
+
+array_shape flat_shape(program& p, const item& v)
+{
+    array_shape s;
+    s.actdim = 2;
+    s.dims[0] = v.ncompv;
+    s.dims[1] = written(p);
+    s.shown_sizes = {v.ncompv, written(p)};
+    return s;
+}
+
+// Moves the chosen components of each chosen column to the front.
+void compact(program& p, const block& b, std::int32_t ncompv)
+{
+    tables& t = p.t;
+    const std::int64_t base = std::int64_t{first_written(p) - 1} * ncompv;
+    for (std::int32_t k = 1; k <= written(p); ++k)
+        for (std::int32_t j = 1; j <= b.ncomp; ++j)
+            t.vctor[at(base + std::int64_t{k - 1} * b.ncomp + j)] =
+                t.vctor[at(base + std::int64_t{k - 1} * ncompv + t.comp[at(j)])];
+}
+
+std::string with_colons(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', ':');
+    return std::string(ftext::trim_right(text));
+}
+
+void shape_lines(program& p, const block& b, const array_shape& s, std::int32_t kvar)
+{
+    tables& t = p.t;
+    if (b.line.tabsp && b.first_slice) {
+        std::string line(b.stored.substr(0, std::min<std::size_t>(120, b.stored.size())));
+        std::string tmplin = " +++++ Variable " + std::string(ftext::trim_right(line)) + " +++++";
+        if (tmplin.size() > 132) tmplin.resize(132);
+        to_output(p, " ! " + std::string(ftext::trim_right(tmplin)) + "\\\\n ! (Showing this as one or more matrices.)\\\\n");
+    }
+    std::string shape = "Variable " + std::string(t.var[at(kvar)].trimmed());
+    if (s.spcial) {
+        const std::string line = b.line.tabsp ? b.str1 : std::string(b.stored.substr(0, std::min<std::size_t>(120, b.stored.size())));
+        to_output(p, " ! The " + with_colons(line) + " part");
+        shape = "Showing this as of shape ";
+    }
+    const auto nshown = static_cast<std::int32_t>(s.shown_sets.size());
+    ftext sets_text(8 * 13 + 2);
+    std::int32_t len = 0;
+    zqagst(nshown, std::max(nshown, 1), s.shown_sets, 1, t.mmnst, t.stnam, p.opt.datsep == ',' ? ":" : ",", sets_text,
+           len, em);
+    stop_on_error(et_internal);
+    std::array<std::int32_t, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::copy(s.shown_sizes.begin(), s.shown_sizes.end(), sizes.begin());
+    ftext size_text(132);
+    zqcxsz(nshown, sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5], sizes[6], size_text, len, em);
+    stop_on_error(et_internal);
+    std::string text = shape + std::string(sets_text.trimmed()) + " of size " + std::string(size_text.trimmed());
+    if (text.size() > 132) text.resize(132);
+    to_output(p, " ! " + std::string(ftext::trim_right(text)) + "\\\\n");
+}
+
+void write_array(program& p, const block& b, item& v, const solutions_set& sol)
+{
+    tables& t = p.t;
+    const bool labelled = is_kind(p, "sse") && t.stav && t.vcarav;
+    array_shape s = labelled ? labelled_shape(p, b, v, sol) : flat_shape(p, v);
+    const std::int32_t vectst = (first_written(p) - 1) * v.ncompv + 1;
+    if (s.spcial) compact(p, b, v.ncompv);
+    if (labelled) shape_lines(p, b, s, v.kvar);
+    std::array<std::int32_t, 7> n = s.dims;
+    const std::string coefficient = coefficient_name(p, v.kvar);
+    bool doneok = false;
+    rwr7txs("w", p.luout, "v", true, true, s.actdim, s.dims[0], s.dims[1], s.dims[2], s.dims[3], s.dims[4], s.dims[5],
+            s.dims[6], t.vctor, 1, 1, 1, 1, 1, 1, 1, static_cast<std::int32_t>(t.vctor.size()), "DVCTOR", t.vctor,
+            vectst, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.opt.dftopt, std::string_view(&p.opt.datsep, 1), true,
+            p.acrecl, p.opt.neltx, s.usesei, coefficient, s.wrstn[0], s.wrstn[1], s.wrstn[2], s.wrstn[3], s.wrstn[4],
+            s.wrstn[5], s.wrstn[6], s.cmpeln[0], s.cmpeln[1], s.cmpeln[2], s.cmpeln[3], s.cmpeln[4], s.cmpeln[5],
+            s.cmpeln[6], t.mmnst, t.stnam, t.stelst, t.elad, t.mmel, t.stel, true, doneok, false, "", "", em);
+    if (!doneok) stop("E-Writing real array in RWR7TX failed", et_message);
+    stop_on_error();
+    v.dims.fill(1);
+    for (std::size_t k = 0; k < 7; ++k) v.dims[k] = s.dims[k];
+}
+
+void summary_row(program& p, const block& b, const item& v)
+{
+    if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
+    std::string count = std::to_string(b.nbigv);
+    if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
+    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
+    say(ftext::trim_right(row));
+}
+
+// Writes one item (or one slice of a %set line).
+void write_item(program& p, block& b, component_lines& r, const solutions_set& sol)
+{
+    if (!gather_block(p, b, r)) return;
+    item v;
+    v.kvar = b.line.vcnoln[0];
+    v.ncompv = p.t.vectle[at(v.kvar)];
+    if (!p.opt.sss && !p.opt.shk) heading_lines(p, b);
+    if (uses_block_writer(p, b)) {
+        write_block(p, b);
+        v.dims.fill(1);
+        v.dims[0] = b.ncomp;
+        v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : written(p);
+    } else {
+        write_array(p, b, v, sol);
+    }
+    summary_row(p, b, v);
+}
+
+void check_line(program& p, const block& b)
+{
+    const parsed_line& l = b.line;
+    const std::string quoted = "\\\\n Line \"" + std::string(ftext::trim_right(b.stored)) + "\"";
+    if (l.tabsp && !is_kind(p, "sse")) {
+        zq_output::zq_to_out_2("t", 0, m_str::str_from_line_char(quoted + " in SS Mapping file.\\\\n "),
+                               m_str::str_from_line_char(
+                                   "% characters not allowed before set names unless option SSE has been selected."));
+        stop("E-%set only allowed with SSE", et_message);
+    }
+    if (l.tabsp && l.nvcln > 1) {
+        say(quoted + " in SS Mapping file.\\\\n Only one variable is allowed on any line containing % characters.");
+        stop("E-No : allowed on line containing %set", et_message);
+    }
+    if (!l.mplnok) stop("E-Error in this line of SS map file", et_message);
+    if (l.nvcln > 1 && p.ch.colsta < p.ch.colend) {
+        say("\\\\n Two or more variable names on one line of SS Mapping file\\\\n  only allowed when processing just "
+            "one solution.");
+        stop("E-Map/solution number problem", et_message);
+    }
+}
+
+// The line of combination combo of a %set line: the variable's name and the
+// argument list with the plain sets replaced by their elements.
+std::string slice_line(program& p, const parsed_line& l, std::int32_t combo)
+{
+    tables& t = p.t;
+    std::array<std::int32_t, 7> sizes{}, positions{};
+    for (std::int32_t k = 1; k <= l.tbnarg; ++k) sizes[at(k)] = t.ssz[at(l.tbarsn[at(k)])];
+    zqcnta(combo, l.tbnarg, 7, sizes, positions, em);
+    std::string list = "()";
+    if (l.tbnarg > 0) {
+        ftext names(7 * 43 + 2);
+        std::int32_t len = 0;
+        zqatc2(l.tbnarg, 7, positions, l.tbarsn, t.mmnst, t.stelst, t.elad, t.mmel, t.stel, ",", true, names, len, em);
+        list = l.tbnarg == 1 ? "(" + names.str() + ")" : names.str();
+    }
+    std::size_t from = 0;
+    for (std::int32_t k = 1; k <= std::max(l.tbnarg, 1); ++k) {
+        const std::size_t opens = list.find(k == 1 ? '(' : ',', from);
+        if (opens == std::string::npos) stop("E-bad STR 1", et_internal);
+        const std::string text(l.tbstr[at(k)].trimmed());
+        list.insert(opens + 1, text);
+        from = opens + 1 + text.size();
+    }
+    if (l.tbnarg > 0) {
+        const std::string text(l.tbstr[at(l.tbnarg + 1)].trimmed());
+        const std::size_t close = list.rfind(')');
+        if (close == std::string::npos) stop("E-bad STR 1", et_internal);
+        if (!text.empty()) list.insert(close, "," + text);
+    }
+    return std::string(t.var[at(l.vcnoln[0])].trimmed()) + list;
+}
+
+void mapping_item(program& p, std::int32_t varnum, component_lines& r, const solutions_set& sol)
+{
+    tables& t = p.t;
+    block b;
+    b.pssmp = true;
+    b.stored = p.mapvar[at(varnum)].full();
+    parse(p, b.stored, b.line);
+    check_line(p, b);
+    if (!b.line.tabsp) {
+        write_item(p, b, r, sol);
+        return;
+    }
+    const parsed_line stored = b.line;
+    std::int64_t combinations = 1;
+    for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
+    for (std::int64_t combo = 1; combo <= combinations; ++combo) {
+        b.str1 = slice_line(p, stored, static_cast<std::int32_t>(combo));
+        parse(p, b.str1, b.line);
+        if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
+        b.line.tabsp = true;
+        b.nbigv = 0;
+        write_item(p, b, r, sol);
+        b.first_slice = false;
+    }
+}
+
+void start_message(program& p)
+{
+    if (p.ch.mode.first() == 'u') return;
+    std::string restp = "cumulative (totals) solution";
+    if (p.lvfiles) restp = p.ch.restp.trimmed();
+    else if (p.opt.shsep && p.nsepdn > 0) {
+        ftext number(12);
+        std::int32_t len = 0;
+        zqpitc(p.nxtsbt, number, len, em);
+        stop_on_error();
+        restp = "SUBTOTAL solution number " + number.str();
+    }
+    zq_output::zq_to_out_1("b", p.luout,
+                           m_str::str_from_line_char("\\\\n %%% Starting the " + restp + " results %%%\\\\n"));
+}
+
+}  // namespace
+
+void text_conversion_loop(program& p)
+{
+    solutions_set sol;
+    append_solutions_set(p, sol);
+    start_message(p);
+    const bool pssmp = p.ifmap == 'y' && (is_kind(p, "sso") || is_kind(p, "sse"));
+    component_lines r;
+    rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, p.t.vectle, 0, p.t.orex.count,
+           p.ch.itbans.full(), p.t.indkp.count, p.t.cndkp.count, p.t.mmtvec, em);
+    if (pssmp) {
+        const int ios = platform::units::rewind(p.mapuni);
+        if (ios != platform::units::ios_ok)
+            termination::error_stop("RAVLIN", "E-ERROR REWINDING FILE", termination::et_read, ios, p.mapuni);
+        for (std::int32_t varnum = 1; varnum <= p.nmpvar; ++varnum) mapping_item(p, varnum, r, sol);
+        return;
+    }
+    running sums;
+    for (std::int32_t kvar = 1; kvar <= p.t.nvar; ++kvar) {
+        block b;
+        b.line.vcnoln = {kvar};
+        b.sums = sums;
+        write_item(p, b, r, sol);
+        sums = b.sums;
+    }
+}
+
+}  // namespace ravlin_program

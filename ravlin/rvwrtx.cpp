@@ -1,0 +1,230 @@
+#include "ravlin/rvwrtx.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/m_str.h"
+#include "core/termination.h"
+#include "core/zq_output.h"
+#include "platform/fmt.h"
+#include "platform/units.h"
+#include "solution/zqatc2.h"
+#include "solution/zqcnta.h"
+
+namespace rvwrtx_text {
+
+std::string sheet_label(std::string_view label, char datsep)
+{
+    const bool quoting = datsep == ',' || datsep == '\t';
+    if (!quoting || label.find_first_of(std::string{datsep, '"', '\r', '\n'}) == std::string_view::npos)
+        return std::string(label);
+    std::string out = "\"";
+    for (const char c : label) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+namespace {
+
+const platform::fmt::format& format_15()
+{
+    static const platform::fmt::format f("(1PG15.8E2)");
+    return f;
+}
+
+const platform::fmt::format& format_16()
+{
+    static const platform::fmt::format f("(1PG16.9E2)");
+    return f;
+}
+
+}  // namespace
+
+void append_15(std::string& out, float value) { format_15().write(out, {value}); }
+
+std::string value_15(float value)
+{
+    std::string out;
+    append_15(out, value);
+    return out;
+}
+
+std::string value_16(float value)
+{
+    std::string out;
+    format_16().write(out, {value});
+    return out;
+}
+
+}  // namespace rvwrtx_text
+
+namespace {
+
+using platform::ftext;
+using termination::et_internal;
+using termination::et_message;
+constexpr std::string_view routine = "RVWRTX";
+
+[[noreturn]] void fail(ftext& errmes, std::string_view text, std::int32_t kind, std::int32_t ios = 0,
+                       std::int32_t unit = 0)
+{
+    errmes = text;
+    termination::error_stop(routine, errmes.full(), kind, ios, unit);
+    termination::zqstop(errmes);
+}
+
+void write_line(std::int32_t unit, const std::string& line, ftext& errmes)
+{
+    const int ios = platform::units::write_line(unit, line);
+    if (ios != platform::units::ios_ok)
+        fail(errmes, " Error writing data to a text file.", termination::et_write, ios, unit);
+}
+
+void to_file(std::int32_t unit, const std::string& text)
+{
+    zq_output::zq_to_out_1("f", unit, m_str::str_from_line_char(text));
+}
+
+// What the row labels need besides the row's component number.
+struct labels {
+    std::string_view name;  // the first variable's name, trimmed
+    bool one_variable = true;
+    bool by_number = false;  // label by component number
+    bool shk = false;
+    std::int32_t acdim = 0;
+    std::array<std::int32_t, 7> sizes{};
+    std::array<std::int32_t, 7> sets{};
+    std::int32_t mmnst = 0, mmel = 0;
+    std::span<const char> stelst;
+    std::span<const std::int32_t> elad;
+    std::span<const ftext> stel;
+};
+
+std::string element_text(const labels& l, std::int32_t cmpno, ftext& errmes)
+{
+    std::array<std::int32_t, 7> positions{};
+    zqcnta(cmpno, l.acdim, 7, l.sizes, positions, errmes);
+    // Every name is at most 40 characters: room for seven, their separators
+    // and brackets.
+    ftext text(7 * 41 + 2);
+    std::int32_t length = 0;
+    zqatc2(l.acdim, 7, positions, l.sets, l.mmnst, l.stelst, l.elad, l.mmel, l.stel, ":", false, text, length,
+           errmes);
+    return std::string(text.trimmed());
+}
+
+std::string row_label(const labels& l, std::int32_t cmpno, ftext& errmes)
+{
+    const std::string name(l.name);
+    if (l.acdim == 0) return l.shk ? "Shock " + name + " =" : name;
+    if (l.one_variable && (l.by_number || l.shk)) {
+        const std::string number = std::to_string(cmpno);
+        return l.shk ? "Shock " + name + " " + number + " =" : name + "(" + number + ")";
+    }
+    const std::string text = element_text(l, cmpno, errmes);
+    if (!l.one_variable) return text;
+    if (l.acdim == 1) return name + "(" + text + ")";
+    return name + text;
+}
+
+void heading(std::int32_t unit, std::int32_t ncomp, std::int32_t ncol, char datsep)
+{
+    const std::string sep(ftext::trim_right(std::string_view(&datsep, 1)));
+    to_file(unit, "!\\\\n  Showing this as an array of size " + std::to_string(ncomp) + "x" + std::to_string(ncol));
+    to_file(unit, "!\\\\n  Solutions in columns: each row is a different component.");
+    to_file(unit, "!\\\\n  First column must be removed before using array as MODLARK input");
+    to_file(unit, "\\\\n " + std::to_string(ncomp) + " " + sep + " " + std::to_string(ncol) + " " + sep +
+                      " real spreadsheet ;\\\\n");
+}
+
+std::string padded(std::string_view text, std::size_t width)
+{
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+}  // namespace
+
+void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<const std::int32_t> comp,
+            std::int32_t ncomp, std::span<const float> arr, std::int32_t rdim, std::int32_t cdim, std::int32_t rowst,
+            std::int32_t colst, std::int32_t nrow, std::int32_t ncol, std::int32_t mcprow, char datsep, bool sscno,
+            std::int32_t, std::int32_t nvcln, std::span<const std::int32_t> vcnoln, std::int32_t acdim,
+            std::span<const std::int32_t> vcstan, std::int32_t mmnst, std::span<const char> stelst,
+            std::span<const std::int32_t> ssz, std::span<const std::int32_t> elad, std::int32_t mmel,
+            std::span<const ftext> stel, std::int32_t, std::span<const ftext> var, bool sss, bool shk,
+            ftext& errmes)
+{
+    if (nvcln > 1 && nrow != ncomp) fail(errmes, "E-NVCLN,NROW,NCOMP problem", et_internal);
+    if (nrow < 0 || ncol < 0) fail(errmes, "E-NROW or NCOL < 0", et_message);
+    if (rowst < 1 || colst < 1) fail(errmes, "E-ROWST or COLST < 1", et_message);
+    if (std::int64_t{rdim} < std::int64_t{nrow} + rowst - 1 || std::int64_t{cdim} < std::int64_t{ncol} + colst - 1 ||
+        static_cast<std::int64_t>(arr.size()) < std::int64_t{rdim} * (std::int64_t{ncol} + colst - 1))
+        fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+    if (shk && ncol > 1) {
+        zq_output::zq_to_out_1("t", 0,
+                               m_str::str_from_line_char(" SHK can not be used with " + std::to_string(ncol) +
+                                                         " solution columns."));
+        fail(errmes, "E-SHK option with more than 1 column", et_message);
+    }
+    if (!sss && nvcln == 1 && !shk) heading(unit, ncomp, ncol, datsep);
+    const std::int32_t mxprow = std::max((mcprow - 1) / 16 - 2, 1);
+    const std::int32_t numler = ncol == 0 ? 0 : (ncol + mxprow - 1) / mxprow;
+    if (nvcln > 1) {
+        std::string line = " " + std::string(12, ' ') + ",";
+        for (std::int32_t k = 1; k <= nvcln; ++k)
+            line += padded(var[static_cast<std::size_t>(vcnoln[static_cast<std::size_t>(k - 1)] - 1)].full(), 15) + ",";
+        write_line(unit, line, errmes);
+    }
+    if (numler > 1) {
+        std::string count = std::to_string(numler);
+        if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
+        write_line(unit, "! Results for each component are split over " + count + " lines", errmes);
+    }
+    labels l;
+    l.name = ftext::trim_right(name);
+    l.one_variable = nvcln <= 1;
+    l.by_number = sscno;
+    l.shk = shk;
+    l.acdim = acdim;
+    for (std::int32_t i = 0; i < acdim && i < 7; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        l.sets[s] = vcstan[s];
+        l.sizes[s] = ssz[static_cast<std::size_t>(vcstan[s] - 1)];
+    }
+    l.mmnst = mmnst;
+    l.mmel = mmel;
+    l.stelst = stelst;
+    l.elad = elad;
+    l.stel = stel;
+    const auto value_at = [&](std::int32_t row, std::int32_t col) {
+        return arr[static_cast<std::size_t>(std::int64_t{col - 1} * rdim + row - 1)];
+    };
+    std::string line;
+    for (std::int32_t i = 1; i <= ncomp; ++i) {
+        const std::int32_t cmpno = comp[static_cast<std::size_t>(i - 1)];
+        const std::int32_t row = nvcln > 1 ? rowst + i - 1 : rowst + cmpno - 1;
+        if (row < 1 || row > rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        if (shk && value_at(row, colst) == 0.0F) continue;
+        const std::string label = rvwrtx_text::sheet_label(row_label(l, cmpno, errmes), datsep);
+        if (shk) {
+            line = " " + label + datsep + rvwrtx_text::value_16(value_at(row, colst)) + datsep + " ;";
+            write_line(unit, line, errmes);
+            continue;
+        }
+        for (std::int32_t j = 1; j <= numler; ++j) {
+            line.assign(1, ' ');
+            line.append(label).append(1, datsep);
+            const std::int32_t first = colst + (j - 1) * mxprow;
+            const std::int32_t last = std::min(colst + j * mxprow - 1, colst + ncol - 1);
+            for (std::int32_t c = first; c <= last; ++c) {
+                rvwrtx_text::append_15(line, value_at(row, c));
+                line += datsep;
+            }
+            write_line(unit, line, errmes);
+        }
+    }
+}

@@ -1,0 +1,191 @@
+// The block writer of spreadsheet output and shock statements: headings,
+// labels, rows split over lines by the line limit, separators, several
+// variables, shock statements, the number texts, and its stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "hartext/text_test_util.h"
+#include "platform/units.h"
+#include "ravlin/rvwrtx.h"
+#include "support/process.h"
+
+namespace {
+
+using platform::ftext;
+namespace units = platform::units;
+
+constexpr std::int32_t text_unit = 74;
+
+// Sets 1 COM (agric, manuf, services), 2 REG (north, south), 3 SRC of two
+// elements without names, 4 A"B of one element named with a comma.
+struct model {
+    std::vector<char> stelst{'k', 'k', 'u', 'k'};
+    std::vector<std::int32_t> ssz{3, 2, 2, 1};
+    std::vector<std::int32_t> elad{1, 4, 0, 6};
+    std::vector<ftext> stel{ftext(12, "agric"), ftext(12, "manuf"), ftext(12, "services"), ftext(12, "north"),
+                            ftext(12, "south"), ftext(12, "a,\"b\"")};
+    std::vector<ftext> var{ftext(15, "p"), ftext(15, "q"), ftext(15, "longer_name_15")};
+};
+
+struct block_case {
+    const char* name;
+    std::vector<std::int32_t> comp;
+    std::int32_t rows, cols;  // of arr
+    std::int32_t ncol;
+    std::int32_t mcprow;
+    char datsep;
+    bool sscno;
+    std::vector<std::int32_t> vcnoln;
+    std::vector<std::int32_t> sets;  // the argument sets
+    bool sss, shk;
+};
+
+void PrintTo(const block_case& c, std::ostream* os) { *os << c.name; }
+
+// Values v(r, c) = r + c/8, with row 2 of column 1 zero (a shock skipped).
+std::vector<float> values(std::int32_t rows, std::int32_t cols)
+{
+    std::vector<float> arr(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (std::int32_t c = 1; c <= cols; ++c)
+        for (std::int32_t r = 1; r <= rows; ++r)
+            arr[static_cast<std::size_t>((c - 1) * rows + r - 1)] = (r == 2 && c == 1) ? 0.0F : -1.5F * r + c / 8.0F;
+    return arr;
+}
+
+const block_case block_cases[] = {
+    {"one_set_3x2_limit_200", {1, 2, 3}, 3, 2, 2, 200, ',', false, {1}, {1}, false, false},
+    {"limit_80_five_columns", {1, 2, 3}, 3, 5, 5, 80, ',', false, {1}, {1}, false, false},
+    {"limit_64_one_per_line", {1, 2}, 3, 2, 2, 64, ',', false, {1}, {1}, false, false},
+    {"limit_65_two_per_line", {1, 2}, 3, 2, 2, 65, ',', false, {1}, {1}, false, false},
+    {"blank_separator", {1, 3}, 3, 2, 2, 200, ' ', false, {1}, {1}, false, false},
+    {"two_arguments_known_and_numbers", {1, 4, 6}, 6, 1, 1, 200, ',', false, {1}, {1, 3}, false, false},
+    {"by_component_number", {2, 3}, 3, 1, 1, 200, ',', true, {1}, {1}, false, false},
+    {"sss_no_heading", {1, 2, 3}, 3, 1, 1, 200, ',', false, {1}, {1, 2}, true, false},
+    {"several_variables", {1, 2}, 2, 3, 3, 200, ',', false, {1, 2, 3}, {2}, false, false},
+    {"scalar", {1}, 1, 2, 2, 200, ',', false, {1}, {}, false, false},
+    {"label_with_comma_and_quotes", {1}, 1, 1, 1, 200, ',', false, {1}, {4}, false, false},
+    {"shk_one_column", {1, 2, 3}, 3, 1, 1, 65, ',', false, {1}, {1}, false, true},
+    {"shk_scalar", {1}, 1, 1, 1, 65, ',', false, {1}, {}, false, true},
+};
+
+class block_writer : public hartext_tests::fresh_state, public testing::WithParamInterface<block_case> {
+protected:
+    testsupport::temp_dir dir;
+    std::string path = (dir / "block.csv").string();
+    model m;
+
+    void TearDown() override
+    {
+        units::close(text_unit);
+        hartext_tests::fresh_state::TearDown();
+    }
+
+    void write(const block_case& c)
+    {
+        hartext_tests::open_text_unit(text_unit, path, units::file_action::write);
+        const std::vector<float> arr = values(c.rows, c.cols);
+        ftext errmes(70);
+        const auto nvcln = static_cast<std::int32_t>(c.vcnoln.size());
+        rvwrtx(text_unit, m.var[static_cast<std::size_t>(c.vcnoln[0] - 1)].full(), 15, c.comp,
+               static_cast<std::int32_t>(c.comp.size()), arr, c.rows, c.cols, 1, 1,
+               static_cast<std::int32_t>(nvcln > 1 ? c.comp.size() : c.comp.size()), c.ncol, c.mcprow, c.datsep,
+               c.sscno, 3, nvcln, c.vcnoln, static_cast<std::int32_t>(c.sets.size()), c.sets, 4, m.stelst, m.ssz,
+               m.elad, 6, m.stel, 3, m.var, c.sss, c.shk, errmes);
+        EXPECT_TRUE(errmes.is_blank()) << errmes.full();
+    }
+};
+
+TEST_P(block_writer, whole_block)
+{
+    const block_case& c = GetParam();
+    write(c);
+    units::close(text_unit);
+    testsupport::expect_golden(std::string("ravlin_text/rvwrtx/") + c.name + ".txt", testsupport::read_file(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, block_writer, testing::ValuesIn(block_cases),
+                         [](const testing::TestParamInfo<block_case>& info) { return std::string(info.param.name); });
+
+struct stop_case {
+    const char* name;
+    std::int32_t nrow, ncol, rowst, colst, rdim, cdim, nvcln;
+    bool shk;
+    const char* message;
+    int code;
+    const char* terminal;  // a line the terminal shows before the stop, or ""
+};
+
+void PrintTo(const stop_case& c, std::ostream* os) { *os << c.name; }
+
+const stop_case stop_cases[] = {
+    {"shk_two_columns", 2, 2, 1, 1, 2, 2, 1, true, "E-SHK option with more than 1 column", 1,
+     " SHK can not be used with 2 solution columns."},
+    {"negative_columns", 2, -1, 1, 1, 2, 2, 1, false, "E-NROW or NCOL < 0", 1, ""},
+    {"first_row_zero", 2, 1, 0, 1, 2, 2, 1, false, "E-ROWST or COLST < 1", 1, ""},
+    {"no_room", 2, 2, 1, 2, 2, 2, 1, false, "E-not room in ARR( , ) for NROW x NCOL submatrix", 1, ""},
+    {"several_variables_rows_differ", 1, 2, 1, 1, 2, 2, 2, false, "E-NVCLN,NROW,NCOMP problem", 4, ""},
+};
+
+class block_writer_stops : public hartext_tests::fresh_state, public testing::WithParamInterface<stop_case> {
+protected:
+    testsupport::temp_dir dir;
+    model m;
+    void TearDown() override
+    {
+        units::close(text_unit);
+        hartext_tests::fresh_state::TearDown();
+    }
+};
+
+TEST_P(block_writer_stops, stops_with_its_message)
+{
+    const stop_case& c = GetParam();
+    hartext_tests::open_text_unit(text_unit, (dir / "block.csv").string(), units::file_action::write);
+    const std::vector<float> arr = values(c.rdim, c.cdim);
+    const std::vector<std::int32_t> comp{1, 2};
+    const std::vector<std::int32_t> vcnoln{1, 2};
+    const std::vector<std::int32_t> sets{2};
+    const auto r = hartext_tests::run([&] {
+        ftext errmes(70);
+        rvwrtx(text_unit, "p", 15, comp, 2, arr, c.rdim, c.cdim, c.rowst, c.colst, c.nrow, c.ncol, 200, ',', false,
+               2, c.nvcln, vcnoln, 1, sets, 4, m.stelst, m.ssz, m.elad, 6, m.stel, 3, m.var, false, c.shk, errmes);
+    });
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.out.find(std::string("(") + c.message + ")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(ERROR RETURN FROM ROUTINE:RVWRTX"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.terminal), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, block_writer_stops, testing::ValuesIn(stop_cases),
+                         [](const testing::TestParamInfo<stop_case>& info) { return std::string(info.param.name); });
+
+TEST(block_writer_numbers, value_texts)
+{
+    struct number_case {
+        float value;
+        const char* g15;
+        const char* g16;
+    };
+    const float below_tenth = std::nextafter(0.1F, 0.0F);
+    const number_case cases[] = {
+        {0.0F, "  0.0000000    ", "  0.00000000    "},
+        {0.1F, " 0.10000000    ", " 0.100000001    "},
+        {below_tenth, " 9.99999940E-02", " 9.999999404E-02"},
+        {99999992.0F, "  99999992.    ", "  99999992.0    "},
+        {1.0E8F, " 1.00000000E+08", "  100000000.    "},
+        {1.0E-5F, " 9.99999975E-06", " 9.999999747E-06"},
+        {-2.5F, " -2.5000000    ", " -2.50000000    "},
+        {1.0E10F, " 1.00000000E+10", " 1.000000000E+10"},
+    };
+    for (const number_case& c : cases) {
+        EXPECT_EQ(rvwrtx_text::value_15(c.value), c.g15) << c.value;
+        EXPECT_EQ(rvwrtx_text::value_16(c.value), c.g16) << c.value;
+    }
+}
+
+}  // namespace
