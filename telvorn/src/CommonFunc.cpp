@@ -420,3 +420,53 @@ IMathExcept MathExceptMask(TFPUExceptionMask ANewExceptMask)
 }
 
 }  // namespace telvorn
+
+namespace telvorn {
+
+namespace {
+
+std::unique_ptr<TCommonStartupValues> startup_values;
+
+std::vector<uint8_t> bytes_of(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
+
+}  // namespace
+
+const uint8_t* BytesAddress(const std::vector<uint8_t>& Bytes)
+{
+    return Bytes.empty() ? nullptr : Bytes.data();
+}
+
+const char* PCharOf(const std::string& S)
+{
+    static const char empty_text[1] = {'\0'};
+    return S.empty() ? empty_text : S.c_str();
+}
+
+void CommonFuncStartup()
+{
+    auto v = std::make_unique<TCommonStartupValues>();
+    v->Base64Alphabet = bytes_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    v->SecondAlphabetText = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_.~!*";
+    v->SecondAlphabet = bytes_of(v->SecondAlphabetText);
+    std::string name = ParamStr(0);
+    if (const auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    v->ProgramName = name;
+    startup_values = std::move(v);
+}
+
+void CommonFuncShutdown()
+{
+    startup_values.reset();
+}
+
+const TCommonStartupValues& CommonStartupValues()
+{
+    if (!startup_values) CommonFuncStartup();
+    return *startup_values;
+}
+
+}  // namespace telvorn

@@ -135,6 +135,24 @@ uint8_t CharToByte(char Ch, uint8_t Repl);
 char ByteToChar(uint8_t B);
 int StrLenA(const char* P);
 
+// Address of the first byte; null for an empty array.
+const uint8_t* BytesAddress(const std::vector<uint8_t>& Bytes);
+// Address of the first character; of a static empty text when S is empty.
+const char* PCharOf(const std::string& S);
+
+// Values built once at start-up: the standard Base64 alphabet, a second
+// alphabet of 68 characters of our own order (bytes and text), and the
+// program's name without folder and extension.
+struct TCommonStartupValues {
+    std::vector<uint8_t> Base64Alphabet;
+    std::vector<uint8_t> SecondAlphabet;
+    std::string SecondAlphabetText;
+    std::string ProgramName;
+};
+const TCommonStartupValues& CommonStartupValues();
+void CommonFuncStartup();
+void CommonFuncShutdown();
+
 // The six floating-point exceptions, as bits of a mask.
 enum TFPUException : uint8_t {
     exInvalidOp = 1,

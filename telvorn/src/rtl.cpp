@@ -39,6 +39,18 @@ void Halt(int ACode)
     throw EHalt{ACode};
 }
 
+TAssertErrorProc AssertErrorProc = nullptr;
+
+void Assert(bool Cond, const std::string& Message, const std::string& FileName, std::int32_t LineNumber)
+{
+    if (Cond) return;
+    if (AssertErrorProc != nullptr) {
+        AssertErrorProc(Message, FileName, LineNumber, __builtin_return_address(0));
+        return;
+    }
+    throw EAssertionFailed(Message + " (" + FileName + ", line " + std::to_string(LineNumber) + ")");
+}
+
 void RaiseInOutError(const std::string& AWhat)
 {
     const int err = errno;

@@ -2,6 +2,7 @@
 // errors that the program's operations raise instead of reporting them.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,23 @@ void SetParams(int argc, char** argv);
 int ParamCount();
 // Word i, or empty when there is none.
 std::string ParamStr(int i);
+
+// The assertion-failure hook: called with the message, source file, line and
+// code address of a failed assertion. With no hook installed, Assert raises
+// EAssertionFailed.
+using TAssertErrorProc = void (*)(const std::string& Message, const std::string& FileName,
+                                  std::int32_t LineNumber, const void* ErrorAddr);
+extern TAssertErrorProc AssertErrorProc;
+
+class EAssertionFailed : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Checks Cond; a failure goes to the hook when one is installed, else raises
+// EAssertionFailed with "Message (File, line N)".
+void Assert(bool Cond, const std::string& Message, const std::string& FileName,
+            std::int32_t LineNumber);
 
 // True when the process is being traced (started under a debugger).
 bool DebuggerPresent();

@@ -8,6 +8,7 @@
 #include "harfile.h"
 #include "lheyfile.h"
 #include "rtl.h"
+#include "zqauditlog.h"
 #include "zqSysUtils.h"
 
 namespace telvorn {
@@ -93,15 +94,19 @@ void take_header_names(TConvertParams& p, int last_index)
 
 void startup()
 {
+    CommonFuncStartup();
     LheyfileStartup();
     HarfileStartup();
+    StartAuditLog();
     GetCmdLineParams();
 }
 
 void close_down()
 {
     FreeCmdLineParams();
+    StopAuditLog();
     LheyfileShutdown();
+    CommonFuncShutdown();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cfenv>
 
 #include "CommonFunc.h"
+#include "rtl.h"
 
 namespace {
 
@@ -217,6 +218,33 @@ TEST(CommonFunc, MathExceptMaskRestoresTheMask)
         EXPECT_EQ(GetExceptionMask(), AllFPUExceptions);
     }
     EXPECT_EQ(GetExceptionMask(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommonFunc, AddressesAndStartupValues)
+{
+    using namespace telvorn;
+    const std::vector<uint8_t> none, some{7, 8};
+    EXPECT_EQ(BytesAddress(none), nullptr);
+    EXPECT_EQ(BytesAddress(some), some.data());
+    const std::string empty, text = "ab";
+    ASSERT_NE(PCharOf(empty), nullptr);
+    EXPECT_EQ(*PCharOf(empty), '\0');
+    EXPECT_EQ(PCharOf(text), text.c_str());
+
+    const char* argv[] = {"/opt/bin/telvorn.exe", nullptr};
+    SetParams(1, const_cast<char**>(argv));
+    CommonFuncStartup();
+    const auto& v = CommonStartupValues();
+    EXPECT_EQ(std::string(v.Base64Alphabet.begin(), v.Base64Alphabet.end()),
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    EXPECT_EQ(v.SecondAlphabet.size(), 68u);
+    EXPECT_EQ(v.SecondAlphabetText.size(), 68u);
+    EXPECT_EQ(v.ProgramName, "telvorn");
+    CommonFuncShutdown();
 }
 
 }  // namespace
