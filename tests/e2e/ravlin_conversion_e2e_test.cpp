@@ -170,17 +170,18 @@ TEST(RavlinConversion, TelvornConvertsTheResults)
     EXPECT_TRUE(has(csv, "SOLUTIONS") || has(csv, "Cumulative")) << csv;
 }
 
-// Runs that need a routine still to be built stop before any output.
-TEST(RavlinConversion, RoutinesNotBuiltYetStopBeforeOutput)
+// A spreadsheet output that needs a mapping file and has none stops before
+// any output.
+TEST(RavlinConversion, MissingSpreadsheetMappingFileStopsBeforeOutput)
 {
-    struct pending_case {
+    struct refused_case {
         std::vector<std::string> words;
         const char* message;
     };
-    const pending_case pending[] = {
+    const refused_case refused[] = {
         {{"sim", "-sss"}, "E - no spreadsheet mapping file"},
     };
-    for (const pending_case& c : pending) {
+    for (const refused_case& c : refused) {
         SCOPED_TRACE(c.message);
         testsupport::temp_dir dir;
         sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
