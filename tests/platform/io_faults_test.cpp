@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/io_faults.h"
 #include "platform/units.h"
@@ -119,6 +120,23 @@ TEST(io_faults, a_lasting_fault_fails_count_operations_or_every_later_one)
         EXPECT_EQ(got, c.failing) << "count " << c.count;
         units::close(20);
     }
+}
+
+// A buffer that cannot be allocated fails the open after the file was made:
+// a file the open made goes, one that was there stays.
+TEST(io_faults, a_failed_open_leaves_no_file_it_made)
+{
+    const testsupport::temp_dir dir;
+    const std::string made = (dir.path() / "made.txt").string();
+    const std::string there = (dir.path() / "there.txt").string();
+    testsupport::write_file(there, "old\n");
+    for (const auto& name : {made, there}) {
+        io_faults::arm(fault_of(io_faults::operation::allocate, 1, units::ios_allocation));
+        EXPECT_EQ(units::open(20, {.name = name, .status = units::file_status::unknown}), units::ios_allocation);
+        io_faults::disarm();
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(testsupport::read_file(there), "old\n");
 }
 
 TEST(io_faults, a_closed_unit_is_closed_even_when_its_close_fails)
