@@ -6,7 +6,8 @@
 //   io_faults::fault f;  f.file = "out.sol";  f.nth = 3;   // a write, ENOSPC
 //   io_faults::arm(f);
 //   ...                         // the third write on out.sol gives ENOSPC
-//   f.count = 0;                // (or the third and every later one)
+//   f.count = 0;  io_faults::arm(f);
+//   ...                         // the third and every later one do
 //   io_faults::disarm();
 //
 // Programs run by end-to-end tests take the same fault from the environment
