@@ -41,6 +41,9 @@ void run_library(const std::function<void()>& body)
         // The reader refused the input and ended the run: a normal outcome.
     }
     platform::units::close_all();
+    // Every unit number back to the allocator: a reader that stopped never
+    // gave its units back, and after a few hundred inputs none would be left.
+    zqbas1_variables::unitalloc.fill(false);
     termination_types::reset();
     har_files::reset_index();
     zqbas1_variables::zqinternalerroroccurred = false;
