@@ -7,6 +7,7 @@
 namespace telvorn {
 
 int ExitCode = 0;
+int FileMode = 2;
 
 namespace {
 

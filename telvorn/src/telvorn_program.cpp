@@ -9,6 +9,8 @@
 #include "lheyfile.h"
 #include "rtl.h"
 #include "zqauditlog.h"
+#include "zqdebuginfo.h"
+#include "zqUtil.h"
 #include "zqSysUtils.h"
 
 namespace telvorn {
@@ -98,12 +100,15 @@ void startup()
     LheyfileStartup();
     HarfileStartup();
     StartAuditLog();
+    InitEnvironmentFacts();
+    DebugInfoStartup();
     GetCmdLineParams();
 }
 
 void close_down()
 {
     FreeCmdLineParams();
+    DebugInfoShutdown();
     StopAuditLog();
     LheyfileShutdown();
     CommonFuncShutdown();
@@ -173,32 +178,41 @@ void ConvertHarToCsv()
     if (code != 0 && ExitCode == 0) ExitCode = code;
 }
 
-int RunTelvorn(int argc, char** argv)
+int RunProgram(int argc, char** argv, void (*Block)())
 {
     SetParams(argc, argv);
     ExitCode = 0;
-    int code = 0;
-    try {
-        startup();
+    // Start-up, the block and close-down run in one last-chance frame: an
+    // object that no handler takes reaches the debug log's handler.
+    return RunInLastChanceFrame([Block] {
+        int code = 0;
         try {
-            ConvertHarToCsv();
-        } catch (const std::bad_alloc&) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: Out of memory\n";
-        } catch (const std::exception& e) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: " << e.what() << "\n";
+            startup();
+            try {
+                Block();
+            } catch (const std::bad_alloc&) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: Out of memory\n";
+            } catch (const std::exception& e) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: " << e.what() << "\n";
+            }
+            PauseConsole(false);
+            code = ExitCode;
+        } catch (const EHalt& halt) {
+            code = halt.Code;
         }
-        PauseConsole(false);
-        code = ExitCode;
-    } catch (const EHalt& halt) {
-        code = halt.Code;
-    }
-    close_down();
-    std::cout << std::flush;
-    return code;
+        close_down();
+        std::cout << std::flush;
+        return code;
+    });
+}
+
+int RunTelvorn(int argc, char** argv)
+{
+    return RunProgram(argc, argv, ConvertHarToCsv);
 }
 
 }  // namespace telvorn

@@ -11,6 +11,8 @@ namespace telvorn {
 // Runs the whole program (start-up, the conversion, close-down) and returns
 // the exit code: 0 after "Finished OK", 1 after any failure.
 int RunTelvorn(int argc, char** argv);
+// The same with another program block in place of the conversion.
+int RunProgram(int argc, char** argv, void (*Block)());
 
 // The conversion run, from the process's command-line words.
 void ConvertHarToCsv();

@@ -31,6 +31,14 @@ std::string GetEnvDef(const std::string& Name, const std::string& Default)
     return (value == nullptr || *value == '\0') ? Default : std::string(value);
 }
 
+std::string Trim(const std::string& S)
+{
+    std::size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32) --e;
+    return S.substr(b, e - b);
+}
+
 void RemoveBlanks(std::string& S)
 {
     S = RemoveChars(S, " ", 1);
