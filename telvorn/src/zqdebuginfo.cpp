@@ -161,7 +161,9 @@ std::string current_dir()
     return ec ? std::string() : p.string();
 }
 
-TDebugInfoServices default_services()
+}  // namespace
+
+TDebugInfoServices DefaultDebugInfoServices()
 {
     TDebugInfoServices s;
     s.Now = NowLocal;
@@ -186,9 +188,11 @@ TDebugInfoServices default_services()
     return s;
 }
 
+namespace {
+
 TDebugInfoServices& services()
 {
-    static TDebugInfoServices s = default_services();
+    static TDebugInfoServices s = DefaultDebugInfoServices();
     return s;
 }
 
@@ -218,7 +222,6 @@ void ResetDebugInfo()
     c.AppExceptionEventHandler = nullptr;
     CopyCancelFlag = -1;
     StopStackTracking();
-    services() = default_services();
 }
 
 // ---- names and folders ----

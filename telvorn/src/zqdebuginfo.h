@@ -89,7 +89,8 @@ struct TDebugInfoServices {
     std::function<void(std::function<void()>)> StartTask;
 };
 TDebugInfoServices& DebugInfoServices();
-// The record, the copy flag and the services as at load.
+TDebugInfoServices DefaultDebugInfoServices();
+// The record and the copy flag as at load; stack tracking off.
 void ResetDebugInfo();
 
 // The folder below which the log folder lies: TEMP when absolute, else
