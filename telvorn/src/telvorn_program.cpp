@@ -5,11 +5,14 @@
 
 #include "CmdLineParams.h"
 #include "CommonFunc.h"
+#include "fastpos.h"
 #include "harfile.h"
 #include "lheyfile.h"
 #include "rtl.h"
+#include "winext.h"
 #include "zqauditlog.h"
 #include "zqSysUtils.h"
+#include "zqUtil.h"
 
 namespace telvorn {
 
@@ -92,24 +95,52 @@ void take_header_names(TConvertParams& p, int last_index)
     }
 }
 
-void startup()
-{
-    CommonFuncStartup();
-    LheyfileStartup();
-    HarfileStartup();
-    StartAuditLog();
-    GetCmdLineParams();
-}
+// The units' start-up steps in the order they run; close-down runs the stop
+// steps of the units that started, in reverse order.
+struct TUnitStep {
+    const char* Unit;
+    void (*Start)();
+    void (*Stop)();
+};
 
-void close_down()
-{
-    FreeCmdLineParams();
-    StopAuditLog();
-    LheyfileShutdown();
-    CommonFuncShutdown();
-}
+const TUnitStep unit_steps[] = {
+    {"winext", WinextStartup, nullptr},
+    {"zqSysUtils", ZqSysUtilsStartup, ZqSysUtilsShutdown},
+    {"CommonFunc", CommonFuncStartup, CommonFuncShutdown},
+    {"zqauditlog", StartAuditLog, StopAuditLog},
+    {"zqUtil", ZqUtilStartup, nullptr},
+    {"fastpos", InstallFastPos, RemoveFastPos},
+    {"lheyfile", LheyfileStartup, LheyfileShutdown},
+    {"harfile", HarfileStartup, nullptr},
+    {"CmdLineParams", [] { GetCmdLineParams(); }, FreeCmdLineParams},
+};
+
+std::size_t units_started = 0;
 
 }  // namespace
+
+std::vector<std::string> UnitStepNames()
+{
+    std::vector<std::string> names;
+    for (const TUnitStep& step : unit_steps) names.emplace_back(step.Unit);
+    return names;
+}
+
+void UnitsStartup()
+{
+    for (const TUnitStep& step : unit_steps) {
+        if (step.Start != nullptr) step.Start();
+        ++units_started;
+    }
+}
+
+void UnitsCloseDown()
+{
+    while (units_started > 0) {
+        const TUnitStep& step = unit_steps[--units_started];
+        if (step.Stop != nullptr) step.Stop();
+    }
+}
 
 bool RunningUnderDebugger()
 {
@@ -118,7 +149,7 @@ bool RunningUnderDebugger()
 
 void PauseConsole(bool Always)
 {
-    if (!Always && !RunningUnderDebugger()) return;
+    if (!IsConsole || (!Always && !RunningUnderDebugger())) return;
     std::cout << "Press return to close this console window." << std::endl;
     std::string line;
     std::getline(std::cin, line);
@@ -176,10 +207,11 @@ void ConvertHarToCsv()
 int RunTelvorn(int argc, char** argv)
 {
     SetParams(argc, argv);
+    IsConsole = true;
     ExitCode = 0;
     int code = 0;
     try {
-        startup();
+        UnitsStartup();
         try {
             ConvertHarToCsv();
         } catch (const std::bad_alloc&) {
@@ -196,7 +228,7 @@ int RunTelvorn(int argc, char** argv)
     } catch (const EHalt& halt) {
         code = halt.Code;
     }
-    close_down();
+    UnitsCloseDown();
     std::cout << std::flush;
     return code;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert_run.h"
 
@@ -11,6 +12,13 @@ namespace telvorn {
 // Runs the whole program (start-up, the conversion, close-down) and returns
 // the exit code: 0 after "Finished OK", 1 after any failure.
 int RunTelvorn(int argc, char** argv);
+
+// The units' start-up steps, in their order (winext first, the command-line
+// object last), and close-down: the stop steps of the started units in
+// reverse order. UnitStepNames lists the units in start-up order.
+void UnitsStartup();
+void UnitsCloseDown();
+std::vector<std::string> UnitStepNames();
 
 // The conversion run, from the process's command-line words.
 void ConvertHarToCsv();

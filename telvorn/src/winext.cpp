@@ -9,10 +9,16 @@
 #include <unistd.h>
 
 #include "CommonFunc.h"
+#include "rtl.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
 
 namespace telvorn {
+
+void WinextStartup()
+{
+    FormatSettings = LocaleFormatSettings();
+}
 
 int DriveNumber(char Letter)
 {

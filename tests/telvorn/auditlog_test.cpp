@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "env_guard.h"
 #include "rtl.h"
 #include "support/process.h"
 #include "zqauditlog.h"
@@ -19,30 +20,7 @@ namespace {
 using namespace telvorn;
 namespace fs = std::filesystem;
 
-// Sets the variables for one test and puts the old values back.
-class env_guard {
-public:
-    explicit env_guard(const std::map<std::string, std::optional<std::string>>& vars)
-    {
-        for (const auto& [name, value] : vars) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old == nullptr ? std::nullopt : std::optional<std::string>(old);
-            set(name, value);
-        }
-    }
-    ~env_guard()
-    {
-        for (const auto& [name, value] : saved_) set(name, value);
-    }
-
-private:
-    static void set(const std::string& name, const std::optional<std::string>& value)
-    {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using telvorn_test::env_guard;
 
 std::tm day_20261220()
 {

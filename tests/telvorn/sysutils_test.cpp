@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "support/process.h"
+#include "rtl.h"
 #include "winext.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
@@ -136,6 +138,30 @@ TEST(SysUtils, SubstringSearchAtEveryWidth)
     }
     // Positions beyond 32 bits are no overflow.
     EXPECT_EQ(PosExWide(L"a", L"abc", int64_t{1} << 40), 0);
+}
+
+// The fast search scans six candidate positions per step and compares in
+// pairs: every offset of a text with many near-matches, at all three widths,
+// must give the plain left-to-right answer, routed or not.
+TEST(SysUtils, FastSearchAgreesWithThePlainSearch)
+{
+    const std::string s = "abababcabcdabcdeaaaaabxyzzyabcdefghijklmnopqrstab";
+    const char* subs[] = {"a", "ab", "abc", "abcd", "aab", "aaaab", "e", "ba", "cab", "x",
+                          "bcdeaaaaab", "yab", "stab", "b", "zz", s.c_str()};
+    for (const char* sub_text : subs) {
+        const std::string sub = sub_text;
+        for (int offset = -1; offset <= static_cast<int>(s.size()) + 2; ++offset) {
+            SCOPED_TRACE(sub + " from " + std::to_string(offset));
+            const auto at = offset < 1 ? std::string::npos : s.find(sub, static_cast<std::size_t>(offset - 1));
+            const int want = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+            ASSERT_EQ(PosExAnsi(sub, s, offset), want);
+            ASSERT_EQ(PosExUnicode(std::u16string(sub.begin(), sub.end()), std::u16string(s.begin(), s.end()), offset),
+                      want);
+            ASSERT_EQ(PosExWide(std::wstring(sub.begin(), sub.end()), std::wstring(s.begin(), s.end()), offset), want);
+            ASSERT_EQ(Pos(sub, s, offset), want);
+        }
+    }
+    EXPECT_THROW(PosExWide(L"ab", L"abc", std::numeric_limits<int64_t>::max()), EIntOverflow);
 }
 
 TEST(SysUtils, WindowsFactsOfThisSystem)
