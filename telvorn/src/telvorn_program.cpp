@@ -7,6 +7,7 @@
 #include "CommonFunc.h"
 #include "fastpos.h"
 #include "harfile.h"
+#include "harutil.h"
 #include "lheyfile.h"
 #include "rtl.h"
 #include "winext.h"
@@ -168,20 +169,6 @@ void UsageError(const std::string& Msg)
     ShowUsage();
 }
 
-bool CheckInputHarFile(const std::string& FileName)
-{
-    std::string emes;
-    if (!SafeFileExists(FileName, true)) {
-        std::cout << "Input file " << quoted(FileName) << " does not exist.\n";
-        return false;
-    }
-    if (!IsLaheyFile(FileName, emes)) {
-        std::cout << "Input file " << quoted(FileName) << " is not a Header Array file.\n";
-        return false;
-    }
-    return true;
-}
-
 TConvertParams ParseCommandLine()
 {
     TConvertParams p;
@@ -199,8 +186,10 @@ void ConvertHarToCsv()
 {
     if (RunningUnderDebugger()) std::cout << GetCmdLineParams().CmdLine() << "\n";
     const TConvertParams params = ParseCommandLine();
-    if (!CheckInputHarFile(params.InputName)) ShowUsage();
-    const int code = ConvertHarToCsvFile(params);
+    PHarData har;
+    std::string emes;
+    if (!OpenInputHarFile(har, params.InputName, emes)) ShowUsage();
+    const int code = ConvertHarToCsvFile(params, har);
     if (code != 0 && ExitCode == 0) ExitCode = code;
 }
 

@@ -34,10 +34,6 @@ TConvertParams ParseCommandLine();
 // Writes an empty line, "Error: " + Msg and an empty line, then ShowUsage.
 [[noreturn]] void UsageError(const std::string& Msg);
 
-// Tells whether the input exists and is a header-array file; writes the
-// reason when it is not.
-bool CheckInputHarFile(const std::string& FileName);
-
 // Under a debugger (or when Always), asks for return before the window closes.
 void PauseConsole(bool Always);
 bool RunningUnderDebugger();

@@ -16,14 +16,14 @@ namespace {
 
 using namespace telvorn;
 
-TEST(Startup, StepsRunInTheUnitsOrder)
+TEST(TelvornStartup, StepsRunInTheUnitsOrder)
 {
     const std::vector<std::string> expected = {"winext", "zqSysUtils", "CommonFunc", "zqauditlog", "zqUtil",
                                                "fastpos", "lheyfile", "harfile", "CmdLineParams"};
     EXPECT_EQ(UnitStepNames(), expected);
 }
 
-TEST(Startup, CloseDownUndoesWhatStartUpSet)
+TEST(TelvornStartup, CloseDownUndoesWhatStartUpSet)
 {
     testsupport::temp_dir dir;
     telvorn_test::env_guard env({{"TEMP", dir.path().string()},
