@@ -228,19 +228,18 @@ int PosFrom(std::string_view Sub, std::string_view S, int Offset)
 
 std::string XmlEscape(std::string_view S)
 {
-    std::string out;
-    out.reserve(S.size());
+    const auto sb = NewStringBuilder();
     for (char ch : S) {
         switch (ch) {
-        case '\0': out += ' '; break;
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch;
+        case '\0': sb->SB().Append(' '); break;
+        case '"': sb->SB().Append("&quot;"); break;
+        case '&': sb->SB().Append("&amp;"); break;
+        case '<': sb->SB().Append("&lt;"); break;
+        case '>': sb->SB().Append("&gt;"); break;
+        default: sb->SB().Append(ch);
         }
     }
-    return out;
+    return sb->SB().ToString();
 }
 
 std::string CutString(std::string_view S, int Len, int Mode)
