@@ -104,6 +104,12 @@ int64_t utf8_decode(const uint8_t* p, int64_t n, char16_t* out)
     int64_t units = 0;
     for (int64_t i = 0; i < n;) {
         const uint8_t b = p[i];
+        if (b < 0x80) {
+            if (out != nullptr) out[units] = b;
+            ++units;
+            ++i;
+            continue;
+        }
         const int len = utf8_sequence_length(b);
         if (len == 0 || i + len > n) return -1;
         uint32_t cp = len == 1 ? b : (b & (0x7F >> len));
@@ -242,15 +248,16 @@ std::u16string AnsiToUnicode(std::string_view S)
 
 std::string UnicodeToAnsi(std::u16string_view S)
 {
-    std::string out;
-    out.reserve(S.size());
+    std::string out(S.size(), '\0');
+    std::size_t n = 0;
     for (std::size_t i = 0; i < S.size(); ++i) {
         // A surrogate pair is one character outside the code page.
         const bool pair = S[i] >= 0xD800 && S[i] <= 0xDBFF && i + 1 < S.size() && S[i + 1] >= 0xDC00 &&
                           S[i + 1] <= 0xDFFF;
         if (pair) ++i;
-        out += pair ? '?' : static_cast<char>(cp1252_byte(S[i]));
+        out[n++] = pair ? '?' : static_cast<char>(cp1252_byte(S[i]));
     }
+    out.resize(n);
     return out;
 }
 

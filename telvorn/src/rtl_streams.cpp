@@ -189,9 +189,13 @@ bool TStreamReader::FillChars()
             FEncoding->GetString(std::span<const uint8_t>(FBytes.data(), static_cast<std::size_t>(count - tail)));
         if (chars.empty())
             throw EEncodingError("No mapping for the Unicode character exists in the target multi-byte code page");
-        FChars.erase(0, FCharPos);
+        if (FCharPos >= FChars.size()) {
+            FChars = chars;
+        } else {
+            FChars.erase(0, FCharPos);
+            FChars += chars;
+        }
         FCharPos = 0;
-        FChars += chars;
         FBytes.erase(FBytes.begin(), FBytes.begin() + (count - tail));
         return true;
     }
