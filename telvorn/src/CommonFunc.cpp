@@ -167,19 +167,6 @@ unsigned char lower_plain(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-bool is_trim_char(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string trim(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && is_trim_char(s[b])) ++b;
-    while (e > b && is_trim_char(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 }  // namespace
 
 std::string UpperCaseLoc(std::string_view S, bool Plain)
@@ -281,11 +268,11 @@ TNameVal SplitNameValue(std::string_view S, char Sep, std::string_view StripChar
     const auto pos = S.find(Sep);
     nv.Name = std::string(S.substr(0, pos));
     if (pos != std::string_view::npos) nv.Value = std::string(S.substr(pos + 1));
-    if (TrimName) nv.Name = trim(nv.Name);
-    if (TrimValue) nv.Value = trim(nv.Value);
+    if (TrimName) nv.Name = Trim(nv.Name);
+    if (TrimValue) nv.Value = Trim(nv.Value);
     if (!StripChars.empty() && !nv.Name.empty() && StripChars.find(nv.Name[0]) != std::string_view::npos) {
         nv.Name.erase(0, 1);
-        if (TrimName) nv.Name = trim(nv.Name);
+        if (TrimName) nv.Name = Trim(nv.Name);
     }
     return nv;
 }

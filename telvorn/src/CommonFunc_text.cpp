@@ -263,14 +263,6 @@ void LoadTextFromStream(TStream* Stream, TEncoding* Encoding, int MaxChars, TRes
 
 namespace {
 
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 // Open failures that may pass when tried again a moment later. There are no
 // share modes here, so a file that another program holds open never stops
 // the open; a refused permission or a missing file does not pass.
@@ -308,7 +300,7 @@ void LoadTextFromFile(std::string_view FileName, TEncoding* Encoding, int MaxCha
                       int64_t Position)
 {
     Result.Clear(false, 0);
-    const std::string name = trimmed(FileName);
+    const std::string name = Trim(FileName);
     if (name.empty()) {
         Result.SetResult(false, 1, "Empty file name");
         return;
@@ -329,11 +321,20 @@ namespace {
 
 constexpr int max_text_chars = 2147483647;
 
-void take_loaded_text(TStringListEx* AList, TResult& R)
+// Runs the load into R and, when it succeeds, makes the loaded text the
+// list's lines.
+template <typename Load>
+TResult load_into_list(TStringListEx* AList, Load load)
 {
-    if (!R.OK) return;
-    AList->SetText(R.Data);
-    R.OK = true;
+    TResult r;
+    r.Clear(false, 0);
+    try {
+        load(r);
+        if (r.OK) AList->SetText(r.Data);
+    } catch (const Exception& e) {
+        r.SetResult(false, 1, e.what());
+    }
+    return r;
 }
 
 }  // namespace
@@ -344,28 +345,16 @@ TResult LoadFromStreamEx(TStringListEx* AList, TStream* AStream, TEncoding* AEnc
     r.Clear(false, 0);
     if (AStream == nullptr) return r.SetResult(false, 1, "Stream not specified");
     if (AList == nullptr) return r.SetResult(false, 2, "Strings not specified");
-    try {
-        LoadTextFromStream(AStream, AEncoding, max_text_chars, r, 0);
-        take_loaded_text(AList, r);
-    } catch (const Exception& e) {
-        r.SetResult(false, 1, e.what());
-    }
-    return r;
+    return load_into_list(AList, [&](TResult& R) { LoadTextFromStream(AStream, AEncoding, max_text_chars, R, 0); });
 }
 
 TResult LoadFromFileEx(TStringListEx* AList, std::string_view AFileName, TEncoding* AEncoding)
 {
     TResult r;
     r.Clear(false, 0);
-    const std::string name = trimmed(AFileName);
+    const std::string name = Trim(AFileName);
     if (AList == nullptr) return r.SetResult(false, 1, "Strings not specified");
-    try {
-        LoadTextFromFile(name, AEncoding, max_text_chars, r, 0);
-        take_loaded_text(AList, r);
-    } catch (const Exception& e) {
-        r.SetResult(false, 1, e.what());
-    }
-    return r;
+    return load_into_list(AList, [&](TResult& R) { LoadTextFromFile(name, AEncoding, max_text_chars, R, 0); });
 }
 
 TResult TStringListEx::LoadFromStreamEx(TStream* AStream, TEncoding* AEncoding)

@@ -77,6 +77,14 @@ bool DebuggerPresent()
     return false;
 }
 
+std::string Trim(std::string_view S)
+{
+    std::size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32) --e;
+    return std::string(S.substr(b, e - b));
+}
+
 TFormatSettings LocaleFormatSettings()
 {
     return TFormatSettings{};

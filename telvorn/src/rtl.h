@@ -94,6 +94,10 @@ extern TFormatSettings FormatSettings;
 // The settings of the user's locale.
 TFormatSettings LocaleFormatSettings();
 
+// S without leading and trailing blanks and control characters (codes up
+// to 32).
+std::string Trim(std::string_view S);
+
 // The substring search for 8-bit, UTF-16 and wide text: the 1-based position
 // of the first occurrence of SubStr in S that starts at Offset or later; 0
 // when there is none, when either text is empty or when Offset < 1. A routine

@@ -164,10 +164,7 @@ bool DirectoryWritable(const std::string& Dir, bool FollowLink)
 
 std::string NormDirPath(std::string_view Path)
 {
-    std::size_t b = 0, e = Path.size();
-    while (b < e && static_cast<unsigned char>(Path[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(Path[e - 1]) <= 32) --e;
-    std::string out(Path.substr(b, e - b));
+    std::string out = Trim(Path);
     if (!out.empty() && out.back() != '/') out += '/';
     return out;
 }
