@@ -43,6 +43,9 @@ public:
     virtual void Delete(int Index);
     virtual void Clear();
     void SetCapacity(int ACapacity);
+    // Replaces the strings by the lines of AText: lines end at CR LF, CR or
+    // LF; a line end at the very end starts no further line.
+    void SetText(std::string_view AText);
 
     // Name-value entries "Name=Value"; names compare without regard to case.
     int IndexOfName(std::string_view AName) const;

@@ -1,4 +1,5 @@
-// File sizes, environment lookups and the blank removal of header names.
+// File sizes, environment lookups, the blank removal of header names and the
+// console prompt and message routines with their hooks.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,6 @@ int32_t FileSizeKB(const std::string& Path);
 std::string GetEnvDef(const std::string& Name, const std::string& Default);
 // Removes every blank from S.
 void RemoveBlanks(std::string& S);
-// S without leading and trailing blanks and control characters.
-std::string Trim(const std::string& S);
 
 // Facts of the process and its environment, gathered once at start-up.
 struct TEnvironmentFacts {
@@ -34,9 +33,36 @@ struct TEnvironmentFacts {
     std::string HomePath;        // the per-user settings folder
 };
 const TEnvironmentFacts& EnvironmentFacts();
-// Gathers the facts and makes read-only the default mode of file opens.
+// The console hooks, the facts, then the read-only default mode of file
+// opens.
 void InitEnvironmentFacts();
 // Number of logical processors online (at least 1).
 int32_t LogicalProcessorCount();
+
+// The console hooks: a prompt for an answer (Default when the answer is
+// empty) and a message of a kind (0 plain, 1 warning, 2 error), optionally
+// waiting for the user. Empty at load.
+using TPromptProc = void (*)(const std::string& Caption, const std::string& Prompt, const std::string& Default,
+                             std::string& Answer);
+using TMessageProc = void (*)(const std::string& Text, int Kind, bool Wait);
+extern TPromptProc PromptHook;
+extern TMessageProc MessageHook;
+void SetPromptCallback(TPromptProc Proc);
+void SetMessageCallback(TMessageProc Proc);
+
+// Writes Caption + ": " (when Caption is not empty) and Prompt on standard
+// output, then reads one line of standard input into Answer; an empty
+// answer becomes Default.
+void ConsolePrompt(const std::string& Caption, const std::string& Prompt, const std::string& Default,
+                   std::string& Answer);
+// Writes the kind's label ("Warning", "ERROR") and ": " unless the kind is
+// 0, then Text; with Wait, reads one line of standard input and drops it.
+void ConsoleMessage(const std::string& Text, int Kind, bool Wait);
+
+// In a console process, the empty console hooks become ConsolePrompt and
+// ConsoleMessage.
+void InstallConsoleHooks();
+// The unit's start-up step: InitEnvironmentFacts.
+void ZqUtilStartup();
 
 }  // namespace telvorn

@@ -17,6 +17,7 @@
 
 #include "CommonFunc.h"
 #include "rtl.h"
+#include "rtl_encoding.h"
 #include "zqSysUtils.h"
 #include "zqdebuginfo.h"
 
@@ -114,8 +115,9 @@ std::string AuditLineText(std::int32_t Kind, const std::tm& When, int Millis, st
                           std::string_view FileName, std::int32_t LineNumber, std::uint32_t Addr)
 {
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d.%03d] ", When.tm_year + 1900, When.tm_mday,
-                  When.tm_mon + 1, When.tm_hour, When.tm_min, When.tm_sec, Millis);
+    const char sep = FormatSettings.TimeSeparator;
+    std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d%c%02d%c%02d.%03d] ", When.tm_year + 1900, When.tm_mday,
+                  When.tm_mon + 1, When.tm_hour, sep, When.tm_min, sep, When.tm_sec, Millis);
     char addr[16];
     std::snprintf(addr, sizeof addr, "%08X", Addr);
     std::string line = stamp;
@@ -140,8 +142,9 @@ void AppendAuditLine(const std::string& Line)
     if (AuditLogFile.empty()) return;
     const int fd = open_append(AuditLogFile);
     if (fd < 0) return;
-    const std::string text = Line + "\r\n";
-    [[maybe_unused]] const auto written = ::write(fd, text.data(), text.size());
+    // The file is text in the ANSI code page with CR LF line ends.
+    const std::vector<uint8_t> bytes = TEncoding::ANSI()->GetBytes(AnsiToUnicode(Line + "\r\n"));
+    [[maybe_unused]] const auto written = ::write(fd, bytes.data(), bytes.size());
     ::close(fd);
 }
 

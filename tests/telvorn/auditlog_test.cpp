@@ -104,10 +104,12 @@ TEST(AuditLog, HookWritesLinesOnlyWhileAKindIsSelectedAndWritingIsOn)
     Assert(false, "first", "a.pas", 1);
     EXPECT_FALSE(fs::exists(log));
     AuditKind = 4;
-    Assert(false, "second", "b.pas", 2);
+    Assert(false, "second \xE9t\xE9", "b.pas", 2);
     const std::string text = testsupport::read_file(log);
+    // Text in the ANSI code page: one byte per character.
+    EXPECT_NE(text.find("[Msg]second \xE9t\xE9[/Msg]"), std::string::npos);
     EXPECT_NE(text.find("] [Warning][Msg]first[/Msg][File]a.pas[/File][Line]1[/Line][Addr]"), std::string::npos);
-    EXPECT_NE(text.find("[Error][Msg]second[/Msg]"), std::string::npos);
+    EXPECT_NE(text.find("[Error][Msg]second"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     AuditEnabled = false;
     AuditBufferLimit = 0;
