@@ -17,6 +17,13 @@ public:
     virtual ~TObject() = default;
 };
 
+// An object with a name, as the components of a form have; the exception
+// handler names the component that an exception came from.
+class TComponent : public TObject {
+public:
+    std::string Name;
+};
+
 // A list of strings, each with an object pointer. When OwnsObjects is set,
 // the list destroys the objects it holds when they are replaced, deleted or
 // cleared. Indexes are 0-based.

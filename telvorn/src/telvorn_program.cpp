@@ -12,6 +12,7 @@
 #include "rtl.h"
 #include "winext.h"
 #include "zqauditlog.h"
+#include "zqdebuginfo.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
 
@@ -110,6 +111,7 @@ const TUnitStep unit_steps[] = {
     {"CommonFunc", CommonFuncStartup, CommonFuncShutdown},
     {"zqauditlog", StartAuditLog, StopAuditLog},
     {"zqUtil", ZqUtilStartup, nullptr},
+    {"zqdebuginfo", DebugInfoStartup, DebugInfoShutdown},
     {"fastpos", InstallFastPos, RemoveFastPos},
     {"lheyfile", LheyfileStartup, LheyfileShutdown},
     {"harfile", HarfileStartup, nullptr},
@@ -193,33 +195,42 @@ void ConvertHarToCsv()
     if (code != 0 && ExitCode == 0) ExitCode = code;
 }
 
-int RunTelvorn(int argc, char** argv)
+int RunProgram(int argc, char** argv, void (*Block)())
 {
     SetParams(argc, argv);
     IsConsole = true;
     ExitCode = 0;
-    int code = 0;
-    try {
-        UnitsStartup();
+    // Start-up, the block and close-down run in one last-chance frame: an
+    // object that no handler takes reaches the debug log's handler.
+    return RunInLastChanceFrame([Block] {
+        int code = 0;
         try {
-            ConvertHarToCsv();
-        } catch (const std::bad_alloc&) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: Out of memory\n";
-        } catch (const std::exception& e) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: " << e.what() << "\n";
+            UnitsStartup();
+            try {
+                Block();
+            } catch (const std::bad_alloc&) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: Out of memory\n";
+            } catch (const std::exception& e) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: " << e.what() << "\n";
+            }
+            PauseConsole(false);
+            code = ExitCode;
+        } catch (const EHalt& halt) {
+            code = halt.Code;
         }
-        PauseConsole(false);
-        code = ExitCode;
-    } catch (const EHalt& halt) {
-        code = halt.Code;
-    }
-    UnitsCloseDown();
-    std::cout << std::flush;
-    return code;
+        UnitsCloseDown();
+        std::cout << std::flush;
+        return code;
+    });
+}
+
+int RunTelvorn(int argc, char** argv)
+{
+    return RunProgram(argc, argv, ConvertHarToCsv);
 }
 
 }  // namespace telvorn

@@ -12,6 +12,8 @@ namespace telvorn {
 // Runs the whole program (start-up, the conversion, close-down) and returns
 // the exit code: 0 after "Finished OK", 1 after any failure.
 int RunTelvorn(int argc, char** argv);
+// The same with another program block in place of the conversion.
+int RunProgram(int argc, char** argv, void (*Block)());
 
 // The units' start-up steps, in their order (winext first, the command-line
 // object last), and close-down: the stop steps of the started units in

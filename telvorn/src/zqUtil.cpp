@@ -90,7 +90,7 @@ void InstallConsoleHooks()
 void ZqUtilStartup()
 {
     InstallConsoleHooks();
-    FileMode = 0;
+    InitEnvironmentFacts();
 }
 
 }  // namespace telvorn

@@ -16,6 +16,28 @@ std::string GetEnvDef(const std::string& Name, const std::string& Default);
 // Removes every blank from S.
 void RemoveBlanks(std::string& S);
 
+// Facts of the process and its environment, gathered once at start-up.
+struct TEnvironmentFacts {
+    std::string ProgramPath;     // command-line word 0
+    int32_t ProcessorCount = 0;  // logical processors
+    std::string WineVersion;
+    bool Windows6OrLater = false;
+    bool Windows62OrLater = false;
+    bool Windows10 = false;
+    bool UnderDebugger = false;
+    bool ExtensionsHidden = false;
+    uint32_t TotalMemoryMB = 0;  // physical memory
+    std::string CommandInterpreter;  // COMSPEC, trimmed
+    bool DeveloperMachine = false;   // DeveloperPC has a value
+    std::string WindowsDirectory;
+    std::string HomePath;        // the per-user settings folder
+};
+const TEnvironmentFacts& EnvironmentFacts();
+// Gathers the facts and makes read-only the default mode of file opens.
+void InitEnvironmentFacts();
+// Number of logical processors online (at least 1).
+int32_t LogicalProcessorCount();
+
 // The console hooks: a prompt for an answer (Default when the answer is
 // empty) and a message of a kind (0 plain, 1 warning, 2 error), optionally
 // waiting for the user. Empty at load.
@@ -39,8 +61,8 @@ void ConsoleMessage(const std::string& Text, int Kind, bool Wait);
 // In a console process, the empty console hooks become ConsolePrompt and
 // ConsoleMessage.
 void InstallConsoleHooks();
-// The unit's start-up step: the console hooks, then the read-only default
-// open mode of files.
+// The unit's start-up step: the console hooks, then the environment facts
+// and the read-only default open mode of files (InitEnvironmentFacts).
 void ZqUtilStartup();
 
 }  // namespace telvorn

@@ -19,6 +19,7 @@
 #include "rtl.h"
 #include "rtl_encoding.h"
 #include "zqSysUtils.h"
+#include "zqdebuginfo.h"
 
 namespace telvorn {
 
@@ -44,18 +45,6 @@ bool writable_dir(const std::string& d)
     return !d.empty() && SafeDirectoryExists(d, true) && DirectoryWritable(d, true);
 }
 
-// The folder used when no variable names one: TEMP when absolute, else the
-// per-user cache folder; never the current directory.
-std::string fallback_base()
-{
-    const std::string temp = env_dir("TEMP");
-    if (!temp.empty() && temp.front() == '/') return temp;
-    const std::string cache = env_dir("XDG_CACHE_HOME");
-    if (!cache.empty()) return cache;
-    const std::string home = env_dir("HOME");
-    return home.empty() ? std::string() : home + "/.cache";
-}
-
 std::string keep_dir()
 {
     std::string d = env_dir("ZQKEEP");
@@ -73,7 +62,9 @@ std::string audit_dir()
     std::string d = keep_dir();
     if (!writable_dir(d)) d = env_dir("ZQTEMP");
     if (!writable_dir(d)) d = env_dir("TEMP");
-    if (d.empty()) d = fallback_base();
+    // With no variable set, the debug log's base folder, never the current
+    // directory.
+    if (d.empty()) d = DebugInfoBaseDir();
     return d;
 }
 

@@ -19,7 +19,7 @@ using namespace telvorn;
 TEST(TelvornStartup, StepsRunInTheUnitsOrder)
 {
     const std::vector<std::string> expected = {"winext", "zqSysUtils", "CommonFunc", "zqauditlog", "zqUtil",
-                                               "fastpos", "lheyfile", "harfile", "CmdLineParams"};
+                                               "zqdebuginfo", "fastpos", "lheyfile", "harfile", "CmdLineParams"};
     EXPECT_EQ(UnitStepNames(), expected);
 }
 
