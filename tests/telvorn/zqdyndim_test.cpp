@@ -131,7 +131,7 @@ TEST(ZQDynDim, MatrixCellsAndAccessors)
     EXPECT_EQ(m.Cells()[12 + 2], 9);
     // Header order is the reverse.
     EXPECT_EQ(m.GetValueRx(dims({3, 1, 2, 1, 1, 1, 1})), 9);
-    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 2, 1, 1}))[2], 9);
+    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 2, 1, 1}))[3], 9);
     EXPECT_EQ(m.GetValue(dims({1, 1, 1, 1, 3, 1, 1})), 0.0f);  // outside the lengths
 
     TZQMatBase<Single> copy;
