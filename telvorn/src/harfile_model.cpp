@@ -64,7 +64,8 @@ int64_t TZQHeader::ElemCount()
 {
     if (FElemCount == 0) {
         int64_t n = 1;
-        for (int i = 1; i <= 7; ++i) n *= OrigDims[i];
+        for (int i = 1; i <= 7; ++i)
+            if (__builtin_mul_overflow(n, static_cast<int64_t>(OrigDims[i]), &n)) throw EIntOverflow();
         FElemCount = n;
     }
     return FElemCount;

@@ -468,6 +468,18 @@ TEST(HeaderOwnership, FileModelHandsOverSetRecordsAndHeaders)
     EXPECT_EQ(c.HNSet + c.HNElm + c.NumNegVars + c.NumNaNVars, 0);
 }
 
+TEST(HeaderOwnership, ElementCountIsCachedAndNeverWraps)
+{
+    TZQHeader h("ABCD", "x");
+    h.OrigDims = dims({1, 1, 1, 1, 1, 3, 4});
+    EXPECT_EQ(h.ElemCount(), 12);
+    h.OrigDims = dims({1, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(h.ElemCount(), 12);  // the cache holds until it is cleared
+    h.FElemCount = 0;
+    h.OrigDims = dims({536870910, 536870910, 536870910, 1, 1, 1, 1});
+    EXPECT_THROW(h.ElemCount(), EIntOverflow);
+}
+
 TEST(CharacterTables, RangesAndClasses)
 {
     EXPECT_EQ(CharRange('a', 'e'), (TCharArray{'a', 'b', 'c', 'd', 'e'}));
