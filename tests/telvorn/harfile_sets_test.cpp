@@ -417,22 +417,22 @@ TEST(HeaderOwnership, AssignSharesMatricesAndExcludeObjectsLetsGo)
 TEST(HeaderOwnership, FileModelHandsOverSetRecordsAndHeaders)
 {
     std::string emes;
-    THarData a;
-    a.AddItem(std::make_unique<TZQHeader>("AAAA", "x"));
-    a.AddItem(std::make_unique<TZQHeader>("BBBB", "x"));
-    a.EncryptHeader = std::make_unique<TZQHeader>("XXFF", "x");
+    auto a = std::make_unique<THarData>();
+    a->AddItem(std::make_unique<TZQHeader>("AAAA", "x"));
+    a->AddItem(std::make_unique<TZQHeader>("BBBB", "x"));
+    a->EncryptHeader = std::make_unique<TZQHeader>("XXFF", "x");
     for (int i = 0; i < 3; ++i) {
-        a.HSetData.emplace_back();
-        ASSERT_TRUE(AllocSetRec(a.HSetData.back(), emes));
+        a->HSetData.emplace_back();
+        ASSERT_TRUE(AllocSetRec(a->HSetData.back(), emes));
     }
-    a.HNSet = 3;
-    a.HElmData = {"", "e1"};
-    a.HNElm = 1;
-    a.NumNegVars = 2;
-    a.NumNaNVars = 1;
+    a->HNSet = 3;
+    a->HElmData = {"", "e1"};
+    a->HNElm = 1;
+    a->NumNegVars = 2;
+    a->NumNaNVars = 1;
 
     THarData b;
-    b.Assign(a);
+    b.Assign(*a);
     EXPECT_EQ(b.HeadCount(), 2);
     EXPECT_EQ(b.HNSet, 3);
     EXPECT_EQ(b.HSetData.size(), 3u);
@@ -440,9 +440,12 @@ TEST(HeaderOwnership, FileModelHandsOverSetRecordsAndHeaders)
     EXPECT_EQ(b.HNElm, 1);
     EXPECT_EQ(b.NumNegVars, 2);
     EXPECT_EQ(b.NumNaNVars, 1);
-    const THarData::TObjects left = a.ExcludeObjects();
+    const THarData::TObjects left = a->ExcludeObjects();
     EXPECT_TRUE(left.Headers.empty() && left.SetRecs.empty());
-    EXPECT_EQ(a.HNSet, 0);
+    EXPECT_EQ(a->HNSet, 0);
+    a.reset();
+    EXPECT_EQ(b.GetHeadItem(2)->Header, "BBBB");
+    EXPECT_EQ(b.EncryptHeader->Header, "XXFF");
 
     // SwapItems by header: in its place, or appended when it is not listed.
     TZQHeader* first = b.GetHeadItem(1);
