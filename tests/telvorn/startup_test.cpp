@@ -18,7 +18,7 @@ using namespace telvorn;
 
 TEST(TelvornStartup, StepsRunInTheUnitsOrder)
 {
-    const std::vector<std::string> expected = {"winext", "zqSysUtils", "CommonFunc", "zqauditlog", "zqUtil",
+    const std::vector<std::string> expected = {"winext", "zqSysUtils", "general", "CommonFunc", "zqauditlog", "zqUtil",
                                                "zqdebuginfo", "fastpos", "lheyfile", "harfile", "CmdLineParams"};
     EXPECT_EQ(UnitStepNames(), expected);
 }
