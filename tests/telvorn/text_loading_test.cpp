@@ -365,7 +365,7 @@ TEST(TextLoading, FileStreamsRefuseWhatTheyCannotOpen)
 {
     testsupport::temp_dir dir;
     EXPECT_THROW(TFileStream((dir / "none").string(), fmOpenRead), EFOpenError);
-    TFileStream created((dir / "new").string(), fmCreate);
+    TFileStream created((dir / "new").string(), fmCreate | fmShareDenyWrite);
     EXPECT_EQ(created.Write("xyz", 3), 3);
     EXPECT_EQ(created.Size(), 3);
     EXPECT_THROW(created.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
