@@ -99,15 +99,15 @@ std::string StackTraceText(const std::vector<void*>& Frames);
 // The class name of a type as the source names it, without namespaces.
 std::string ClassNameOf(const std::type_info& Type);
 
-// The default mode of typed and untyped file opens: 0 read-only, 1 write-only,
-// 2 read and write (the mode at load).
-extern int FileMode;
-
 // True when the process is being traced (started under a debugger).
 bool DebuggerPresent();
 
 // Set by the program block of a console program.
 extern bool IsConsole;
+
+// The default open mode of typed and untyped files: 0 read-only, 1 write-only,
+// 2 read and write (the mode at load).
+extern int FileMode;
 
 // The format settings that number and time texts follow. Numbers use "." and
 // times ":" whatever the locale says, so every machine gives the same text.

@@ -89,7 +89,6 @@ void InstallConsoleHooks()
 
 void ZqUtilStartup()
 {
-    InstallConsoleHooks();
     InitEnvironmentFacts();
 }
 

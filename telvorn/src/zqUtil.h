@@ -33,7 +33,8 @@ struct TEnvironmentFacts {
     std::string HomePath;        // the per-user settings folder
 };
 const TEnvironmentFacts& EnvironmentFacts();
-// Gathers the facts and makes read-only the default mode of file opens.
+// The console hooks, the facts, then the read-only default mode of file
+// opens.
 void InitEnvironmentFacts();
 // Number of logical processors online (at least 1).
 int32_t LogicalProcessorCount();
@@ -61,8 +62,7 @@ void ConsoleMessage(const std::string& Text, int Kind, bool Wait);
 // In a console process, the empty console hooks become ConsolePrompt and
 // ConsoleMessage.
 void InstallConsoleHooks();
-// The unit's start-up step: the console hooks, then the environment facts
-// and the read-only default open mode of files (InitEnvironmentFacts).
+// The unit's start-up step: InitEnvironmentFacts.
 void ZqUtilStartup();
 
 }  // namespace telvorn

@@ -36,6 +36,7 @@ int32_t LogicalProcessorCount()
 
 void InitEnvironmentFacts()
 {
+    InstallConsoleHooks();
     facts = TEnvironmentFacts{};
     facts.ProgramPath = ParamStr(0);
     facts.ProcessorCount = LogicalProcessorCount();

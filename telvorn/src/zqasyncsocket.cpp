@@ -13,10 +13,7 @@ namespace telvorn {
 
 int SocketIoctl(int Socket, unsigned long Command, std::uint32_t& Argument)
 {
-    if (Socket < 0) {
-        errno = EBADF;
-        return -1;
-    }
+    if (Socket < 0) throw ERangeError();
     int value = static_cast<int>(Argument);
     const int rc = ::ioctl(Socket, Command, &value);
     Argument = static_cast<std::uint32_t>(value);

@@ -25,8 +25,8 @@ public:
 };
 
 // The socket control call for a socket handle: FIONBIO switches
-// non-blocking mode on (Argument 1) or off (0). A negative handle is refused
-// (-1, errno EBADF) without a system call.
+// non-blocking mode on (Argument 1) or off (0). A negative handle is out of
+// range: ERangeError, without a system call.
 int SocketIoctl(int Socket, unsigned long Command, std::uint32_t& Argument);
 
 // The result of waiting on a socket.

@@ -103,8 +103,11 @@ TDateTime NowLocal()
 std::string DateTimeText(TDateTime When, bool WithMSec)
 {
     const TTimeParts p = decode(When);
+    // Each colon of the time is the time separator of the format settings.
+    const char sep = FormatSettings.TimeSeparator;
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.min, p.sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%c%02d%c%02d", p.year, p.month, p.day, p.hour, sep, p.min,
+                  sep, p.sec);
     std::string out = text;
     if (WithMSec) {
         std::snprintf(text, sizeof text, ".%03d", p.msec);

@@ -38,7 +38,8 @@ using TDateTime = double;
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Min, int Sec, int MSec);
 // The local time now, to the millisecond.
 TDateTime NowLocal();
-// "yyyy-mm-dd hh:nn:ss", with ".zzz" (milliseconds) when WithMSec.
+// "yyyy-mm-dd hh:nn:ss", with ".zzz" (milliseconds) when WithMSec; the
+// colons are the time separator of the format settings.
 std::string DateTimeText(TDateTime When, bool WithMSec);
 
 using TAppExceptionEvent =

@@ -88,9 +88,7 @@ TEST(AsyncSocket, BlockingConnectAndBadInput)
     s.Open("127.0.0.1", listener.port());
     EXPECT_TRUE(s.Connected());
     std::uint32_t on = 1;
-    errno = 0;
-    EXPECT_EQ(SocketIoctl(-1, FIONBIO, on), -1);
-    EXPECT_EQ(errno, EBADF);
+    EXPECT_THROW(SocketIoctl(-1, FIONBIO, on), ERangeError);
 }
 
 }  // namespace

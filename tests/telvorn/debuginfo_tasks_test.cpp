@@ -152,3 +152,24 @@ TEST_F(DebugInfoTest, ClearOldLogsRunsOnlyForANetworkFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// The server's name loses its backslashes; a name with a point gets no
+// domain. The loopback address answers at once, accepting or refusing.
+TEST(LogonServer, ReachableOnlyWhenNamedAndAnswering)
+{
+    using telvorn::LogonServerReachable;
+    {
+        env_guard env({{"LOGONSERVER", std::nullopt}, {"USERDNSDOMAIN", "corp.example"}});
+        EXPECT_FALSE(LogonServerReachable());
+    }
+    {
+        env_guard env({{"LOGONSERVER", " \\\\ "}, {"USERDNSDOMAIN", "corp.example"}});
+        EXPECT_FALSE(LogonServerReachable());
+    }
+    env_guard env({{"LOGONSERVER", "\\\\127.0.0.1"}, {"USERDNSDOMAIN", "corp.example"}});
+    EXPECT_TRUE(LogonServerReachable());
+}
+
+}  // namespace

@@ -10,7 +10,7 @@ namespace telvorn_test {
 
 class env_guard {
 public:
-    // A value of nullopt unsets the variable.
+    // A nullopt value unsets the variable.
     explicit env_guard(const std::map<std::string, std::optional<std::string>>& vars)
     {
         for (const auto& [name, value] : vars) {
@@ -26,13 +26,12 @@ public:
     env_guard(const env_guard&) = delete;
     env_guard& operator=(const env_guard&) = delete;
 
+private:
     static void set(const std::string& name, const std::optional<std::string>& value)
     {
         if (value) ::setenv(name.c_str(), value->c_str(), 1);
         else ::unsetenv(name.c_str());
     }
-
-private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
