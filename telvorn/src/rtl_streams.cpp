@@ -185,7 +185,8 @@ bool TStreamReader::FillChars()
         FStreamEnded = n == 0;
         const int count = static_cast<int>(FBytes.size());
         const int tail = FStreamEnded ? 0 : FEncoding->IncompleteTail(FBytes.data(), count);
-        if (count - tail == 0) continue;
+        if (FStreamEnded && count < FEncoding->MinBytesPerChar()) FBytes.clear();  // no character
+        if (FBytes.empty() || count - tail == 0) continue;
         const std::u16string chars =
             FEncoding->GetString(std::span<const uint8_t>(FBytes.data(), static_cast<std::size_t>(count - tail)));
         if (chars.empty())

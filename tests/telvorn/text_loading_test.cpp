@@ -101,6 +101,9 @@ TEST(TextLoading, Utf8FallsBackToTheAnsiCodePage)
     ASSERT_EQ(GetUTF8ANSI()->GetChars(bad.data(), 3, chars.data(), 8), 3);
     EXPECT_EQ(chars.substr(0, 3), u"A\u00E9B");
 
+    // The fallback takes the whole buffer: valid sequences in it are ANSI too.
+    EXPECT_EQ(GetUTF8ANSI()->GetString(bytes("\xC3\xA9\xE9")), u"\u00C3\u00A9\u00E9");
+
     // Valid UTF-8 decodes as UTF-8; strict decoding refuses overlong forms,
     // surrogates and cut-off sequences.
     EXPECT_EQ(GetUTF8ANSI()->GetString(bytes("\xC3\xA9\xF0\x9F\x98\x80")), u"\u00E9\U0001F600");
@@ -151,6 +154,7 @@ TEST(TextLoading, LoadsTextFromStreams)
         {"utf8 with mark", bytes("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline 2\n"), nullptr, 1000, 0, "caf\xE9\r\nline 2\n"},
         {"utf16le with mark", bytes({0xFF, 0xFE, 'h', 0, 'i', 0, 0xAC, 0x20}), nullptr, 1000, 0, "hi\x80"},
         {"utf16be without mark", bytes({0, 'o', 0, 'k'}), nullptr, 1000, 0, "ok"},
+        {"utf16le with a stray last byte", bytes({0xFF, 0xFE, 'h', 0, 'i', 0, 'x'}), nullptr, 1000, 0, "hi"},
         {"ansi by content", bytes("d\xE9j\xE0 vu"), nullptr, 1000, 0, "d\xE9j\xE0 vu"},
         {"at most MaxChars", bytes("abcdef"), nullptr, 3, 0, "abc"},
         {"from a position", bytes("abcdef"), nullptr, 3, 2, "cde"},
