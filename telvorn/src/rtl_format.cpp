@@ -34,15 +34,16 @@ bool is_digit(char c)
 // characters included, where printf would stop at the first NUL).
 std::string pad_text(const std::string& directive, const std::string& text)
 {
+    const std::string_view d = directive;
     std::size_t k = 1;
     bool left = false;
-    while (k < directive.size() && std::string_view("-+ #0").find(directive[k]) != std::string_view::npos) left |= directive[k++] == '-';
+    for (; k < d.size() && std::string_view("-+ #0").find(d[k]) != std::string_view::npos; ++k) left |= d[k] == '-';
     std::size_t width = 0;
-    while (k < directive.size() && is_digit(directive[k])) width = width * 10 + static_cast<std::size_t>(directive[k++] - '0');
+    for (; k < d.size() && is_digit(d[k]); ++k) width = width * 10 + static_cast<std::size_t>(d[k] - '0');
     std::string out = text;
-    if (k < directive.size() && directive[k] == '.') {
+    if (k < d.size() && d[k] == '.') {
         std::size_t prec = 0;
-        while (++k < directive.size() && is_digit(directive[k])) prec = prec * 10 + static_cast<std::size_t>(directive[k] - '0');
+        for (++k; k < d.size() && is_digit(d[k]); ++k) prec = prec * 10 + static_cast<std::size_t>(d[k] - '0');
         if (prec < out.size()) out.resize(prec);
     }
     if (out.size() < width) out.insert(left ? out.size() : 0, width - out.size(), ' ');
