@@ -45,6 +45,11 @@ TEST_F(DebugInfoTest, FactLinesByLevel)
               "HINST:00000000");
     EXPECT_EQ(count_of(DebugHeaderText(2), "\r\n"), 14);
     EXPECT_EQ(count_of(DebugHeaderText(-1), "\r\n"), 14);
+    const char separator = FormatSettings.TimeSeparator;
+    FormatSettings.TimeSeparator = '.';
+    EXPECT_EQ(DateTimeText(start_, true), "2026-12-20 14.10.03.042");
+    FormatSettings.TimeSeparator = separator;
+    EXPECT_EQ(DateTimeText(EncodeDateTime(1899, 12, 29, 23, 59, 59, 999), false), "1899-12-29 23:59:59");
     DebugInfoServices().ProgramFileTime = [] { return std::optional<TDateTime>(); };
     EXPECT_EQ(DebugHeaderText(1).substr(0, 23), "EXEVER:1.0.0\r\nEXDATE:\r\n");
 }
