@@ -101,8 +101,9 @@ public:
     const std::string& GetEltnamREDetails(int32_t D) const;
     int32_t GetElnoREDetails(int32_t D) const;
     void SetStknowREDetails(bool ThisStknow) { redetails.stknow = ThisStknow; }
-    // Gives argument D its set name and element list (taken over; pass a
-    // copy to keep one); its status becomes "k" or "u" unless it is "e".
+    // Gives argument D its set name and element list (a list passed with
+    // std::move is taken over, not copied); its status becomes "k" or "u"
+    // unless it is "e".
     void StoreSetDetails(int32_t D, std::string_view SetNam, TZQDim1<std::string> SetElms);
     // The same with a copy of the SetSiz names of SetElms.
     bool StoreNewSetDetails(int32_t D, std::string_view SetNam, const TZQDim1<std::string>& SetElms,

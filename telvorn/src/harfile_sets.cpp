@@ -23,8 +23,8 @@ auto& argument(A& Table, int32_t D)
     return Table[static_cast<std::size_t>(D)];
 }
 
-// Copies the first Count names (slots 0..Count) of an element list; a list
-// too short for its set is refused rather than read past its end.
+// Copies an element list for a set of Count elements; a list holding fewer
+// names (slots 1..Count) is refused rather than read past its end.
 bool copy_elements(const TZQDim1<std::string>& Src, int32_t Count, TZQDim1<std::string>& Dst, std::string& Emes)
 {
     if (Count < 0 || static_cast<int64_t>(Src.size()) < int64_t{Count} + 1) {
