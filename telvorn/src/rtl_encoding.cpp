@@ -82,6 +82,7 @@ public:
         return FBig ? std::vector<uint8_t>{0xFE, 0xFF} : std::vector<uint8_t>{0xFF, 0xFE};
     }
     int IncompleteTail(const uint8_t*, int ByteCount) const override { return ByteCount > 0 ? ByteCount % 2 : 0; }
+    int MinBytesPerChar() const override { return 2; }
 
 private:
     bool FBig;

@@ -46,6 +46,9 @@ public:
     // remaining bytes are still to come (a reader keeps them for its next
     // buffer).
     virtual int IncompleteTail(const uint8_t* Bytes, int ByteCount) const;
+    // The fewest bytes that make one character (2 for UTF-16): fewer bytes
+    // left at the end of a text are no character and are dropped.
+    virtual int MinBytesPerChar() const { return 1; }
 
     // The whole buffer decoded (GetCharCount, then GetChars).
     std::u16string GetString(std::span<const uint8_t> Bytes) const;

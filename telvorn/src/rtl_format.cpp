@@ -1,6 +1,7 @@
 #include "rtl_format.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace telvorn {
 
@@ -11,15 +12,15 @@ namespace {
     throw EConvertError("Format '" + std::string(Fmt) + "' invalid or incompatible with argument");
 }
 
-// printf of one directive (spec holds flags, width, precision and the
+// printf of one directive (its flags, width, precision and the
 // conversion letter) with one value.
 template <typename T>
-std::string print_one(const std::string& spec, T value)
+std::string print_one(const std::string& directive, T value)
 {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const int n = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (n < 0) return {};
     std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), directive.c_str(), value);
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -31,21 +32,80 @@ bool is_digit(char c)
 
 // A text with the width and precision of its directive (kept whole, NUL
 // characters included, where printf would stop at the first NUL).
-std::string pad_text(const std::string& spec, const std::string& text)
+std::string pad_text(const std::string& directive, const std::string& text)
 {
+    const std::string_view d = directive;
     std::size_t k = 1;
     bool left = false;
-    while (k < spec.size() && std::string_view("-+ #0").find(spec[k]) != std::string_view::npos) left |= spec[k++] == '-';
+    for (; k < d.size() && std::string_view("-+ #0").find(d[k]) != std::string_view::npos; ++k) left |= d[k] == '-';
     std::size_t width = 0;
-    while (k < spec.size() && is_digit(spec[k])) width = width * 10 + static_cast<std::size_t>(spec[k++] - '0');
+    for (; k < d.size() && is_digit(d[k]); ++k) width = width * 10 + static_cast<std::size_t>(d[k] - '0');
     std::string out = text;
-    if (k < spec.size() && spec[k] == '.') {
+    if (k < d.size() && d[k] == '.') {
         std::size_t prec = 0;
-        while (++k < spec.size() && is_digit(spec[k])) prec = prec * 10 + static_cast<std::size_t>(spec[k] - '0');
+        for (++k; k < d.size() && is_digit(d[k]); ++k) prec = prec * 10 + static_cast<std::size_t>(d[k] - '0');
         if (prec < out.size()) out.resize(prec);
     }
     if (out.size() < width) out.insert(left ? out.size() : 0, width - out.size(), ' ');
     return out;
+}
+
+// Reads the directive that starts at Fmt[i] (a "%"): its flags, width and
+// precision into directive, the conversion letter into conv; i moves to the
+// letter. False when the text ends first.
+bool read_directive(std::string_view Fmt, std::size_t& i, std::string& directive, char& conv)
+{
+    directive = "%";
+    std::size_t j = i + 1;
+    auto take_while = [&](auto accept) {
+        while (j < Fmt.size() && accept(Fmt[j])) directive += Fmt[j++];
+    };
+    take_while([](char c) { return std::string_view("-+ #0").find(c) != std::string_view::npos; });
+    // Width and precision are digits only: no "*", so no argument can
+    // change the layout of another.
+    take_while(is_digit);
+    if (j < Fmt.size() && Fmt[j] == '.') {
+        directive += Fmt[j++];
+        take_while(is_digit);
+    }
+    while (j < Fmt.size() && std::string_view("hljztL").find(Fmt[j]) != std::string_view::npos) ++j;
+    if (j >= Fmt.size()) return false;
+    conv = Fmt[j];
+    i = j;
+    return true;
+}
+
+// One value by its directive; empty optional when the value's kind does not
+// fit the conversion letter.
+std::optional<std::string> format_value(const std::string& directive, char conv, const TVarRec& arg)
+{
+    const auto& value = arg.Value;
+    if (std::string_view("diuoxX").find(conv) != std::string_view::npos) {
+        const bool is_signed = conv == 'd' || conv == 'i';
+        if (const auto* v = std::get_if<int64_t>(&value))
+            return is_signed ? print_one(directive + "lld", static_cast<long long>(*v))
+                             : print_one(directive + "ll" + conv, static_cast<unsigned long long>(*v));
+        if (const auto* u = std::get_if<uint64_t>(&value))
+            return print_one(directive + "ll" + (is_signed ? 'u' : conv), static_cast<unsigned long long>(*u));
+        return std::nullopt;
+    }
+    if (std::string_view("eEfFgGaA").find(conv) != std::string_view::npos) {
+        if (const auto* v = std::get_if<double>(&value)) return print_one(directive + conv, *v);
+        return std::nullopt;
+    }
+    if (conv == 'c') {
+        if (const auto* v = std::get_if<char>(&value))
+            return print_one(directive + 'c', static_cast<int>(static_cast<unsigned char>(*v)));
+        return std::nullopt;
+    }
+    if (conv == 's') {
+        if (const auto* v = std::get_if<std::string>(&value)) return pad_text(directive, *v);
+        return std::nullopt;
+    }
+    if (conv == 'p') {
+        if (const auto* v = std::get_if<const void*>(&value)) return print_one(directive + 'p', *v);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,55 +119,17 @@ std::string Format(std::string_view Fmt, const TFormatArgs& Args)
             out += Fmt[i];
             continue;
         }
-        std::string spec = "%";
-        std::size_t j = i + 1;
-        while (j < Fmt.size() && std::string_view("-+ #0").find(Fmt[j]) != std::string_view::npos) spec += Fmt[j++];
-        // Width and precision are digits only: no "*", so no argument can
-        // change the layout of another.
-        while (j < Fmt.size() && is_digit(Fmt[j])) spec += Fmt[j++];
-        if (j < Fmt.size() && Fmt[j] == '.') {
-            spec += Fmt[j++];
-            while (j < Fmt.size() && is_digit(Fmt[j])) spec += Fmt[j++];
-        }
-        while (j < Fmt.size() && std::string_view("hljztL").find(Fmt[j]) != std::string_view::npos) ++j;
-        if (j >= Fmt.size()) format_error(Fmt);
-        const char conv = Fmt[j];
-        i = j;
-        if (conv == '%') {
-            if (spec != "%") format_error(Fmt);
+        std::string directive;
+        char conv = 0;
+        if (!read_directive(Fmt, i, directive, conv)) format_error(Fmt);
+        if (conv == '%' && directive == "%") {
             out += '%';
             continue;
         }
-        if (next_arg >= Args.Items.size()) format_error(Fmt);
-        const auto& value = Args.Items[next_arg++].Value;
-        if (std::string_view("diuoxX").find(conv) != std::string_view::npos) {
-            const bool is_signed = conv == 'd' || conv == 'i';
-            if (const auto* v = std::get_if<int64_t>(&value))
-                out += is_signed ? print_one(spec + "lld", static_cast<long long>(*v))
-                                 : print_one(spec + "ll" + conv, static_cast<unsigned long long>(*v));
-            else if (const auto* u = std::get_if<uint64_t>(&value))
-                out += print_one(spec + "ll" + (is_signed ? 'u' : conv), static_cast<unsigned long long>(*u));
-            else
-                format_error(Fmt);
-        } else if (std::string_view("eEfFgGaA").find(conv) != std::string_view::npos) {
-            const auto* v = std::get_if<double>(&value);
-            if (v == nullptr) format_error(Fmt);
-            out += print_one(spec + conv, *v);
-        } else if (conv == 'c') {
-            const auto* v = std::get_if<char>(&value);
-            if (v == nullptr) format_error(Fmt);
-            out += print_one(spec + 'c', static_cast<int>(static_cast<unsigned char>(*v)));
-        } else if (conv == 's') {
-            const auto* v = std::get_if<std::string>(&value);
-            if (v == nullptr) format_error(Fmt);
-            out += pad_text(spec, *v);
-        } else if (conv == 'p') {
-            const auto* v = std::get_if<const void*>(&value);
-            if (v == nullptr) format_error(Fmt);
-            out += print_one(spec + 'p', *v);
-        } else {
-            format_error(Fmt);
-        }
+        if (conv == '%' || next_arg >= Args.Items.size()) format_error(Fmt);
+        const auto text = format_value(directive, conv, Args.Items[next_arg++]);
+        if (!text) format_error(Fmt);
+        out += *text;
     }
     return out;
 }

@@ -61,7 +61,8 @@ int64_t TBytesStream::Seek(int64_t Offset, TSeekOrigin Origin)
 TFileStream::TFileStream(const std::string& AFileName, uint32_t AMode, uint32_t ARights) : FFileName(AFileName)
 {
     int flags = O_CLOEXEC;
-    if (AMode == fmCreate) {
+    const bool create = (AMode & fmCreate) == fmCreate;
+    if (create) {
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     } else {
         const uint32_t access = AMode & 3;
@@ -71,7 +72,7 @@ TFileStream::TFileStream(const std::string& AFileName, uint32_t AMode, uint32_t 
     FHandle = FileOpenProc(AFileName.c_str(), flags, rights);
     if (FHandle < 0) {
         const int err = errno;
-        const std::string verb = AMode == fmCreate ? "Cannot create file \"" : "Cannot open file \"";
+        const std::string verb = create ? "Cannot create file \"" : "Cannot open file \"";
         throw EFOpenError(verb + AFileName + "\". " + std::strerror(err), err);
     }
     // The non-blocking flag only kept the open from waiting; reads block as usual.
@@ -184,7 +185,8 @@ bool TStreamReader::FillChars()
         FStreamEnded = n == 0;
         const int count = static_cast<int>(FBytes.size());
         const int tail = FStreamEnded ? 0 : FEncoding->IncompleteTail(FBytes.data(), count);
-        if (count - tail == 0) continue;
+        if (FStreamEnded && count < FEncoding->MinBytesPerChar()) FBytes.clear();  // no character
+        if (FBytes.empty() || count - tail == 0) continue;
         const std::u16string chars =
             FEncoding->GetString(std::span<const uint8_t>(FBytes.data(), static_cast<std::size_t>(count - tail)));
         if (chars.empty())

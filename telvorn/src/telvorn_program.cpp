@@ -6,6 +6,7 @@
 #include "CmdLineParams.h"
 #include "CommonFunc.h"
 #include "fastpos.h"
+#include "general.h"
 #include "harfile.h"
 #include "harutil.h"
 #include "lheyfile.h"
@@ -108,6 +109,7 @@ struct TUnitStep {
 const TUnitStep unit_steps[] = {
     {"winext", WinextStartup, nullptr},
     {"zqSysUtils", ZqSysUtilsStartup, ZqSysUtilsShutdown},
+    {"general", InitCharSets, FreeCharSets},
     {"CommonFunc", CommonFuncStartup, CommonFuncShutdown},
     {"zqauditlog", StartAuditLog, StopAuditLog},
     {"zqUtil", ZqUtilStartup, nullptr},

@@ -85,6 +85,7 @@ TEST(CommonFunc, FormattedResults)
         EXPECT_THROW(r.AddResult(false, 1, c.fmt, c.args), EConvertError) << c.fmt;
         EXPECT_EQ(r.AsString(), before.AsString()) << c.fmt;
     }
+    EXPECT_EQ(Format("%.2s|%-4s|%3s|%ld", TFormatArgs{"abcd", "ab", "x", -5}), "ab|ab  |  x|-5");
     // Texts are kept whole, NUL characters included; extra arguments are ignored.
     EXPECT_EQ(Format("[%s]", TFormatArgs{std::string("a\0b", 3), 1}), std::string("[a\0b]", 5));
 }

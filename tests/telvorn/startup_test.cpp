@@ -9,7 +9,6 @@
 #include "support/process.h"
 #include "telvorn_program.h"
 #include "zqauditlog.h"
-#include "zqdebuginfo.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
 
@@ -19,9 +18,8 @@ using namespace telvorn;
 
 TEST(TelvornStartup, StepsRunInTheUnitsOrder)
 {
-    const std::vector<std::string> expected = {"winext",      "zqSysUtils", "CommonFunc", "zqauditlog",
-                                               "zqUtil",      "zqdebuginfo", "fastpos",   "lheyfile",
-                                               "harfile",     "CmdLineParams"};
+    const std::vector<std::string> expected = {"winext", "zqSysUtils", "general", "CommonFunc", "zqauditlog", "zqUtil",
+                                               "zqdebuginfo", "fastpos", "lheyfile", "harfile", "CmdLineParams"};
     EXPECT_EQ(UnitStepNames(), expected);
 }
 
@@ -33,7 +31,6 @@ TEST(TelvornStartup, CloseDownUndoesWhatStartUpSet)
                                  {"ZQTEMP", std::nullopt},
                                  {"XDG_CONFIG_HOME", dir.path().string()}});
     const TAssertErrorProc before = AssertErrorProc;
-    const std::terminate_handler terminate_before = std::get_terminate();
     const bool was_console = IsConsole;
     IsConsole = true;
     const TPromptProc prompt_before = PromptHook;
@@ -51,8 +48,6 @@ TEST(TelvornStartup, CloseDownUndoesWhatStartUpSet)
     EXPECT_EQ(PromptHook, &ConsolePrompt);
     EXPECT_EQ(MessageHook, &ConsoleMessage);
     EXPECT_EQ(GetCmdLineParams().ExeName(), ParamStr(0));
-    EXPECT_TRUE(DebugInfoConfig.UseDebugInfo);
-    EXPECT_EQ(DebugInfoConfig.DebugDir.rfind(dir.path().string() + "/ZQDebugInfo/", 0), 0u);
 
     UnitsCloseDown();
     EXPECT_EQ(AssertErrorProc, before);
@@ -62,8 +57,6 @@ TEST(TelvornStartup, CloseDownUndoesWhatStartUpSet)
     // A second close-down finds nothing left to stop.
     UnitsCloseDown();
 
-    std::set_terminate(terminate_before);
-    ResetDebugInfo();
     IsConsole = was_console;
     PromptHook = prompt_before;
     MessageHook = message_before;

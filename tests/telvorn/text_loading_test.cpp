@@ -101,6 +101,9 @@ TEST(TextLoading, Utf8FallsBackToTheAnsiCodePage)
     ASSERT_EQ(GetUTF8ANSI()->GetChars(bad.data(), 3, chars.data(), 8), 3);
     EXPECT_EQ(chars.substr(0, 3), u"A\u00E9B");
 
+    // The fallback takes the whole buffer: valid sequences in it are ANSI too.
+    EXPECT_EQ(GetUTF8ANSI()->GetString(bytes("\xC3\xA9\xE9")), u"\u00C3\u00A9\u00E9");
+
     // Valid UTF-8 decodes as UTF-8; strict decoding refuses overlong forms,
     // surrogates and cut-off sequences.
     EXPECT_EQ(GetUTF8ANSI()->GetString(bytes("\xC3\xA9\xF0\x9F\x98\x80")), u"\u00E9\U0001F600");
@@ -151,6 +154,7 @@ TEST(TextLoading, LoadsTextFromStreams)
         {"utf8 with mark", bytes("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline 2\n"), nullptr, 1000, 0, "caf\xE9\r\nline 2\n"},
         {"utf16le with mark", bytes({0xFF, 0xFE, 'h', 0, 'i', 0, 0xAC, 0x20}), nullptr, 1000, 0, "hi\x80"},
         {"utf16be without mark", bytes({0, 'o', 0, 'k'}), nullptr, 1000, 0, "ok"},
+        {"utf16le with a stray last byte", bytes({0xFF, 0xFE, 'h', 0, 'i', 0, 'x'}), nullptr, 1000, 0, "hi"},
         {"ansi by content", bytes("d\xE9j\xE0 vu"), nullptr, 1000, 0, "d\xE9j\xE0 vu"},
         {"at most MaxChars", bytes("abcdef"), nullptr, 3, 0, "abc"},
         {"from a position", bytes("abcdef"), nullptr, 3, 2, "cde"},
@@ -365,11 +369,77 @@ TEST(TextLoading, FileStreamsRefuseWhatTheyCannotOpen)
 {
     testsupport::temp_dir dir;
     EXPECT_THROW(TFileStream((dir / "none").string(), fmOpenRead), EFOpenError);
-    TFileStream created((dir / "new").string(), fmCreate);
+    TFileStream created((dir / "new").string(), fmCreate | fmShareDenyWrite);
     EXPECT_EQ(created.Write("xyz", 3), 3);
     EXPECT_EQ(created.Size(), 3);
     EXPECT_THROW(created.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
     EXPECT_EQ(created.Seek(-1, TSeekOrigin::soEnd), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace telvorn;
+
+// Every split of a multi-byte character by the reader's buffer: 1..3 ASCII
+// letters before a run of 3- and 4-byte characters shift the boundaries.
+TEST(TextLoading, ReaderCompletesCharactersAtEveryBufferBoundary)
+{
+    for (const char* ch : {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9"}) {
+        for (int lead = 0; lead < 4; ++lead) {
+            SCOPED_TRACE(std::to_string(lead) + " letters before " + ch);
+            std::string text(static_cast<std::size_t>(lead), 'a');
+            for (int i = 0; i < 200; ++i) text += ch;
+            TBytesStream s(bytes(text));
+            TStreamReader reader(&s, TEncoding::UTF8(), false, 128);
+            std::u16string got(2000, u'\0');
+            got.resize(static_cast<std::size_t>(reader.ReadBlock(got.data(), 0, 2000)));
+            EXPECT_EQ(got, TEncoding::UTF8()->GetString(bytes(text)));
+            EXPECT_TRUE(reader.EndOfStream());
+        }
+    }
+}
+
+// The buffered file stream against the file's bytes, for reads and seeks
+// inside, across and outside its buffer, and after a write.
+TEST(TextLoading, BufferedFileStreamReadsWhereItIsPut)
+{
+    testsupport::temp_dir dir;
+    std::string content;
+    for (int i = 0; i < 100; ++i) content += static_cast<char>('0' + i % 43);
+    const std::string file = (dir / "f.bin").string();
+    testsupport::write_file(file, content);
+    TBufferedFileStream s(file, fmOpenReadWrite, 0, 8);
+    struct step {
+        int64_t seek;  // -1: read on from where the last step ended
+        int64_t count;
+    };
+    const step steps[] = {{0, 3}, {-1, 3}, {-1, 10}, {5, 2}, {95, 10}, {40, 1}, {38, 4}, {99, 1}, {100, 5}, {0, 100}};
+    int64_t pos = 0;
+    for (const auto& st : steps) {
+        if (st.seek >= 0) {
+            s.SetPosition(st.seek);
+            pos = st.seek;
+        }
+        SCOPED_TRACE(std::to_string(pos) + " +" + std::to_string(st.count));
+        std::string got(static_cast<std::size_t>(st.count), '\0');
+        got.resize(static_cast<std::size_t>(s.Read(got.data(), st.count)));
+        const std::string want = content.substr(static_cast<std::size_t>(std::min<int64_t>(pos, 100)),
+                                                static_cast<std::size_t>(st.count));
+        EXPECT_EQ(got, want);
+        pos += static_cast<int64_t>(got.size());
+        EXPECT_EQ(s.Position(), pos);
+    }
+    // A write is seen by the next read, also inside the buffered part.
+    s.SetPosition(2);
+    char probe[4] = {};
+    s.Read(probe, 4);
+    s.SetPosition(3);
+    s.Write("XY", 2);
+    s.SetPosition(2);
+    s.Read(probe, 4);
+    EXPECT_EQ(std::string(probe, 4), content.substr(2, 1) + "XY" + content.substr(5, 1));
 }
 
 }  // namespace
