@@ -299,6 +299,10 @@ std::vector<file_case> refusal_cases()
     too_large.stel = false;
     too_large.replace["STSZ"] = int_header("STSZ", {2, 3, 1073741824, 1, 1073741824});
     out.push_back({"element_count_too_large_4b", sf::named_model("sets35"), too_large, {}, 1});
+    sf::options beyond_the_file = form("4b");
+    beyond_the_file.stel = false;
+    beyond_the_file.replace["STSZ"] = int_header("STSZ", {2, 3, 100000000, 1, 2});
+    out.push_back({"element_count_beyond_the_file_4b", sf::named_model("sets35"), beyond_the_file, {}, 1});
     sf::options vcna = form("4b");
     vcna.replace["VCNA"] = int_header("VCNA", {8, 1, 0});
     out.push_back({"argument_count_out_of_range_4b", tiny, vcna, {}, 1});
