@@ -56,7 +56,6 @@ void read_mapping(const std::string& path)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_support::start_library();
-    fuzz_model::sim();
     return 0;
 }
 
