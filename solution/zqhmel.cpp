@@ -49,6 +49,7 @@ void zqhmel(std::int32_t rduni, std::string_view thisreadtype, std::int32_t mmns
     stelav = present(rduni, form, "STEL");
     if (stelav) {
         sizestel = form == "4b" ? sl4::peek_4b_count("ZQHMEL", rduni, "STEL") : sl4::ha_items("ZQHMEL", rduni, "STEL");
+        if (form != "4b") sl4::check_ha_count("ZQHMEL", rduni, "STEL", sizestel);
         return;
     }
     stelav = present(rduni, form, "ELST");

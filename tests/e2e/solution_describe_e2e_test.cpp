@@ -372,16 +372,19 @@ TEST(SolutionDescribeE2E, VariableNamesOf14CharactersAreRefused)
     testsupport::expect_golden("solution/vars_of_14_characters_ha.txt", r.out);
 }
 
-// A damaged "ha" file whose subset map SSMP claims 2080374784 entries in a
-// file of a few kilobytes: refused by the size pass, before a table is made.
+// Damaged "ha" files of a few kilobytes whose subset map SSMP claims
+// 2080374784 entries, or whose element names STEL claim over a billion:
+// refused by the size pass, before a table is made.
 TEST(SolutionDescribeE2E, ACountTheFileCannotHoldIsRefused)
 {
-    temp_dir dir;
-    std::filesystem::copy_file(std::string(TEST_DATA_DIR) + "/solution/ssmp_count_beyond_the_file_ha.sl4",
-                               dir / "model.sl4");
-    const run_result r = read_solution(dir, {"model.sl4"});
-    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-    testsupport::expect_golden("solution/ssmp_count_beyond_the_file_ha.txt", r.out);
+    for (const std::string name : {"ssmp_count_beyond_the_file_ha", "stel_count_beyond_the_file_ha"}) {
+        SCOPED_TRACE(name);
+        temp_dir dir;
+        std::filesystem::copy_file(std::string(TEST_DATA_DIR) + "/solution/" + name + ".sl4", dir / "model.sl4");
+        const run_result r = read_solution(dir, {"model.sl4"});
+        EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+        testsupport::expect_golden("solution/" + name + ".txt", r.out);
+    }
 }
 
 TEST(SolutionDescribeE2E, WithTheReportOffNothingIsWrittenBesideTheTerminal)
