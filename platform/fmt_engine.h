@@ -30,6 +30,14 @@ struct format::node {
 
 using node = format::node;
 
+// One data descriptor of a format's flat pass: the blanks of X held before
+// it and the scale factor in force.
+struct format::step {
+    const node* data = nullptr;
+    int blanks = 0;
+    int scale = 0;
+};
+
 int parse_format(std::string_view text, std::vector<node>& nodes);
 
 // What the control walk drives: one side of a transfer.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::fmt {
@@ -36,6 +37,63 @@ constexpr std::array<wide, 39> powers_of_ten = [] {
 
 wide power_of_ten(int n) { return powers_of_ten[static_cast<std::size_t>(n)]; }
 
+// "00" to "99", for two digits per division.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> t{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// The count <= 9 decimal digits of n (leading zeros included) into text.
+void put_decimal_32(std::uint32_t n, char* text, int count)
+{
+    int i = count;
+    for (; i >= 2; i -= 2, n /= 100) std::memcpy(text + i - 2, &digit_pairs[(n % 100) * 2], 2);
+    if (i == 1) text[0] = static_cast<char>('0' + n % 10);
+}
+
+// The count <= 18 decimal digits of n into text: two independent halves of
+// at most 9 digits, so that the divisions do not wait on one another.
+void put_decimal(std::uint64_t n, char* text, int count)
+{
+    if (count <= 9) return put_decimal_32(static_cast<std::uint32_t>(n), text, count);
+    put_decimal_32(static_cast<std::uint32_t>(n / 1000000000), text, count - 9);
+    put_decimal_32(static_cast<std::uint32_t>(n % 1000000000), text + count - 9, 9);
+}
+
+// floor(num / den) and whether the rest is zero, below, at or above half of
+// den (-1, 0 at half, 1 above; 2 for a zero rest), in 64 bits when both fit.
+struct quotient {
+    wide q = 0;
+    int rest = 2;
+};
+
+quotient divide(wide num, wide den, bool den_is_power_of_two, int num_bits, int den_bits)
+{
+    quotient out;
+    wide r = 0;
+    if (num_bits <= 64 && den_bits <= 63) {
+        const auto n = static_cast<std::uint64_t>(num);
+        const auto d = static_cast<std::uint64_t>(den);
+        out.q = den_is_power_of_two ? n >> std::countr_zero(d) : n / d;
+        r = den_is_power_of_two ? n & (d - 1) : n % d;
+    } else if (den_is_power_of_two) {
+        const int shift = den_bits - 1;
+        out.q = num >> shift;
+        r = num & (den - 1);
+    } else {
+        out.q = num / den;
+        r = num % den;
+    }
+    if (r == 0) return out;
+    const wide r2 = r * 2;
+    out.rest = r2 < den ? -1 : r2 == den ? 0 : 1;
+    return out;
+}
+
 // ax = m * 2^e rounded to nsig digits with exact integer arithmetic, the
 // rounding to nearest with ties to even that std::to_chars applies. False
 // when the numbers would not fit in 128 bits (then std::to_chars does it).
@@ -53,29 +111,36 @@ bool significant_exact(double ax, int nsig, digits& out)
     const int zeros = std::countr_zero(m);
     m >>= zeros;
     e += zeros;
-    // floor((exp2 - 1) * log10(2)): never above the decimal exponent of ax.
+    // floor((exp2 - 1) * log10(2)): the decimal exponent of ax or one below
+    // it. Taking the digits at this exponent gives nsig or nsig + 1 of them
+    // before rounding, so one division serves both cases.
     int x = ((exp2 - 1) * 78913) >> 18;
+    const int p = nsig - 1 - x;
+    const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
+    const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0) + 1;
+    if (num_bits > 124 || den_bits > 124) return false;
+    const wide num = (wide{m} << std::max(e, 0)) * power_of_ten(std::max(p, 0));
+    const wide den = (wide{1} << std::max(-e, 0)) * power_of_ten(std::max(-p, 0));
+    quotient d = divide(num, den, p >= 0, num_bits, p >= 0 ? std::max(-e, 0) + 1 : den_bits);
     const wide limit = power_of_ten(nsig);
-    for (int attempt = 0; attempt < 3; ++attempt, ++x) {
-        const int p = nsig - 1 - x;
-        const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
-        const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0);
-        if (num_bits > 124 || den_bits > 124) return false;
-        const wide num = (wide{m} << std::max(e, 0)) * power_of_ten(std::max(p, 0));
-        const wide den = (wide{1} << std::max(-e, 0)) * power_of_ten(std::max(-p, 0));
-        // A power of two as the divisor (the usual case) divides by a shift.
-        const bool shift = p >= 0;
-        wide q = shift ? num >> std::max(-e, 0) : num / den;
-        const wide r2 = (shift ? num & (den - 1) : num % den) * 2;
-        if (r2 > den || (r2 == den && (q & 1) != 0)) ++q;
-        if (q >= limit) continue;
-        out.count = nsig;
-        out.x = x;
-        auto n = static_cast<std::uint64_t>(q);
-        for (int i = nsig - 1; i >= 0; --i, n /= 10) out.text[i] = static_cast<char>('0' + static_cast<int>(n % 10));
-        return true;
+    if (d.q >= limit * 10 || d.q < limit / 10) return false;
+    if (d.q >= limit) {
+        // One digit too many: the dropped digit and the rest decide the rounding.
+        const auto dropped = static_cast<int>(d.q % 10);
+        d.q /= 10;
+        d.rest = dropped > 5 ? 1 : dropped < 5 ? (dropped == 0 && d.rest == 2 ? 2 : -1) : (d.rest == 2 ? 0 : 1);
+        ++x;
     }
-    return false;
+    if (d.rest == 1 || (d.rest == 0 && (d.q & 1) != 0)) ++d.q;
+    if (d.q == limit) {
+        // 9.99999995 rounds up to 10.000000: one more digit before the point.
+        d.q /= 10;
+        ++x;
+    }
+    out.count = nsig;
+    out.x = x;
+    put_decimal(static_cast<std::uint64_t>(d.q), out.text, nsig);
+    return true;
 }
 
 digits significant(double ax, int nsig)
