@@ -60,6 +60,7 @@ public:
 private:
     void release_blanks()
     {
+        if (held_ == 0) return;
         out_.append(static_cast<std::size_t>(held_), ' ');
         held_ = 0;
     }

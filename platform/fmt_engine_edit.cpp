@@ -20,7 +20,7 @@ namespace {
 // The significant digits of ax > 0 rounded to nsig >= 1 digits, and the
 // decimal exponent x of the first one (ax is about d.ddd times 10^x).
 struct digits {
-    char text[40];
+    char text[64] = {};
     int count = 0;
     int x = 0;
 };
@@ -47,50 +47,45 @@ constexpr std::array<char, 200> digit_pairs = [] {
     return t;
 }();
 
-// The count <= 9 decimal digits of n (leading zeros included) into text.
-void put_decimal_32(std::uint32_t n, char* text, int count)
+// The 8 decimal digits of n < 10^8 into text: four independent pairs.
+void put_8_digits(std::uint32_t n, char* text)
 {
-    int i = count;
-    for (; i >= 2; i -= 2, n /= 100) std::memcpy(text + i - 2, &digit_pairs[(n % 100) * 2], 2);
-    if (i == 1) text[0] = static_cast<char>('0' + n % 10);
+    const std::uint32_t hi = n / 10000;
+    const std::uint32_t lo = n % 10000;
+    std::memcpy(text, &digit_pairs[(hi / 100) * 2], 2);
+    std::memcpy(text + 2, &digit_pairs[(hi % 100) * 2], 2);
+    std::memcpy(text + 4, &digit_pairs[(lo / 100) * 2], 2);
+    std::memcpy(text + 6, &digit_pairs[(lo % 100) * 2], 2);
 }
 
-// The count <= 18 decimal digits of n into text: two independent halves of
-// at most 9 digits, so that the divisions do not wait on one another.
+// The count decimal digits of n (leading zeros included) into text.
 void put_decimal(std::uint64_t n, char* text, int count)
 {
-    if (count <= 9) return put_decimal_32(static_cast<std::uint32_t>(n), text, count);
-    put_decimal_32(static_cast<std::uint32_t>(n / 1000000000), text, count - 9);
-    put_decimal_32(static_cast<std::uint32_t>(n % 1000000000), text + count - 9, 9);
+    for (; count >= 8; count -= 8, n /= 100000000) put_8_digits(static_cast<std::uint32_t>(n % 100000000), text + count - 8);
+    for (; count >= 2; count -= 2, n /= 100) std::memcpy(text + count - 2, &digit_pairs[(n % 100) * 2], 2);
+    if (count == 1) text[0] = static_cast<char>('0' + n % 10);
 }
 
 // floor(num / den) and whether the rest is zero, below, at or above half of
-// den (-1, 0 at half, 1 above; 2 for a zero rest), in 64 bits when both fit.
+// den (2, -1, 0, 1), for num = m 2^max(e,0) 10^max(p,0) and den = 2^max(-e,0)
+// 10^max(-p,0), in the unsigned type U that holds both.
 struct quotient {
     wide q = 0;
     int rest = 2;
 };
 
-quotient divide(wide num, wide den, bool den_is_power_of_two, int num_bits, int den_bits)
+template <class U>
+quotient exact_quotient(std::uint64_t m, int e, int p)
 {
+    const int twos = std::max(-e, 0);
+    const U num = (U{m} << std::max(e, 0)) * static_cast<U>(power_of_ten(std::max(p, 0)));
+    const U den = (U{1} << twos) * static_cast<U>(power_of_ten(std::max(-p, 0)));
+    // A power of two as the divisor (the usual case) divides by a shift.
+    const U q = p >= 0 ? num >> twos : num / den;
+    const U r = p >= 0 ? num & (den - 1) : num % den;
     quotient out;
-    wide r = 0;
-    if (num_bits <= 64 && den_bits <= 63) {
-        const auto n = static_cast<std::uint64_t>(num);
-        const auto d = static_cast<std::uint64_t>(den);
-        out.q = den_is_power_of_two ? n >> std::countr_zero(d) : n / d;
-        r = den_is_power_of_two ? n & (d - 1) : n % d;
-    } else if (den_is_power_of_two) {
-        const int shift = den_bits - 1;
-        out.q = num >> shift;
-        r = num & (den - 1);
-    } else {
-        out.q = num / den;
-        r = num % den;
-    }
-    if (r == 0) return out;
-    const wide r2 = r * 2;
-    out.rest = r2 < den ? -1 : r2 == den ? 0 : 1;
+    out.q = q;
+    if (r != 0) out.rest = r * 2 < den ? -1 : r * 2 == den ? 0 : 1;
     return out;
 }
 
@@ -99,7 +94,7 @@ quotient divide(wide num, wide den, bool den_is_power_of_two, int num_bits, int 
 // when the numbers would not fit in 128 bits (then std::to_chars does it).
 bool significant_exact(double ax, int nsig, digits& out)
 {
-    if (nsig > 17) return false;
+    if (nsig < 1 || nsig > 17) return false;
     // ax = m * 2^e from its bits (a subnormal has no hidden bit).
     const auto bits = std::bit_cast<std::uint64_t>(ax);
     const auto biased = static_cast<int>(bits >> 52);
@@ -119,27 +114,28 @@ bool significant_exact(double ax, int nsig, digits& out)
     const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
     const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0) + 1;
     if (num_bits > 124 || den_bits > 124) return false;
-    const wide num = (wide{m} << std::max(e, 0)) * power_of_ten(std::max(p, 0));
-    const wide den = (wide{1} << std::max(-e, 0)) * power_of_ten(std::max(-p, 0));
-    quotient d = divide(num, den, p >= 0, num_bits, p >= 0 ? std::max(-e, 0) + 1 : den_bits);
-    const wide limit = power_of_ten(nsig);
-    if (d.q >= limit * 10 || d.q < limit / 10) return false;
-    if (d.q >= limit) {
+    const quotient d = num_bits <= 63 && den_bits <= 62 ? exact_quotient<std::uint64_t>(m, e, p) : exact_quotient<wide>(m, e, p);
+    if (d.q >= power_of_ten(nsig + 1) || d.q < power_of_ten(nsig - 1)) return false;
+    // Below 10^18: the rest in 64 bits.
+    auto q = static_cast<std::uint64_t>(d.q);
+    int rest = d.rest;
+    const auto limit = static_cast<std::uint64_t>(power_of_ten(nsig));
+    if (q >= limit) {
         // One digit too many: the dropped digit and the rest decide the rounding.
-        const auto dropped = static_cast<int>(d.q % 10);
-        d.q /= 10;
-        d.rest = dropped > 5 ? 1 : dropped < 5 ? (dropped == 0 && d.rest == 2 ? 2 : -1) : (d.rest == 2 ? 0 : 1);
+        const auto dropped = static_cast<int>(q % 10);
+        q /= 10;
+        rest = dropped > 5 ? 1 : dropped < 5 ? -1 : (rest == 2 ? 0 : 1);
         ++x;
     }
-    if (d.rest == 1 || (d.rest == 0 && (d.q & 1) != 0)) ++d.q;
-    if (d.q == limit) {
+    if (rest == 1 || (rest == 0 && (q & 1) != 0)) ++q;
+    if (q == limit) {
         // 9.99999995 rounds up to 10.000000: one more digit before the point.
-        d.q /= 10;
+        q /= 10;
         ++x;
     }
     out.count = nsig;
     out.x = x;
-    put_decimal(static_cast<std::uint64_t>(d.q), out.text, nsig);
+    put_decimal(q, out.text, nsig);
     return true;
 }
 
@@ -190,22 +186,50 @@ bool put_inf_nan(std::string& out, double x, int w)
     return true;
 }
 
+// Room for n more characters at the end of out, filled by the caller: one
+// resize per field instead of one append per piece.
+char* grow(std::string& out, std::size_t n)
+{
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    return out.data() + at;
+}
+
+char* put_blanks(char* p, std::size_t n)
+{
+    std::memset(p, ' ', n);
+    return p + n;
+}
+
+char* put_text(char* p, std::string_view s)
+{
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
 // A fixed-point field from its integer digits (empty for a zero integer part)
-// and its d fraction digits. The zero before the point goes when the field is
-// too narrow (or minimal, w == 0), unless it is the only digit.
-void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w)
+// and its d fraction digits, then trail blanks. The zero before the point
+// goes when the field is too narrow (or minimal, w == 0), unless it is the
+// only digit.
+void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w, int trail = 0)
 {
     const bool zero_int = ip.empty();
     std::size_t len = (neg ? 1 : 0) + (zero_int ? 1 : ip.size()) + 1 + fp.size();
     const bool drop_zero = zero_int && !fp.empty() && (w == 0 || static_cast<int>(len) > w);
     if (drop_zero) --len;
-    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
-    pad_left(out, len, w);
-    if (neg) out += '-';
-    if (!zero_int) out += ip;
-    else if (!drop_zero) out += '0';
-    out += '.';
-    out += fp;
+    if (w > 0 && static_cast<int>(len) > w) {
+        stars(out, w);
+        out.append(static_cast<std::size_t>(trail), ' ');
+        return;
+    }
+    const std::size_t pad = w > 0 ? static_cast<std::size_t>(w) - len : 0;
+    char* p = put_blanks(grow(out, pad + len + static_cast<std::size_t>(trail)), pad);
+    if (neg) *p++ = '-';
+    if (!zero_int) p = put_text(p, ip);
+    else if (!drop_zero) *p++ = '0';
+    *p++ = '.';
+    p = put_text(p, fp);
+    put_blanks(p, static_cast<std::size_t>(trail));
 }
 
 std::string_view strip_zeros(std::string_view ip)
@@ -239,12 +263,12 @@ void put_scaled_fixed(std::string& out, double ax, bool neg, int w, int d, int k
 
 // The F form of G editing and of list-directed reals, from the digits of the
 // value rounded to its significant digits: x >= 0 puts x + 1 of them before
-// the point, x == -1 none.
-void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w)
+// the point, x == -1 none. The trail blanks stand for the exponent.
+void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w, int trail)
 {
     const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
     const std::size_t before = dg.x >= 0 ? static_cast<std::size_t>(dg.x + 1) : 0;
-    put_fixed(out, neg, all.substr(0, before), all.substr(before), w);
+    put_fixed(out, neg, all.substr(0, before), all.substr(before), w, trail);
 }
 
 // The digits of a zero, laid out like a value below 1 (x == -1).
@@ -336,19 +360,54 @@ void edit_e(std::string& out, double x, int w, int d, int e, int k)
     const bool drop_zero = k <= 0 && static_cast<int>(len) > w;
     if (drop_zero) --len;
     if (static_cast<int>(len) > w) return stars(out, w);
-    pad_left(out, len, w);
-    if (neg) out += '-';
-    if (k > 0) out += all.substr(0, lead);
-    else if (!drop_zero) out += '0';
-    out += '.';
-    out.append(zeros, '0');
-    out += all.substr(lead);
-    out.append(ex, ex_len);
+    const std::size_t pad = static_cast<std::size_t>(w) - len;
+    char* p = put_blanks(grow(out, pad + len), pad);
+    if (neg) *p++ = '-';
+    if (k > 0) p = put_text(p, all.substr(0, lead));
+    else if (!drop_zero) *p++ = '0';
+    *p++ = '.';
+    p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
+    p = put_text(p, all.substr(lead));
+    put_text(p, std::string_view(ex, ex_len));
 }
 
 void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
 
-void edit_g(std::string& out, double x, int w, int d, int e, int k)
+namespace {
+
+// The F form of G editing for fields of at most 48 columns, composed in a
+// local buffer with fixed-size copies and appended once: the spreadsheet and
+// text outputs write millions of these. False when the field is wider or its
+// value does not fit (then put_fixed_digits writes it, or its asterisks).
+bool put_fixed_narrow(std::string& out, bool neg, const digits& dg, int w, int trail)
+{
+    const int field = w - trail;
+    if (w > 48 || trail > 8 || field <= 0 || dg.count > 24) return false;
+    const int before = dg.x >= 0 ? dg.x + 1 : 0;
+    const int after = dg.count - before;
+    int len = (neg ? 1 : 0) + (before > 0 ? before : 1) + 1 + after;
+    const bool drop_zero = before == 0 && after > 0 && len > field;
+    if (drop_zero) --len;
+    if (len > field) return false;
+    // Room for a 24-character copy starting anywhere in the field.
+    char buf[48 + 24];
+    std::memset(buf, ' ', 48);
+    char* p = buf + (field - len);
+    if (neg) *p++ = '-';
+    if (before > 0) {
+        std::memcpy(p, dg.text, 24);
+        p += before;
+    } else if (!drop_zero) {
+        *p++ = '0';
+    }
+    *p++ = '.';
+    std::memcpy(p, dg.text + before, 24);
+    std::memset(buf + field, ' ', 8);
+    out.append(buf, static_cast<std::size_t>(w));
+    return true;
+}
+
+void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool narrow_path)
 {
     if (put_inf_nan(out, x, w)) return;
     if (d <= 0) return edit_e(out, x, w, d, e, k);
@@ -357,9 +416,15 @@ void edit_g(std::string& out, double x, int w, int d, int e, int k)
     // The form is chosen on the value rounded to d significant digits.
     const digits dg = ax == 0 ? zero_digits(d - 1) : significant(ax, d);
     if (ax != 0 && (dg.x < -1 || dg.x > d - 1)) return edit_e(out, x, w, d, e, k);
-    put_fixed_digits(out, std::signbit(x), dg, w - n);
-    out.append(static_cast<std::size_t>(n), ' ');
+    if (narrow_path && put_fixed_narrow(out, std::signbit(x), dg, w, n)) return;
+    put_fixed_digits(out, std::signbit(x), dg, w - n, n);
 }
+
+}  // namespace
+
+void edit_g(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, true); }
+
+void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }
 
 void edit_list_real(std::string& out, double x, int w, int nsig, int e)
 {
@@ -368,8 +433,7 @@ void edit_list_real(std::string& out, double x, int w, int nsig, int e)
     const double ax = std::fabs(x);
     const digits dg = ax == 0 ? zero_digits(nsig - 1) : significant(ax, nsig);
     if (ax != 0 && (dg.x < -1 || dg.x > nsig - 1)) return edit_e(out, x, w, nsig - 1, e, 1);
-    put_fixed_digits(out, std::signbit(x), dg, w - n);
-    out.append(static_cast<std::size_t>(n), ' ');
+    put_fixed_digits(out, std::signbit(x), dg, w - n, n);
 }
 
 void edit_text(std::string& out, std::string_view s, int w)

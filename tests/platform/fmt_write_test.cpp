@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fmt.h"
+#include "platform/fmt_engine.h"
 #include "platform/units.h"
 
 namespace {
@@ -317,6 +318,30 @@ TEST(FmtWrite, GeneralDescriptorMatchesItsDefinition)
             }
             f.write(out, {v});
             ASSERT_EQ(out, reference_g(v, g.w, g.d, g.e, g.k)) << text << ") of " << v;
+        }
+    }
+}
+
+// The fast path of narrow F-form fields against the general layout, over
+// widths around its limits, every exponent width and scale factor.
+TEST(FmtWrite, NarrowGeneralFieldsMatchTheGeneralLayout)
+{
+    std::string fast;
+    std::string general;
+    for (const int d : {1, 3, 8, 9, 17}) {
+        const std::vector<double> values = g_sweep(d);
+        for (const int w : {1, 5, 9, 12, 15, 16, 24, 47, 48, 49}) {
+            for (const int e : {-1, 1, 2, 3, 7}) {
+                for (const int k : {0, 1, 2}) {
+                    for (std::size_t i = 0; i < values.size(); i += 53) {
+                        fast.assign("x");
+                        general.assign("x");
+                        platform::fmt::edit_g(fast, values[i], w, d, e, k);
+                        platform::fmt::edit_g_general(general, values[i], w, d, e, k);
+                        ASSERT_EQ(fast, general) << "G" << w << "." << d << "E" << e << " " << k << "P of " << values[i];
+                    }
+                }
+            }
         }
     }
 }
