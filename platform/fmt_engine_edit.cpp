@@ -70,9 +70,17 @@ void put_decimal(std::uint64_t n, char* text, int count)
 // den (2, -1, 0, 1), for num = m 2^max(e,0) 10^max(p,0) and den = 2^max(-e,0)
 // 10^max(-p,0), in the unsigned type U that holds both.
 struct quotient {
-    wide q = 0;
+    std::uint64_t q = 0;  // valid below 10^18 only
     int rest = 2;
 };
+
+// 10^n for n <= 19.
+constexpr std::array<std::uint64_t, 20> powers_of_ten_64 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 template <class U>
 quotient exact_quotient(std::uint64_t m, int e, int p)
@@ -84,7 +92,8 @@ quotient exact_quotient(std::uint64_t m, int e, int p)
     const U q = p >= 0 ? num >> twos : num / den;
     const U r = p >= 0 ? num & (den - 1) : num % den;
     quotient out;
-    out.q = q;
+    // A quotient of 10^18 or more is refused by the caller.
+    out.q = q >= U{powers_of_ten_64[18]} ? powers_of_ten_64[19] : static_cast<std::uint64_t>(q);
     if (r != 0) out.rest = r * 2 < den ? -1 : r * 2 == den ? 0 : 1;
     return out;
 }
@@ -115,11 +124,11 @@ bool significant_exact(double ax, int nsig, digits& out)
     const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0) + 1;
     if (num_bits > 124 || den_bits > 124) return false;
     const quotient d = num_bits <= 63 && den_bits <= 62 ? exact_quotient<std::uint64_t>(m, e, p) : exact_quotient<wide>(m, e, p);
-    if (d.q >= power_of_ten(nsig + 1) || d.q < power_of_ten(nsig - 1)) return false;
-    // Below 10^18: the rest in 64 bits.
-    auto q = static_cast<std::uint64_t>(d.q);
+    const auto* const p10 = powers_of_ten_64.data();
+    if (d.q >= p10[nsig + 1] || d.q < p10[nsig - 1]) return false;
+    std::uint64_t q = d.q;
     int rest = d.rest;
-    const auto limit = static_cast<std::uint64_t>(power_of_ten(nsig));
+    const std::uint64_t limit = p10[nsig];
     if (q >= limit) {
         // One digit too many: the dropped digit and the rest decide the rounding.
         const auto dropped = static_cast<int>(q % 10);
