@@ -74,6 +74,14 @@ struct quotient {
     int rest = 2;
 };
 
+// 10^n for n <= 22, each exact as a double.
+constexpr std::array<double, 23> exact_powers_of_ten = [] {
+    std::array<double, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 // 10^n for n <= 19.
 constexpr std::array<std::uint64_t, 20> powers_of_ten_64 = [] {
     std::array<std::uint64_t, 20> p{};
@@ -422,7 +430,11 @@ void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool na
     if (d <= 0) return edit_e(out, x, w, d, e, k);
     const int n = e > 0 ? e + 2 : 4;
     const double ax = std::fabs(x);
-    // The form is chosen on the value rounded to d significant digits.
+    // The form is chosen on the value rounded to d significant digits. Values
+    // at or above 10^d, or below 0.09, round to the E form whatever their
+    // digits (as 1.0E10, the undefined value): no digits are made for them.
+    if (ax != 0 && (ax < 0.09 || (d <= 22 && ax >= exact_powers_of_ten[static_cast<std::size_t>(d)])))
+        return edit_e(out, x, w, d, e, k);
     const digits dg = ax == 0 ? zero_digits(d - 1) : significant(ax, d);
     if (ax != 0 && (dg.x < -1 || dg.x > d - 1)) return edit_e(out, x, w, d, e, k);
     if (narrow_path && put_fixed_narrow(out, std::signbit(x), dg, w, n)) return;
