@@ -268,7 +268,8 @@ std::vector<double> g_sweep(int d)
 {
     std::vector<double> values{0.0, -0.0, 5.0e-324, -5.0e-324, 2.2250738585072009e-308, 2.2250738585072014e-308,
                                1.7976931348623157e308, 1.0e10, 1.0e10f, 1.4e-45f, 1.1754942e-38f, 1.17549435e-38f,
-                               3.4028235e38f, 0.5, 2.5, 1234.5, 12345678.5, 123456789.5};
+                               3.4028235e38f, 0.5, 2.5, 1234.5, 12345678.5, 123456789.5, 0.09,
+                               std::nextafter(0.09, 0.0), std::nextafter(0.09, 1.0), 0.09f, 0.095, 0.095f};
     for (int p = -12; p <= 12; ++p) {
         const double ten = std::pow(10.0, p);
         // The value that rounds to ten at d digits, and its neighbours.
