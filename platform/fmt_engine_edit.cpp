@@ -220,7 +220,8 @@ char* put_blanks(char* p, std::size_t n)
 
 char* put_text(char* p, std::string_view s)
 {
-    std::memcpy(p, s.data(), s.size());
+    // An empty view may have no data pointer, which memcpy must not get.
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
     return p + s.size();
 }
 
