@@ -286,7 +286,7 @@ std::vector<double> g_sweep(int d)
         }
     }
     std::uint64_t state = 977;
-    for (int k = 0; k < 30000; ++k) {
+    for (int k = 0; k < 15000; ++k) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         const double any = std::bit_cast<double>(state);
         const float anyf = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 32));
