@@ -81,9 +81,14 @@ public:
 
     struct node;
     const std::vector<node>& nodes() const;
+    struct step;
 
 private:
     std::unique_ptr<std::vector<node>> nodes_;
+    // One pass over the format as a flat list of data descriptors, when it
+    // has no literal, record end or colon: writes of at most that many items
+    // take it instead of walking the nodes.
+    std::unique_ptr<std::vector<step>> steps_;
     int status_ = 0;
 };
 
