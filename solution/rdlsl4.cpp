@@ -92,14 +92,41 @@ struct lists {
     std::int32_t numbvc;
 };
 
-// "ha": the linear column from the lists, the shocks and "CUMS".
+// The number of shocked ('s') and of cumulatively retained ('N') components
+// among the types, each checked against the values there are for them, and
+// every type checked, in the order of the components.
+void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t ncum, std::int64_t& shocks,
+                 std::int64_t& cums, platform::ftext& errmes)
+{
+    shocks = 0;
+    cums = 0;
+    for (const char t : types) {
+        if (t == 's') {
+            if (shocks >= nshock) bounds::le(shocks + 1, nshock, "E 1 130", errmes);
+            ++shocks;
+        } else if (t == 'N') {
+            if (cums >= ncum) bounds::le(cums + 1, ncum, "E 1 140", errmes);
+            ++cums;
+        } else if (t != 'x' && t != 'n') {
+            sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + t, et_internal);
+        }
+    }
+}
+
+// "ha": the linear column from the lists, the shocks and "CUMS". The
+// cumulative values are read into the front of the column itself when they
+// fit there, and the column is then filled from its end, so that each of
+// them is taken before its place is written.
 void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
 {
     const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
     const std::int64_t ncum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
-    std::vector<float> cums(static_cast<std::size_t>(std::max<std::int64_t>(ncum, 1)));
-    platform::ftext lname(70);
     const auto n = sl4_headers::fit_int32(name, ncum);
+    float* const out = c.array.data() + (pos - 1);
+    const bool in_place = n >= 1 && n <= tbcol;
+    std::vector<float> held(in_place ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(ncum, 1)));
+    const std::span<float> cums = in_place ? std::span<float>(out, static_cast<std::size_t>(n)) : std::span<float>(held);
+    platform::ftext lname(70);
     sl4_headers::expect_column(name, c.unit, "CUMS", n);
     getrmc(c.unit, "CUMS", cums, std::max(n, 1), 1, n, 1, lname, c.errmes);
     sl4_headers::stop_on_error(name, c.errmes);
@@ -114,21 +141,20 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     const std::int64_t nshock = std::min<std::int64_t>(l.tshock, bounds::size_of(l.shock));
     std::int64_t ishock = 0;
     std::int64_t icum = 0;
-    float* const out = c.array.data() + (pos - 1);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(tbcol); ++k) {
-        switch (types[k]) {
-        case 's':
-            bounds::le(ishock + 1, nshock, "E 1 130", c.errmes);
-            out[k] = l.shock[static_cast<std::size_t>(ishock++)];
-            break;
-        case 'x': out[k] = 0; break;
-        case 'N':
-            bounds::le(icum + 1, ncum, "E 1 140", c.errmes);
-            out[k] = cums[static_cast<std::size_t>(icum++)];
-            break;
-        case 'n': out[k] = sl4_records::undefined; break;
-        default: sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + types[k], et_internal);
-        }
+    const auto column = std::span<const char>(types).first(static_cast<std::size_t>(std::max(tbcol, 0)));
+    count_types(column, nshock, ncum, ishock, icum, c.errmes);
+    const float* const shock = l.shock.data();
+    const float* const cum = cums.data();
+    for (std::size_t k = column.size(); k-- > 0;) {
+        const char t = column[k];
+        if (t == 'N')
+            out[k] = cum[--icum];
+        else if (t == 'n')
+            out[k] = sl4_records::undefined;
+        else if (t == 's')
+            out[k] = shock[--ishock];
+        else
+            out[k] = 0;
     }
 }
 
