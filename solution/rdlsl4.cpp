@@ -98,19 +98,23 @@ struct lists {
 void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t ncum, std::int64_t& shocks,
                  std::int64_t& cums, platform::ftext& errmes)
 {
-    shocks = 0;
-    cums = 0;
+    // Counted in locals: the compiler need not keep them in memory round
+    // the calls that stop.
+    std::int64_t s = 0;
+    std::int64_t n = 0;
     for (const char t : types) {
         if (t == 's') {
-            if (shocks >= nshock) bounds::le(shocks + 1, nshock, "E 1 130", errmes);
-            ++shocks;
+            if (s >= nshock) bounds::le(s + 1, nshock, "E 1 130", errmes);
+            ++s;
         } else if (t == 'N') {
-            if (cums >= ncum) bounds::le(cums + 1, ncum, "E 1 140", errmes);
-            ++cums;
+            if (n >= ncum) bounds::le(n + 1, ncum, "E 1 140", errmes);
+            ++n;
         } else if (t != 'x' && t != 'n') {
             sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + t, et_internal);
         }
     }
+    shocks = s;
+    cums = n;
 }
 
 // "ha": the linear column from the lists, the shocks and "CUMS". The
