@@ -1,6 +1,7 @@
 #include "solution/rdlsl4.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -98,10 +99,38 @@ struct lists {
 void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t ncum, std::int64_t& shocks,
                  std::int64_t& cums, platform::ftext& errmes)
 {
-    // Counted in locals: the compiler need not keep them in memory round
-    // the calls that stop.
+    // One pass without a call that may stop, in registers; the checked pass
+    // below only runs when that pass finds something to refuse.
+    // Blocks of a fixed length let the compiler turn the tests into vector
+    // compares.
+    constexpr std::size_t block = 64;
     std::int64_t s = 0;
     std::int64_t n = 0;
+    std::int64_t other = 0;
+    auto tally = [&](const char* from, std::size_t count) {
+        std::int32_t bs = 0;
+        std::int32_t bn = 0;
+        std::int32_t bo = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const char t = from[j];
+            bs += t == 's' ? 1 : 0;
+            bn += t == 'N' ? 1 : 0;
+            bo += t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
+        }
+        s += bs;
+        n += bn;
+        other += bo;
+    };
+    std::size_t k = 0;
+    for (; k + block <= types.size(); k += block) tally(types.data() + k, block);
+    tally(types.data() + k, types.size() - k);
+    if (s <= nshock && n <= ncum && other == 0) {
+        shocks = s;
+        cums = n;
+        return;
+    }
+    s = 0;
+    n = 0;
     for (const char t : types) {
         if (t == 's') {
             if (s >= nshock) bounds::le(s + 1, nshock, "E 1 130", errmes);
@@ -120,7 +149,8 @@ void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t 
 // "ha": the linear column from the lists, the shocks and "CUMS". The
 // cumulative values are read into the front of the column itself when they
 // fit there, and the column is then filled from its end, so that each of
-// them is taken before its place is written.
+// them is taken before its place is written (the k-th of them goes to a
+// place at or after k).
 void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
 {
     const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
@@ -147,18 +177,25 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     std::int64_t icum = 0;
     const auto column = std::span<const char>(types).first(static_cast<std::size_t>(std::max(tbcol, 0)));
     count_types(column, nshock, ncum, ishock, icum, c.errmes);
+    // Run by run of equal types, from the end.
     const float* const shock = l.shock.data();
     const float* const cum = cums.data();
-    for (std::size_t k = column.size(); k-- > 0;) {
-        const char t = column[k];
-        if (t == 'N')
-            out[k] = cum[--icum];
-        else if (t == 'n')
-            out[k] = sl4_records::undefined;
-        else if (t == 's')
-            out[k] = shock[--ishock];
-        else
-            out[k] = 0;
+    for (std::size_t end = column.size(); end > 0;) {
+        const char t = column[end - 1];
+        std::size_t begin = end - 1;
+        while (begin > 0 && column[begin - 1] == t) --begin;
+        const std::size_t n = end - begin;
+        float* const to = out + begin;
+        if (t == 'N') {
+            icum -= static_cast<std::int64_t>(n);
+            std::memmove(to, cum + icum, n * sizeof(float));
+        } else if (t == 's') {
+            ishock -= static_cast<std::int64_t>(n);
+            std::memmove(to, shock + ishock, n * sizeof(float));
+        } else {
+            std::fill_n(to, n, t == 'n' ? sl4_records::undefined : 0.0F);
+        }
+        end = begin;
     }
 }
 

@@ -23,8 +23,6 @@ void zqpcflv(float presimvalue, float postsimvalue, float& percentchangevalue, p
 inline float levels_change(float pre, float post)
 {
     const double x = static_cast<double>(post) - static_cast<double>(pre);
-    const bool fits = std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max());
-    // Without a branch; a value out of range is not converted (no flag).
-    const auto change = static_cast<float>(fits ? x : 0.0);
-    return fits ? change : sl4_records::undefined;
+    return std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(x)
+                                                                                   : sl4_records::undefined;
 }
