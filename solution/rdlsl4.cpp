@@ -146,6 +146,21 @@ void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t 
     cums = n;
 }
 
+// The first place of the run of type t that ends just before end: eight
+// types at a time while they are all t, then one at a time.
+std::size_t run_start(std::span<const char> types, std::size_t end, char t)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t all_t = ones * static_cast<unsigned char>(t);
+    std::size_t begin = end - 1;
+    for (std::uint64_t word = 0; begin >= 8; begin -= 8) {
+        std::memcpy(&word, types.data() + begin - 8, 8);
+        if (word != all_t) break;
+    }
+    while (begin > 0 && types[begin - 1] == t) --begin;
+    return begin;
+}
+
 // "ha": the linear column from the lists, the shocks and "CUMS". The
 // cumulative values are read into the front of the column itself when they
 // fit there, and the column is then filled from its end, so that each of
@@ -182,8 +197,7 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     const float* const cum = cums.data();
     for (std::size_t end = column.size(); end > 0;) {
         const char t = column[end - 1];
-        std::size_t begin = end - 1;
-        while (begin > 0 && column[begin - 1] == t) --begin;
+        const std::size_t begin = run_start(column, end, t);
         const std::size_t n = end - begin;
         float* const to = out + begin;
         if (t == 'N') {
