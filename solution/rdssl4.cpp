@@ -106,8 +106,20 @@ void compact(reading& r, std::int32_t n, std::int32_t expected, std::string_view
     compact(r, r.w, n, expected, code);
 }
 
-// Whether n values from the write position on fit in allsol.
-bool fits(const reading& r, std::int64_t n) { return r.w + n - 1 <= r.mmsol; }
+// Where a header array of size values is read: straight into allsol from
+// the write position when it has rows and all of it fits there (at is then
+// that position), else into held (at is 0).
+std::span<float> array_room(const reading& r, std::int64_t size, bool has_rows, std::vector<float>& held,
+                            std::int64_t& at)
+{
+    at = has_rows && r.w + size - 1 <= r.mmsol ? r.w : 0;
+    if (at > 0) {
+        held.clear();
+        return r.allsol.subspan(static_cast<std::size_t>(at - 1), static_cast<std::size_t>(size));
+    }
+    held.assign(static_cast<std::size_t>(size), 0.0F);
+    return held;
+}
 
 // ---- individual columns --------------------------------------------------
 
@@ -166,16 +178,7 @@ std::int64_t read_ha_individual(reading& r, individual_layout& l, std::int32_t s
         const std::string header = sl4_records::numbered_header(h, 'I', name, "E-IndivSolHeaderNumber is out of range");
         const auto cols = static_cast<std::int32_t>(h * l.nper > l.nind ? l.nind - (h - 1) * l.nper : l.nper);
         sl4_records::expect_matrix(name, r.unit, header, l.rows, cols);
-        const std::int64_t size = std::int64_t{rdim} * cols;
-        l.block_at = l.rows > 0 && fits(r, size) ? r.w : 0;
-        std::span<float> into;
-        if (l.block_at > 0) {
-            l.block.clear();
-            into = r.allsol.subspan(static_cast<std::size_t>(r.w - 1), static_cast<std::size_t>(size));
-        } else {
-            l.block.assign(static_cast<std::size_t>(size), 0.0F);
-            into = l.block;
-        }
+        const std::span<float> into = array_room(r, std::int64_t{rdim} * cols, l.rows > 0, l.block, l.block_at);
         getrmc(r.unit, header, into, rdim, cols, l.rows, cols, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
     }
@@ -311,16 +314,7 @@ std::int64_t read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, s
         if (nc != 1) internal("E-NCRead problem, list array, subtot case 2");
         a.list_pos = 0;
         sl4_records::expect_matrix(name, r.unit, hs, tcndre, m);
-        const std::int64_t size = std::int64_t{rows} * m;
-        a.values_at = tcndre > 0 && fits(r, size) ? r.w : 0;
-        std::span<float> into;
-        if (a.values_at > 0) {
-            a.values.clear();
-            into = r.allsol.subspan(static_cast<std::size_t>(r.w - 1), static_cast<std::size_t>(size));
-        } else {
-            a.values.assign(static_cast<std::size_t>(size), 0.0F);
-            into = a.values;
-        }
+        const std::span<float> into = array_room(r, std::int64_t{rows} * m, tcndre > 0, a.values, a.values_at);
         getrmc(r.unit, hs, into, rows, m, tcndre, m, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
     }
