@@ -38,7 +38,9 @@ bool fail_with(std::string& Emes, const std::string& Msg, const char* Name)
     return fail(Emes, Name);
 }
 
-constexpr std::size_t io_buffer_size = 1 << 20;
+// The stdio buffer of a record file. Kept below the size at which the heap
+// maps fresh pages for each block, so that opening a file costs no page faults.
+constexpr std::size_t io_buffer_size = 64 << 10;
 
 }  // namespace
 
