@@ -114,38 +114,25 @@ public:
             write_cells(F_, cells, 0, count, rest);
             return;
         }
-        // Thread 0 writes the blocks in order while the others make them: a
-        // maker takes the next block, waits for its slot of the ring to be
-        // written out, fills it and marks it ready. The waits sleep (atomic
-        // wait), so threads without work do not take processor time from
-        // those with work.
+        // Every thread takes the next block, makes its text and, when the
+        // blocks before it are written, writes it itself; so no thread waits
+        // for another one's writing unless its own block is next but one.
+        // The waits sleep (atomic wait), so threads without work do not take
+        // processor time from those with work.
         const int64_t n = (count + BlockCells - 1) / BlockCells;
-        std::vector<ring_slot> ring(static_cast<std::size_t>(threads));
-        const auto slots = static_cast<int64_t>(ring.size());
-        for (int64_t k = 0; k < slots; ++k) ring[static_cast<std::size_t>(k)].state = 2 * k;
         std::atomic<int64_t> next{0};
+        std::atomic<int64_t> turn{0};  // the block to be written next
 #pragma omp parallel num_threads(threads)
         {
-            if (omp_get_num_threads() < 2) {
-                // A team of one (inside another parallel region, say): no makers to wait for.
-                std::string rest;
-                write_cells(F_, cells, 0, count, rest);
-            } else if (omp_get_thread_num() == 0) {
-                for (int64_t b = 0; b < n; ++b) {
-                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
-                    slot.wait_for(2 * b + 1);
-                    F_.Write(slot.block.text());
-                    slot.move_to(2 * (b + slots));
-                }
-            } else {
-                for (int64_t b = next++; b < n; b = next++) {
-                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
-                    slot.wait_for(2 * b);
-                    slot.block.clear();
-                    const int64_t from = b * BlockCells;
-                    write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
-                    slot.move_to(2 * b + 1);
-                }
+            text_block block;
+            for (int64_t b = next++; b < n; b = next++) {
+                block.clear();
+                const int64_t from = b * BlockCells;
+                write_cells(block, cells, from, std::min(count, from + BlockCells), block.rest);
+                for (int64_t t = turn.load(); t != b; t = turn.load()) turn.wait(t);
+                F_.Write(block.text());
+                turn.store(b + 1);
+                turn.notify_all();
             }
         }
     }
@@ -154,25 +141,8 @@ private:
     // About 200 kB of text, more than the file's buffer, so that a block is
     // written without a copy.
     static constexpr int64_t BlockCells = 8192;
-    // One writer keeps up with a few makers; more only hold more text.
+    // More threads only hold more text.
     static constexpr int MaxThreads = 8;
-
-    // A place in the ring and its state: 2b while it waits for the text of
-    // block b, 2b + 1 once that text is ready to be written.
-    struct ring_slot {
-        text_block block;
-        std::atomic<int64_t> state{0};
-
-        void wait_for(int64_t target)
-        {
-            for (int64_t v = state.load(); v != target; v = state.load()) state.wait(v);
-        }
-        void move_to(int64_t target)
-        {
-            state.store(target);
-            state.notify_all();
-        }
-    };
 
     // The rows of cells first to last - 1 (flat positions from 0).
     template <class Sink>

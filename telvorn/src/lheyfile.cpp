@@ -16,9 +16,11 @@ namespace telvorn {
 
 namespace {
 
-std::unique_ptr<std::vector<uint8_t>>& rec_buf_store()
+// The record buffer is not cleared when it is made: every record read fills
+// the bytes it is read from, and pages never written take no memory.
+std::unique_ptr<uint8_t[]>& rec_buf_store()
 {
-    static std::unique_ptr<std::vector<uint8_t>> store;
+    static std::unique_ptr<uint8_t[]> store;
     return store;
 }
 
@@ -59,8 +61,8 @@ const std::string& BlankHeadName()
 std::span<uint8_t> RecBuf()
 {
     auto& store = rec_buf_store();
-    if (!store) store = std::make_unique<std::vector<uint8_t>>(static_cast<std::size_t>(RecBufSize));
-    return std::span<uint8_t>(*store);
+    if (!store) store.reset(new uint8_t[static_cast<std::size_t>(RecBufSize)]);
+    return std::span<uint8_t>(store.get(), static_cast<std::size_t>(RecBufSize));
 }
 
 void LheyfileStartup()
