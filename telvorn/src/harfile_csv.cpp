@@ -75,11 +75,23 @@ private:
     std::size_t used_ = 0;
 };
 
+// Copies the N bytes at Src to Dst in pieces of 16 bytes, which the compiler
+// makes single moves: Src must be readable and Dst writable for N rounded up
+// to a multiple of 16.
+char* copy_in_pieces(char* Dst, const char* Src, std::size_t N)
+{
+    for (std::size_t k = 0; k < N; k += 16) std::memcpy(Dst + k, Src + k, 16);
+    return Dst + N;
+}
+
+// Room behind a text copied in pieces.
+constexpr std::size_t PieceSlack = 16;
+
 // The rows of the cells, the file's first dimension varying fastest. The
-// labels of the other dimensions are joined once per run of the first
-// dimension; a row then costs the copies of its prefix, its first label and
-// that joined text, and one number text. No label text is kept per index, so
-// the memory used does not grow with the sizes.
+// labels of the first dimension are joined once, each with its separator
+// (as much text as its element list); those of the other dimensions are
+// joined once per run of the first dimension. A row then costs the copies
+// of its prefix, its first label and that joined text, and one number text.
 //
 // With more than one thread, the cells are cut into blocks whose rows are
 // made on all threads and written in order: the bytes are those of the
@@ -90,7 +102,9 @@ public:
         : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
     {
         for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
-        for (const std::string& name : H_.SetElements[7]) quote_first_ = quote_first_ || LabelNeedsQuotes(name, sep);
+        prefix_pad_ = prefix_;
+        prefix_pad_.append(PieceSlack, '\0');
+        join_first_labels();
     }
 
     // Every element list in use must name each index of its dimension.
@@ -165,40 +179,53 @@ private:
         }
     }
 
+    // The labels of the first dimension with their separators, one after the
+    // other, and where each begins (entry i - 1 for index i); as far as the
+    // element list reaches (a short list is refused before any row).
+    void join_first_labels()
+    {
+        const TZQDim1<std::string>& list = H_.SetElements[7];
+        if (ndim_ < 1 || list.empty()) return;
+        const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
+        first_at_.reserve(static_cast<std::size_t>(n) + 1);
+        for (int64_t i = 1; i <= n; ++i) {
+            first_at_.push_back(first_labels_.size());
+            first_labels_ += CsvLabel(list[static_cast<std::size_t>(i)], sep_);
+            first_labels_ += sep_;
+        }
+        first_at_.push_back(first_labels_.size());
+        first_labels_.append(PieceSlack, '\0');
+    }
+
     // The label of index i (from 1) of the first dimension, with its separator.
     char* put_first_label(char* p, int32_t i) const
     {
-        const TZQDim1<std::string>& list = H_.SetElements[7];
         if (ndim_ < 1) return p;
-        if (list.empty()) {
+        if (first_at_.empty()) {
             p = std::to_chars(p, p + 16, i).ptr;
-        } else if (quote_first_) {
-            const std::string name = CsvLabel(list[static_cast<std::size_t>(i)], sep_);
-            std::memcpy(p, name.data(), name.size());
-            p += name.size();
-        } else {
-            const std::string& name = list[static_cast<std::size_t>(i)];
-            std::memcpy(p, name.data(), name.size());
-            p += name.size();
+            *p++ = sep_;
+            return p;
         }
-        *p++ = sep_;
-        return p;
+        const std::size_t at = first_at_[static_cast<std::size_t>(i) - 1];
+        return copy_in_pieces(p, first_labels_.data() + at, first_at_[static_cast<std::size_t>(i)] - at);
     }
 
     std::size_t first_label_size(int32_t i) const
     {
-        const TZQDim1<std::string>& list = H_.SetElements[7];
         if (ndim_ < 1) return 0;
-        if (list.empty()) return 17;
-        // A quoted label at most doubles, with its two quotes.
-        return list[static_cast<std::size_t>(i)].size() * (quote_first_ ? 2 : 1) + 3;
+        if (first_at_.empty()) return 17;
+        return first_at_[static_cast<std::size_t>(i)] - first_at_[static_cast<std::size_t>(i) - 1];
     }
 
-    // The labels of dimensions 2 and up, joined once per run when a cell of the run is written.
-    void join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
+    // The labels of dimensions 2 and up, joined once per run when a cell of
+    // the run is written, with room behind them; gives their length.
+    std::size_t join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
     {
         rest.clear();
         for (int j = 2; j <= ndim_; ++j) rest += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+        const std::size_t length = rest.size();
+        rest.append(PieceSlack, '\0');
+        return length;
     }
 
     // The rows of a run of cells of the first dimension, starting at index[1].
@@ -207,27 +234,28 @@ private:
                    std::string& rest) const
     {
         bool joined = false;
+        std::size_t rest_length = 0;
         for (std::size_t k = 0; k < run; ++k) {
             const float v = cells[k];
             if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
             if (!joined) {
-                join_rest(index, rest);
+                rest_length = join_rest(index, rest);
                 joined = true;
             }
             const auto i = static_cast<int32_t>(k) + index[1];
-            const std::size_t need = prefix_.size() + first_label_size(i) + rest.size() + RealTextMax + 2;
+            const std::size_t need =
+                prefix_.size() + first_label_size(i) + rest_length + RealTextMax + 2 + 3 * PieceSlack;
             if (need > TTextFile::BufferSize / 2) {
                 out.Write(prefix_);
                 out.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
-                out.Write(rest);
+                out.Write(std::string_view(rest.data(), rest_length));
                 out.WriteLn(RealToText(v));
                 continue;
             }
             char* p = out.Reserve(need);
-            std::memcpy(p, prefix_.data(), prefix_.size());
-            p = put_first_label(p + prefix_.size(), i);
-            std::memcpy(p, rest.data(), rest.size());
-            p += rest.size();
+            p = copy_in_pieces(p, prefix_pad_.data(), prefix_.size());
+            p = put_first_label(p, i);
+            p = copy_in_pieces(p, rest.data(), rest_length);
             p += RealToTextBuf(v, p);
             *p++ = '\r';
             *p++ = '\n';
@@ -242,7 +270,9 @@ private:
     bool writezeros_;
     char sep_;
     std::array<int32_t, 8> size_{};
-    bool quote_first_ = false;  // some label of the first dimension must be quoted
+    std::string prefix_pad_;               // the prefix with room behind it
+    std::string first_labels_;             // the first dimension's labels, joined, with room behind
+    std::vector<std::size_t> first_at_;    // where each of them begins, and the end
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -118,16 +117,6 @@ uint32_t AvailMemBudgetMB()
 void SetMemFiguresOverride(const std::optional<TMemFigures>& AFigures)
 {
     figures_override() = AFigures;
-}
-
-void AdviseLargeBlock(void* ABlock, std::size_t ABytes)
-{
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    if (ABlock == nullptr || ABytes < 2 * huge) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(ABlock);
-    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
-    const std::uintptr_t last = (start + ABytes) & ~(huge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace telvorn

@@ -5,7 +5,6 @@
 // process for its working set.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -32,12 +31,6 @@ uint32_t MemBudgetFromStatus(const TMemStatusMB& AStatus);
 // Whole megabytes of a byte count, truncated; a count that does not fit
 // 32 bits is a range error (ERangeError).
 uint32_t BytesToMB(uint64_t ABytes);
-
-// Asks the system to back the whole 2 MB pages inside a block of Bytes bytes
-// with huge pages, before the block is first written: filling a store of tens
-// of megabytes then takes a few page faults instead of thousands. Blocks
-// below 4 MB are left as they are; the advice may be ignored.
-void AdviseLargeBlock(void* ABlock, std::size_t ABytes);
 
 // Fixed figures in place of the system's, for tests of the messages that
 // show them; nullopt returns to the system's figures.

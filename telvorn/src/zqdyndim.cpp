@@ -251,12 +251,7 @@ void TZQMatBase<T>::AllocStorage()
     if (empty) return;
     const int64_t n = DimsElemCount(DimLen);
     if (n >= size_limit / static_cast<int64_t>(sizeof(T))) throw std::bad_alloc();
-    Root = std::unique_ptr<T[]>(new T[static_cast<std::size_t>(n)]);
-    if constexpr (std::is_trivial_v<T>) {
-        // A large store is given huge pages before it is zeroed (see memstat.h).
-        AdviseLargeBlock(Root.get(), static_cast<std::size_t>(n) * sizeof(T));
-        std::memset(static_cast<void*>(Root.get()), 0, static_cast<std::size_t>(n) * sizeof(T));
-    }
+    Root = std::make_unique<T[]>(static_cast<std::size_t>(n));
     FCellCount = static_cast<std::size_t>(n);
 }
 
