@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <omp.h>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,19 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
 // has the writing interface of TTextFile that the cell writer uses.
 class text_block {
 public:
+    // Grows without clearing the new room, so that only text written takes memory.
     char* Reserve(std::size_t N)
     {
-        if (buf_.size() - used_ < N) buf_.resize(std::max(2 * buf_.size(), used_ + N));
-        return buf_.data() + used_;
+        if (size_ - used_ < N) {
+            const std::size_t size = std::max(2 * size_, used_ + N);
+            std::unique_ptr<char[]> bigger(new char[size]);
+            if (used_ > 0) std::memcpy(bigger.get(), buf_.get(), used_);
+            buf_ = std::move(bigger);
+            size_ = size;
+        }
+        return buf_.get() + used_;
     }
-    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.data()); }
+    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.get()); }
     void Write(std::string_view S)
     {
         char* p = Reserve(S.size());
@@ -65,13 +73,14 @@ public:
         Write(S);
         Write("\r\n");
     }
-    std::string_view text() const { return {buf_.data(), used_}; }
+    std::string_view text() const { return {buf_.get(), used_}; }
     void clear() { used_ = 0; }
 
     std::string rest;  // the joined labels of the run being written
 
 private:
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_ = 0;
     std::size_t used_ = 0;
 };
 
@@ -95,7 +104,8 @@ constexpr std::size_t PieceSlack = 16;
 //
 // With more than one thread, the cells are cut into blocks whose rows are
 // made on all threads and written in order: the bytes are those of the
-// one-thread path, and the text held at once is one block per thread.
+// one-thread path, and the text held at once is at most two blocks per
+// thread.
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
@@ -128,26 +138,50 @@ public:
             write_cells(F_, cells, 0, count, rest);
             return;
         }
-        // Every thread takes the next block, makes its text and, when the
-        // blocks before it are written, writes it itself; so no thread waits
-        // for another one's writing unless its own block is next but one.
-        // The waits sleep (atomic wait), so threads without work do not take
-        // processor time from those with work.
+        // Every thread takes the next block and makes its text in a slot of a
+        // ring of twice as many slots as threads. Whichever thread can writes
+        // the finished blocks in order, as many as are ready, so that a
+        // finished block never waits for a particular thread to wake up. A
+        // thread waits only when its slot still holds a block not yet
+        // written. The waits sleep (atomic wait), so threads without work do
+        // not take processor time from those with work.
         const int64_t n = (count + BlockCells - 1) / BlockCells;
+        std::vector<ring_slot> ring(static_cast<std::size_t>(2 * threads));
+        const auto slots = static_cast<int64_t>(ring.size());
         std::atomic<int64_t> next{0};
-        std::atomic<int64_t> turn{0};  // the block to be written next
+        std::atomic<int64_t> written{0};
+        std::atomic<bool> writing{false};
+        // Writes the ready blocks in order while no other thread does.
+        const auto write_ready = [&] {
+            for (;;) {
+                bool idle = false;
+                if (!writing.compare_exchange_strong(idle, true)) return;
+                int64_t w = written.load();
+                for (; w < n && ring[static_cast<std::size_t>(w % slots)].ready.load(); ++w) {
+                    ring_slot& slot = ring[static_cast<std::size_t>(w % slots)];
+                    F_.Write(slot.block.text());
+                    slot.ready.store(false);
+                    written.store(w + 1);
+                    written.notify_all();
+                }
+                writing.store(false);
+                // A block finished while this thread gave up writing is
+                // written by it or by the thread that finished it.
+                if (w >= n || !ring[static_cast<std::size_t>(w % slots)].ready.load()) return;
+            }
+        };
 #pragma omp parallel num_threads(threads)
         {
-            text_block block;
             for (int64_t b = next++; b < n; b = next++) {
-                block.clear();
+                for (int64_t w = written.load(); w <= b - slots; w = written.load()) written.wait(w);
+                ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
+                slot.block.clear();
                 const int64_t from = b * BlockCells;
-                write_cells(block, cells, from, std::min(count, from + BlockCells), block.rest);
-                for (int64_t t = turn.load(); t != b; t = turn.load()) turn.wait(t);
-                F_.Write(block.text());
-                turn.store(b + 1);
-                turn.notify_all();
+                write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
+                slot.ready.store(true);
+                write_ready();
             }
+            write_ready();
         }
     }
 
@@ -156,7 +190,12 @@ private:
     // written without a copy.
     static constexpr int64_t BlockCells = 8192;
     // More threads only hold more text.
-    static constexpr int MaxThreads = 8;
+    static constexpr int MaxThreads = 6;
+
+    struct ring_slot {
+        text_block block;
+        std::atomic<bool> ready{false};  // the block's text is made and not yet written
+    };
 
     // The rows of cells first to last - 1 (flat positions from 0).
     template <class Sink>
