@@ -110,9 +110,60 @@ std::string without_blanks(std::string_view s)
     return out;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The digits of an exponent after its letter: an optional sign and one to
+// five digits, so that no exponent is big enough for the full reader to cap.
+bool plain_exponent(std::string_view s, std::size_t i)
+{
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t digits = s.size() - i;
+    if (digits == 0 || digits > 5) return false;
+    for (; i < s.size(); ++i)
+        if (!is_digit(s[i])) return false;
+    return true;
+}
+
+// The common text of a number written by a program, converted in one step:
+// the same decimal value as the full reader's rebuilt text, so the same
+// correctly rounded result. Anything else (inner blanks, D exponents, an
+// exponent without a letter, special words, a result out of range) is left
+// to the full reader.
+template <class T>
+bool plain_real(std::string_view s, T& v)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && is_blank(s[first])) ++first;
+    while (last > first && is_blank(s[last - 1])) --last;
+    s = s.substr(first, last - first);
+    std::size_t i = 0;
+    const bool neg = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t start = i;
+    bool point = false;
+    bool any_digit = false;
+    for (; i < s.size(); ++i) {
+        if (is_digit(s[i])) any_digit = true;
+        else if (s[i] == '.' && !point) point = true;
+        else break;
+    }
+    if (!any_digit) return false;
+    if (i < s.size() && ((s[i] != 'e' && s[i] != 'E') || !plain_exponent(s, i + 1))) return false;
+    T value{};
+    const char* end = s.data() + s.size();
+    const auto res = std::from_chars(s.data() + start, end, value, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != end) return false;
+    v = neg ? -value : value;
+    return true;
+}
+
 template <class T>
 int read_real_any(std::string_view text, int implied_decimals, T& v)
 {
+    // A point-less field of an edit descriptor with decimals has its point implied.
+    const bool point_known = implied_decimals <= 0 || text.find('.') != std::string_view::npos;
+    if (point_known && plain_real(text, v)) return 0;
     const std::string s = without_blanks(text);
     if (s.empty()) {
         v = 0;
@@ -149,5 +200,8 @@ int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::i
 
 int read_real(std::string_view text, int implied_decimals, double& v) { return read_real_any(text, implied_decimals, v); }
 int read_real(std::string_view text, int implied_decimals, float& v) { return read_real_any(text, implied_decimals, v); }
+
+bool read_plain_real(std::string_view text, float& v) { return plain_real(text, v); }
+bool read_plain_real(std::string_view text, double& v) { return plain_real(text, v); }
 
 }  // namespace platform::fmt

@@ -224,14 +224,16 @@ int list_reader::take(std::string_view rec)
             continue;
         }
         const long repeat = repeat_count(rec, pos);
-        std::string value;
+        std::string quoted;
+        std::string_view value;
         bool null = false;
         if (pos < rec.size() && (rec[pos] == '\'' || rec[pos] == '"')) {
-            pos = scan_quoted(rec, pos, value);
+            pos = scan_quoted(rec, pos, quoted);
+            value = quoted;
         } else {
             const std::size_t start = pos;
             while (pos < rec.size() && !ends_value(rec[pos])) ++pos;
-            value = std::string(rec.substr(start, pos - start));
+            value = rec.substr(start, pos - start);
             null = repeat > 0 && value.empty();
         }
         for (long r = 0; r < (repeat > 0 ? repeat : 1) && next_ < places_.size(); ++r) {
