@@ -274,6 +274,15 @@ void callinfo_pop(std::string_view rname, std::int32_t info_level)
     timed_pop(trim_right(rname));
 }
 
+bool callinfo_pop_on_top(std::string_view rname, std::int32_t info_level) noexcept
+{
+    if (cinfo.stack_ptr <= 0 || info_level <= cinfo.info_limit ||
+        cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] != rname.data())
+        return false;
+    cinfo.stack_ptr -= 1;
+    return true;
+}
+
 void callinfo_pop_unwinding(std::string_view rname, std::int32_t info_level) noexcept
 {
     if (cinfo.stack_ptr <= 0) return;

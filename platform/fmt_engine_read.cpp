@@ -112,23 +112,16 @@ std::string without_blanks(std::string_view s)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// The digits of an exponent after its letter: an optional sign and one to
-// five digits, so that no exponent is big enough for the full reader to cap.
-bool plain_exponent(std::string_view s, std::size_t i)
-{
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t digits = s.size() - i;
-    if (digits == 0 || digits > 5) return false;
-    for (; i < s.size(); ++i)
-        if (!is_digit(s[i])) return false;
-    return true;
-}
+// Texts from this length on go to the full reader, which caps the value of a
+// long exponent: below it no exponent that gives a value in range is capped.
+constexpr std::size_t plain_length_limit = 4096;
 
-// The common text of a number written by a program, converted in one step:
-// the same decimal value as the full reader's rebuilt text, so the same
-// correctly rounded result. Anything else (inner blanks, D exponents, an
-// exponent without a letter, special words, a result out of range) is left
-// to the full reader.
+// The common text of a number written by a program, "[sign]digits[.digits]
+// [E[sign]digits]", converted in one step: the same decimal value as the full
+// reader's rebuilt text, so the same correctly rounded result. Whatever the
+// conversion does not take whole (inner blanks, D exponents, an exponent
+// without its letter), special words and a result out of range are left to
+// the full reader.
 template <class T>
 bool plain_real(std::string_view s, T& v)
 {
@@ -136,34 +129,21 @@ bool plain_real(std::string_view s, T& v)
     std::size_t last = s.size();
     while (first < last && is_blank(s[first])) ++first;
     while (last > first && is_blank(s[last - 1])) --last;
-    s = s.substr(first, last - first);
-    std::size_t i = 0;
-    const bool neg = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t start = i;
-    bool point = false;
-    bool any_digit = false;
-    for (; i < s.size(); ++i) {
-        if (is_digit(s[i])) any_digit = true;
-        else if (s[i] == '.' && !point) point = true;
-        else break;
-    }
-    if (!any_digit) return false;
-    if (i < s.size() && ((s[i] != 'e' && s[i] != 'E') || !plain_exponent(s, i + 1))) return false;
+    if (last - first >= plain_length_limit) return false;
+    const bool neg = first < last && s[first] == '-';
+    if (first < last && (s[first] == '+' || s[first] == '-')) ++first;
+    if (first == last || !(is_digit(s[first]) || s[first] == '.')) return false;
     T value{};
-    const char* end = s.data() + s.size();
-    const auto res = std::from_chars(s.data() + start, end, value, std::chars_format::general);
+    const char* end = s.data() + last;
+    const auto res = std::from_chars(s.data() + first, end, value, std::chars_format::general);
     if (res.ec != std::errc() || res.ptr != end) return false;
     v = neg ? -value : value;
     return true;
 }
 
 template <class T>
-int read_real_any(std::string_view text, int implied_decimals, T& v)
+int read_real_taken_apart(std::string_view text, int implied_decimals, T& v)
 {
-    // A point-less field of an edit descriptor with decimals has its point implied.
-    const bool point_known = implied_decimals <= 0 || text.find('.') != std::string_view::npos;
-    if (point_known && plain_real(text, v)) return 0;
     const std::string s = without_blanks(text);
     if (s.empty()) {
         v = 0;
@@ -172,6 +152,15 @@ int read_real_any(std::string_view text, int implied_decimals, T& v)
     real_text r;
     if (!split_real(s, r)) return bad_value;
     return convert_real(r, implied_decimals, v);
+}
+
+template <class T>
+int read_real_any(std::string_view text, int implied_decimals, T& v)
+{
+    // A point-less field of an edit descriptor with decimals has its point implied.
+    const bool point_known = implied_decimals <= 0 || text.find('.') != std::string_view::npos;
+    if (point_known && plain_real(text, v)) return 0;
+    return read_real_taken_apart(text, implied_decimals, v);
 }
 
 }  // namespace
@@ -200,6 +189,15 @@ int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::i
 
 int read_real(std::string_view text, int implied_decimals, double& v) { return read_real_any(text, implied_decimals, v); }
 int read_real(std::string_view text, int implied_decimals, float& v) { return read_real_any(text, implied_decimals, v); }
+
+int read_real_full(std::string_view text, int implied_decimals, double& v)
+{
+    return read_real_taken_apart(text, implied_decimals, v);
+}
+int read_real_full(std::string_view text, int implied_decimals, float& v)
+{
+    return read_real_taken_apart(text, implied_decimals, v);
+}
 
 bool read_plain_real(std::string_view text, float& v) { return plain_real(text, v); }
 bool read_plain_real(std::string_view text, double& v) { return plain_real(text, v); }
