@@ -112,16 +112,35 @@ std::string without_blanks(std::string_view s)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Texts from this length on go to the full reader, which caps the value of a
-// long exponent: below it no exponent that gives a value in range is capped.
+// Numbers from this length on go to the full reader, which caps the value of
+// a long exponent: below it no exponent that gives a value in range is capped.
 constexpr std::size_t plain_length_limit = 4096;
 
 // The common text of a number written by a program, "[sign]digits[.digits]
-// [E[sign]digits]", converted in one step: the same decimal value as the full
-// reader's rebuilt text, so the same correctly rounded result. Whatever the
-// conversion does not take whole (inner blanks, D exponents, an exponent
-// without its letter), special words and a result out of range are left to
-// the full reader.
+// [E[sign]digits]", converted in one step at the front of s: the same
+// decimal value as the full reader's rebuilt text, so the same correctly
+// rounded result. Gives the characters converted, or 0 for a front that
+// starts otherwise (special words among them), a result out of range or a
+// number too long; the caller checks that the number ends where the text or
+// the item ends (inner blanks, D exponents and an exponent without its
+// letter stop the conversion short).
+template <class T>
+std::size_t plain_front(std::string_view s, T& v)
+{
+    std::size_t first = 0;
+    const bool neg = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) first = 1;
+    if (first == s.size() || !(is_digit(s[first]) || s[first] == '.')) return 0;
+    T value{};
+    const char* const begin = s.data() + first;
+    const auto res = std::from_chars(begin, s.data() + s.size(), value, std::chars_format::general);
+    const auto taken = static_cast<std::size_t>(res.ptr - s.data());
+    if (res.ec != std::errc() || taken >= plain_length_limit) return 0;
+    v = neg ? -value : value;
+    return taken;
+}
+
+// A whole text that is one plain number, with blanks or tabs around it.
 template <class T>
 bool plain_real(std::string_view s, T& v)
 {
@@ -129,15 +148,10 @@ bool plain_real(std::string_view s, T& v)
     std::size_t last = s.size();
     while (first < last && is_blank(s[first])) ++first;
     while (last > first && is_blank(s[last - 1])) --last;
-    if (last - first >= plain_length_limit) return false;
-    const bool neg = first < last && s[first] == '-';
-    if (first < last && (s[first] == '+' || s[first] == '-')) ++first;
-    if (first == last || !(is_digit(s[first]) || s[first] == '.')) return false;
+    s = s.substr(first, last - first);
     T value{};
-    const char* end = s.data() + last;
-    const auto res = std::from_chars(s.data() + first, end, value, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != end) return false;
-    v = neg ? -value : value;
+    if (s.empty() || plain_front(s, value) != s.size()) return false;
+    v = value;
     return true;
 }
 
@@ -201,5 +215,7 @@ int read_real_full(std::string_view text, int implied_decimals, float& v)
 
 bool read_plain_real(std::string_view text, float& v) { return plain_real(text, v); }
 bool read_plain_real(std::string_view text, double& v) { return plain_real(text, v); }
+std::size_t read_plain_real_front(std::string_view text, float& v) { return plain_front(text, v); }
+std::size_t read_plain_real_front(std::string_view text, double& v) { return plain_front(text, v); }
 
 }  // namespace platform::fmt

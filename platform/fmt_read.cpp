@@ -199,6 +199,23 @@ long repeat_count(std::string_view rec, std::size_t& pos)
     return r;
 }
 
+// A plain number at pos for a real place, converted where it stands; false,
+// with nothing assigned, when the item needs the general reading.
+bool take_plain_real(std::string_view rec, std::size_t& pos, const target& t)
+{
+    const auto take = [&](auto* place) {
+        auto value = *place;
+        const std::size_t end = pos + read_plain_real_front(rec.substr(pos), value);
+        if (end == pos || (end < rec.size() && !ends_value(rec[end]))) return false;
+        *place = value;
+        pos = end;
+        return true;
+    };
+    if (float* const* f = std::get_if<float*>(&t.place)) return take(*f);
+    if (double* const* d = std::get_if<double*>(&t.place)) return take(*d);
+    return false;
+}
+
 }  // namespace
 
 int list_reader::assign(std::size_t place, std::string_view value)
@@ -221,6 +238,22 @@ int list_reader::take(std::string_view rec)
             ++pos;
             if (!after_value_) ++next_;   // a null value leaves its variable as it was
             after_value_ = false;
+            continue;
+        }
+        if (take_plain_real(rec, pos, places_[next_])) {
+            ++next_;
+            after_value_ = true;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < rec.size() && !ends_value(rec[end])) ++end;
+        const std::string_view token = rec.substr(pos, end - pos);
+        if (rec[pos] != '\'' && rec[pos] != '"' && token.find('*') == std::string_view::npos) {
+            // One value, without a repeat count or quotes: the common item.
+            if (const int err = assign(next_, token); err != 0) return err;
+            ++next_;
+            pos = end;
+            after_value_ = true;
             continue;
         }
         const long repeat = repeat_count(rec, pos);

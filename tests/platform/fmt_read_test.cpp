@@ -194,6 +194,49 @@ TEST(FmtRead, PlainNumberTextsAtRandom)
     EXPECT_GT(taken, 10000);   // the common forms are taken in one step
 }
 
+// Records of items in the forms the list reader meets, separated by blanks,
+// tabs and commas: each place holds what the full reader makes of its item,
+// bit for bit, and a bad item stops the record with the bad-value status.
+template <class T>
+void expect_items_as_full(const std::vector<std::string>& items, const std::string& record)
+{
+    std::vector<T> got(items.size(), T{7});
+    std::vector<fmt::target> places;
+    for (T& place : got) places.emplace_back(&place);
+    fmt::list_reader reader(places.data(), places.size());
+    const int status = reader.take(record);
+    std::size_t k = 0;
+    for (; k < items.size(); ++k) {
+        T want = 7;
+        if (fmt::read_real_full(items[k], -1, want) != 0) break;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(got[k])),
+                  std::bit_cast<std::uint64_t>(static_cast<double>(want)))
+            << '[' << record << "] item " << k;
+    }
+    EXPECT_EQ(status, k < items.size() ? units::ios_bad_value : 0) << '[' << record << ']';
+}
+
+TEST(FmtRead, ListItemsReadAsTheFullReaderReadsThem)
+{
+    const std::vector<std::string> pool = {"-99998.523", "1.0000000", "-0", "+.5", "7.", "1e5", "-1.5E-3",
+                                           "3.4028236e38", "1e39", "1e-50", "1.5d3", "2.5-3", "1.5+3", "inf",
+                                           "-nan", "12345678901234567890123", "0.1", "1e", "1.5e", "12abc",
+                                           "1.5'x'", "--1"};
+    const std::vector<std::string> separators = {" ", ",", " , ", "\t", "  ,", ", "};
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::vector<std::string> items;
+        std::string record(static_cast<std::size_t>(random() % 3), ' ');
+        for (int k = 0; k < 6; ++k) {
+            items.push_back(pool[random() % pool.size()]);
+            record += items.back() + separators[random() % separators.size()];
+        }
+        expect_items_as_full<float>(items, record);
+        expect_items_as_full<double>(items, record);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
 TEST(FmtRead, ListDirectedTexts)
 {
     platform::ftext a(4), b(4);
