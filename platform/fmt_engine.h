@@ -70,11 +70,5 @@ int read_real(std::string_view text, int implied_decimals, float& v);
 // (read_plain_real): every text taken apart and rebuilt.
 int read_real_full(std::string_view text, int implied_decimals, double& v);
 int read_real_full(std::string_view text, int implied_decimals, float& v);
-// The plain number (see read_plain_real) at the front of text, which starts
-// with it: the count of characters it takes, or 0 (v untouched) when the
-// front is no plain number. The number is read as the full reader reads it
-// only where it ends the text or is followed by what ends the item.
-std::size_t read_plain_real_front(std::string_view text, double& v);
-std::size_t read_plain_real_front(std::string_view text, float& v);
 
 }  // namespace platform::fmt

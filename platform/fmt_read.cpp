@@ -242,7 +242,10 @@ int list_reader::take(std::string_view rec)
         }
         if (take_plain_real(rec, pos, places_[next_])) {
             ++next_;
-            after_value_ = true;
+            // The blanks and the one comma that end the value.
+            while (pos < rec.size() && is_blank(rec[pos])) ++pos;
+            after_value_ = pos >= rec.size() || rec[pos] != ',';
+            if (!after_value_) ++pos;
             continue;
         }
         std::size_t end = pos;

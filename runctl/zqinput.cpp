@@ -464,13 +464,10 @@ void refuse_long_answer(std::int32_t newlen, ftext& errmes)
     error_stop("ZQINC2", errmes.full(), termination::et_message);
 }
 
-}  // namespace
 
-bool zqinc2_line(std::int32_t readun, std::string& line, ftext& errmes)
+// The line reader's work after the recovery mode is known.
+bool read_answer(std::int32_t readun, bool isrec, std::string& line, ftext& errmes)
 {
-    zq_callinfo::scope guard("ZQINC2");
-    bool isrec = true;
-    zqrec(isrec, errmes);
     if (readun != 0) {
         do {
             if (!read_unit_line(readun, isrec, line, errmes)) return false;
@@ -489,6 +486,22 @@ bool zqinc2_line(std::int32_t readun, std::string& line, ftext& errmes)
     if (line.size() > static_cast<std::size_t>(accepted_answer_length))
         refuse_long_answer(static_cast<std::int32_t>(line.size()), errmes);
     return true;
+}
+
+}  // namespace
+
+bool zqinc2_line(std::int32_t readun, std::string& line, ftext& errmes)
+{
+    zq_callinfo::scope guard("ZQINC2");
+    bool isrec = true;
+    zqrec(isrec, errmes);
+    return read_answer(readun, isrec, line, errmes);
+}
+
+bool zqinc2_line(std::int32_t readun, bool isrec, std::string& line, ftext& errmes)
+{
+    zq_callinfo::scope guard("ZQINC2");
+    return read_answer(readun, isrec, line, errmes);
 }
 
 void zqinc2(std::int32_t readun, ftext& chstr, bool& doneok, ftext& errmes)

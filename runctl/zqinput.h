@@ -25,6 +25,9 @@ void zqinc2(std::int32_t readun, platform::ftext& chstr, bool& doneok, platform:
 // zqinc2 into a text of the answer's own length (the characters before the
 // comment); false only after a failed read from a text unit in recovery mode.
 bool zqinc2_line(std::int32_t readun, std::string& line, platform::ftext& errmes);
+// The same for a caller that reads many lines and has taken the recovery
+// mode (isrec) from zqrec once.
+bool zqinc2_line(std::int32_t readun, bool isrec, std::string& line, platform::ftext& errmes);
 
 // Input-line bookkeeping, one slot for the terminal (issti "n") and one for
 // Stored-input files. action: "b" reset both, "i" count a line (curlno the

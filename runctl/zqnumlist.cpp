@@ -320,15 +320,15 @@ bool read_plain_line(list_reading& r, line_outcome& outcome)
     std::int64_t k = r.k;
     skip_blanks();
     while (i < s.size()) {
-        const std::size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != tab && s[i] != ',') ++i;
-        if (i == start || k >= t.number) return false;
-        const std::string_view word = s.substr(start, i - start);
+        if (k >= t.number) return false;
+        // The number converted where it stands must end where its word ends.
         float single = 0.0F;
         double dbl = 0.0;
-        if (t.type == element_type::single ? !platform::fmt::read_plain_real(word, single)
-                                           : !platform::fmt::read_plain_real(word, dbl))
-            return false;
+        const std::size_t end = i + (t.type == element_type::single
+                                         ? platform::fmt::read_plain_real_front(s.substr(i), single)
+                                         : platform::fmt::read_plain_real_front(s.substr(i), dbl));
+        if (end == i || (end < s.size() && s[end] != ' ' && s[end] != tab && s[end] != ',')) return false;
+        i = end;
         t.store(k++, single, dbl, 0);
         skip_blanks();
         if (i < s.size() && s[i] == ',') {
@@ -343,7 +343,7 @@ bool read_plain_line(list_reading& r, line_outcome& outcome)
 
 line_outcome read_list_line(list_reading& r, ftext& errmes)
 {
-    if (!zqinc2_line(r.readun, r.text, errmes)) return line_outcome::failed;
+    if (!zqinc2_line(r.readun, r.isrec, r.text, errmes)) return line_outcome::failed;
     line_outcome plain = line_outcome::more;
     if (read_plain_line(r, plain)) return plain;
     r.line = r.text;
