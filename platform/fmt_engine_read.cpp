@@ -2,10 +2,13 @@
 // within bounds and reals with an implied decimal point.
 #include "platform/fmt_engine.h"
 
+#include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/units.h"
 
@@ -116,14 +119,88 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // a long exponent: below it no exponent that gives a value in range is capped.
 constexpr std::size_t plain_length_limit = 4096;
 
+// A plain number taken apart in one pass: the value is w * 10^e10 when fits.
+struct plain_parts {
+    std::uint64_t w = 0;
+    int e10 = 0;
+    bool fits = true;     // at most 19 significant digits and a short exponent
+    std::size_t end = 0;  // where the number stops
+};
+
+// Digits with at most one point from s[i], then an exponent when its letter
+// is followed by digits (as the conversion reads the text). False without a
+// digit.
+bool take_plain_apart(std::string_view s, std::size_t i, plain_parts& p)
+{
+    bool point = false;
+    bool any_digit = false;
+    int significant = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (is_digit(c)) {
+            any_digit = true;
+            if (p.w != 0 || c != '0') {
+                if (++significant > 19) p.fits = false;
+                else p.w = p.w * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            if (point) --p.e10;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    p.end = i;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        const bool neg = j < s.size() && s[j] == '-';
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        int exponent = 0;
+        const std::size_t digits = j;
+        for (; j < s.size() && is_digit(s[j]); ++j)
+            if (exponent < 1000) exponent = exponent * 10 + (s[j] - '0');
+        if (j > digits) {
+            p.e10 += neg ? -exponent : exponent;
+            p.end = j;
+        }
+    }
+    return any_digit;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> exact_powers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// w * 10^e10 by one operation on exact doubles, so correctly rounded to a
+// double; a float is rounded from that double, which is its correct rounding
+// unless the double lies exactly halfway between two floats (then the exact
+// value may lie on either side). False where this does not hold.
+template <class T>
+bool exact_product(std::uint64_t w, int e10, T& value)
+{
+    if (w > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+    const double x = static_cast<double>(w);
+    const double d = e10 < 0 ? x / exact_powers[static_cast<std::size_t>(-e10)]
+                             : x * exact_powers[static_cast<std::size_t>(e10)];
+    if constexpr (std::is_same_v<T, float>) {
+        // Results lie within the normal floats: 29 bits below a float's precision.
+        constexpr std::uint64_t low = (std::uint64_t{1} << 29) - 1;
+        if ((std::bit_cast<std::uint64_t>(d) & low) == std::uint64_t{1} << 28) return false;
+    }
+    value = static_cast<T>(d);
+    return true;
+}
+
 // The common text of a number written by a program, "[sign]digits[.digits]
-// [E[sign]digits]", converted in one step at the front of s: the same
-// decimal value as the full reader's rebuilt text, so the same correctly
-// rounded result. Gives the characters converted, or 0 for a front that
-// starts otherwise (special words among them), a result out of range or a
-// number too long; the caller checks that the number ends where the text or
-// the item ends (inner blanks, D exponents and an exponent without its
-// letter stop the conversion short).
+// [E[sign]digits]", converted in one step at the front of s: short numbers
+// by one exact operation, others by the standard conversion, giving the
+// correctly rounded value of the same decimal number as the full reader's
+// rebuilt text. Gives the characters converted, or 0 for a front that starts
+// otherwise (special words among them), a result out of range or a number
+// too long; the caller checks that the number ends where the text or the
+// item ends (inner blanks, D exponents and an exponent without its letter
+// stop the conversion short).
 template <class T>
 std::size_t plain_front(std::string_view s, T& v)
 {
@@ -131,13 +208,16 @@ std::size_t plain_front(std::string_view s, T& v)
     const bool neg = !s.empty() && s[0] == '-';
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) first = 1;
     if (first == s.size() || !(is_digit(s[first]) || s[first] == '.')) return 0;
+    plain_parts parts;
+    if (!take_plain_apart(s, first, parts) || parts.end >= plain_length_limit) return 0;
     T value{};
-    const char* const begin = s.data() + first;
-    const auto res = std::from_chars(begin, s.data() + s.size(), value, std::chars_format::general);
-    const auto taken = static_cast<std::size_t>(res.ptr - s.data());
-    if (res.ec != std::errc() || taken >= plain_length_limit) return 0;
+    if (!parts.fits || !exact_product(parts.w, parts.e10, value)) {
+        const char* const begin = s.data() + first;
+        const auto res = std::from_chars(begin, s.data() + s.size(), value, std::chars_format::general);
+        if (res.ec != std::errc() || res.ptr != s.data() + parts.end) return 0;
+    }
     v = neg ? -value : value;
-    return taken;
+    return parts.end;
 }
 
 // A whole text that is one plain number, with blanks or tabs around it.

@@ -157,18 +157,23 @@ TEST(FmtRead, PlainNumberTextsAtRandom)
     std::mt19937_64 random(20261226);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     int taken = 0;
-    for (int n = 0; n < 40000; ++n) {
+    for (int n = 0; n < 120000; ++n) {
         char buf[400];
         std::string text;
         if (n % 3 == 2) {
-            // Halfway between two neighbouring floats, exactly, or just above it.
-            const float f = std::abs(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+            // Halfway between two neighbouring floats: exactly, just above it,
+            // or the shortest text of that double (a decimal near the halfway
+            // point that rounds to it as a double), mostly between 1e-6 and 1e8.
+            const auto exponent = static_cast<std::uint32_t>(pick(0, 3) == 0 ? pick(1, 254) : pick(107, 153));
+            const float f = std::bit_cast<float>(exponent << 23 | (static_cast<std::uint32_t>(random()) & 0x7fffffu));
             const float g = std::nextafter(f, std::numeric_limits<float>::infinity());
             if (!std::isfinite(g)) continue;
             const double half = (static_cast<double>(f) + static_cast<double>(g)) / 2;
-            const char* const end = std::to_chars(buf, buf + sizeof buf, half, std::chars_format::scientific, 120).ptr;
+            const bool shortest = pick(0, 1) != 0;
+            const char* const end = shortest ? std::to_chars(buf, buf + sizeof buf, half).ptr
+                                             : std::to_chars(buf, buf + sizeof buf, half, std::chars_format::scientific, 120).ptr;
             text.assign(buf, static_cast<std::size_t>(end - buf));
-            if (pick(0, 1) != 0) text.insert(text.find('e'), "1");
+            if (!shortest && pick(0, 1) != 0) text.insert(text.find('e'), "1");
         } else if (n % 3 == 0) {
             const double x = n % 4 == 0 ? static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(random())))
                                         : std::bit_cast<double>(random());
@@ -191,7 +196,7 @@ TEST(FmtRead, PlainNumberTextsAtRandom)
         if (plain_at_both_widths(text)) ++taken;
         if (::testing::Test::HasFailure()) return;
     }
-    EXPECT_GT(taken, 10000);   // the common forms are taken in one step
+    EXPECT_GT(taken, 30000);   // the common forms are taken in one step
 }
 
 // Records of items in the forms the list reader meets, separated by blanks,
