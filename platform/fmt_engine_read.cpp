@@ -127,43 +127,62 @@ struct plain_parts {
     std::size_t end = 0;  // where the number stops
 };
 
+// The end of the run of digits of text from i, accumulated into w (which
+// wraps past 19 digits: the caller counts them).
+std::size_t digit_run(const char* text, std::size_t i, std::size_t n, std::uint64_t& w)
+{
+    std::uint64_t v = w;
+    for (; i < n && is_digit(text[i]); ++i) v = v * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    w = v;
+    return i;
+}
+
+std::size_t zero_run(const char* text, std::size_t i, std::size_t n)
+{
+    while (i < n && text[i] == '0') ++i;
+    return i;
+}
+
 // Digits with at most one point from s[i], then an exponent when its letter
 // is followed by digits (as the conversion reads the text). False without a
 // digit.
 bool take_plain_apart(std::string_view s, std::size_t i, plain_parts& p)
 {
-    bool point = false;
-    bool any_digit = false;
-    int significant = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (is_digit(c)) {
-            any_digit = true;
-            if (p.w != 0 || c != '0') {
-                if (++significant > 19) p.fits = false;
-                else p.w = p.w * 10 + static_cast<std::uint64_t>(c - '0');
-            }
-            if (point) --p.e10;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    const char* const text = s.data();
+    const std::size_t n = s.size();
+    const std::size_t start = i;
+    std::uint64_t w = 0;
+    const std::size_t integer = zero_run(text, i, n);   // leading zeros do not count
+    i = digit_run(text, integer, n, w);
+    std::size_t significant = i - integer;
+    bool any_digit = i > start;
+    int e10 = 0;
+    if (i < n && text[i] == '.') {
+        const std::size_t fraction = i + 1;
+        const std::size_t first = significant == 0 ? zero_run(text, fraction, n) : fraction;
+        i = digit_run(text, first, n, w);
+        significant += i - first;
+        any_digit = any_digit || i > fraction;
+        e10 = -static_cast<int>(std::min<std::size_t>(i - fraction, plain_length_limit));
     }
-    p.end = i;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t end = i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        const bool neg = j < s.size() && s[j] == '-';
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const bool neg = j < n && text[j] == '-';
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
         int exponent = 0;
         const std::size_t digits = j;
-        for (; j < s.size() && is_digit(s[j]); ++j)
-            if (exponent < 1000) exponent = exponent * 10 + (s[j] - '0');
+        for (; j < n && is_digit(text[j]); ++j)
+            if (exponent < 1000) exponent = exponent * 10 + (text[j] - '0');
         if (j > digits) {
-            p.e10 += neg ? -exponent : exponent;
-            p.end = j;
+            e10 += neg ? -exponent : exponent;
+            end = j;
         }
     }
+    p.w = w;
+    p.e10 = e10;
+    p.fits = significant <= 19;
+    p.end = end;
     return any_digit;
 }
 
