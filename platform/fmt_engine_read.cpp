@@ -132,9 +132,15 @@ struct plain_parts {
 std::size_t digit_run(const char* text, std::size_t i, std::size_t n, std::uint64_t& w)
 {
     std::uint64_t v = w;
-    for (; i < n && is_digit(text[i]); ++i) v = v * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    const char* p = text + i;
+    const char* const end = text + n;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+        if (digit > 9) break;
+        v = v * 10 + digit;
+    }
     w = v;
-    return i;
+    return static_cast<std::size_t>(p - text);
 }
 
 std::size_t zero_run(const char* text, std::size_t i, std::size_t n)
@@ -145,8 +151,9 @@ std::size_t zero_run(const char* text, std::size_t i, std::size_t n)
 
 // Digits with at most one point from s[i], then an exponent when its letter
 // is followed by digits (as the conversion reads the text). False without a
-// digit.
-bool take_plain_apart(std::string_view s, std::size_t i, plain_parts& p)
+// digit. Inlined into its one caller: a call costs a good part of the
+// conversion of a short number.
+[[gnu::always_inline]] inline bool take_plain_apart(std::string_view s, std::size_t i, plain_parts& p)
 {
     const char* const text = s.data();
     const std::size_t n = s.size();
