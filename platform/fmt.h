@@ -112,9 +112,6 @@ bool read_plain_real(std::string_view text, double& v);
 // or is followed by what ends the item (a blank, a comma, ...).
 std::size_t read_plain_real_front(std::string_view text, float& v);
 std::size_t read_plain_real_front(std::string_view text, double& v);
-// The first position at or after from (0-based) that holds neither a blank
-// nor a tab, or text's size: eight characters at a time over long gaps.
-std::size_t skip_blanks(std::string_view text, std::size_t from);
 
 // Reads values list-directed across records given one at a time.
 class list_reader {

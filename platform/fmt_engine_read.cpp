@@ -7,7 +7,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -310,26 +309,6 @@ int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::i
 
 int read_real(std::string_view text, int implied_decimals, double& v) { return read_real_any(text, implied_decimals, v); }
 int read_real(std::string_view text, int implied_decimals, float& v) { return read_real_any(text, implied_decimals, v); }
-
-std::size_t skip_blanks(std::string_view text, std::size_t from)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fu;
-    constexpr std::uint64_t high = 0x8080808080808080u;
-    // The high bit of each byte of v that is not zero (exact: no carry between bytes).
-    const auto non_zero = [](std::uint64_t v) { return (((v & low7) + low7) | v) & high; };
-    std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t x = 0;
-        std::memcpy(&x, text.data() + i, 8);
-        const std::uint64_t other = non_zero(x ^ (ones * ' ')) & non_zero(x ^ (ones * '\t'));
-        if (other == 0) continue;
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(other) : std::countl_zero(other);
-        return i + static_cast<std::size_t>(bit / 8);
-    }
-    while (i < text.size() && is_blank(text[i])) ++i;
-    return i;
-}
 
 int read_real_full(std::string_view text, int implied_decimals, double& v)
 {

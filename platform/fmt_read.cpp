@@ -228,7 +228,7 @@ int list_reader::take(std::string_view rec)
 {
     std::size_t pos = 0;
     while (!complete()) {
-        pos = skip_blanks(rec, pos);
+        while (pos < rec.size() && is_blank(rec[pos])) ++pos;
         if (pos >= rec.size()) return 1;
         if (rec[pos] == '/') {
             done_ = true;
@@ -243,7 +243,7 @@ int list_reader::take(std::string_view rec)
         if (take_plain_real(rec, pos, places_[next_])) {
             ++next_;
             // The blanks and the one comma that end the value.
-            pos = skip_blanks(rec, pos);
+            while (pos < rec.size() && is_blank(rec[pos])) ++pos;
             after_value_ = pos >= rec.size() || rec[pos] != ',';
             if (!after_value_) ++pos;
             continue;

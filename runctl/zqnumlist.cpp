@@ -292,6 +292,17 @@ line_outcome read_items(list_reading& r, ftext& errmes)
     }
 }
 
+char tab_character()
+{
+    static const char tab = [] {
+        std::int32_t code = 9;
+        ftext ignored(1);
+        zqbnf1("tab", code, ignored);
+        return static_cast<char>(code);
+    }();
+    return tab;
+}
+
 // A line of plain real numbers separated by blanks, tabs or single commas,
 // read in one pass, each value as the item reader would give it. False, with
 // nothing counted, for a line that needs the item reader: repeat counts, null
@@ -301,9 +312,11 @@ bool read_plain_line(list_reading& r, line_outcome& outcome)
     const list_target& t = r.target;
     if (t.type == element_type::integer || r.text.size() > static_cast<std::size_t>(list_line_limit)) return false;
     const std::string_view s = r.text;
+    const char tab = tab_character();
     std::size_t i = 0;
-    // The word separators of the item reader: blanks and tabs.
-    const auto skip_blanks = [&] { i = platform::fmt::skip_blanks(s, i); };
+    const auto skip_blanks = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == tab)) ++i;
+    };
     std::int64_t k = r.k;
     skip_blanks();
     while (i < s.size()) {
@@ -314,7 +327,7 @@ bool read_plain_line(list_reading& r, line_outcome& outcome)
         const std::size_t end = i + (t.type == element_type::single
                                          ? platform::fmt::read_plain_real_front(s.substr(i), single)
                                          : platform::fmt::read_plain_real_front(s.substr(i), dbl));
-        if (end == i || (end < s.size() && s[end] != ' ' && s[end] != '\t' && s[end] != ',')) return false;
+        if (end == i || (end < s.size() && s[end] != ' ' && s[end] != tab && s[end] != ',')) return false;
         i = end;
         t.store(k++, single, dbl, 0);
         skip_blanks();

@@ -242,27 +242,6 @@ TEST(FmtRead, ListItemsReadAsTheFullReaderReadsThem)
     }
 }
 
-// Gaps of blanks and tabs of every length at every offset, with characters
-// next to a blank or a tab in code (0x08, 0x0a, 0x1f, 0x21, 0xa0) after them.
-TEST(FmtRead, SkipBlanksStopsAtTheFirstOtherCharacter)
-{
-    const std::string stoppers = "x\x08\x0a\x1f\x21\xa0\x89";
-    for (std::size_t from = 0; from < 10; ++from) {
-        for (std::size_t gap = 0; gap < 40; ++gap) {
-            for (const char stop : stoppers) {
-                std::string text(from, 'a');
-                for (std::size_t k = 0; k < gap; ++k) text += (k * 7 + gap) % 3 == 0 ? '\t' : ' ';
-                text += stop;
-                text += "  ";
-                EXPECT_EQ(fmt::skip_blanks(text, from), from + gap) << from << ' ' << gap << ' ' << int(stop);
-                EXPECT_EQ(fmt::skip_blanks(text.substr(0, from + gap), from), from + gap) << from << ' ' << gap;
-            }
-        }
-    }
-    EXPECT_EQ(fmt::skip_blanks("", 0), 0u);
-    EXPECT_EQ(fmt::skip_blanks("ab", 2), 2u);
-}
-
 TEST(FmtRead, ListDirectedTexts)
 {
     platform::ftext a(4), b(4);
