@@ -67,6 +67,8 @@ child_run run_child(const std::vector<std::string>& argv, const std::filesystem:
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
+        // Logs that the programs keep under TEMP stay in the work directory.
+        setenv("TEMP", dir.c_str(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);

@@ -24,14 +24,6 @@ std::string program_file()
     return n > 0 ? buf.substr(0, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string trim_controls(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 }  // namespace
 
 TCmdLineParams::TCmdLineParams() : FParamList(std::make_unique<TStringListEx>()) {}
@@ -59,7 +51,7 @@ int TCmdLineParams::ParamCount() const
 
 std::string TCmdLineParams::CmdLine() const
 {
-    return trim_controls("\"" + FExeName + "\" " + FParamList->GetDelimitedTextEx(' ', '"'));
+    return Trim("\"" + FExeName + "\" " + FParamList->GetDelimitedTextEx(' ', '"'));
 }
 
 int TCmdLineParams::IndexOfParam(std::string_view AName, bool AUseCase, int AAfter, int ABefore)

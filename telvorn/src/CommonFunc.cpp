@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 #include "rtl.h"
 
@@ -39,7 +42,7 @@ TResult TResult::SetResult(const TSysResult& ANewResult)
 
 TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsg)
 {
-    return SetResult(AOK, ACode, AMsg, {});
+    return SetResult(AOK, ACode, AMsg, std::string_view());
 }
 
 TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData)
@@ -49,6 +52,23 @@ TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsg, std::
     Msg = AMsg;
     Data = AData;
     return *this;
+}
+
+TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsgFmt, const TFormatArgs& AFmt)
+{
+    return SetResult(AOK, ACode, Format(AMsgFmt, AFmt), std::string_view());
+}
+
+TResult TResult::SetResult(bool AOK, int64_t ACode, std::string_view AMsgFmt, const TFormatArgs& AFmt,
+                           std::string_view AData)
+{
+    return SetResult(AOK, ACode, Format(AMsgFmt, AFmt), AData);
+}
+
+void TResult::AddResult(bool AOK, int64_t ACode, std::string_view AMsgFmt, const TFormatArgs& AFmt,
+                        std::string_view AData)
+{
+    AddResult(AOK, ACode, Format(AMsgFmt, AFmt), AData);
 }
 
 void TResult::AddResult(bool AOK, int64_t ACode, std::string_view AMsg, std::string_view AData)
@@ -147,19 +167,6 @@ unsigned char lower_plain(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-bool is_trim_char(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string trim(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && is_trim_char(s[b])) ++b;
-    while (e > b && is_trim_char(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 }  // namespace
 
 std::string UpperCaseLoc(std::string_view S, bool Plain)
@@ -208,19 +215,18 @@ int PosFrom(std::string_view Sub, std::string_view S, int Offset)
 
 std::string XmlEscape(std::string_view S)
 {
-    std::string out;
-    out.reserve(S.size());
+    const auto sb = NewStringBuilder();
     for (char ch : S) {
         switch (ch) {
-        case '\0': out += ' '; break;
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch;
+        case '\0': sb->SB().Append(' '); break;
+        case '"': sb->SB().Append("&quot;"); break;
+        case '&': sb->SB().Append("&amp;"); break;
+        case '<': sb->SB().Append("&lt;"); break;
+        case '>': sb->SB().Append("&gt;"); break;
+        default: sb->SB().Append(ch);
         }
     }
-    return out;
+    return sb->SB().ToString();
 }
 
 std::string CutString(std::string_view S, int Len, int Mode)
@@ -262,11 +268,11 @@ TNameVal SplitNameValue(std::string_view S, char Sep, std::string_view StripChar
     const auto pos = S.find(Sep);
     nv.Name = std::string(S.substr(0, pos));
     if (pos != std::string_view::npos) nv.Value = std::string(S.substr(pos + 1));
-    if (TrimName) nv.Name = trim(nv.Name);
-    if (TrimValue) nv.Value = trim(nv.Value);
+    if (TrimName) nv.Name = Trim(nv.Name);
+    if (TrimValue) nv.Value = Trim(nv.Value);
     if (!StripChars.empty() && !nv.Name.empty() && StripChars.find(nv.Name[0]) != std::string_view::npos) {
         nv.Name.erase(0, 1);
-        if (TrimName) nv.Name = trim(nv.Name);
+        if (TrimName) nv.Name = Trim(nv.Name);
     }
     return nv;
 }
@@ -432,6 +438,33 @@ std::vector<uint8_t> bytes_of(std::string_view s)
     return {s.begin(), s.end()};
 }
 
+// The program file's full path: word 0 of the command line made absolute
+// when it names a path; a bare name was found on the search path, so then
+// the file the process runs.
+std::string program_file_path()
+{
+    const std::string word0 = ParamStr(0);
+    if (word0.find('/') != std::string::npos) {
+        std::error_code ec;
+        const auto abs = std::filesystem::absolute(word0, ec);
+        return ec ? word0 : abs.lexically_normal().string();
+    }
+    std::string buf(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    return n > 0 ? buf.substr(0, static_cast<std::size_t>(n)) : word0;
+}
+
+// The path with the extension of its last part (from its last ".", not a
+// leading one) replaced by Ext; Ext appended when there is none.
+std::string path_with_extension(const std::string& path, std::string_view ext)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > name_start;
+    return (has_ext ? path.substr(0, dot) : path) + std::string(ext);
+}
+
 }  // namespace
 
 const uint8_t* BytesAddress(const std::vector<uint8_t>& Bytes)
@@ -455,11 +488,17 @@ void CommonFuncStartup()
     if (const auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     v->ProgramName = name;
+    for (char16_t c = 0; c <= 32; ++c) v->BlankAndControlChars += c;
+    v->BlankAndControlChars += u"\u007F\u0085\u00A0";
+    for (char16_t c = 0x2000; c <= 0x200A; ++c) v->BlankAndControlChars += c;
+    v->BlankAndControlChars += u"\u2028\u2029\u202F\u3000";
+    v->ProgramPathNoExt = path_with_extension(program_file_path(), ".");
     startup_values = std::move(v);
 }
 
 void CommonFuncShutdown()
 {
+    FreeUTF8ANSI();
     startup_values.reset();
 }
 

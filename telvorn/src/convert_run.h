@@ -1,11 +1,12 @@
-// The meeting point of the main flow and the header-array reader with its
-// CSV writer. The main flow checks the command line, deletes an old output
-// file and checks that the input is a header-array file; ConvertHarToCsvFile
-// does the rest of the run.
+// The meeting point of the main flow and the CSV writer. The main flow checks
+// the command line, deletes an old output file and reads the input
+// (OpenInputHarFile); ConvertHarToCsvFile does the rest of the run.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "harfile.h"
 
 namespace telvorn {
 
@@ -25,14 +26,13 @@ struct TConvertParams {
     char Sep = ',';           // TAB with /T
 };
 
-// Reads the input file (known to exist and to be a header-array file) and
-// writes its chosen real headers to the output, telling the user what
-// happens: "Opened HAR file ...", the named-header checks, "Processing
-// header ...", and on success "Saved ..." and "Finished OK". A failed read
-// and a bad header name end the process through ShowUsage and UsageError
-// (telvorn_program.h). Gives the exit code: 0 on success, 1 after a failure
-// to create, write or close the output, which it has reported as "Error: "
-// and its message.
-int ConvertHarToCsvFile(const TConvertParams& AParams);
+// Writes the chosen real headers of the file read into HarData to the
+// output, telling the user what happens: the named-header checks,
+// "Processing header ...", and on success "Saved ..." and "Finished OK". A
+// bad header name ends the process through UsageError (telvorn_program.h).
+// Frees the model. Gives the exit code: 0 on success, 1 after a failure to
+// create, write or close the output, which it has reported as "Error: " and
+// its message.
+int ConvertHarToCsvFile(const TConvertParams& AParams, PHarData& HarData);
 
 }  // namespace telvorn

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "redetails.h"
+#include "setrec.h"
 #include "v3types.h"
 #include "zqdyndim.h"
 
@@ -29,14 +30,24 @@ class TRecFields;
 
 using TSetNames = std::array<std::string, 8>;  // entries 1..7
 
+class TZQHeader;
+using PZQHeader = std::unique_ptr<TZQHeader>;
+
 class TZQHeader {
 public:
     TZQHeader() = default;
     TZQHeader(std::string_view AName, std::string_view ADesc);
     TZQHeader(const TZQHeader&) = delete;
-    TZQHeader& operator=(const TZQHeader&) = delete;
 
+    // Resets every field to its empty state.
     void Clear();
+    // Copies every field of ASource (nothing when it is null or this header):
+    // the matrices share their cells with ASource, the other arrays are
+    // copied. ASource then gives up its data with ExcludeObjects.
+    void Assign(const TZQHeader* ASource);
+    // Lets go of the header's data arrays (matrices, integers, strings and
+    // flags); cells another header shares stay alive with it.
+    void ExcludeObjects();
 
     bool IsStringHeader() const { return FHeadTypeCode == "1C"; }
     bool IsIntegerHeader() const { return FHeadTypeCode == "2I"; }
@@ -79,12 +90,37 @@ public:
     bool CompleteHeaderRecord(std::string& Emes);
     bool ReadHeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
 
-    // Set details.
+    // Set details. Argument D (1..7) counts in file order; a D outside
+    // raises ERangeError.
     void SetCoeffName(std::string_view N) { redetails.csname = N; }
     const std::string& GetVarOrCoeffName() const { return VName.empty() ? GetCoeffName() : VName; }
+    // The long name, or its text between "#" marks when a variable name is set.
+    std::string GetDisplayName() const;
+    char GetRDelst(int32_t D) const;
+    const std::string& GetStNameREDetails(int32_t D) const;
+    const std::string& GetEltnamREDetails(int32_t D) const;
+    int32_t GetElnoREDetails(int32_t D) const;
+    void SetStknowREDetails(bool ThisStknow) { redetails.stknow = ThisStknow; }
+    // Gives argument D its set name and element list (a list passed with
+    // std::move is taken over, not copied); its status becomes "k" or "u"
+    // unless it is "e".
+    void StoreSetDetails(int32_t D, std::string_view SetNam, TZQDim1<std::string> SetElms);
+    // The same with a copy of the SetSiz names of SetElms.
+    bool StoreNewSetDetails(int32_t D, std::string_view SetNam, const TZQDim1<std::string>& SetElms,
+                            int32_t SetSiz, std::string& Emes);
+    // Set records for the header's arguments (the caller owns them).
+    bool GetZQSetRecArr(TZQSetRecArr& Sets, std::string& Emes) const;
     int32_t CountUnLabelledDims() const;
     // Empty data for the header's type: real cells 0, integers 0, strings "?".
     bool AllocBlankData(std::string& Emes);
+    // NRow by NCol integers, all 0; IntArr must be empty.
+    bool Alloc2IArr(int32_t NRow, int32_t NCol, std::string& Emes);
+    // A new RE header in OutHed with one more argument, whose set record
+    // NewSet is taken over: argument 1 (AtLeft) or the last. Values are 0.
+    bool AddADim(PSetRec& NewSet, bool AtLeft, bool AllocHeadMat, PZQHeader& OutHed, std::string& Emes);
+    // Copies of the header into the empty NewHed: with all values 0, or in full.
+    bool CloneREHeaderNull(PZQHeader& NewHed, std::string& Emes) const;
+    bool CloneHeader(PZQHeader& NewHed, std::string& Emes) const;
     // Appends a history text, cut into pieces of at most 60 characters.
     bool AddHistLine(std::string_view NewStr, std::string& Emes);
 
@@ -129,27 +165,56 @@ public:
     TDims OrigDims{};
     TZQSetElements SetElements;
     TSetNames SetNames;
+    TDims SetLocations{};
     std::string DimString;
     std::string NumericDimString;
     intptr_t User1 = 0;
     intptr_t User2 = 0;
     intptr_t User3 = 0;
     intptr_t User4 = 0;
+    // Free for the caller; the header never owns what they point to.
+    void* Userp1 = nullptr;
+    void* Userp2 = nullptr;
+    void* Userp3 = nullptr;
+    void* Userp4 = nullptr;
+    bool HedSumCalled = false;
     bool IsRealType = false;
     bool HasSetLabels = false;
     bool WasV3 = false;
+    TMask HedMask{};
+    int32_t HedNDec = 0;
+    int32_t TabTop = 0;
+    int32_t TabLeft = 0;
     std::string VName;
     char HVCTP = '\0';
+    // Fields for other programs of the suite: cleared, copied and released
+    // with the header, not filled here. HVarSets point to what the caller
+    // owns (entries 1..7).
+    TZQMatBase<Boolean> ExoFlag;
+    bool AllZero = false;
+    int32_t HNVSet = 0;
+    std::array<const void*, 8> HVarSets{};
+    TSetNames HVarSetNames;
+    int32_t HNExog = 0;
+    int32_t HVarlen = 0;
+    TZQDim1<Boolean> HExogElm;
+    char HVCSTAT = '\0';
+    char HExoStat = '\0';
     TZQMatBase<float> RealMat;
     TZQDim2<int32_t> IntArr;      // [row][column], both from 1
+    TZQMatBase<Integer> IntMat;
     int32_t NumRow = 0;
     int32_t NumCol = 0;
     TZQDim1<std::string> StringRec;  // from 1
+    TZQMatBase<std::string> StringMat;
     int32_t NumString = 0;
     int32_t LenString = 0;
-    bool HedSumCalled = false;
 
 private:
+    // Field by field, in order: what Assign and Clear are made of.
+    TZQHeader& operator=(const TZQHeader&) = default;
+    TZQHeader& operator=(TZQHeader&&) = default;
+
     bool GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool Get2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
@@ -159,8 +224,6 @@ private:
     bool ReadV3HeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes);
     bool TransferV3Data(const std::string& NewType, std::string& Emes);
 };
-
-using PZQHeader = std::unique_ptr<TZQHeader>;
 
 class THarData {
 public:
@@ -183,11 +246,18 @@ public:
     void SetHeadItem(int AD1Index, PZQHeader aValue);
     PZQHeader ExtractItem(int AD1Index);
     PZQHeader ExtractItem(const TZQHeader* AItem);
-    // Takes over the source's list and kept-aside headers; the source is left
-    // empty, so each header keeps exactly one owner.
+    // Takes over the source's list, kept-aside headers and set records; the
+    // source is left without them, so each keeps exactly one owner. The
+    // element names, counts and flags are copied.
     void Assign(THarData& ASource);
-    // Forgets the list and the kept-aside headers, handing them to the caller.
-    std::vector<PZQHeader> ExcludeObjects();
+    // What ExcludeObjects hands over.
+    struct TObjects {
+        std::vector<PZQHeader> Headers;  // the list, then the kept-aside headers
+        std::vector<PSetRec> SetRecs;
+    };
+    // Forgets the list, the kept-aside headers and the set records, handing
+    // them to the caller.
+    TObjects ExcludeObjects();
     // The first string, or all strings joined by delim, of the 1C header of that name.
     bool GetStringFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Emes) const;
     bool GetStringsFromHeadName(std::string_view HeadName, std::string& FoundString, std::string& Desc,
@@ -200,6 +270,8 @@ public:
     // Puts ANewItem at that position and gives back the header it held;
     // out of range, ANewItem is appended and nothing is given back.
     PZQHeader SwapItems(int AD1Index, PZQHeader ANewItem);
+    // The same at the position of AOldItem (appended when it is not listed).
+    PZQHeader SwapItems(const TZQHeader* AOldItem, PZQHeader ANewItem);
 
     // 1-based position of the listed header of that name (normalised), or 0.
     int FindHedNo(std::string_view Hed) const;
@@ -281,7 +353,13 @@ public:
     PZQHeader HistoryHeader;               // XXHS
     PZQHeader EncryptHeader;               // XXFF
     int32_t NextHedNo = 0;
+    int32_t HNSet = 0;                  // set records in HSetData
+    std::vector<PSetRec> HSetData;      // the file's set records, owned
+    int32_t HNElm = 0;                  // entries of HElmData
+    TZQDim1<std::string> HElmData;      // element names of the file
     double TotRealCount = 0.0;
+    int32_t NumNegVars = 0;
+    int32_t NumNaNVars = 0;
     bool OldLahey = false;
     bool FTreskal = false;
 
@@ -377,6 +455,10 @@ std::string QuoteLongName(std::string_view LongName);
 
 // Gives each argument without a set name the name "Unk" and its size.
 void FillUnkSetNames(TREDetails& Details, const TDims& Dims);
+// Sets the set details of Head (which has no element lists yet) from N set
+// records, with copies of their element lists.
+bool SetREDetailsFromZQSetRecArr(const TZQSetRecArr& Sets, std::string_view CoeffName, int32_t N, TZQHeader* Head,
+                                 std::string& Emes);
 
 // Record writers of a version-1 header. Ints holds NInts values; Dims[k] is
 // the size of argument k in file order.

@@ -409,25 +409,37 @@ void THarData::Assign(THarData& ASource)
     if (&ASource == this) return;
     Clear();
     FHeadList = std::move(ASource.FHeadList);
+    ASource.FHeadList.clear();
     CreationDateHeader = std::move(ASource.CreationDateHeader);
     CreatingProgHeader = std::move(ASource.CreatingProgHeader);
     CreatingProgCompilerHeader = std::move(ASource.CreatingProgCompilerHeader);
     HistoryHeader = std::move(ASource.HistoryHeader);
     EncryptHeader = std::move(ASource.EncryptHeader);
     NextHedNo = ASource.NextHedNo;
+    HSetData = std::move(ASource.HSetData);
+    ASource.HSetData.clear();
+    HNSet = ASource.HNSet;
+    ASource.HNSet = 0;
+    HNElm = ASource.HNElm;
+    HElmData = ASource.HElmData;
     TotRealCount = ASource.TotRealCount;
+    NumNegVars = ASource.NumNegVars;
+    NumNaNVars = ASource.NumNaNVars;
     OldLahey = ASource.OldLahey;
     FTreskal = ASource.FTreskal;
-    ASource.FHeadList.clear();
 }
 
-std::vector<PZQHeader> THarData::ExcludeObjects()
+THarData::TObjects THarData::ExcludeObjects()
 {
-    std::vector<PZQHeader> held = std::move(FHeadList);
+    TObjects held;
+    held.Headers = std::move(FHeadList);
     FHeadList.clear();
     for (PZQHeader* slot : {&CreationDateHeader, &CreatingProgHeader, &CreatingProgCompilerHeader, &HistoryHeader,
                             &EncryptHeader})
-        if (*slot) held.push_back(std::move(*slot));
+        if (*slot) held.Headers.push_back(std::move(*slot));
+    held.SetRecs = std::move(HSetData);
+    HSetData.clear();
+    HNSet = 0;
     return held;
 }
 

@@ -101,6 +101,11 @@ PZQHeader THarData::SwapItems(int AD1Index, PZQHeader ANewItem)
     return ANewItem;
 }
 
+PZQHeader THarData::SwapItems(const TZQHeader* AOldItem, PZQHeader ANewItem)
+{
+    return SwapItems(IndexOfItem(AOldItem), std::move(ANewItem));
+}
+
 int THarData::FindHedName(std::string_view AName) const
 {
     const std::string wanted = LowerCaseLoc(AName, true);

@@ -23,34 +23,24 @@ TZQHeader::TZQHeader(std::string_view AName, std::string_view ADesc) : Header(AN
 
 void TZQHeader::Clear()
 {
-    FMacroValue = 0.0f;
-    FHeadTypeCode.clear();
-    redetails.Clear();
-    HAExtraInfo.Clear();
-    HAV3Info.Clear();
-    PIntVec.clear();
-    PSingleVec3.clear();
-    FElemCount = 0;
-    Header.clear();
-    Name.clear();
-    OrgHeadType.clear();
-    StoreMethod.clear();
-    OrigNDim = 0;
-    OrigDims = TDims{};
-    for (auto& list : SetElements) list.clear();
-    for (auto& name : SetNames) name.clear();
-    DimString.clear();
-    NumericDimString.clear();
-    User1 = User2 = User3 = User4 = 0;
-    IsRealType = HasSetLabels = WasV3 = false;
-    VName.clear();
-    HVCTP = '\0';
-    RealMat = TZQMatBase<float>{};
-    IntArr.clear();
-    NumRow = NumCol = 0;
-    StringRec.clear();
-    NumString = LenString = 0;
-    HedSumCalled = false;
+    *this = TZQHeader();
+}
+
+void TZQHeader::Assign(const TZQHeader* ASource)
+{
+    if (ASource == nullptr || ASource == this) return;
+    *this = *ASource;
+}
+
+void TZQHeader::ExcludeObjects()
+{
+    ExoFlag.ReleaseStorage();
+    RealMat.ReleaseStorage();
+    IntMat.ReleaseStorage();
+    StringMat.ReleaseStorage();
+    TZQDim1<Boolean>().swap(HExogElm);
+    TZQDim2<int32_t>().swap(IntArr);
+    TZQDim1<std::string>().swap(StringRec);
 }
 
 bool TZQHeader::IsRealHeader() const
@@ -74,7 +64,8 @@ int64_t TZQHeader::ElemCount()
 {
     if (FElemCount == 0) {
         int64_t n = 1;
-        for (int i = 1; i <= 7; ++i) n *= OrigDims[i];
+        for (int i = 1; i <= 7; ++i)
+            if (__builtin_mul_overflow(n, static_cast<int64_t>(OrigDims[i]), &n)) throw EIntOverflow();
         FElemCount = n;
     }
     return FElemCount;
@@ -135,8 +126,13 @@ void THarData::Clear()
     CreatingProgCompilerHeader.reset();
     HistoryHeader.reset();
     EncryptHeader.reset();
+    std::string emes;
+    FreeSetRecArr(HSetData, HNSet, emes);
     NextHedNo = 0;
+    HNElm = 0;
+    HElmData.clear();
     TotRealCount = 0.0;
+    NumNegVars = NumNaNVars = 0;
     OldLahey = false;
     FTreskal = false;
 }

@@ -7,6 +7,10 @@
 namespace telvorn {
 
 int ExitCode = 0;
+bool IsConsole = false;
+int FileMode = 2;
+TFormatSettings FormatSettings;
+TPosRoutes PosRoutes;
 
 namespace {
 
@@ -71,6 +75,49 @@ bool DebuggerPresent()
         }
     }
     return false;
+}
+
+std::string Trim(std::string_view S)
+{
+    std::size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32) --e;
+    return std::string(S.substr(b, e - b));
+}
+
+TFormatSettings LocaleFormatSettings()
+{
+    return TFormatSettings{};
+}
+
+namespace {
+
+template <typename C>
+int64_t plain_pos(std::basic_string_view<C> SubStr, std::basic_string_view<C> S, int64_t Offset)
+{
+    if (SubStr.empty() || S.empty() || Offset <= 0 || static_cast<uint64_t>(Offset - 1) >= S.size()) return 0;
+    const auto pos = S.find(SubStr, static_cast<std::size_t>(Offset - 1));
+    return pos == std::basic_string_view<C>::npos ? 0 : static_cast<int64_t>(pos) + 1;
+}
+
+}  // namespace
+
+int Pos(std::string_view SubStr, std::string_view S, int Offset)
+{
+    if (PosRoutes.Ansi != nullptr) return PosRoutes.Ansi(SubStr, S, Offset);
+    return static_cast<int>(plain_pos(SubStr, S, Offset));
+}
+
+int64_t Pos(std::u16string_view SubStr, std::u16string_view S, int64_t Offset)
+{
+    if (PosRoutes.Unicode != nullptr) return PosRoutes.Unicode(SubStr, S, Offset);
+    return plain_pos(SubStr, S, Offset);
+}
+
+int64_t Pos(std::wstring_view SubStr, std::wstring_view S, int64_t Offset)
+{
+    if (PosRoutes.Wide != nullptr) return PosRoutes.Wide(SubStr, S, Offset);
+    return plain_pos(SubStr, S, Offset);
 }
 
 }  // namespace telvorn

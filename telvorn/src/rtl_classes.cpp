@@ -59,6 +59,21 @@ void TStringList::Clear()
     FItems.clear();
 }
 
+void TStringList::SetText(std::string_view AText)
+{
+    Clear();
+    std::size_t start = 0;
+    while (start < AText.size()) {
+        const std::size_t end = AText.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            Add(std::string(AText.substr(start)));
+            break;
+        }
+        Add(std::string(AText.substr(start, end - start)));
+        start = end + ((AText[end] == '\r' && end + 1 < AText.size() && AText[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
 void TStringList::SetCapacity(int ACapacity)
 {
     if (ACapacity > 0) FItems.reserve(static_cast<std::size_t>(ACapacity));

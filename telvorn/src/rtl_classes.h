@@ -17,6 +17,13 @@ public:
     virtual ~TObject() = default;
 };
 
+// An object with a name, as the components of a form have; the exception
+// handler names the component that an exception came from.
+class TComponent : public TObject {
+public:
+    std::string Name;
+};
+
 // A list of strings, each with an object pointer. When OwnsObjects is set,
 // the list destroys the objects it holds when they are replaced, deleted or
 // cleared. Indexes are 0-based.
@@ -36,6 +43,9 @@ public:
     virtual void Delete(int Index);
     virtual void Clear();
     void SetCapacity(int ACapacity);
+    // Replaces the strings by the lines of AText: lines end at CR LF, CR or
+    // LF; a line end at the very end starts no further line.
+    void SetText(std::string_view AText);
 
     // Name-value entries "Name=Value"; names compare without regard to case.
     int IndexOfName(std::string_view AName) const;

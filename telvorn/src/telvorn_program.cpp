@@ -5,11 +5,17 @@
 
 #include "CmdLineParams.h"
 #include "CommonFunc.h"
+#include "fastpos.h"
+#include "general.h"
 #include "harfile.h"
+#include "harutil.h"
 #include "lheyfile.h"
 #include "rtl.h"
+#include "winext.h"
 #include "zqauditlog.h"
+#include "zqdebuginfo.h"
 #include "zqSysUtils.h"
+#include "zqUtil.h"
 
 namespace telvorn {
 
@@ -92,24 +98,54 @@ void take_header_names(TConvertParams& p, int last_index)
     }
 }
 
-void startup()
-{
-    CommonFuncStartup();
-    LheyfileStartup();
-    HarfileStartup();
-    StartAuditLog();
-    GetCmdLineParams();
-}
+// The units' start-up steps in the order they run; close-down runs the stop
+// steps of the units that started, in reverse order.
+struct TUnitStep {
+    const char* Unit;
+    void (*Start)();
+    void (*Stop)();
+};
 
-void close_down()
-{
-    FreeCmdLineParams();
-    StopAuditLog();
-    LheyfileShutdown();
-    CommonFuncShutdown();
-}
+const TUnitStep unit_steps[] = {
+    {"winext", WinextStartup, nullptr},
+    {"zqSysUtils", ZqSysUtilsStartup, ZqSysUtilsShutdown},
+    {"general", InitCharSets, FreeCharSets},
+    {"CommonFunc", CommonFuncStartup, CommonFuncShutdown},
+    {"zqauditlog", StartAuditLog, StopAuditLog},
+    {"zqUtil", ZqUtilStartup, nullptr},
+    {"zqdebuginfo", DebugInfoStartup, DebugInfoShutdown},
+    {"fastpos", InstallFastPos, RemoveFastPos},
+    {"lheyfile", LheyfileStartup, LheyfileShutdown},
+    {"harfile", HarfileStartup, nullptr},
+    {"CmdLineParams", [] { GetCmdLineParams(); }, FreeCmdLineParams},
+};
+
+std::size_t units_started = 0;
 
 }  // namespace
+
+std::vector<std::string> UnitStepNames()
+{
+    std::vector<std::string> names;
+    for (const TUnitStep& step : unit_steps) names.emplace_back(step.Unit);
+    return names;
+}
+
+void UnitsStartup()
+{
+    for (const TUnitStep& step : unit_steps) {
+        if (step.Start != nullptr) step.Start();
+        ++units_started;
+    }
+}
+
+void UnitsCloseDown()
+{
+    while (units_started > 0) {
+        const TUnitStep& step = unit_steps[--units_started];
+        if (step.Stop != nullptr) step.Stop();
+    }
+}
 
 bool RunningUnderDebugger()
 {
@@ -118,7 +154,7 @@ bool RunningUnderDebugger()
 
 void PauseConsole(bool Always)
 {
-    if (!Always && !RunningUnderDebugger()) return;
+    if (!IsConsole || (!Always && !RunningUnderDebugger())) return;
     std::cout << "Press return to close this console window." << std::endl;
     std::string line;
     std::getline(std::cin, line);
@@ -135,20 +171,6 @@ void UsageError(const std::string& Msg)
 {
     std::cout << "\n" << "Error: " << Msg << "\n" << "\n";
     ShowUsage();
-}
-
-bool CheckInputHarFile(const std::string& FileName)
-{
-    std::string emes;
-    if (!SafeFileExists(FileName, true)) {
-        std::cout << "Input file " << quoted(FileName) << " does not exist.\n";
-        return false;
-    }
-    if (!IsLaheyFile(FileName, emes)) {
-        std::cout << "Input file " << quoted(FileName) << " is not a Header Array file.\n";
-        return false;
-    }
-    return true;
 }
 
 TConvertParams ParseCommandLine()
@@ -168,37 +190,49 @@ void ConvertHarToCsv()
 {
     if (RunningUnderDebugger()) std::cout << GetCmdLineParams().CmdLine() << "\n";
     const TConvertParams params = ParseCommandLine();
-    if (!CheckInputHarFile(params.InputName)) ShowUsage();
-    const int code = ConvertHarToCsvFile(params);
+    PHarData har;
+    std::string emes;
+    if (!OpenInputHarFile(har, params.InputName, emes)) ShowUsage();
+    const int code = ConvertHarToCsvFile(params, har);
     if (code != 0 && ExitCode == 0) ExitCode = code;
+}
+
+int RunProgram(int argc, char** argv, void (*Block)())
+{
+    SetParams(argc, argv);
+    IsConsole = true;
+    ExitCode = 0;
+    // Start-up, the block and close-down run in one last-chance frame: an
+    // object that no handler takes reaches the debug log's handler.
+    return RunInLastChanceFrame([Block] {
+        int code = 0;
+        try {
+            UnitsStartup();
+            try {
+                Block();
+            } catch (const std::bad_alloc&) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: Out of memory\n";
+            } catch (const std::exception& e) {
+                if (ExitCode == 0) ExitCode = 1;
+                std::cout << std::flush;
+                std::cerr << "ERROR: " << e.what() << "\n";
+            }
+            PauseConsole(false);
+            code = ExitCode;
+        } catch (const EHalt& halt) {
+            code = halt.Code;
+        }
+        UnitsCloseDown();
+        std::cout << std::flush;
+        return code;
+    });
 }
 
 int RunTelvorn(int argc, char** argv)
 {
-    SetParams(argc, argv);
-    ExitCode = 0;
-    int code = 0;
-    try {
-        startup();
-        try {
-            ConvertHarToCsv();
-        } catch (const std::bad_alloc&) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: Out of memory\n";
-        } catch (const std::exception& e) {
-            if (ExitCode == 0) ExitCode = 1;
-            std::cout << std::flush;
-            std::cerr << "ERROR: " << e.what() << "\n";
-        }
-        PauseConsole(false);
-        code = ExitCode;
-    } catch (const EHalt& halt) {
-        code = halt.Code;
-    }
-    close_down();
-    std::cout << std::flush;
-    return code;
+    return RunProgram(argc, argv, ConvertHarToCsv);
 }
 
 }  // namespace telvorn

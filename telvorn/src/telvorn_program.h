@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert_run.h"
 
@@ -11,6 +12,15 @@ namespace telvorn {
 // Runs the whole program (start-up, the conversion, close-down) and returns
 // the exit code: 0 after "Finished OK", 1 after any failure.
 int RunTelvorn(int argc, char** argv);
+// The same with another program block in place of the conversion.
+int RunProgram(int argc, char** argv, void (*Block)());
+
+// The units' start-up steps, in their order (winext first, the command-line
+// object last), and close-down: the stop steps of the started units in
+// reverse order. UnitStepNames lists the units in start-up order.
+void UnitsStartup();
+void UnitsCloseDown();
+std::vector<std::string> UnitStepNames();
 
 // The conversion run, from the process's command-line words.
 void ConvertHarToCsv();
@@ -25,10 +35,6 @@ TConvertParams ParseCommandLine();
 [[noreturn]] void ShowUsage();
 // Writes an empty line, "Error: " + Msg and an empty line, then ShowUsage.
 [[noreturn]] void UsageError(const std::string& Msg);
-
-// Tells whether the input exists and is a header-array file; writes the
-// reason when it is not.
-bool CheckInputHarFile(const std::string& FileName);
 
 // Under a debugger (or when Always), asks for return before the window closes.
 void PauseConsole(bool Always);

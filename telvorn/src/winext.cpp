@@ -9,10 +9,16 @@
 #include <unistd.h>
 
 #include "CommonFunc.h"
+#include "rtl.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
 
 namespace telvorn {
+
+void WinextStartup()
+{
+    FormatSettings = LocaleFormatSettings();
+}
 
 int DriveNumber(char Letter)
 {
@@ -86,14 +92,6 @@ std::string RegSettingsFileName()
 
 namespace {
 
-std::string trimmed(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 // Looks up a key (and, when Name is given, a value in it) in the settings
 // file: nullopt when the key or value is absent, else the value text.
 std::optional<std::string> find_setting(TRegRoot Root, const std::string& Key, const std::string* Name)
@@ -104,9 +102,9 @@ std::optional<std::string> find_setting(TRegRoot Root, const std::string& Key, c
     bool in_key = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string t = trimmed(line);
+        const std::string t = Trim(line);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            in_key = SameTextLoc(trimmed(std::string_view(t).substr(1, t.size() - 2)), Key);
+            in_key = SameTextLoc(Trim(std::string_view(t).substr(1, t.size() - 2)), Key);
             if (in_key && Name == nullptr) return std::string();
             continue;
         }

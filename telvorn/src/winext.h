@@ -8,6 +8,10 @@
 
 namespace telvorn {
 
+// The unit's start-up step: the format settings are loaded from the user's
+// locale.
+void WinextStartup();
+
 // "a".."z" and "A".."Z" give 1..26; any other character -1.
 int DriveNumber(char Letter);
 // The drive letter of a path; 0 here, where paths have none.

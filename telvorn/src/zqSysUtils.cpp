@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
+#include <memory>
+
 #include "CommonFunc.h"
 #include "rtl.h"
 
@@ -37,22 +40,51 @@ TSysResult TSysResult::SetResult(bool AOK, int32_t ACode, std::string_view AMsg)
 
 namespace {
 
-// The search shared by the three widths.
+// The search shared by the three widths. Candidate end positions of a match
+// are scanned for SubStr's last character, six per step while six remain and
+// two per step near the end; only where it matches are the other characters
+// compared, two per step from the first. The answer is that of a plain
+// left-to-right search.
 template <typename C>
 int64_t pos_ex(std::basic_string_view<C> SubStr, std::basic_string_view<C> S, int64_t Offset)
 {
     if (SubStr.empty() || S.empty() || Offset <= 0) return 0;
-    const auto from = static_cast<std::size_t>(Offset - 1);
-    if (from > S.size() || SubStr.size() > S.size() - from) return 0;
-    const auto pos = S.find(SubStr, from);
-    return pos == std::basic_string_view<C>::npos ? 0 : static_cast<int64_t>(pos) + 1;
+    const auto len = static_cast<int64_t>(SubStr.size());
+    const auto n = static_cast<int64_t>(S.size());
+    int64_t first_end = 0;
+    if (__builtin_add_overflow(Offset, len - 1, &first_end)) throw EIntOverflow();
+    if (first_end > n) return 0;
+    const C last = SubStr[static_cast<std::size_t>(len - 1)];
+    const C* s = S.data();
+    const C* sub = SubStr.data();
+    // True when the match that ends at index e (where s[e] == last) holds.
+    auto rest_matches = [&](int64_t e) {
+        const C* start = s + (e - (len - 1));
+        for (int64_t j = 0; j < len - 1; j += 2) {
+            if (start[j] != sub[j]) return false;
+            if (j + 1 < len - 1 && start[j + 1] != sub[j + 1]) return false;
+        }
+        return true;
+    };
+    auto found = [&](int64_t e) { return s[e] == last && rest_matches(e); };
+    int64_t e = first_end - 1;
+    for (; n - e >= 6; e += 6)
+        for (int k = 0; k < 6; ++k)
+            if (found(e + k)) return e + k - len + 2;
+    for (; e < n; e += 2) {
+        if (found(e)) return e - len + 2;
+        if (e + 1 < n && found(e + 1)) return e - len + 3;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int PosExAnsi(std::string_view SubStr, std::string_view S, int Offset)
 {
-    return static_cast<int>(pos_ex(SubStr, S, Offset));
+    const int64_t pos = pos_ex(SubStr, S, Offset);
+    if (pos > std::numeric_limits<int>::max()) throw EIntOverflow();
+    return static_cast<int>(pos);
 }
 
 int64_t PosExUnicode(std::u16string_view SubStr, std::u16string_view S, int64_t Offset)
@@ -132,10 +164,7 @@ bool DirectoryWritable(const std::string& Dir, bool FollowLink)
 
 std::string NormDirPath(std::string_view Path)
 {
-    std::size_t b = 0, e = Path.size();
-    while (b < e && static_cast<unsigned char>(Path[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(Path[e - 1]) <= 32) --e;
-    std::string out(Path.substr(b, e - b));
+    std::string out = Trim(Path);
     if (!out.empty() && out.back() != '/') out += '/';
     return out;
 }
@@ -160,6 +189,22 @@ int IndexOfChar(char Ch, std::string_view Chars, int Start, bool CaseSensitive)
 bool RemoveFile(const std::string& FileName)
 {
     return !FileName.empty() && ::unlink(FileName.c_str()) == 0;
+}
+
+namespace {
+
+std::unique_ptr<TFormatSettings> sys_format_settings;
+
+}  // namespace
+
+void ZqSysUtilsStartup()
+{
+    sys_format_settings = std::make_unique<TFormatSettings>(LocaleFormatSettings());
+}
+
+void ZqSysUtilsShutdown()
+{
+    sys_format_settings.reset();
 }
 
 bool SameExistingFile(const std::string& A, const std::string& B)

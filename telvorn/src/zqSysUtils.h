@@ -55,6 +55,11 @@ int IndexOfChar(char Ch, std::string_view Chars, int Start, bool CaseSensitive);
 // Deletes the file; true on success.
 bool RemoveFile(const std::string& FileName);
 
+// The unit's start-up step builds its own copy of the user's locale format
+// settings; close-down releases it.
+void ZqSysUtilsStartup();
+void ZqSysUtilsShutdown();
+
 // True when both names exist and are the same file (same device and inode),
 // so that removing one would remove the other.
 bool SameExistingFile(const std::string& A, const std::string& B);

@@ -1,6 +1,7 @@
 #include "zqUtil.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <sys/stat.h>
 
@@ -34,6 +35,61 @@ std::string GetEnvDef(const std::string& Name, const std::string& Default)
 void RemoveBlanks(std::string& S)
 {
     S = RemoveChars(S, " ", 1);
+}
+
+TPromptProc PromptHook = nullptr;
+TMessageProc MessageHook = nullptr;
+
+void SetPromptCallback(TPromptProc Proc)
+{
+    PromptHook = Proc;
+}
+
+void SetMessageCallback(TMessageProc Proc)
+{
+    MessageHook = Proc;
+}
+
+namespace {
+
+// One line of standard input without its line end (and one carriage return).
+std::string read_console_line()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+void ConsolePrompt(const std::string& Caption, const std::string& Prompt, const std::string& Default,
+                   std::string& Answer)
+{
+    if (!Caption.empty()) std::cout << Caption << ": ";
+    std::cout << Prompt << std::endl;
+    Answer = read_console_line();
+    if (Answer.empty()) Answer = Default;
+}
+
+void ConsoleMessage(const std::string& Text, int Kind, bool Wait)
+{
+    static const char* const labels[] = {"", "Warning", "ERROR"};
+    if (Kind != 0) std::cout << ((Kind == 1 || Kind == 2) ? labels[Kind] : "") << ": ";
+    std::cout << Text << std::endl;
+    if (Wait) read_console_line();
+}
+
+void InstallConsoleHooks()
+{
+    if (!IsConsole) return;
+    if (PromptHook == nullptr) PromptHook = ConsolePrompt;
+    if (MessageHook == nullptr) MessageHook = ConsoleMessage;
+}
+
+void ZqUtilStartup()
+{
+    InitEnvironmentFacts();
 }
 
 }  // namespace telvorn

@@ -17,7 +17,9 @@
 
 #include "CommonFunc.h"
 #include "rtl.h"
+#include "rtl_encoding.h"
 #include "zqSysUtils.h"
+#include "zqdebuginfo.h"
 
 namespace telvorn {
 
@@ -43,18 +45,6 @@ bool writable_dir(const std::string& d)
     return !d.empty() && SafeDirectoryExists(d, true) && DirectoryWritable(d, true);
 }
 
-// The folder used when no variable names one: TEMP when absolute, else the
-// per-user cache folder; never the current directory.
-std::string fallback_base()
-{
-    const std::string temp = env_dir("TEMP");
-    if (!temp.empty() && temp.front() == '/') return temp;
-    const std::string cache = env_dir("XDG_CACHE_HOME");
-    if (!cache.empty()) return cache;
-    const std::string home = env_dir("HOME");
-    return home.empty() ? std::string() : home + "/.cache";
-}
-
 std::string keep_dir()
 {
     std::string d = env_dir("ZQKEEP");
@@ -72,7 +62,9 @@ std::string audit_dir()
     std::string d = keep_dir();
     if (!writable_dir(d)) d = env_dir("ZQTEMP");
     if (!writable_dir(d)) d = env_dir("TEMP");
-    if (d.empty()) d = fallback_base();
+    // With no variable set, the debug log's base folder, never the current
+    // directory.
+    if (d.empty()) d = DebugInfoBaseDir();
     return d;
 }
 
@@ -123,8 +115,9 @@ std::string AuditLineText(std::int32_t Kind, const std::tm& When, int Millis, st
                           std::string_view FileName, std::int32_t LineNumber, std::uint32_t Addr)
 {
     char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d.%03d] ", When.tm_year + 1900, When.tm_mday,
-                  When.tm_mon + 1, When.tm_hour, When.tm_min, When.tm_sec, Millis);
+    const char sep = FormatSettings.TimeSeparator;
+    std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d%c%02d%c%02d.%03d] ", When.tm_year + 1900, When.tm_mday,
+                  When.tm_mon + 1, When.tm_hour, sep, When.tm_min, sep, When.tm_sec, Millis);
     char addr[16];
     std::snprintf(addr, sizeof addr, "%08X", Addr);
     std::string line = stamp;
@@ -149,8 +142,9 @@ void AppendAuditLine(const std::string& Line)
     if (AuditLogFile.empty()) return;
     const int fd = open_append(AuditLogFile);
     if (fd < 0) return;
-    const std::string text = Line + "\r\n";
-    [[maybe_unused]] const auto written = ::write(fd, text.data(), text.size());
+    // The file is text in the ANSI code page with CR LF line ends.
+    const std::vector<uint8_t> bytes = TEncoding::ANSI()->GetBytes(AnsiToUnicode(Line + "\r\n"));
+    [[maybe_unused]] const auto written = ::write(fd, bytes.data(), bytes.size());
     ::close(fd);
 }
 

@@ -212,14 +212,6 @@ int64_t TZQMatBase<T>::OffsetRx(const TDims& aDimIx) const
 }
 
 template <typename T>
-std::span<T> TZQMatBase<T>::GetD1Nx(const TDims& aDimIx)
-{
-    TDims first = aDimIx;
-    first[7] = 1;
-    return {Root.get() + OffsetNx(first), static_cast<std::size_t>(DimLen[7])};
-}
-
-template <typename T>
 int64_t TZQMatBase<T>::MemNeeded(const TDims& ADimLen)
 {
     return MemNeededBytes(ADimLen, TZQCellInfo<T>::DataBytes, std::is_same_v<T, std::string>);
@@ -251,7 +243,7 @@ void TZQMatBase<T>::AllocStorage()
     if (empty) return;
     const int64_t n = DimsElemCount(DimLen);
     if (n >= size_limit / static_cast<int64_t>(sizeof(T))) throw std::bad_alloc();
-    Root = std::make_unique<T[]>(static_cast<std::size_t>(n));
+    Root = std::make_shared<T[]>(static_cast<std::size_t>(n));
     FCellCount = static_cast<std::size_t>(n);
 }
 

@@ -9,7 +9,9 @@
 // TZQMatBase<T> keeps its cells in one flat contiguous store rather than a
 // tree of vectors: cell (i1..i7), 1 <= ik <= DimLen[k], lies at the offset
 // that makes i7 run fastest (the natural order), so an innermost vector is
-// one contiguous run.
+// one contiguous run. The store is shared: a copy of the record sees the same
+// cells, and the store is freed with its last holder. Its levels are reached
+// as views (TZQDimView, from GetD1Nx .. GetD7Nx) indexed from 1.
 #pragma once
 
 #include <array>
@@ -44,6 +46,10 @@ template <typename T> using TZQDim4 = std::vector<TZQDim3<T>>;
 template <typename T> using TZQDim5 = std::vector<TZQDim4<T>>;
 template <typename T> using TZQDim6 = std::vector<TZQDim5<T>>;
 template <typename T> using TZQDim7 = std::vector<TZQDim6<T>>;
+
+// The nested seven-level form of a matrix's cells (the same shape as
+// TZQDim7); a matrix keeps the cells flat and gives this shape as views.
+template <typename T> using TZQRoot = TZQDim7<T>;
 
 using TZQSetElements = std::array<TZQDim1<std::string>, 8>;  // slots 1..7 used
 
@@ -109,15 +115,52 @@ constexpr int32_t MaxArrayDim = 536870910;
 bool CheckArrayMem(const TDims& ADims, int32_t ATypeIndex, std::string& Msg);
 bool CheckArrayMem(const TDims& ADims, std::string& Msg);
 
+// N innermost levels of a matrix's cells, sharing them (the cells stay
+// alive while a view holds them). Every level is indexed from 1 to its
+// length; an index outside raises ERangeError. Level 1 gives the cells.
+template <typename T, int N>
+class TZQDimView {
+public:
+    TZQDimView() = default;
+    TZQDimView(std::shared_ptr<T[]> ACells, std::span<const int32_t, N> ALengths) : FCells(std::move(ACells))
+    {
+        std::copy(ALengths.begin(), ALengths.end(), FLen.begin());
+        for (int k = 1; k < N; ++k) FStride *= FLen[static_cast<std::size_t>(k)];
+    }
+
+    int32_t Length() const { return FCells ? FLen[0] : 0; }
+    int32_t High() const { return Length(); }
+
+    decltype(auto) operator[](int32_t i) const
+    {
+        if (i < 1 || i > Length()) throw ERangeError();
+        if constexpr (N == 1) {
+            return FCells[static_cast<std::size_t>(i - 1)];
+        } else {
+            std::shared_ptr<T[]> sub(FCells, FCells.get() + int64_t{i - 1} * FStride);
+            return TZQDimView<T, N - 1>(std::move(sub), std::span<const int32_t, N - 1>(FLen.data() + 1, N - 1));
+        }
+    }
+
+    // The cells of an innermost vector as one run (positions 1.. at 0..).
+    std::span<T> Run() const
+        requires(N == 1)
+    {
+        return {FCells.get(), static_cast<std::size_t>(Length())};
+    }
+
+private:
+    std::shared_ptr<T[]> FCells;
+    std::array<int32_t, N> FLen{};
+    int64_t FStride = 1;
+};
+
 // The matrix record: a seven-level array of T with its lengths and statistics.
+// Copies share the cells (see the copy routines for independent copies).
 template <typename T>
 class TZQMatBase {
 public:
     TZQMatBase() = default;
-    TZQMatBase(TZQMatBase&&) noexcept = default;
-    TZQMatBase& operator=(TZQMatBase&&) noexcept = default;
-    TZQMatBase(const TZQMatBase&) = delete;
-    TZQMatBase& operator=(const TZQMatBase&) = delete;
 
     // The cells in natural order; empty when the matrix has no storage.
     std::span<T> Cells() { return {Root.get(), FCellCount}; }
@@ -134,8 +177,18 @@ public:
     T GetValueRx(const TDims& aDimIx) const { return Root[OffsetRx(aDimIx)]; }
     void SetValueRx(const T& aValue, const TDims& aDimIx) { Root[OffsetRx(aDimIx)] = aValue; }
     T* GetValueAddrNx(const TDims& aDimIx) { return &Root[OffsetNx(aDimIx)]; }
-    // The innermost vector holding cell aDimIx: DimLen[7] cells, 0-based.
-    std::span<T> GetD1Nx(const TDims& aDimIx);
+    // The sub-array of the named level holding cell aDimIx: GetD1Nx the
+    // innermost vector (aDimIx[1..6] choose it), GetD2Nx the two innermost
+    // levels (aDimIx[1..5]), and so on to GetD7Nx, the whole array. An index
+    // outside DimLen, or a matrix without storage below GetD7Nx, raises
+    // ERangeError.
+    TZQDimView<T, 1> GetD1Nx(const TDims& aDimIx) { return SubView<1>(aDimIx); }
+    TZQDimView<T, 2> GetD2Nx(const TDims& aDimIx) { return SubView<2>(aDimIx); }
+    TZQDimView<T, 3> GetD3Nx(const TDims& aDimIx) { return SubView<3>(aDimIx); }
+    TZQDimView<T, 4> GetD4Nx(const TDims& aDimIx) { return SubView<4>(aDimIx); }
+    TZQDimView<T, 5> GetD5Nx(const TDims& aDimIx) { return SubView<5>(aDimIx); }
+    TZQDimView<T, 6> GetD6Nx(const TDims& aDimIx) { return SubView<6>(aDimIx); }
+    TZQDimView<T, 7> GetD7Nx(const TDims& aDimIx) { return SubView<7>(aDimIx); }
 
     static int64_t MemNeeded(const TDims& ADimLen);
     static TResult EnoughMem(const TDims& ADimLen);
@@ -173,7 +226,7 @@ public:
     void AllocStorage();
     void ReleaseStorage();
 
-    std::unique_ptr<T[]> Root;
+    std::shared_ptr<T[]> Root;
     TDims DimLen;
     TDimNoCnt DimCnt = 0;
     int64_t NaNCount = 0, NSignChange = 0, Negcount = 0, PosCount = 0, ZeroCount = 0, NonZeroCount = 0, ElmCount = 0;
@@ -183,8 +236,27 @@ public:
 private:
     bool InRange(const TDims& aDimIx) const;
     void ClearFields();
+    template <int N> TZQDimView<T, N> SubView(const TDims& aDimIx);
     std::size_t FCellCount = 0;
 };
+
+template <typename T>
+template <int N>
+TZQDimView<T, N> TZQMatBase<T>::SubView(const TDims& aDimIx)
+{
+    if (!HasRoot()) {
+        if constexpr (N == 7) return {};
+        throw ERangeError();
+    }
+    TDims first;
+    SetDimsToOne(first);
+    for (int k = 1; k <= 7 - N; ++k) {
+        if (aDimIx[k] < 1 || aDimIx[k] > DimLen[k]) throw ERangeError();
+        first[k] = aDimIx[k];
+    }
+    std::shared_ptr<T[]> sub(Root, Root.get() + OffsetNx(first));
+    return {std::move(sub), std::span<const int32_t, N>(DimLen.V.data() + (7 - N), N)};
+}
 
 // Statistics of a real matrix (counts, sums, extremes); sums are formed in
 // 8-byte reals, counts in 64 bits.

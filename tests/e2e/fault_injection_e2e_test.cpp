@@ -129,7 +129,7 @@ TEST_P(telvorn_faults, each_failure_ends_with_exit_1_and_its_reason)
     else
         testsupport::write_file(dir / "in.har", c.input);
     const auto r = testsupport::run({TELVORN_BIN, "in.har", "out.csv"}, dir.path(), "",
-                                    {{"TELVORN_IO_FAULT", c.fault}});
+                                    testsupport::temp_in(dir.path(), {{"TELVORN_IO_FAULT", c.fault}}));
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
     for (const auto& part : c.told) EXPECT_TRUE(ravlin_e2e::has(r.out + r.err, part)) << part << "\n" << r.out << r.err;
     EXPECT_FALSE(ravlin_e2e::has(r.out, "Finished OK")) << r.out;

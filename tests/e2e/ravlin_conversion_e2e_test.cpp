@@ -163,7 +163,8 @@ TEST(RavlinConversion, TelvornConvertsTheResults)
     testsupport::temp_dir dir;
     sf::write_solution(sf::named_model("sim"), form("ha"), dir / "sim.sl4");
     ASSERT_EQ(ravlin_e2e::run(dir.path(), {"sim", "-alltsbt"}).exit_code, 0);
-    const auto t = testsupport::run({TELVORN_BIN, "sim.sol", "sim.csv", "/DH"}, dir.path());
+    const auto t =
+        testsupport::run({TELVORN_BIN, "sim.sol", "sim.csv", "/DH"}, dir.path(), "", testsupport::temp_in(dir.path()));
     EXPECT_EQ(t.exit_code, 0) << t.out << t.err;
     const std::string csv = testsupport::read_file(dir / "sim.csv");
     EXPECT_TRUE(has(csv, "0001")) << csv;

@@ -45,7 +45,7 @@ std::string three_headers(bool lahey)
 testsupport::run_result run_in(const testsupport::temp_dir& dir, std::vector<std::string> args)
 {
     args.insert(args.begin(), TELVORN_BIN);
-    return testsupport::run(args, dir.path());
+    return testsupport::run(args, dir.path(), "", testsupport::temp_in(dir.path()));
 }
 
 const std::string hint =

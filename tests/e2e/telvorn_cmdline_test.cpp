@@ -39,7 +39,7 @@ struct telvorn_dir {
     testsupport::run_result operator()(std::vector<std::string> args) const
     {
         args.insert(args.begin(), TELVORN_BIN);
-        return run(args, dir.path());
+        return run(args, dir.path(), "", testsupport::temp_in(dir.path()));
     }
 };
 

@@ -28,7 +28,7 @@ run_output run_telvorn(const std::string& bytes, const std::vector<std::string>&
     std::vector<std::string> argv{TELVORN_BIN, "in.har", "out.csv"};
     argv.insert(argv.end(), words.begin(), words.end());
     run_output out;
-    out.result = testsupport::run(argv, dir.path());
+    out.result = testsupport::run(argv, dir.path(), "", testsupport::temp_in(dir.path()));
     if (std::filesystem::exists(dir / "out.csv")) out.csv = testsupport::read_file(dir / "out.csv");
     return out;
 }
@@ -185,7 +185,8 @@ TEST(TelvornCsv, ReportsAFailureWhileWriting)
     // An output file that cannot be created.
     testsupport::temp_dir dir;
     testsupport::write_file(dir / "in.har", abcd_file(false));
-    const auto create = testsupport::run({TELVORN_BIN, "in.har", "no/such/dir/out.csv"}, dir.path());
+    const auto create =
+        testsupport::run({TELVORN_BIN, "in.har", "no/such/dir/out.csv"}, dir.path(), "", testsupport::temp_in(dir.path()));
     EXPECT_EQ(create.exit_code, 1);
     EXPECT_NE(create.out.find("Error: Cannot create file no/such/dir/out.csv[TxtCreate]\n"), std::string::npos)
         << create.out;

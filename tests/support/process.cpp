@@ -106,6 +106,12 @@ run_result run(const std::vector<std::string>& argv, const std::filesystem::path
     return result;
 }
 
+std::map<std::string, std::string> temp_in(const std::filesystem::path& dir, std::map<std::string, std::string> env)
+{
+    env.try_emplace("TEMP", dir.string());
+    return env;
+}
+
 std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

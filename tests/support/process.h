@@ -35,6 +35,11 @@ run_result run(const std::vector<std::string>& argv, const std::filesystem::path
                const std::string& stdin_text = "",
                const std::map<std::string, std::string>& env = {});
 
+// The environment entries with TEMP set to dir unless they set it, so that
+// a program's logs under TEMP stay in the test's directory.
+std::map<std::string, std::string> temp_in(const std::filesystem::path& dir,
+                                           std::map<std::string, std::string> env = {});
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 

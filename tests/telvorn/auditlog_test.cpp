@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "env_guard.h"
 #include "rtl.h"
 #include "support/process.h"
 #include "zqauditlog.h"
@@ -19,30 +20,7 @@ namespace {
 using namespace telvorn;
 namespace fs = std::filesystem;
 
-// Sets the variables for one test and puts the old values back.
-class env_guard {
-public:
-    explicit env_guard(const std::map<std::string, std::optional<std::string>>& vars)
-    {
-        for (const auto& [name, value] : vars) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old == nullptr ? std::nullopt : std::optional<std::string>(old);
-            set(name, value);
-        }
-    }
-    ~env_guard()
-    {
-        for (const auto& [name, value] : saved_) set(name, value);
-    }
-
-private:
-    static void set(const std::string& name, const std::optional<std::string>& value)
-    {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using telvorn_test::env_guard;
 
 std::tm day_20261220()
 {
@@ -126,10 +104,12 @@ TEST(AuditLog, HookWritesLinesOnlyWhileAKindIsSelectedAndWritingIsOn)
     Assert(false, "first", "a.pas", 1);
     EXPECT_FALSE(fs::exists(log));
     AuditKind = 4;
-    Assert(false, "second", "b.pas", 2);
+    Assert(false, "second \xE9t\xE9", "b.pas", 2);
     const std::string text = testsupport::read_file(log);
+    // Text in the ANSI code page: one byte per character.
+    EXPECT_NE(text.find("[Msg]second \xE9t\xE9[/Msg]"), std::string::npos);
     EXPECT_NE(text.find("] [Warning][Msg]first[/Msg][File]a.pas[/File][Line]1[/Line][Addr]"), std::string::npos);
-    EXPECT_NE(text.find("[Error][Msg]second[/Msg]"), std::string::npos);
+    EXPECT_NE(text.find("[Error][Msg]second"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     AuditEnabled = false;
     AuditBufferLimit = 0;

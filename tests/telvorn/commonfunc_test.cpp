@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <filesystem>
 
 #include "CommonFunc.h"
 #include "rtl.h"
@@ -48,6 +49,45 @@ TEST(CommonFunc, ResultMerging)
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l.Get(0), "Code=3");
     EXPECT_EQ(l.Value("msg"), "say \"hi\"");
+}
+
+TEST(CommonFunc, FormattedResults)
+{
+    TResult r;
+    r.SetResult(false, 4, "header %s: %d of %d", TFormatArgs{"ABCD", 3, int64_t{7}});
+    EXPECT_EQ(r.AsString(), "OK=0,Code=4,Msg=\"header ABCD: 3 of 7\",Data=");
+    r.SetResult(true, 0, "%5.2f|%-4s|%c|%x|%%|%03u", TFormatArgs{3.14159, "ab", 'Z', 255, 7u}, "d");
+    EXPECT_EQ(r.Msg, " 3.14|ab  |Z|ff|%|007");
+    EXPECT_EQ(r.Data, "d");
+    r.AddResult(false, 9, "then %s", TFormatArgs{std::string("more")});
+    EXPECT_EQ(r.Msg, " 3.14|ab  |Z|ff|%|007;then more");
+    EXPECT_FALSE(r.OK);
+    EXPECT_EQ(r.Code, 9);
+    EXPECT_EQ(r.Data, "d");
+    r.AddResult(true, 0, "%s", TFormatArgs{"x"}, "new");
+    EXPECT_EQ(r.Data, "new");
+
+    // An argument that does not fit its directive, a missing argument and an
+    // unknown or refused directive raise the conversion error and leave the
+    // record as it was.
+    struct bad_case {
+        const char* fmt;
+        TFormatArgs args;
+    };
+    const bad_case bad[] = {
+        {"%d", TFormatArgs{"x"}}, {"%s", TFormatArgs{5}}, {"%f", TFormatArgs{5}}, {"%d", TFormatArgs{2.5}},
+        {"%d %d", TFormatArgs{1}}, {"%n", TFormatArgs{1}}, {"%*d", TFormatArgs{3, 4}}, {"%", TFormatArgs{1}},
+        {"%c", TFormatArgs{"ab"}},
+    };
+    for (const auto& c : bad) {
+        TResult before = r;
+        EXPECT_THROW(r.SetResult(false, 1, c.fmt, c.args), EConvertError) << c.fmt;
+        EXPECT_THROW(r.AddResult(false, 1, c.fmt, c.args), EConvertError) << c.fmt;
+        EXPECT_EQ(r.AsString(), before.AsString()) << c.fmt;
+    }
+    EXPECT_EQ(Format("%.2s|%-4s|%3s|%ld", TFormatArgs{"abcd", "ab", "x", -5}), "ab|ab  |  x|-5");
+    // Texts are kept whole, NUL characters included; extra arguments are ignored.
+    EXPECT_EQ(Format("[%s]", TFormatArgs{std::string("a\0b", 3), 1}), std::string("[a\0b]", 5));
 }
 
 TEST(CommonFunc, DelimitedText)
@@ -244,6 +284,17 @@ TEST(CommonFunc, AddressesAndStartupValues)
     EXPECT_EQ(v.SecondAlphabet.size(), 68u);
     EXPECT_EQ(v.SecondAlphabetText.size(), 68u);
     EXPECT_EQ(v.ProgramName, "telvorn");
+    EXPECT_EQ(v.ProgramPathNoExt, "/opt/bin/telvorn.");
+    ASSERT_EQ(v.BlankAndControlChars.size(), 51u);
+    for (char16_t c : {u'\0', u'\t', u' ', u'\u007F', u'\u00A0', u'\u2003', u'\u3000'})
+        EXPECT_NE(v.BlankAndControlChars.find(c), std::u16string::npos) << static_cast<int>(c);
+    EXPECT_EQ(v.BlankAndControlChars.find(u'!'), std::u16string::npos);
+    CommonFuncShutdown();
+
+    const char* relative[] = {"./bin/telvorn", nullptr};
+    SetParams(1, const_cast<char**>(relative));
+    CommonFuncStartup();
+    EXPECT_EQ(CommonStartupValues().ProgramPathNoExt, (std::filesystem::current_path() / "bin" / "telvorn.").string());
     CommonFuncShutdown();
 }
 

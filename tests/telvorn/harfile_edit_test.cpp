@@ -219,7 +219,7 @@ TEST(HeaderModelNames, OwnershipMovesWithoutDoubleFrees)
     EXPECT_EQ(a.HeadCount(), 0);
     EXPECT_EQ(b.HeadCount(), 3);
     EXPECT_NE(b.HistoryHeader, nullptr);
-    EXPECT_TRUE(a.ExcludeObjects().empty());
+    EXPECT_TRUE(a.ExcludeObjects().Headers.empty());
     PZQHeader kept = b.DeleteItem(1, false);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->Header, "AAAA");
@@ -235,7 +235,7 @@ TEST(HeaderModelNames, OwnershipMovesWithoutDoubleFrees)
     EXPECT_EQ(handed.size(), 1u);
     EXPECT_EQ(b.HeadCount(), 0);
     b.AddItem(named("DDDD"));
-    EXPECT_EQ(b.ExcludeObjects().size(), 2u);  // DDDD and the history header
+    EXPECT_EQ(b.ExcludeObjects().Headers.size(), 2u);  // DDDD and the history header
 }
 
 TEST(HeaderModelNames, QueriesOfAHeader)

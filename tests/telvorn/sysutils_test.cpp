@@ -1,11 +1,16 @@
 // System utilities: existence tests on literal paths, file sizes, the
-// drive queries of a system without drives, and the settings store.
+// drive queries of a system without drives, the settings store, the
+// substring search and the console routines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <limits>
+#include <sstream>
 
 #include "support/process.h"
+#include "rtl.h"
 #include "winext.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
@@ -138,6 +143,30 @@ TEST(SysUtils, SubstringSearchAtEveryWidth)
     EXPECT_EQ(PosExWide(L"a", L"abc", int64_t{1} << 40), 0);
 }
 
+// The fast search scans six candidate positions per step and compares in
+// pairs: every offset of a text with many near-matches, at all three widths,
+// must give the plain left-to-right answer, routed or not.
+TEST(SysUtils, FastSearchAgreesWithThePlainSearch)
+{
+    const std::string s = "abababcabcdabcdeaaaaabxyzzyabcdefghijklmnopqrstab";
+    const char* subs[] = {"a", "ab", "abc", "abcd", "aab", "aaaab", "e", "ba", "cab", "x",
+                          "bcdeaaaaab", "yab", "stab", "b", "zz", s.c_str()};
+    for (const char* sub_text : subs) {
+        const std::string sub = sub_text;
+        for (int offset = -1; offset <= static_cast<int>(s.size()) + 2; ++offset) {
+            SCOPED_TRACE(sub + " from " + std::to_string(offset));
+            const auto at = offset < 1 ? std::string::npos : s.find(sub, static_cast<std::size_t>(offset - 1));
+            const int want = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+            ASSERT_EQ(PosExAnsi(sub, s, offset), want);
+            ASSERT_EQ(PosExUnicode(std::u16string(sub.begin(), sub.end()), std::u16string(s.begin(), s.end()), offset),
+                      want);
+            ASSERT_EQ(PosExWide(std::wstring(sub.begin(), sub.end()), std::wstring(s.begin(), s.end()), offset), want);
+            ASSERT_EQ(Pos(sub, s, offset), want);
+        }
+    }
+    EXPECT_THROW(PosExWide(L"ab", L"abc", std::numeric_limits<int64_t>::max()), EIntOverflow);
+}
+
 TEST(SysUtils, WindowsFactsOfThisSystem)
 {
     std::string title = "x";
@@ -149,6 +178,93 @@ TEST(SysUtils, WindowsFactsOfThisSystem)
     EXPECT_EQ(WindowsDir(), "");
     EXPECT_EQ(RegViewFlags(1), 0);
     EXPECT_EQ(GetWineVersion(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace telvorn;
+
+// Standard input fed from a text and standard output captured, for one test.
+class console_fixture {
+public:
+    explicit console_fixture(const std::string& input)
+        : in_(input), saved_in_(std::cin.rdbuf(in_.rdbuf())), saved_out_(std::cout.rdbuf(out_.rdbuf()))
+    {
+    }
+    ~console_fixture()
+    {
+        std::cin.rdbuf(saved_in_);
+        std::cout.rdbuf(saved_out_);
+        std::cin.clear();
+    }
+    std::string out() const { return out_.str(); }
+
+private:
+    std::istringstream in_;
+    std::ostringstream out_;
+    std::streambuf* saved_in_;
+    std::streambuf* saved_out_;
+};
+
+TEST(SysUtils, ConsolePromptAndMessage)
+{
+    struct prompt_case {
+        const char* caption;
+        const char* input;
+        const char* answer;
+        const char* shown;
+    };
+    const prompt_case prompts[] = {
+        {"Output", "new.csv\n", "new.csv", "Output: File name?\n"},
+        {"", "\n", "def", "File name?\n"},
+        {"", "", "def", "File name?\n"},
+        {"Output", "x y\r\nnext\n", "x y", "Output: File name?\n"},
+    };
+    for (const auto& c : prompts) {
+        SCOPED_TRACE(c.input);
+        console_fixture console(c.input);
+        std::string answer = "old";
+        ConsolePrompt(c.caption, "File name?", "def", answer);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(console.out(), c.shown);
+    }
+    struct message_case {
+        int kind;
+        bool wait;
+        const char* shown;
+    };
+    const message_case messages[] = {
+        {0, false, "Done\n"}, {1, false, "Warning: Done\n"}, {2, true, "ERROR: Done\n"}, {7, false, ": Done\n"}};
+    for (const auto& c : messages) {
+        console_fixture console("enter\nleft\n");
+        ConsoleMessage("Done", c.kind, c.wait);
+        EXPECT_EQ(console.out(), c.shown);
+        std::string rest;
+        std::getline(std::cin, rest);
+        EXPECT_EQ(rest, c.wait ? "left" : "enter") << c.kind;
+    }
+}
+
+TEST(SysUtils, ConsoleHooksAreSetOnlyWhenEmptyInAConsole)
+{
+    const bool was_console = IsConsole;
+    const TPromptProc prompt = PromptHook;
+    const TMessageProc message = MessageHook;
+    auto mine = [](const std::string&, int, bool) {};
+    SetPromptCallback(nullptr);
+    SetMessageCallback(mine);
+    IsConsole = false;
+    InstallConsoleHooks();
+    EXPECT_EQ(PromptHook, nullptr);
+    IsConsole = true;
+    InstallConsoleHooks();
+    EXPECT_EQ(PromptHook, &ConsolePrompt);
+    EXPECT_EQ(MessageHook, static_cast<TMessageProc>(mine));
+    IsConsole = was_console;
+    PromptHook = prompt;
+    MessageHook = message;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(ZQDynDim, MatrixCellsAndAccessors)
     EXPECT_EQ(m.Cells()[12 + 2], 9);
     // Header order is the reverse.
     EXPECT_EQ(m.GetValueRx(dims({3, 1, 2, 1, 1, 1, 1})), 9);
-    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 2, 1, 1}))[2], 9);
+    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 2, 1, 1}))[3], 9);
     EXPECT_EQ(m.GetValue(dims({1, 1, 1, 1, 3, 1, 1})), 0.0f);  // outside the lengths
 
     TZQMatBase<Single> copy;
@@ -252,6 +252,134 @@ TEST(ZQDynDim, DynArray)
     d.SetVal("d", 9);
     EXPECT_EQ(d.A, (std::vector<std::string>{"a", "B", "C", "d"}));
     EXPECT_EQ(TDynArray<std::string>::Create(2).Length(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace telvorn;
+using modelsupport::dims;
+using modelsupport::fixed_memory;
+
+// A value unlike the zero of each element type, and the type's name in the
+// memory message.
+template <typename T> struct cell_case;
+template <> struct cell_case<Single> {
+    static Single value() { return 2.5f; }
+    static constexpr const char* name = "Single";
+};
+template <> struct cell_case<Integer> {
+    static Integer value() { return -7; }
+    static constexpr const char* name = "Integer";
+};
+template <> struct cell_case<std::string> {
+    static std::string value() { return "cell"; }
+    static constexpr const char* name = "string";
+};
+template <> struct cell_case<Boolean> {
+    static Boolean value() { return true; }
+    static constexpr const char* name = "Boolean";
+};
+
+template <typename T> class MatrixInstances : public ::testing::Test {};
+using cell_types = ::testing::Types<Single, Integer, std::string, Boolean>;
+class cell_type_names {
+public:
+    template <typename T> static std::string GetName(int) { return cell_case<T>::name; }
+};
+TYPED_TEST_SUITE(MatrixInstances, cell_types, cell_type_names);
+
+TYPED_TEST(MatrixInstances, LevelViewsShareTheCellsAndCountFromOne)
+{
+    using T = TypeParam;
+    fixed_memory memory;
+    const T v = cell_case<T>::value();
+    TZQMatBase<T> m;
+    ASSERT_TRUE(m.AllocMat(dims({1, 1, 1, 1, 2, 3, 4})).OK);
+    const TDims cell = dims({1, 1, 1, 1, 2, 3, 4});
+
+    // A write through the whole array's view lands in cell (1,1,1,1,2,3,4).
+    m.GetD7Nx(cell)[1][1][1][1][2][3][4] = v;
+    EXPECT_EQ(m.GetValueNx(cell), v);
+    EXPECT_EQ(m.Cells()[23], v);  // the last cell in natural order
+    // Each level from the same index vector, its indexes from 1.
+    EXPECT_EQ(m.GetD1Nx(cell)[4], v);
+    EXPECT_EQ(m.GetD2Nx(cell)[3][4], v);
+    EXPECT_EQ(m.GetD3Nx(cell)[2][3][4], v);
+    EXPECT_EQ(m.GetD4Nx(cell)[1][2][3][4], v);
+    EXPECT_EQ(m.GetD5Nx(cell)[1][1][2][3][4], v);
+    EXPECT_EQ(m.GetD6Nx(cell)[1][1][1][2][3][4], v);
+    EXPECT_EQ(m.GetD1Nx(cell).Length(), 4);
+    EXPECT_EQ(m.GetD2Nx(cell).Length(), 3);
+    EXPECT_EQ(m.GetD3Nx(cell).Length(), 2);
+    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 1, 3, 1})).Run().size(), 4u);
+    EXPECT_EQ(m.GetD1Nx(dims({1, 1, 1, 1, 1, 1, 1}))[4], T{});
+
+    // Slot 0 and slots beyond the length are outside, at every level, and
+    // so is an index vector outside the lengths.
+    EXPECT_THROW(m.GetD1Nx(cell)[0], ERangeError);
+    EXPECT_THROW(m.GetD1Nx(cell)[5], ERangeError);
+    EXPECT_THROW(m.GetD7Nx(cell)[1][1][1][1][3], ERangeError);
+    EXPECT_THROW(m.GetD1Nx(dims({1, 1, 1, 1, 3, 1, 1})), ERangeError);
+    EXPECT_THROW(m.GetD2Nx(dims({0, 1, 1, 1, 1, 1, 1})), ERangeError);
+
+    // A record copy shares the cells; CopyToMat gives cells of their own.
+    TZQMatBase<T> shared = m;
+    shared.GetD1Nx(dims({1, 1, 1, 1, 1, 1, 1}))[1] = v;
+    EXPECT_EQ(m.GetValueNx(dims({1, 1, 1, 1, 1, 1, 1})), v);
+    TZQMatBase<T> own;
+    ASSERT_TRUE(m.CopyToMat(own).OK);
+    own.SetValueNx(T{}, cell);
+    EXPECT_EQ(m.GetValueNx(cell), v);
+
+    // A view and a copy keep the cells alive after the matrix lets go.
+    TZQDimView<T, 1> innermost = m.GetD1Nx(cell);
+    ASSERT_TRUE(m.FreeMat().OK);
+    EXPECT_EQ(innermost[4], v);
+    EXPECT_EQ(shared.GetValueNx(cell), v);
+    EXPECT_EQ(m.GetD7Nx(cell).Length(), 0);
+    EXPECT_THROW(m.GetD1Nx(cell), ERangeError);
+    EXPECT_EQ(m.GetValue(cell), T{});
+}
+
+TYPED_TEST(MatrixInstances, EachInstanceSizesCopiesAndRefusesByItsOwnRules)
+{
+    using T = TypeParam;
+    fixed_memory memory(2048, 3900, 12);
+    const T v = cell_case<T>::value();
+    const TResult big = TZQMatBase<T>::EnoughMem(dims({1, 1, 1, 1, 1, 60000, 60000}));
+    EXPECT_FALSE(big.OK);
+    EXPECT_EQ(big.Code, -1);
+    EXPECT_TRUE(big.Msg.starts_with(std::string("Not enough memory for ") + cell_case<T>::name +
+                                    " array size (60000*60000*1*1*1*1*1) \r\n"))
+        << big.Msg;
+
+    TZQMatBase<T> m;
+    ASSERT_TRUE(m.AllocMat(dims({1, 1, 1, 1, 1, 2, 3})).OK);
+    ASSERT_TRUE(m.Vec2Mat({T{}, T{}, T{}, v, T{}, T{}, v}).OK);
+    EXPECT_EQ(m.GetValueNx(dims({1, 1, 1, 1, 1, 1, 3})), v);
+    EXPECT_EQ(m.GetValueRx(dims({3, 2, 1, 1, 1, 1, 1})), v);
+    ASSERT_TRUE(m.ReDimMat(dims({1, 1, 1, 1, 1, 3, 2})).OK);
+    EXPECT_EQ(m.GetValueNx(dims({1, 1, 1, 1, 1, 2, 2})), T{});
+    EXPECT_EQ(m.GetValueNx(dims({1, 1, 1, 1, 1, 2, 1})), T{});
+    EXPECT_EQ(m.GetValueNx(dims({1, 1, 1, 1, 1, 1, 2})), T{});
+    EXPECT_EQ(m.Cells().size(), 6u);
+
+    TZQDim2<T> t;
+    const int32_t highs[2] = {1, 2};
+    TZQArrays::ZQSetLengthB1(t, highs);
+    t[1][2] = v;
+    ASSERT_TRUE(TZQMatBase<T>::TransposeMat(t).OK);
+    EXPECT_EQ(t[2][1], v);
+
+    // The nested form has the shape of the seven-level array.
+    TZQRoot<T> root;
+    const int32_t root_highs[7] = {1, 1, 1, 1, 1, 2, 3};
+    TZQArrays::ZQSetLengthB1(root, root_highs);
+    EXPECT_EQ(root.size(), 2u);
+    EXPECT_TRUE(root[0].empty());
+    EXPECT_EQ(root[1][1][1][1][1][2].size(), 4u);
 }
 
 }  // namespace
