@@ -9,6 +9,8 @@
 // processes, so that each one's peak resident size is reported on its own;
 // the counters give RAVLIN's time over telvorn's (target: at most 1.5) and
 // RAVLIN's peak beside the size of the chosen results as 4-byte reals.
+// RAVLIN's spreadsheet text (-ss, -sse) is timed against both telvorn runs:
+// its usual several threads and one thread.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -60,8 +62,9 @@ struct child_run {
     int status = -1;
 };
 
-// Runs argv in dir with standard output and error thrown away.
-child_run run_child(const std::vector<std::string>& argv, const std::filesystem::path& dir)
+// Runs argv in dir with standard output and error thrown away; threads > 0
+// limits the child's thread team (OMP_NUM_THREADS).
+child_run run_child(const std::vector<std::string>& argv, const std::filesystem::path& dir, int threads = 0)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -69,6 +72,7 @@ child_run run_child(const std::vector<std::string>& argv, const std::filesystem:
         if (chdir(dir.c_str()) != 0) _exit(127);
         // Logs that the programs keep under TEMP stay in the work directory.
         setenv("TEMP", dir.c_str(), 1);
+        if (threads > 0) setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
@@ -136,6 +140,23 @@ void BM_TelvornSolToCsv(benchmark::State& state)
     last_telvorn_seconds = run.seconds;
 }
 
+// telvorn writes its CSV rows on several threads, so its time depends on
+// how busy the machine is; on one thread it is the plain baseline of a
+// single-threaded writer of the same values.
+double last_telvorn_one_thread_seconds = 0;
+
+void BM_TelvornSolToCsvOneThread(benchmark::State& state)
+{
+    child_run run;
+    for (auto _ : state) {
+        run = run_child({TELVORN_BIN, "big.sol", "big.csv"}, work_dir(), 1);
+        if (run.status != 0) state.SkipWithError("telvorn failed");
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_MB"] = run.peak_mb;
+    last_telvorn_one_thread_seconds = run.seconds;
+}
+
 // RAVLIN's spreadsheet text of the same values (-ss: values only, -sse: with
 // set labels), against telvorn's CSV of the .sol (target: at most 2).
 void ravlin_to_text(benchmark::State& state, const char* option)
@@ -149,6 +170,8 @@ void ravlin_to_text(benchmark::State& state, const char* option)
     state.counters["peak_MB"] = run.peak_mb;
     state.counters["results_MB"] = result_values * 4 / (1024.0 * 1024.0);
     if (last_telvorn_seconds > 0) state.counters["ravlin_over_telvorn"] = run.seconds / last_telvorn_seconds;
+    if (last_telvorn_one_thread_seconds > 0)
+        state.counters["ravlin_over_telvorn_1thread"] = run.seconds / last_telvorn_one_thread_seconds;
 }
 
 void BM_RavlinToSs(benchmark::State& state) { ravlin_to_text(state, "-ss"); }
@@ -158,5 +181,6 @@ void BM_RavlinToSse(benchmark::State& state) { ravlin_to_text(state, "-sse"); }
 
 BENCHMARK(BM_RavlinToSol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TelvornSolToCsvOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

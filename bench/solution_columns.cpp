@@ -73,21 +73,23 @@ sf::model big_model()
     return m;
 }
 
+// The directory of the two files, made on first use and removed at exit.
+// Its path is never destroyed: a static path object would be destroyed
+// before a clean-up registered while it was being made, which would then
+// find no path and leave the files behind.
 const std::filesystem::path& work_dir()
 {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path* const dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "solution-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        const std::filesystem::path d(pattern);
-        {
-            const sf::model m = big_model();
-            for (const std::string form : {"ha", "4b"}) {
-                sf::options o;
-                o.form = form;
-                o.nsub1 = 4;
-                o.nper = 5;
-                sf::write_solution(m, o, d / (form + ".sl4"));
-            }
+        const auto* d = new std::filesystem::path(pattern);
+        const sf::model m = big_model();
+        for (const std::string form : {"ha", "4b"}) {
+            sf::options o;
+            o.form = form;
+            o.nsub1 = 4;
+            o.nper = 5;
+            sf::write_solution(m, o, *d / (form + ".sl4"));
         }
         std::atexit([] {
             std::error_code ec;
@@ -95,7 +97,7 @@ const std::filesystem::path& work_dir()
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 struct opened {

@@ -43,16 +43,65 @@ onfile_shape shape_of(std::int32_t unit, std::string_view header, platform::ftex
     return s;
 }
 
+// The elements first .. first + count - 1 (0-based) of the caller's array.
+data_array part_of(const data_array& a, std::size_t first, std::size_t count)
+{
+    data_array out;
+    out.letter = a.letter;
+    out.owner = a.owner;
+    switch (a.letter) {
+    case 'r': out.r = a.r.subspan(first, count); break;
+    case 'd': out.d = a.d.subspan(first, count); break;
+    case 'i': out.i = a.i.subspan(first, count); break;
+    case 'q': out.q = a.q.subspan(first, count); break;
+    case 'l': out.l = a.l.subspan(first, count); break;
+    case 'c': out.c = a.c.subspan(first, count); break;
+    case 's': out.s = a.s.subspan(first, count); break;
+    default: return a;
+    }
+    return out;
+}
+
+// Whether the block (which fits) is one unbroken run of the array: every
+// dimension before the last one it spans more than once is taken whole. It
+// is then read as that run, in one piece per record, and not element by
+// element (a vector read into a long array from some position on, say).
+bool one_run(const placement& p, const std::vector<std::int32_t>& extent, std::size_t& first, std::size_t& count)
+{
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < extent.size(); ++k)
+        if (extent[k] != 1) last = k;
+    std::int64_t offset = 0;
+    std::int64_t stride = 1;
+    std::int64_t n = 1;
+    for (std::size_t k = 0; k < extent.size(); ++k) {
+        if (k < last && (p.start[k] != 1 || extent[k] != p.memdims[k])) return false;
+        offset += static_cast<std::int64_t>(p.start[k] - 1) * stride;
+        stride *= p.memdims[k];
+        n *= extent[k];
+    }
+    if (n == 0 || offset + n > static_cast<std::int64_t>(p.array_size)) return false;
+    first = static_cast<std::size_t>(offset);
+    count = static_cast<std::size_t>(n);
+    return true;
+}
+
 // Reads the header's data into the caller's array by the placement; false
 // when the header does not fit (the run has been stopped).
 bool read_placed(std::int32_t unit, std::string_view header, const placement& p,
                  const std::vector<std::int32_t>& extent)
 {
     if (!har_classic::block_fits(p.caller, header, p.memdims, p.start, extent, p.array_size)) return false;
+    std::size_t first = 0;
+    std::size_t count = 0;
+    const bool run = one_run(p, extent, first, count);
     indexing_types::indexer_ptr index;
-    indexing_types::indexer_init(index, p.memdims, p.start, extent);
+    if (run)
+        indexing_types::indexer_init(index, extent, std::vector<std::int32_t>(extent.size(), 1), extent);
+    else
+        indexing_types::indexer_init(index, p.memdims, p.start, extent);
     data_container_types::set_data_args args;
-    args.array = p.array;
+    args.array = run ? part_of(p.array, first, count) : p.array;
     args.index = index;
     create_header_methods::register_header_data_obj(unit, header, std::nullopt, args);
     read_header_methods::read_header_data(unit, header);

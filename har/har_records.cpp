@@ -1,5 +1,7 @@
 #include "har/har_records.h"
 
+#include <algorithm>
+
 
 #include "hardata/read_write_error_handler.h"
 #include "platform/units.h"
@@ -84,8 +86,11 @@ const std::byte* record_reader::raw(std::size_t n_bytes)
     return p;
 }
 
-void read_record(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
-                 std::int64_t max_payload, std::vector<std::byte>& payload)
+namespace {
+
+// The leading length word of the record at the unit's position, refused
+// when negative, above max_payload or running past the end of the file.
+std::int32_t checked_length(std::int32_t unit, std::string_view caller, std::int32_t line, std::int64_t max_payload)
 {
     using read_write_error_handler::check_read;
     std::byte word[4];
@@ -97,6 +102,45 @@ void read_record(std::int32_t unit, std::string_view caller, std::int32_t line, 
         read_write_error_handler::refuse_record(caller, line, read_write_error_handler::length_mismatch);
     }
     if (static_cast<std::int64_t>(rec_len) + 4 > left) check_read(caller, line, -1, 0, 0, "");
+    return rec_len;
+}
+
+}  // namespace
+
+bool read_record_placed(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
+                        std::int64_t max_payload, std::size_t head_size, std::vector<std::byte>& payload,
+                        const payload_place& place)
+{
+    using read_write_error_handler::check_read;
+    const std::int32_t rec_len = checked_length(unit, caller, line, max_payload);
+    const auto length = static_cast<std::size_t>(rec_len);
+    const std::int64_t at = stream_position(unit);
+    const std::size_t head = std::min(head_size, length);
+    payload.resize(head);
+    std::int32_t ios = stream_read(unit, payload);
+    // The closing length word is checked before anything is placed.
+    std::byte word[4];
+    stream_seek(unit, at + rec_len);
+    if (ios == 0) ios = stream_read(unit, word);
+    const auto rec_len1 = ios == 0 ? get_le<std::int32_t>(word) : rec_len;
+    const std::size_t shown = std::min(prefix_blanks, head);
+    check_read(caller, line, ios, rec_len, rec_len1, std::string_view(reinterpret_cast<const char*>(payload.data()), shown));
+    if (shown < prefix_blanks) read_write_error_handler::refuse_record(caller, line, read_write_error_handler::length_mismatch);
+    const std::span<std::byte> room = place(payload, length);
+    const bool placed = !room.empty() && room.size() == length - head;
+    if (!placed) payload.resize(length);
+    stream_seek(unit, at + static_cast<std::int64_t>(head));
+    const std::span<std::byte> rest = placed ? room : std::span<std::byte>(payload).subspan(head);
+    check_read(caller, line, stream_read(unit, rest), 0, 0, "");
+    stream_seek(unit, at + rec_len + 4);
+    return placed;
+}
+
+void read_record(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
+                 std::int64_t max_payload, std::vector<std::byte>& payload)
+{
+    using read_write_error_handler::check_read;
+    const std::int32_t rec_len = checked_length(unit, caller, line, max_payload);
     payload.resize(static_cast<std::size_t>(rec_len) + 4);
     const std::int32_t ios = stream_read(unit, payload);
     const auto rec_len1 = ios == 0 ? get_le<std::int32_t>(payload.data() + rec_len) : rec_len;

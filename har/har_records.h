@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -139,5 +140,14 @@ private:
 // prefix_blanks bytes are not blank.
 void read_record(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
                  std::int64_t max_payload, std::vector<std::byte>& payload);
+// As read_record, with the same refusals, without a copy of a large payload:
+// its first head_size bytes are read into payload, and place(those bytes,
+// the payload length) may give room for all the bytes after them, which are
+// then read straight there (true); otherwise (an empty room) the whole
+// payload is read into payload (false).
+using payload_place = std::function<std::span<std::byte>(std::span<const std::byte> head, std::size_t length)>;
+bool read_record_placed(std::int32_t unit, std::string_view caller, std::int32_t line, std::size_t prefix_blanks,
+                        std::int64_t max_payload, std::size_t head_size, std::vector<std::byte>& payload,
+                        const payload_place& place);
 
 }  // namespace har_records

@@ -287,6 +287,32 @@ array_record read_one_record(const reader_call& c, std::size_t width, std::int64
     return r;
 }
 
+// As read_one_record, for elements that are the file's own bytes: those that
+// fit go from the record straight into the caller's array (its bytes), with
+// no copy of the record between.
+array_record read_one_record_into(const reader_call& c, std::size_t width, std::int64_t newst,
+                                  std::span<std::uint8_t> array, std::vector<std::uint8_t>& head)
+{
+    const std::size_t plen = c.filpb.size();
+    head.resize(plen + 12);
+    std::size_t length = 0;
+    const int ios = units::read_record(c.unit, head, [&](std::span<const std::uint8_t> got, std::size_t size) {
+        length = size;
+        if (got.size() < plen + 12) return std::span<std::uint8_t>();
+        const array_record r = fields_of(got, plen);
+        const auto take = static_cast<std::size_t>(room_for(r.nhere, newst, c.dimarr));
+        if (take == 0 || size - r.values_at < take * width) return std::span<std::uint8_t>();
+        return array.subspan(static_cast<std::size_t>(newst - 1) * width, take * width);
+    });
+    if (ios != 0) stop_read(c.routine, c.errmes.full(), ios, c.unit);
+    if (length < plen + 12) stop(c.routine, c.errmes.full(), et_read, units::ios_short_record, c.unit);
+    c.tfilpb = std::string_view(reinterpret_cast<const char*>(head.data()), plen);
+    const array_record r = fields_of(head, plen);
+    const auto take = static_cast<std::size_t>(room_for(r.nhere, newst, c.dimarr));
+    if (length - r.values_at < take * width) stop(c.routine, c.errmes.full(), et_read, units::ios_short_record, c.unit);
+    return r;
+}
+
 void check_capacity(const reader_call& c, std::int32_t ntot)
 {
     const std::int32_t needed = saturated(static_cast<std::int64_t>(c.arrst) + ntot - 1);
@@ -296,7 +322,10 @@ void check_capacity(const reader_call& c, std::int32_t ntot)
         tstlei(needed, c.dimarr, "E 3 240", c.errmes);
 }
 
-void read_array(const reader_call& c, std::size_t width, const store_run& store, std::int32_t& total)
+// Reads one array; its elements go through store, or, when direct holds the
+// caller's array as bytes, straight from each record into it.
+void read_array(const reader_call& c, std::size_t width, const store_run& store, std::int32_t& total,
+                std::span<std::uint8_t> direct = {})
 {
     check_reader_arguments(c);
     std::int64_t nread = 0;
@@ -306,7 +335,8 @@ void read_array(const reader_call& c, std::size_t width, const store_run& store,
     // (the columns of a solution file) then costs no fresh pages each time.
     static std::vector<std::uint8_t> rec;
     for (bool first = true;; first = false) {
-        const array_record r = read_one_record(c, width, newst, store, rec);
+        const array_record r = direct.empty() ? read_one_record(c, width, newst, store, rec)
+                                              : read_one_record_into(c, width, newst, direct, rec);
         tstlei(0, r.nhere, "E 1 210", c.errmes);
         tstlei(r.nhere, r.ntot, "E 1 220", c.errmes);
         tsteqc(c.tfilpb.full(), c.filpb, "E 2 225", c.errmes);
@@ -325,6 +355,17 @@ void read_array(const reader_call& c, std::size_t width, const store_run& store,
         }
         previous = r.krec;
     }
+}
+
+// The caller's array of 4-byte numbers as the bytes the file holds, when
+// they are the host's own (little-endian); else none.
+template <class T>
+std::span<std::uint8_t> bytes_of(std::span<T> arr)
+{
+    static_assert(sizeof(T) == 4);
+    if constexpr (std::endian::native == std::endian::little)
+        return {reinterpret_cast<std::uint8_t*>(arr.data()), arr.size() * sizeof(T)};
+    return {};
 }
 
 template <class T>
@@ -398,14 +439,14 @@ void r1i1bd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, std
             std::int32_t arrst, std::int32_t& total, std::string_view filpb, ftext& tfilpb, ftext& errmes)
 {
     read_array({"R1I1BD", unit, dimarr, dimnam, arrst, arr.size(), filpb, tfilpb, errmes}, 4, numbers_into(arr),
-               total);
+               total, bytes_of(arr));
 }
 
 void r1r1bd(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, std::span<float> arr,
             std::int32_t arrst, std::int32_t& total, std::string_view filpb, ftext& tfilpb, ftext& errmes)
 {
     read_array({"R1R1BD", unit, dimarr, dimnam, arrst, arr.size(), filpb, tfilpb, errmes}, 4, numbers_into(arr),
-               total);
+               total, bytes_of(arr));
 }
 
 void rd1c1b(std::int32_t unit, std::int32_t dimarr, std::span<ftext> arr, std::int32_t arrst, std::int32_t& total,
@@ -418,7 +459,7 @@ void rd1i1b(std::int32_t unit, std::int32_t dimarr, std::span<std::int32_t> arr,
             std::int32_t& total, std::string_view filpb, ftext& tfilpb, ftext& errmes)
 {
     read_array({"RD1I1B", unit, dimarr, std::nullopt, arrst, arr.size(), filpb, tfilpb, errmes}, 4,
-               numbers_into(arr), total);
+               numbers_into(arr), total, bytes_of(arr));
 }
 
 // ---- reading a character array on a stream unit ----

@@ -107,38 +107,76 @@ void write_matrix(std::int32_t unit, header_info_types::header_info& h, std::spa
     indexing_types::indexer_restart(ix);
 }
 
+// The head of a classic matrix record (4 blanks, 7 counts) and what it
+// says; ok is false when the counts do not fit the record's length.
+struct matrix_record {
+    std::int32_t nrec = 0;
+    std::int64_t count = 0;
+    bool ok = false;
+};
+
+matrix_record matrix_fields(std::span<const std::byte> payload, std::size_t length)
+{
+    har_records::record_reader in(payload);
+    in.skip(4);
+    matrix_record m;
+    m.nrec = in.i32();
+    in.i32();
+    in.i32();
+    const std::int64_t s1 = in.i32(), e1 = in.i32(), s2 = in.i32(), e2 = in.i32();
+    const std::int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
+    m.count = rows * cols;
+    m.ok = length >= 32 && rows >= 0 && cols >= 0 && m.count <= matrix_read_capacity;
+    return m;
+}
+
 template <class F, class M>
 void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, std::string_view check_name,
                  std::string_view stop_name)
 {
     if (ix.selected_count() == 0) return;
+    constexpr bool same_bytes = std::is_same_v<F, M> && std::endian::native == std::endian::little;
     std::vector<std::byte> payload;
     const std::byte* values = nullptr;
     std::int64_t ncont = 0;
     std::int64_t icont = 0;
     std::int32_t nrec = 0;
-    auto next_record = [&] {
-        auto in = har_data_numeric::read_v1_record(unit, check_name, 1, 32 + 4 * matrix_read_capacity, payload);
-        nrec = in.i32();
-        in.i32();
-        in.i32();
-        const std::int64_t s1 = in.i32(), e1 = in.i32(), s2 = in.i32(), e2 = in.i32();
-        const std::int64_t rows = e1 - s1 + 1, cols = e2 - s2 + 1;
-        if (payload.size() < 32 || rows < 0 || cols < 0 || rows * cols > matrix_read_capacity)
-            refuse_record(check_name, 1, count_out_of_range);
-        if (32 + 4 * rows * cols != static_cast<std::int64_t>(payload.size())) refuse_record(check_name, 1, length_mismatch);
-        ncont = rows * cols;
-        values = in.raw(static_cast<std::size_t>(4 * ncont));
-        icont = 0;
+    // Reads the next record; when all its values go to the room of `room`
+    // values at `to`, they are read straight there (and taken at once).
+    auto next_record = [&](M* to, std::size_t room) {
+        std::size_t length = 0;
+        const auto place = [&](std::span<const std::byte> head, std::size_t size) -> std::span<std::byte> {
+            length = size;
+            if constexpr (same_bytes) {
+                const matrix_record m = matrix_fields(head, size);
+                if (m.ok && m.count > 0 && static_cast<std::uint64_t>(m.count) <= room &&
+                    static_cast<std::int64_t>(size) == 32 + 4 * m.count)
+                    return {reinterpret_cast<std::byte*>(to), static_cast<std::size_t>(4 * m.count)};
+            }
+            return {};
+        };
+        const bool placed = har_records::read_record_placed(unit, check_name, 1, 4, 32 + 4 * matrix_read_capacity, 32,
+                                                            payload, place);
+        const matrix_record m = matrix_fields(payload, length);
+        nrec = m.nrec;
+        if (!m.ok) refuse_record(check_name, 1, count_out_of_range);
+        if (32 + 4 * m.count != static_cast<std::int64_t>(length)) refuse_record(check_name, 1, length_mismatch);
+        ncont = m.count;
+        values = placed ? nullptr : payload.data() + 32;
+        icont = placed ? ncont : 0;
+        return placed ? static_cast<std::size_t>(ncont) : std::size_t{0};
     };
     har_data_numeric::walk_runs(ix, array.size(), check_name, [&](std::size_t first, std::size_t count) {
         // Whole pieces of the run at a time: one copy when the memory type is
         // the file's own on a little-endian host, one conversion loop otherwise.
         for (std::size_t k = first; k < first + count;) {
-            while (icont == ncont) next_record();
+            if (icont == ncont) {
+                k += next_record(&array[k], first + count - k);
+                continue;
+            }
             const auto n = static_cast<std::size_t>(std::min<std::int64_t>(ncont - icont, first + count - k));
             const std::byte* from = values + 4 * icont;
-            if constexpr (std::is_same_v<F, M> && std::endian::native == std::endian::little) {
+            if constexpr (same_bytes) {
                 std::memcpy(&array[k], from, 4 * n);
             } else {
                 for (std::size_t j = 0; j < n; ++j) array[k + j] = static_cast<M>(har_records::get_le<F>(from + 4 * j));

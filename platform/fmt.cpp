@@ -45,9 +45,22 @@ public:
         return std::visit([&](auto v) { return edit(n, v); }, values_[next_++].value);
     }
 
+    // Writes the count items along a format's flat pass (count <= steps).
+    int run_steps(const std::vector<format::step>& steps)
+    {
+        while (next_ < count_) {
+            const format::step& s = steps[next_];
+            held_ += s.blanks;
+            scale = s.scale;
+            if (const int err = data(*s.data); err != 0) return err;
+        }
+        return 0;
+    }
+
 private:
     void release_blanks()
     {
+        if (held_ == 0) return;
         out_.append(static_cast<std::size_t>(held_), ' ');
         held_ = 0;
     }
@@ -93,11 +106,55 @@ private:
     int held_ = 0;
 };
 
+// The flat pass of nodes [from, to) appended to steps; false when the format
+// holds a literal, a record end or a colon, or its pass is too long to keep.
+struct flattening {
+    std::vector<format::step>& steps;
+    int blanks = 0;
+    int scale = 0;
+    std::size_t visits = 0;
+};
+
+constexpr std::size_t max_steps = 256;
+constexpr std::size_t max_visits = 4096;
+
+bool flatten(const std::vector<node>& nodes, std::size_t from, std::size_t to, flattening& f)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        if (++f.visits > max_visits) return false;
+        const node& n = nodes[i];
+        switch (n.kind) {
+        case node_kind::group:
+            for (int r = 0; r < n.repeat; ++r)
+                if (!flatten(nodes, i + 1, n.end, f)) return false;
+            i = n.end - 1;
+            break;
+        case node_kind::data:
+            for (int r = 0; r < n.repeat; ++r) {
+                if (f.steps.size() >= max_steps) return false;
+                f.steps.push_back({&n, f.blanks, f.scale});
+                f.blanks = 0;
+            }
+            break;
+        case node_kind::skip: f.blanks += n.w; break;
+        case node_kind::scale: f.scale = n.k; break;
+        case node_kind::literal:
+        case node_kind::slash:
+        case node_kind::colon: return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 format::format(std::string_view text) : nodes_(std::make_unique<std::vector<node>>())
 {
     status_ = parse_format(text, *nodes_);
+    if (status_ != 0) return;
+    auto steps = std::make_unique<std::vector<step>>();
+    flattening f{*steps};
+    if (flatten(*nodes_, 0, nodes_->size(), f) && !steps->empty()) steps_ = std::move(steps);
 }
 format::~format() = default;
 format::format(format&&) noexcept = default;
@@ -110,6 +167,7 @@ int format::write(std::string& out, const item* values, std::size_t count) const
 {
     if (status_ != 0) return status_;
     writer w(out, values, count);
+    if (steps_ && count > 0 && count <= steps_->size()) return w.run_steps(*steps_);
     return run_format(*nodes_, w);
 }
 

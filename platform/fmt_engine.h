@@ -30,6 +30,14 @@ struct format::node {
 
 using node = format::node;
 
+// One data descriptor of a format's flat pass: the blanks of X held before
+// it and the scale factor in force.
+struct format::step {
+    const node* data = nullptr;
+    int blanks = 0;
+    int scale = 0;
+};
+
 int parse_format(std::string_view text, std::vector<node>& nodes);
 
 // What the control walk drives: one side of a transfer.
@@ -56,6 +64,9 @@ void edit_f(std::string& out, double x, int w, int d, int k);
 void edit_e(std::string& out, double x, int w, int d, int e, int k);
 void edit_es(std::string& out, double x, int w, int d, int e);
 void edit_g(std::string& out, double x, int w, int d, int e, int k);
+// G editing without the fast path for narrow F-form fields: the same
+// characters, for checking that path against it.
+void edit_g_general(std::string& out, double x, int w, int d, int e, int k);
 // The list-directed real field: w columns, nsig significant digits, e exponent digits.
 void edit_list_real(std::string& out, double x, int w, int nsig, int e);
 void edit_text(std::string& out, std::string_view s, int w);
@@ -66,5 +77,9 @@ int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::i
 // implied_decimals applies to a mantissa without a point (Fw.d reads); -1 none.
 int read_real(std::string_view text, int implied_decimals, double& v);
 int read_real(std::string_view text, int implied_decimals, float& v);
+// The same without the one-step conversion of plain decimal texts
+// (read_plain_real): every text taken apart and rebuilt.
+int read_real_full(std::string_view text, int implied_decimals, double& v);
+int read_real_full(std::string_view text, int implied_decimals, float& v);
 
 }  // namespace platform::fmt

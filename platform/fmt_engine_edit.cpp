@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::fmt {
@@ -19,7 +20,7 @@ namespace {
 // The significant digits of ax > 0 rounded to nsig >= 1 digits, and the
 // decimal exponent x of the first one (ax is about d.ddd times 10^x).
 struct digits {
-    char text[40];
+    char text[64] = {};
     int count = 0;
     int x = 0;
 };
@@ -36,12 +37,81 @@ constexpr std::array<wide, 39> powers_of_ten = [] {
 
 wide power_of_ten(int n) { return powers_of_ten[static_cast<std::size_t>(n)]; }
 
+// "00" to "99", for two digits per division.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> t{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// The 8 decimal digits of n < 10^8 into text: four independent pairs.
+void put_8_digits(std::uint32_t n, char* text)
+{
+    const std::uint32_t hi = n / 10000;
+    const std::uint32_t lo = n % 10000;
+    std::memcpy(text, &digit_pairs[(hi / 100) * 2], 2);
+    std::memcpy(text + 2, &digit_pairs[(hi % 100) * 2], 2);
+    std::memcpy(text + 4, &digit_pairs[(lo / 100) * 2], 2);
+    std::memcpy(text + 6, &digit_pairs[(lo % 100) * 2], 2);
+}
+
+// The count decimal digits of n (leading zeros included) into text.
+void put_decimal(std::uint64_t n, char* text, int count)
+{
+    for (; count >= 8; count -= 8, n /= 100000000) put_8_digits(static_cast<std::uint32_t>(n % 100000000), text + count - 8);
+    for (; count >= 2; count -= 2, n /= 100) std::memcpy(text + count - 2, &digit_pairs[(n % 100) * 2], 2);
+    if (count == 1) text[0] = static_cast<char>('0' + n % 10);
+}
+
+// floor(num / den) and whether the rest is zero, below, at or above half of
+// den (2, -1, 0, 1), for num = m 2^max(e,0) 10^max(p,0) and den = 2^max(-e,0)
+// 10^max(-p,0), in the unsigned type U that holds both.
+struct quotient {
+    std::uint64_t q = 0;  // valid below 10^18 only
+    int rest = 2;
+};
+
+// 10^n for n <= 22, each exact as a double.
+constexpr std::array<double, 23> exact_powers_of_ten = [] {
+    std::array<double, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// 10^n for n <= 19.
+constexpr std::array<std::uint64_t, 20> powers_of_ten_64 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+template <class U>
+quotient exact_quotient(std::uint64_t m, int e, int p)
+{
+    const int twos = std::max(-e, 0);
+    const U num = (U{m} << std::max(e, 0)) * static_cast<U>(power_of_ten(std::max(p, 0)));
+    const U den = (U{1} << twos) * static_cast<U>(power_of_ten(std::max(-p, 0)));
+    // A power of two as the divisor (the usual case) divides by a shift.
+    const U q = p >= 0 ? num >> twos : num / den;
+    const U r = p >= 0 ? num & (den - 1) : num % den;
+    quotient out;
+    // A quotient of 10^18 or more is refused by the caller.
+    out.q = q >= U{powers_of_ten_64[18]} ? powers_of_ten_64[19] : static_cast<std::uint64_t>(q);
+    if (r != 0) out.rest = r * 2 < den ? -1 : r * 2 == den ? 0 : 1;
+    return out;
+}
+
 // ax = m * 2^e rounded to nsig digits with exact integer arithmetic, the
 // rounding to nearest with ties to even that std::to_chars applies. False
 // when the numbers would not fit in 128 bits (then std::to_chars does it).
 bool significant_exact(double ax, int nsig, digits& out)
 {
-    if (nsig > 17) return false;
+    if (nsig < 1 || nsig > 17) return false;
     // ax = m * 2^e from its bits (a subnormal has no hidden bit).
     const auto bits = std::bit_cast<std::uint64_t>(ax);
     const auto biased = static_cast<int>(bits >> 52);
@@ -53,29 +123,37 @@ bool significant_exact(double ax, int nsig, digits& out)
     const int zeros = std::countr_zero(m);
     m >>= zeros;
     e += zeros;
-    // floor((exp2 - 1) * log10(2)): never above the decimal exponent of ax.
+    // floor((exp2 - 1) * log10(2)): the decimal exponent of ax or one below
+    // it. Taking the digits at this exponent gives nsig or nsig + 1 of them
+    // before rounding, so one division serves both cases.
     int x = ((exp2 - 1) * 78913) >> 18;
-    const wide limit = power_of_ten(nsig);
-    for (int attempt = 0; attempt < 3; ++attempt, ++x) {
-        const int p = nsig - 1 - x;
-        const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
-        const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0);
-        if (num_bits > 124 || den_bits > 124) return false;
-        const wide num = (wide{m} << std::max(e, 0)) * power_of_ten(std::max(p, 0));
-        const wide den = (wide{1} << std::max(-e, 0)) * power_of_ten(std::max(-p, 0));
-        // A power of two as the divisor (the usual case) divides by a shift.
-        const bool shift = p >= 0;
-        wide q = shift ? num >> std::max(-e, 0) : num / den;
-        const wide r2 = (shift ? num & (den - 1) : num % den) * 2;
-        if (r2 > den || (r2 == den && (q & 1) != 0)) ++q;
-        if (q >= limit) continue;
-        out.count = nsig;
-        out.x = x;
-        auto n = static_cast<std::uint64_t>(q);
-        for (int i = nsig - 1; i >= 0; --i, n /= 10) out.text[i] = static_cast<char>('0' + static_cast<int>(n % 10));
-        return true;
+    const int p = nsig - 1 - x;
+    const int num_bits = static_cast<int>(std::bit_width(m)) + std::max(e, 0) + 4 * std::max(p, 0);
+    const int den_bits = std::max(-e, 0) + 4 * std::max(-p, 0) + 1;
+    if (num_bits > 124 || den_bits > 124) return false;
+    const quotient d = num_bits <= 63 && den_bits <= 62 ? exact_quotient<std::uint64_t>(m, e, p) : exact_quotient<wide>(m, e, p);
+    const auto* const p10 = powers_of_ten_64.data();
+    if (d.q >= p10[nsig + 1] || d.q < p10[nsig - 1]) return false;
+    std::uint64_t q = d.q;
+    int rest = d.rest;
+    const std::uint64_t limit = p10[nsig];
+    if (q >= limit) {
+        // One digit too many: the dropped digit and the rest decide the rounding.
+        const auto dropped = static_cast<int>(q % 10);
+        q /= 10;
+        rest = dropped > 5 ? 1 : dropped < 5 ? -1 : (rest == 2 ? 0 : 1);
+        ++x;
     }
-    return false;
+    if (rest == 1 || (rest == 0 && (q & 1) != 0)) ++q;
+    if (q == limit) {
+        // 9.99999995 rounds up to 10.000000: one more digit before the point.
+        q /= 10;
+        ++x;
+    }
+    out.count = nsig;
+    out.x = x;
+    put_decimal(q, out.text, nsig);
+    return true;
 }
 
 digits significant(double ax, int nsig)
@@ -125,22 +203,51 @@ bool put_inf_nan(std::string& out, double x, int w)
     return true;
 }
 
+// Room for n more characters at the end of out, filled by the caller: one
+// resize per field instead of one append per piece.
+char* grow(std::string& out, std::size_t n)
+{
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    return out.data() + at;
+}
+
+char* put_blanks(char* p, std::size_t n)
+{
+    std::memset(p, ' ', n);
+    return p + n;
+}
+
+char* put_text(char* p, std::string_view s)
+{
+    // An empty view may have no data pointer, which memcpy must not get.
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
 // A fixed-point field from its integer digits (empty for a zero integer part)
-// and its d fraction digits. The zero before the point goes when the field is
-// too narrow (or minimal, w == 0), unless it is the only digit.
-void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w)
+// and its d fraction digits, then trail blanks. The zero before the point
+// goes when the field is too narrow (or minimal, w == 0), unless it is the
+// only digit.
+void put_fixed(std::string& out, bool neg, std::string_view ip, std::string_view fp, int w, int trail = 0)
 {
     const bool zero_int = ip.empty();
     std::size_t len = (neg ? 1 : 0) + (zero_int ? 1 : ip.size()) + 1 + fp.size();
     const bool drop_zero = zero_int && !fp.empty() && (w == 0 || static_cast<int>(len) > w);
     if (drop_zero) --len;
-    if (w > 0 && static_cast<int>(len) > w) return stars(out, w);
-    pad_left(out, len, w);
-    if (neg) out += '-';
-    if (!zero_int) out += ip;
-    else if (!drop_zero) out += '0';
-    out += '.';
-    out += fp;
+    if (w > 0 && static_cast<int>(len) > w) {
+        stars(out, w);
+        out.append(static_cast<std::size_t>(trail), ' ');
+        return;
+    }
+    const std::size_t pad = w > 0 ? static_cast<std::size_t>(w) - len : 0;
+    char* p = put_blanks(grow(out, pad + len + static_cast<std::size_t>(trail)), pad);
+    if (neg) *p++ = '-';
+    if (!zero_int) p = put_text(p, ip);
+    else if (!drop_zero) *p++ = '0';
+    *p++ = '.';
+    p = put_text(p, fp);
+    put_blanks(p, static_cast<std::size_t>(trail));
 }
 
 std::string_view strip_zeros(std::string_view ip)
@@ -174,12 +281,12 @@ void put_scaled_fixed(std::string& out, double ax, bool neg, int w, int d, int k
 
 // The F form of G editing and of list-directed reals, from the digits of the
 // value rounded to its significant digits: x >= 0 puts x + 1 of them before
-// the point, x == -1 none.
-void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w)
+// the point, x == -1 none. The trail blanks stand for the exponent.
+void put_fixed_digits(std::string& out, bool neg, const digits& dg, int w, int trail)
 {
     const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
     const std::size_t before = dg.x >= 0 ? static_cast<std::size_t>(dg.x + 1) : 0;
-    put_fixed(out, neg, all.substr(0, before), all.substr(before), w);
+    put_fixed(out, neg, all.substr(0, before), all.substr(before), w, trail);
 }
 
 // The digits of a zero, laid out like a value below 1 (x == -1).
@@ -271,30 +378,75 @@ void edit_e(std::string& out, double x, int w, int d, int e, int k)
     const bool drop_zero = k <= 0 && static_cast<int>(len) > w;
     if (drop_zero) --len;
     if (static_cast<int>(len) > w) return stars(out, w);
-    pad_left(out, len, w);
-    if (neg) out += '-';
-    if (k > 0) out += all.substr(0, lead);
-    else if (!drop_zero) out += '0';
-    out += '.';
-    out.append(zeros, '0');
-    out += all.substr(lead);
-    out.append(ex, ex_len);
+    const std::size_t pad = static_cast<std::size_t>(w) - len;
+    char* p = put_blanks(grow(out, pad + len), pad);
+    if (neg) *p++ = '-';
+    if (k > 0) p = put_text(p, all.substr(0, lead));
+    else if (!drop_zero) *p++ = '0';
+    *p++ = '.';
+    p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
+    p = put_text(p, all.substr(lead));
+    put_text(p, std::string_view(ex, ex_len));
 }
 
 void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
 
-void edit_g(std::string& out, double x, int w, int d, int e, int k)
+namespace {
+
+// The F form of G editing for fields of at most 48 columns, composed in a
+// local buffer with fixed-size copies and appended once: the spreadsheet and
+// text outputs write millions of these. False when the field is wider or its
+// value does not fit (then put_fixed_digits writes it, or its asterisks).
+bool put_fixed_narrow(std::string& out, bool neg, const digits& dg, int w, int trail)
+{
+    const int field = w - trail;
+    if (w > 48 || trail > 8 || field <= 0 || dg.count > 24) return false;
+    const int before = dg.x >= 0 ? dg.x + 1 : 0;
+    const int after = dg.count - before;
+    int len = (neg ? 1 : 0) + (before > 0 ? before : 1) + 1 + after;
+    const bool drop_zero = before == 0 && after > 0 && len > field;
+    if (drop_zero) --len;
+    if (len > field) return false;
+    // Room for a 24-character copy starting anywhere in the field.
+    char buf[48 + 24];
+    std::memset(buf, ' ', 48);
+    char* p = buf + (field - len);
+    if (neg) *p++ = '-';
+    if (before > 0) {
+        std::memcpy(p, dg.text, 24);
+        p += before;
+    } else if (!drop_zero) {
+        *p++ = '0';
+    }
+    *p++ = '.';
+    std::memcpy(p, dg.text + before, 24);
+    std::memset(buf + field, ' ', 8);
+    out.append(buf, static_cast<std::size_t>(w));
+    return true;
+}
+
+void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool narrow_path)
 {
     if (put_inf_nan(out, x, w)) return;
     if (d <= 0) return edit_e(out, x, w, d, e, k);
     const int n = e > 0 ? e + 2 : 4;
     const double ax = std::fabs(x);
-    // The form is chosen on the value rounded to d significant digits.
+    // The form is chosen on the value rounded to d significant digits. Values
+    // at or above 10^d, or below 0.09, round to the E form whatever their
+    // digits (as 1.0E10, the undefined value): no digits are made for them.
+    if (ax != 0 && (ax < 0.09 || (d <= 22 && ax >= exact_powers_of_ten[static_cast<std::size_t>(d)])))
+        return edit_e(out, x, w, d, e, k);
     const digits dg = ax == 0 ? zero_digits(d - 1) : significant(ax, d);
     if (ax != 0 && (dg.x < -1 || dg.x > d - 1)) return edit_e(out, x, w, d, e, k);
-    put_fixed_digits(out, std::signbit(x), dg, w - n);
-    out.append(static_cast<std::size_t>(n), ' ');
+    if (narrow_path && put_fixed_narrow(out, std::signbit(x), dg, w, n)) return;
+    put_fixed_digits(out, std::signbit(x), dg, w - n, n);
 }
+
+}  // namespace
+
+void edit_g(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, true); }
+
+void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }
 
 void edit_list_real(std::string& out, double x, int w, int nsig, int e)
 {
@@ -303,8 +455,7 @@ void edit_list_real(std::string& out, double x, int w, int nsig, int e)
     const double ax = std::fabs(x);
     const digits dg = ax == 0 ? zero_digits(nsig - 1) : significant(ax, nsig);
     if (ax != 0 && (dg.x < -1 || dg.x > nsig - 1)) return edit_e(out, x, w, nsig - 1, e, 1);
-    put_fixed_digits(out, std::signbit(x), dg, w - n);
-    out.append(static_cast<std::size_t>(n), ' ');
+    put_fixed_digits(out, std::signbit(x), dg, w - n, n);
 }
 
 void edit_text(std::string& out, std::string_view s, int w)

@@ -1,5 +1,6 @@
 #include "platform/units.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -537,13 +538,9 @@ int read_file_line(unit& u, std::string& line)
         u.after_end = u.spec.access == file_access::sequential;
         return ios_end_of_file;
     }
-    std::int64_t end = -1;
-    if (const int err = u.file->find(u.pos, '\n', end); err != 0) return err;
-    const std::int64_t stop = end < 0 ? u.file->size() : end;
-    line.resize(static_cast<std::size_t>(stop - u.pos));
-    std::size_t got = 0;
-    if (const int err = u.file->read(u.pos, line.data(), line.size(), got); err != 0) return err;
-    u.pos = end < 0 ? stop : stop + 1;
+    std::int64_t next = u.pos;
+    if (const int err = u.file->read_until(u.pos, '\n', line, next); err != 0) return err;
+    u.pos = next;
     drop_carriage_return(line);
     return 0;
 }
@@ -650,7 +647,33 @@ int read_record_head(unit& u, void* data, std::size_t n)
     return take < n ? ios_short_record : 0;
 }
 
+// The record's closing length word is checked before anything is placed.
+int read_record_parts(unit& u, std::span<std::uint8_t> head, const record_place& place)
+{
+    std::int32_t length = 0;
+    if (const int err = begin_record(u, length); err != 0) return err;
+    std::int32_t tail = 0;
+    if (const int err = read_length_word(*u.file, u.pos + 4 + length, tail); err != 0) return err;
+    if (tail != length) return ios_corrupt_file;
+    const auto size = static_cast<std::size_t>(length);
+    const std::size_t first = std::min(head.size(), size);
+    std::size_t got = 0;
+    if (const int err = u.file->read(u.pos + 4, head.data(), first, got); err != 0) return err;
+    const std::span<std::uint8_t> room = place(head.first(first), size);
+    const std::size_t rest = std::min(room.size(), size - first);
+    if (rest > 0)
+        if (const int err = u.file->read(u.pos + 4 + static_cast<std::int64_t>(first), room.data(), rest, got); err != 0)
+            return err;
+    u.pos += 8 + static_cast<std::int64_t>(length);
+    return 0;
+}
+
 }  // namespace
+
+int read_record(int number, std::span<std::uint8_t> head, const record_place& place)
+{
+    return on_unit(number, transfer_kind::records, false, [&](unit& u) { return read_record_parts(u, head, place); });
+}
 
 int write_record(int number, std::initializer_list<piece> pieces)
 {

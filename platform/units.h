@@ -33,9 +33,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +148,13 @@ int write_record(int unit, std::initializer_list<piece> pieces);
 int read_record(int unit, std::vector<std::uint8_t>& data);
 // Reads the first n bytes of the next record (5016 when it holds fewer) and skips the rest.
 int read_record(int unit, void* data, std::size_t n);
+// Reads the next record without a copy of the whole of it: its first bytes
+// (as many of head's as it holds) into head, then place(the bytes in head,
+// the record's length) names the room that the bytes after them go to
+// (those that fit; the rest are skipped). Nothing is placed from a record
+// whose length words differ.
+using record_place = std::function<std::span<std::uint8_t>(std::span<const std::uint8_t> head, std::size_t length)>;
+int read_record(int unit, std::span<std::uint8_t> head, const record_place& place);
 
 // Stream: 1-based byte positions.
 int read_at(int unit, std::int64_t pos, void* data, std::size_t n);

@@ -197,6 +197,12 @@ void read_experiment(program& p)
            t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
            t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
     stop_on_error();
+    // The shocks take the room of the model's components only while they are
+    // read (their number comes with them): afterwards the table keeps one
+    // entry per shock, as its capacity says from here on.
+    t.mmaxsh = std::max(1, t.tshock);
+    t.shock.resize(static_cast<std::size_t>(t.mmaxsh));
+    t.shock.shrink_to_fit();
     // A kept list holds at most one entry per component its source list
     // retains (the sum of its counts), and never more than the capacity.
     for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {

@@ -1,6 +1,7 @@
 #include "solution/rdlsl4.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -92,14 +93,89 @@ struct lists {
     std::int32_t numbvc;
 };
 
-// "ha": the linear column from the lists, the shocks and "CUMS".
+// The number of shocked ('s') and of cumulatively retained ('N') components
+// among the types, each checked against the values there are for them, and
+// every type checked, in the order of the components.
+void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t ncum, std::int64_t& shocks,
+                 std::int64_t& cums, platform::ftext& errmes)
+{
+    // One pass without a call that may stop, in registers; the checked pass
+    // below only runs when that pass finds something to refuse.
+    // Blocks of a fixed length let the compiler turn the tests into vector
+    // compares.
+    constexpr std::size_t block = 64;
+    std::int64_t s = 0;
+    std::int64_t n = 0;
+    std::int64_t other = 0;
+    auto tally = [&](const char* from, std::size_t count) {
+        std::int32_t bs = 0;
+        std::int32_t bn = 0;
+        std::int32_t bo = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const char t = from[j];
+            bs += t == 's' ? 1 : 0;
+            bn += t == 'N' ? 1 : 0;
+            bo += t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
+        }
+        s += bs;
+        n += bn;
+        other += bo;
+    };
+    std::size_t k = 0;
+    for (; k + block <= types.size(); k += block) tally(types.data() + k, block);
+    tally(types.data() + k, types.size() - k);
+    if (s <= nshock && n <= ncum && other == 0) {
+        shocks = s;
+        cums = n;
+        return;
+    }
+    s = 0;
+    n = 0;
+    for (const char t : types) {
+        if (t == 's') {
+            if (s >= nshock) bounds::le(s + 1, nshock, "E 1 130", errmes);
+            ++s;
+        } else if (t == 'N') {
+            if (n >= ncum) bounds::le(n + 1, ncum, "E 1 140", errmes);
+            ++n;
+        } else if (t != 'x' && t != 'n') {
+            sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + t, et_internal);
+        }
+    }
+    shocks = s;
+    cums = n;
+}
+
+// The first place of the run of type t that ends just before end: eight
+// types at a time while they are all t, then one at a time.
+std::size_t run_start(std::span<const char> types, std::size_t end, char t)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t all_t = ones * static_cast<unsigned char>(t);
+    std::size_t begin = end - 1;
+    for (std::uint64_t word = 0; begin >= 8; begin -= 8) {
+        std::memcpy(&word, types.data() + begin - 8, 8);
+        if (word != all_t) break;
+    }
+    while (begin > 0 && types[begin - 1] == t) --begin;
+    return begin;
+}
+
+// "ha": the linear column from the lists, the shocks and "CUMS". The
+// cumulative values are read into the front of the column itself when they
+// fit there, and the column is then filled from its end, so that each of
+// them is taken before its place is written (the k-th of them goes to a
+// place at or after k).
 void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
 {
     const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
     const std::int64_t ncum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
-    std::vector<float> cums(static_cast<std::size_t>(std::max<std::int64_t>(ncum, 1)));
-    platform::ftext lname(70);
     const auto n = sl4_headers::fit_int32(name, ncum);
+    float* const out = c.array.data() + (pos - 1);
+    const bool in_place = n >= 1 && n <= tbcol;
+    std::vector<float> held(in_place ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(ncum, 1)));
+    const std::span<float> cums = in_place ? std::span<float>(out, static_cast<std::size_t>(n)) : std::span<float>(held);
+    platform::ftext lname(70);
     sl4_headers::expect_column(name, c.unit, "CUMS", n);
     getrmc(c.unit, "CUMS", cums, std::max(n, 1), 1, n, 1, lname, c.errmes);
     sl4_headers::stop_on_error(name, c.errmes);
@@ -114,21 +190,26 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     const std::int64_t nshock = std::min<std::int64_t>(l.tshock, bounds::size_of(l.shock));
     std::int64_t ishock = 0;
     std::int64_t icum = 0;
-    float* const out = c.array.data() + (pos - 1);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(tbcol); ++k) {
-        switch (types[k]) {
-        case 's':
-            bounds::le(ishock + 1, nshock, "E 1 130", c.errmes);
-            out[k] = l.shock[static_cast<std::size_t>(ishock++)];
-            break;
-        case 'x': out[k] = 0; break;
-        case 'N':
-            bounds::le(icum + 1, ncum, "E 1 140", c.errmes);
-            out[k] = cums[static_cast<std::size_t>(icum++)];
-            break;
-        case 'n': out[k] = sl4_records::undefined; break;
-        default: sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + types[k], et_internal);
+    const auto column = std::span<const char>(types).first(static_cast<std::size_t>(std::max(tbcol, 0)));
+    count_types(column, nshock, ncum, ishock, icum, c.errmes);
+    // Run by run of equal types, from the end.
+    const float* const shock = l.shock.data();
+    const float* const cum = cums.data();
+    for (std::size_t end = column.size(); end > 0;) {
+        const char t = column[end - 1];
+        const std::size_t begin = run_start(column, end, t);
+        const std::size_t n = end - begin;
+        float* const to = out + begin;
+        if (t == 'N') {
+            icum -= static_cast<std::int64_t>(n);
+            std::memmove(to, cum + icum, n * sizeof(float));
+        } else if (t == 's') {
+            ishock -= static_cast<std::int64_t>(n);
+            std::memmove(to, shock + ishock, n * sizeof(float));
+        } else {
+            std::fill_n(to, n, t == 'n' ? sl4_records::undefined : 0.0F);
         }
+        end = begin;
     }
 }
 

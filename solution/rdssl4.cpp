@@ -60,6 +60,7 @@ struct reading {
     std::span<std::int32_t> work;
     std::int32_t mmlvec;
     platform::ftext& errmes;
+    bool all_kept = false;  // every flag of the last keep_flags is 1
 };
 
 // The keep flags of the big list's components for the sub list; returns the
@@ -69,27 +70,55 @@ std::int32_t keep_flags(reading& r, const clist& big, const clist& sub, std::int
     std::int32_t flags = 0;
     sbset(r.nvar, r.vectle, big.count, r.mmlist, big.total, big.list, sub.count, sub.total, sub.list, r.mmendg,
           r.mmlvec, r.endkee, flags, ones, r.work, r.errmes);
+    r.all_kept = ones == flags;
     return flags;
 }
 
 // Room in allsol for n values from the write position.
 void check_room(reading& r, std::int64_t n) { bounds::room(r.w + n - 1, r.mmsol, r.name8, r.errmes); }
 
-// Keeps, in order, those of the n values from the write position whose flag
-// is 1, and moves the write position past them.
-void compact(reading& r, std::int32_t n, std::int32_t expected, std::string_view code)
+// Keeps, in order, those of the n values of the column at position from
+// (at or after the write position) whose flag is 1, at the write position,
+// and moves the write position past them. The flags are those of the last
+// keep_flags, which counted n of them.
+void compact(reading& r, std::int64_t from, std::int32_t n, std::int32_t expected, std::string_view code)
 {
-    float* const column = r.allsol.data() + (r.w - 1);
-    const auto flags = r.endkee.first(static_cast<std::size_t>(std::max(n, 0)));
+    float* const to = r.allsol.data() + (r.w - 1);
+    const float* const column = r.allsol.data() + (from - 1);
+    const auto count = static_cast<std::size_t>(std::max(n, 0));
     std::int32_t kept = 0;
-    if (std::all_of(flags.begin(), flags.end(), [](std::int32_t f) { return f == 1; })) {
-        kept = n;  // every value is kept where it stands
+    if (r.all_kept) {
+        if (column != to) std::memmove(to, column, count * sizeof(float));
+        kept = n;
     } else {
-        for (std::size_t i = 0; i < flags.size(); ++i)
-            if (flags[i] == 1) column[kept++] = column[i];
+        // Each value moves to a place at or before its own: one forward pass.
+        const auto flags = r.endkee.first(count);
+        for (std::size_t i = 0; i < count; ++i)
+            if (flags[i] == 1) to[kept++] = column[i];
     }
     tsteqi(kept, expected, code, r.errmes);
     r.w += kept;
+}
+
+// The column of n values at the write position compacted.
+void compact(reading& r, std::int32_t n, std::int32_t expected, std::string_view code)
+{
+    compact(r, r.w, n, expected, code);
+}
+
+// Where a header array of size values is read: straight into allsol from
+// the write position when it has rows and all of it fits there (at is then
+// that position), else into held (at is 0).
+std::span<float> array_room(const reading& r, std::int64_t size, bool has_rows, std::vector<float>& held,
+                            std::int64_t& at)
+{
+    at = has_rows && r.w + size - 1 <= r.mmsol ? r.w : 0;
+    if (at > 0) {
+        held.clear();
+        return r.allsol.subspan(static_cast<std::size_t>(at - 1), static_cast<std::size_t>(size));
+    }
+    held.assign(static_cast<std::size_t>(size), 0.0F);
+    return held;
 }
 
 // ---- individual columns --------------------------------------------------
@@ -98,7 +127,11 @@ struct individual_layout {
     std::int32_t nind = 0;
     std::int32_t nper = 1;
     std::int32_t rows = 0;
-    std::vector<float> block;  // the current hhhI array when it holds several columns
+    // The current hhhI array when it holds several columns: read straight
+    // into allsol from block_at when there is room for all of it, else held
+    // in block.
+    std::vector<float> block;
+    std::int64_t block_at = 0;
 };
 
 individual_layout read_individual_layout(reading& r, std::int32_t tindre, std::int32_t tiexke)
@@ -122,8 +155,9 @@ individual_layout read_individual_layout(reading& r, std::int32_t tindre, std::i
     return l;
 }
 
-// Column s (1-based, in file order) of the "ha" individual columns into allsol.
-void read_ha_individual(reading& r, individual_layout& l, std::int32_t s)
+// Column s (1-based, in file order) of the "ha" individual columns into
+// allsol; returns the position in allsol where it stands.
+std::int64_t read_ha_individual(reading& r, individual_layout& l, std::int32_t s)
 {
     if (s > l.nind) internal("E-Individual columns kept differ from the file's");
     const std::int64_t h = (s - 1) / l.nper + 1;
@@ -137,18 +171,21 @@ void read_ha_individual(reading& r, individual_layout& l, std::int32_t s)
         getrvn(r.unit, header, r.allsol, r.mmsol, static_cast<std::int32_t>(r.w), nr, nc, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
         if (nr != l.rows || nc != 1) internal("E-NRCRead problem - indiv sol case");
-        return;
+        return r.w;
     }
     const std::int32_t rdim = std::max(l.rows, 1);
     if (c == 1) {
         const std::string header = sl4_records::numbered_header(h, 'I', name, "E-IndivSolHeaderNumber is out of range");
         const auto cols = static_cast<std::int32_t>(h * l.nper > l.nind ? l.nind - (h - 1) * l.nper : l.nper);
         sl4_records::expect_matrix(name, r.unit, header, l.rows, cols);
-        l.block.assign(static_cast<std::size_t>(rdim) * static_cast<std::size_t>(cols), 0.0F);
-        getrmc(r.unit, header, l.block, rdim, cols, l.rows, cols, lname, r.errmes);
+        const std::span<float> into = array_room(r, std::int64_t{rdim} * cols, l.rows > 0, l.block, l.block_at);
+        getrmc(r.unit, header, into, rdim, cols, l.rows, cols, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
     }
-    std::copy_n(l.block.begin() + static_cast<std::ptrdiff_t>(c - 1) * rdim, l.rows, r.allsol.begin() + (r.w - 1));
+    const std::int64_t offset = std::int64_t{c - 1} * rdim;
+    if (l.block_at > 0) return l.block_at + offset;
+    std::copy_n(l.block.begin() + offset, l.rows, r.allsol.begin() + (r.w - 1));
+    return r.w;
 }
 
 void read_individual(reading& r, const clist& ondisk, const clist& kept_exog, const clist& kept_endog,
@@ -183,10 +220,10 @@ void read_individual(reading& r, const clist& ondisk, const clist& kept_exog, co
                 r1r1bd(r.unit, r.mmsol, r.name8, r.allsol, static_cast<std::int32_t>(r.w), nread,
                        sl4_records::blank_prefix, zqbas1_variables::tfilpb, r.errmes);
                 tsteqi(nread, tindre, "E 4 310", r.errmes);
+                compact(r, tindre, tindke, "E 4 320");
             } else {
-                read_ha_individual(r, layout, columns + 1);
+                compact(r, read_ha_individual(r, layout, columns + 1), tindre, tindke, "E 4 320");
             }
-            compact(r, tindre, tindke, "E 4 320");
             ++columns;
         }
         if (!whole) skip += n;
@@ -229,13 +266,18 @@ struct subtotal_arrays {
     std::int32_t nsub1 = 1;
     std::vector<std::int32_t> stnl;  // list lengths, when the file has more than one subtotal
     std::vector<std::int32_t> counts, lists;
+    // The values of hhhS: read straight into allsol from values_at when there
+    // is room for all of them, else held in values.
     std::vector<float> values;
+    std::int64_t values_at = 0;
     std::int32_t list_length = 0;
     std::int64_t list_pos = 0;
 };
 
-void read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, std::int32_t k, std::int32_t nsubtoread,
-                      std::int32_t tcndre)
+// Subtotal k into allsol, its component counts and list into sbtcom and
+// sbtlis; returns the position in allsol where its column stands.
+std::int64_t read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, std::int32_t k,
+                              std::int32_t nsubtoread, std::int32_t tcndre)
 {
     const std::int64_t h = (k - 1) / a.nsub1 + 1;
     const auto c = static_cast<std::int32_t>(k - (h - 1) * a.nsub1);
@@ -256,7 +298,7 @@ void read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, std::int3
         getrvn(r.unit, hs, r.allsol, r.mmsol, static_cast<std::int32_t>(r.w), nr, nc, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
         if (nr != tcndre || nc != 1) internal("E-NRCRead problem - subtotal case");
-        return;
+        return r.w;
     }
     const std::int32_t nvar = std::max(r.nvar, 1);
     const std::int32_t rows = std::max(tcndre, 1);
@@ -272,8 +314,8 @@ void read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, std::int3
         if (nc != 1) internal("E-NCRead problem, list array, subtot case 2");
         a.list_pos = 0;
         sl4_records::expect_matrix(name, r.unit, hs, tcndre, m);
-        a.values.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m), 0.0F);
-        getrmc(r.unit, hs, a.values, rows, m, tcndre, m, lname, r.errmes);
+        const std::span<float> into = array_room(r, std::int64_t{rows} * m, tcndre > 0, a.values, a.values_at);
+        getrmc(r.unit, hs, into, rows, m, tcndre, m, lname, r.errmes);
         sl4_headers::stop_on_error(name, r.errmes);
     }
     bounds::le(r.nvar, o.mmvnme, "E 1 110", r.errmes);
@@ -283,7 +325,10 @@ void read_ha_subtotal(reading& r, subtotal_out& o, subtotal_arrays& a, std::int3
     bounds::room(o.tsubli, r.mmlist, "MMLIST", r.errmes);
     std::copy_n(a.lists.begin() + a.list_pos, o.tsubli, o.sbtlis.begin());
     a.list_pos += o.tsubli;
-    std::copy_n(a.values.begin() + static_cast<std::ptrdiff_t>(c - 1) * rows, tcndre, r.allsol.begin() + (r.w - 1));
+    const std::int64_t offset = std::int64_t{c - 1} * rows;
+    if (a.values_at > 0) return a.values_at + offset;
+    std::copy_n(a.values.begin() + offset, tcndre, r.allsol.begin() + (r.w - 1));
+    return r.w;
 }
 
 struct levels_in {
@@ -366,13 +411,13 @@ void check_columns(reading& r, const subtotal_out& o, const totals_in& t, std::i
     bounds::le(t.mmsbts, bounds::size_of(t.sbtset), "E 1 110", r.errmes);
 }
 
-// After column k is in allsol: its list checked, the column compacted and
-// its selection vector made.
-void finish_column(reading& r, subtotal_out& o, const totals_in& t, std::int32_t k, std::int32_t tcndre,
-                   std::int32_t tcndke)
+// After column k is in allsol at position from: its list checked, the
+// column compacted and its selection vector made.
+void finish_column(reading& r, subtotal_out& o, const totals_in& t, std::int32_t k, std::int64_t from,
+                   std::int32_t tcndre, std::int32_t tcndke)
 {
     check_component_list(name, r.nvar, r.vectle, o.sbtcom, o.tsubli, o.sbtlis, r.errmes);
-    compact(r, tcndre, tcndke, "E 4 290");
+    compact(r, from, tcndre, tcndke, "E 4 290");
     ssltc('y', 'n', o.sbtcom, o.sbtlis, r.vectle, t.ncol, r.nvar, r.mmlist, t.mmsbts,
           static_cast<std::int32_t>(std::int64_t{k - 1} * t.ncol + 1), t.sbtset, r.errmes);
 }
@@ -391,7 +436,7 @@ std::int32_t read_4b_columns(reading& r, subtotal_out& o, const totals_in& t, st
         for (std::int32_t k = 1; k <= n && complete; ++k) {
             check_room(r, tcndre);
             complete = read_4b_block(r, o, k, with_prefix, tcndre);
-            if (complete) finish_column(r, o, t, k, tcndre, tcndke);
+            if (complete) finish_column(r, o, t, k, r.w, tcndre, tcndke);
         }
         if (complete) return n;
         // The descriptions are stored without the prefix: all over again.
@@ -426,11 +471,12 @@ std::int32_t read_ha_columns(reading& r, subtotal_out& o, const totals_in& t, le
     check_columns(r, o, t, n);
     for (std::int32_t k = 1; k <= n; ++k) {
         check_room(r, tcndre);
+        std::int64_t from = r.w;
         if (t.getlev)
             read_ha_levels(r, l, k, tcndre);
         else
-            read_ha_subtotal(r, o, a, k, n, tcndre);
-        finish_column(r, o, t, k, tcndre, tcndke);
+            from = read_ha_subtotal(r, o, a, k, n, tcndre);
+        finish_column(r, o, t, k, from, tcndre, tcndke);
     }
     if (!t.getlev && t.nsubtoonfile > 0) qrbdes(r.unit, r.readtype, t.nsubtoonfile, o.mmst, o.sbtdes, r.errmes);
     return n;

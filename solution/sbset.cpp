@@ -53,6 +53,16 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<
             continue;
         }
         tstlei(n, dmwork, "E 3 110", errmes);
+        if (bignum[v] == n && (subnum[v] == n || subnum[v] == 0)) {
+            // The whole variable on both lists, or on the big one alone: its
+            // flags are all 1 or all 0, written straight.
+            if (std::int64_t{tbigse} + n > maxfun) tstlei(maxfun + 1, maxfun, "E 3 120", errmes);
+            const bool kept = subnum[v] == n && n > 0;
+            std::fill_n(fun.begin() + tbigse, std::max(n, 0), kept ? 1 : 0);
+            tbigse += std::max(n, 0);
+            if (kept) tsubse += n;
+            continue;
+        }
         std::fill_n(workin.begin(), std::max(n, 0), 0);
         vlset(n, bignum[v], -1, mmlist, tbigli, big, bigpos, workin, errmes);
         vlset(n, subnum[v], 1, mmlist, tsubli, sub, subpos, workin, errmes);

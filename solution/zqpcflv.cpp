@@ -44,8 +44,3 @@ void zqpcflv(float presimvalue, float postsimvalue, float& percentchangevalue, p
     const zq_callinfo::scope trace(name);
     percentchangevalue = percent_change(presimvalue, postsimvalue);
 }
-
-float levels_change(float pre, float post)
-{
-    return to_real4(static_cast<double>(post) - static_cast<double>(pre)).value_or(sl4_records::undefined);
-}

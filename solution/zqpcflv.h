@@ -1,7 +1,11 @@
 // Percentage change and change of a levels result, in 4-byte reals.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "platform/ftext.h"
+#include "solution/sl4_records.h"
 
 // The percentage change from presimvalue to postsimvalue:
 //   pre = 0                               0 when post = 0, else 1.0E10
@@ -14,5 +18,11 @@
 void zqpcflv(float presimvalue, float postsimvalue, float& percentchangevalue, platform::ftext& errmes);
 
 // post - pre rounded to a 4-byte real, or 1.0E10 when it would leave the
-// 4-byte range (no floating-point flag either way).
-float levels_change(float pre, float post);
+// 4-byte range (no floating-point flag either way). Inline, so that a loop
+// over a column of changes compiles to vector code.
+inline float levels_change(float pre, float post)
+{
+    const double x = static_cast<double>(post) - static_cast<double>(pre);
+    return std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(x)
+                                                                                   : sl4_records::undefined;
+}

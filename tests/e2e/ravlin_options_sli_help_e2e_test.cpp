@@ -36,6 +36,13 @@ sf::model sim_with_ncvr()
     return m;
 }
 
+sf::model sim_stamped()
+{
+    sf::model m = sf::named_model("sim");
+    m.stamp = "11-MAR-2019 14:05:09 (Fixture program)";
+    return m;
+}
+
 struct sli_case {
     const char* name;
     std::function<sf::model()> model;
@@ -55,6 +62,7 @@ const sli_case sli_cases[] = {
     {"levels_four_files", [] { return sf::named_model("levels"); }, "shl\nsep\nwsi\n\nin\n\nn\nnew.map\n\n\n",
      {"in.so2", "in.so3", "in.so4", "in.sol"}},
     {"stored_text", sim_with_ncvr, "wsi\n\nin\n\nn\nnew.map\n\n\n", {"in.sol", "in.su1", "in.su2"}},
+    {"stamped", sim_stamped, "wsi\n\nin\n\nn\nnew.map\n\n\n", {"in.sol", "in.su1", "in.su2"}},
 };
 
 class SolutionInformation : public ::testing::TestWithParam<sli_case> {};

@@ -297,6 +297,7 @@ struct dialogue_case {
     const char* output;
     int code;
     std::vector<std::string> in_order;  // parts of the terminal text, in order
+    const char* model = "sim";
 };
 
 void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }
@@ -314,6 +315,14 @@ const dialogue_case dialogue_cases[] = {
     {"hss", "hss\n\n\nsim\nc\nn\nnew.map\n\n\nshk.map\n\n", "sim.csv", 0,
      {"(New Header Array file is 'sim.sol'.)", "\n  [Have written HA output, now doing SSS output.]\n",
       "(Opened new text file 'sim.csv'.)", "(New Text file is 'sim.csv'.)"}},
+    // Levels results: the four columns Linear, PreLevel, PostLevel, Changes;
+    // a variable without levels values has 1.0E10 in the last three.
+    {"ss_levels", "shl\nss\n\n\nsim\n\nn\n\n", "sim.csv", 0,
+     {"   p               ! 6x4                 !      0\n   x               ! 2x4                 !      6\n",
+      "(New Text file is 'sim.csv'.)"},
+     "levels"},
+    {"sse_levels", "shl\nsse\n\n\nsim\n\nn\n\n", "sim.csv", 0, {"(New Text file is 'sim.csv'.)"}, "levels"},
+    {"sir_levels", "shl\nsir\n\nsim\n\n\n", "sim.sir", 0, {"(New Text file is 'sim.sir'.)"}, "levels"},
 };
 
 class text_dialogue : public testing::TestWithParam<dialogue_case> {};
@@ -324,7 +333,7 @@ TEST_P(text_dialogue, output_files)
     for (const std::string storage : {"ha", "4b"}) {
         SCOPED_TRACE(storage);
         testsupport::temp_dir dir;
-        sf::write_solution(sf::named_model("sim"), form(storage), dir / "sim.sl4");
+        sf::write_solution(sf::named_model(c.model), form(storage), dir / "sim.sl4");
         testsupport::write_file(dir / "shk.map", "tax\ndelB\np\n  1 - 2;\n");
         const auto r = ravlin_e2e::run(dir.path(), {}, c.input);
         EXPECT_EQ(r.exit_code, c.code) << r.out;
@@ -342,5 +351,79 @@ TEST_P(text_dialogue, output_files)
 
 INSTANTIATE_TEST_SUITE_P(cases, text_dialogue, testing::ValuesIn(dialogue_cases),
                          [](const testing::TestParamInfo<dialogue_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+testsupport::run_result run_sti(const std::filesystem::path& dir, const std::string& answers)
+{
+    testsupport::write_file(dir / "a.sti", answers);
+    return ravlin_e2e::run(dir, {"-sti", "a.sti", "-log", "run.log"});
+}
+
+std::string named_output(std::string text, const std::string& name)
+{
+    const std::string first = "! (This RAVLIN output file is '" + name + "'.)";
+    if (text.rfind(first, 0) == 0) text.replace(0, first.size(), "! (This RAVLIN output file is 'sim.csv'.)");
+    return text;
+}
+
+// MOR: a second conversion in the same run, with another text option, gives
+// the files that two separate runs give.
+TEST(text_more_conversions, each_conversion_writes_what_a_run_of_its_own_writes)
+{
+    for (const std::string storage : {"ha", "4b"}) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("sim"), form(storage), dir / "sim.sl4");
+        const auto r = run_sti(dir.path(), "mor\nss\n\n\nsim\n\nn\n\nsse\n\n\nsim\n\nn\nsim-e.csv\n");
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        EXPECT_TRUE(has(r.out, "(New Text file is 'sim.csv'.)")) << r.out;
+        EXPECT_TRUE(has(r.out, "(New Text file is 'sim-e.csv'.)")) << r.out;
+        EXPECT_EQ(without_time(testsupport::read_file(dir / "sim.csv")),
+                  testsupport::read_file(std::filesystem::path(TEST_DATA_DIR) / "ravlin_text/runs/ss_all_columns.out"));
+        EXPECT_EQ(named_output(without_time(testsupport::read_file(dir / "sim-e.csv")), "sim-e.csv"),
+                  testsupport::read_file(std::filesystem::path(TEST_DATA_DIR) / "ravlin_text/runs/sse_all_columns.out"));
+    }
+}
+
+sf::model sim_created()
+{
+    sf::model m = sf::named_model("sim");
+    m.creation = {"<FIXPROG   Version 2.10  May 2019>", "Release 9.0-003   March 2019",
+                  "at 14:05:09 on 11-MAR-2019"};
+    return m;
+}
+
+// The creation information of the solution file, copied into the comment
+// head of the text output: through the header index on "ha", by the
+// sequential search on "4b" (with and without the XXWT marker first).
+TEST(text_comment_head, copies_the_creation_information_of_the_solution_file)
+{
+    std::string ha_output;
+    for (const std::string storage : {"ha", "4b", "4b without XXWT"}) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::options o = form(storage.substr(0, 2));
+        o.xxwt = storage == "4b";
+        sf::write_solution(sim_created(), o, dir / "sim.sl4");
+        const auto r = ravlin_e2e::run(dir.path(), {"sim.sl4", "-ss"});
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        const std::string raw = testsupport::read_file(dir / "sim.csv");
+        const std::string output = without_time(raw);
+        EXPECT_TRUE(has(raw, "\n !  This file was created at 14:05:09 on 11-MAR-2019 by the program\n"
+                                " !    <FIXPROG   Version 2.10  May 2019>\n"
+                                " !  which accesses some of the routines in the MODLARK software release\n"
+                                " !    Release 9.0-003   March 2019\n"))
+            << raw;
+        if (storage == "ha") {
+            testsupport::expect_golden("ravlin_text/runs/ss_created.out", output);
+            ha_output = output;
+        } else {
+            EXPECT_EQ(output, ha_output);
+        }
+    }
+}
 
 }  // namespace

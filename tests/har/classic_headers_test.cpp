@@ -81,6 +81,27 @@ TEST(classic_headers, readers_place_the_header_in_the_callers_array)
     EXPECT_EQ(nc, 1);
 }
 
+// Whole columns from a column on, and strings of the file's own length from
+// an element on, lie in one run of the caller's array: they land as placed,
+// and the elements round them stay as they were.
+TEST(classic_headers, blocks_of_whole_columns_land_in_place)
+{
+    har_file f;
+    set_echo("off");
+    write_reals("C3X2", {3, 2});
+    write_strings("STR4", {"ab", "cdef"}, 4);
+    f.reindex();
+    auto m = matrix(12);
+    getrsc(test_unit, "C3X2", m, 3, 4, 1, 2, 0, 0, lname, errmes);
+    EXPECT_EQ(m, (std::vector<float>{-1, -1, -1, 1, 2, 3, 4, 5, 6, -1, -1, -1}));
+    auto arr = texts(4, 4, "****");
+    getcvc(test_unit, "STR4", arr, 4, 2, 0, 4, lname, errmes);
+    EXPECT_EQ(arr[0].full(), "****");
+    EXPECT_EQ(arr[1].full(), "ab  ");
+    EXPECT_EQ(arr[2].full(), "cdef");
+    EXPECT_EQ(arr[3].full(), "****");
+}
+
 TEST(classic_headers, character_headers_round_trip)
 {
     har_file f;

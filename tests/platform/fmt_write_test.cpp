@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fmt.h"
+#include "platform/fmt_engine.h"
 #include "platform/units.h"
 
 namespace {
@@ -212,6 +213,138 @@ TEST(FmtWrite, GeneralDescriptor)
         {"(G15.7)", {1.0e100}, "  0.1000000+101"},
         {"(1PG12.4)", {0.0f}, "   0.000    "},
     });
+}
+
+// G editing of finite values built from first principles: the digits of
+// std::to_chars (exact binary value, nearest, ties to even), the F form when
+// the value rounded to d digits has its exponent in -1..d-1, else the E form
+// with the scale factor, a leading zero dropped when the field is too narrow.
+std::string reference_g(double x, int w, int d, int e, int k)
+{
+    const bool neg = std::signbit(x);
+    const double ax = std::fabs(x);
+    const auto sci = [&](int digits, std::string& mantissa, int& exponent) {
+        char buf[64];
+        const std::string t(buf, std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, digits - 1).ptr);
+        const auto epos = t.find('e');
+        mantissa = t.substr(0, 1) + (epos > 1 ? t.substr(2, epos - 2) : "");
+        exponent = std::stoi(t.substr(epos + 1));
+    };
+    const auto fit = [&](std::string body, bool zero_first, int width) {
+        if (static_cast<int>(body.size()) + (neg ? 1 : 0) > width && zero_first) body.erase(0, 1);
+        if (neg) body.insert(0, "-");
+        if (static_cast<int>(body.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+        return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+    };
+    const int n = e > 0 ? e + 2 : 4;
+    std::string digits;
+    int x10 = -1;
+    if (ax == 0) digits.assign(static_cast<std::size_t>(d - 1), '0');
+    else sci(d, digits, x10);
+    if (ax == 0 || (x10 >= -1 && x10 <= d - 1)) {
+        const auto before = static_cast<std::size_t>(x10 + 1);
+        const std::string ip = before == 0 ? "0" : digits.substr(0, before);
+        return fit(ip + "." + digits.substr(before), before == 0, w - n) + std::string(static_cast<std::size_t>(n), ' ');
+    }
+    std::string m;
+    int x_e = 0;
+    sci(k > 0 ? d + 1 : d + k, m, x_e);
+    const int shown = x_e + 1 - k;
+    const std::string mag = std::to_string(std::abs(shown));
+    const int width = e > 0 ? e : (std::abs(shown) <= 99 ? 2 : 3);
+    if (static_cast<int>(mag.size()) > width) return std::string(static_cast<std::size_t>(w), '*');
+    const std::string ex = (e > 0 || std::abs(shown) <= 99 ? "E" : "") + std::string(1, shown < 0 ? '-' : '+') +
+                           std::string(static_cast<std::size_t>(width) - mag.size(), '0') + mag;
+    const std::string body = k > 0 ? m.substr(0, static_cast<std::size_t>(k)) + "." + m.substr(static_cast<std::size_t>(k))
+                                   : "0." + std::string(static_cast<std::size_t>(-k), '0') + m;
+    return fit(body + ex, k <= 0, w);
+}
+
+// Values where G editing is easy to get wrong: the ends of the range, zeros,
+// where the rounded value crosses a power of ten (the switch between the F
+// and E forms, and carries as 9.99999995 to 10.000000), ties, and spreads of
+// float and double bit patterns.
+std::vector<double> g_sweep(int d)
+{
+    std::vector<double> values{0.0, -0.0, 5.0e-324, -5.0e-324, 2.2250738585072009e-308, 2.2250738585072014e-308,
+                               1.7976931348623157e308, 1.0e10, 1.0e10f, 1.4e-45f, 1.1754942e-38f, 1.17549435e-38f,
+                               3.4028235e38f, 0.5, 2.5, 1234.5, 12345678.5, 123456789.5, 0.09,
+                               std::nextafter(0.09, 0.0), std::nextafter(0.09, 1.0), 0.09f, 0.095, 0.095f};
+    for (int p = -12; p <= 12; ++p) {
+        const double ten = std::pow(10.0, p);
+        // The value that rounds to ten at d digits, and its neighbours.
+        const double edge = ten * (1.0 - 0.5 * std::pow(10.0, -d));
+        for (const double v : {ten, edge}) {
+            double up = v, down = v;
+            for (int step = 0; step < 3; ++step) {
+                values.insert(values.end(), {up, down, static_cast<float>(up), static_cast<float>(down)});
+                up = std::nextafter(up, 1.0e300);
+                down = std::nextafter(down, 0.0);
+            }
+            const auto vf = static_cast<float>(v);
+            values.insert(values.end(), {std::nextafter(vf, 0.0f), std::nextafter(vf, 1.0e30f)});
+        }
+    }
+    std::uint64_t state = 977;
+    for (int k = 0; k < 15000; ++k) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double any = std::bit_cast<double>(state);
+        const float anyf = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 32));
+        // Bit patterns around the range where G writes the F form.
+        const double near = std::bit_cast<double>((state & 0x800fffffffffffffULL) | ((0x3e0ULL + (state >> 52) % 0x60) << 52));
+        for (const double v : {any, static_cast<double>(anyf), near, static_cast<double>(static_cast<float>(near))})
+            if (std::isfinite(v)) values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<std::int32_t>(state >> 40) % 8000) / 8.0);
+    }
+    return values;
+}
+
+TEST(FmtWrite, GeneralDescriptorMatchesItsDefinition)
+{
+    struct descriptor {
+        int w, d, e, k;
+    };
+    for (const descriptor g : {descriptor{15, 8, 2, 1}, {16, 9, 2, 1}, {15, 7, 2, 1}, {20, 11, 3, 1}, {12, 4, -1, 0},
+                               {10, 3, -1, 0}, {14, 6, 2, 0}, {9, 3, 1, 1}, {26, 17, 3, 1}}) {
+        std::string text = "(" + std::to_string(g.k) + "PG" + std::to_string(g.w) + "." + std::to_string(g.d);
+        if (g.e > 0) text += "E" + std::to_string(g.e);
+        const platform::fmt::format f(text + ")");
+        std::string out;
+        for (const double v : g_sweep(g.d)) {
+            out.clear();
+            if (static_cast<double>(static_cast<float>(v)) == v || std::isnan(v)) {
+                f.write(out, {static_cast<float>(v)});
+                ASSERT_EQ(out, reference_g(v, g.w, g.d, g.e, g.k)) << text << ") of float " << v;
+                out.clear();
+            }
+            f.write(out, {v});
+            ASSERT_EQ(out, reference_g(v, g.w, g.d, g.e, g.k)) << text << ") of " << v;
+        }
+    }
+}
+
+// The fast path of narrow F-form fields against the general layout, over
+// widths around its limits, every exponent width and scale factor.
+TEST(FmtWrite, NarrowGeneralFieldsMatchTheGeneralLayout)
+{
+    std::string fast;
+    std::string general;
+    for (const int d : {1, 3, 8, 9, 17}) {
+        const std::vector<double> values = g_sweep(d);
+        for (const int w : {1, 5, 9, 12, 15, 16, 24, 47, 48, 49}) {
+            for (const int e : {-1, 1, 2, 3, 7}) {
+                for (const int k : {0, 1, 2}) {
+                    for (std::size_t i = 0; i < values.size(); i += 53) {
+                        fast.assign("x");
+                        general.assign("x");
+                        platform::fmt::edit_g(fast, values[i], w, d, e, k);
+                        platform::fmt::edit_g_general(general, values[i], w, d, e, k);
+                        ASSERT_EQ(fast, general) << "G" << w << "." << d << "E" << e << " " << k << "P of " << values[i];
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(FmtWrite, NotANumberAndInfinity)

@@ -120,6 +120,35 @@ TEST_F(Units, UnformattedRecordsRoundTripAndBackspace)
     EXPECT_TRUE(rec.empty());
 }
 
+TEST_F(Units, RecordReadInTwoPartsPlacesTheRestWhereAsked)
+{
+    write_file(path("p.bin"), framed("HEADabcdefgh") + framed("ab") + framed("HEADxyz") + le32(4) + "HEAD" + le32(5));
+    ASSERT_EQ(open(22, spec_for(path("p.bin"), file_access::sequential, file_form::unformatted, file_status::old)), 0);
+    std::vector<std::uint8_t> head(4);
+    std::string room(6, '.');
+    std::vector<std::size_t> lengths;
+    std::vector<std::string> heads;
+    const record_place into_room = [&](std::span<const std::uint8_t> got, std::size_t length) {
+        lengths.push_back(length);
+        heads.emplace_back(got.begin(), got.end());
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(room.data()), room.size());
+    };
+    ASSERT_EQ(read_record(22, head, into_room), 0);
+    EXPECT_EQ(room, "abcdef");  // what does not fit the room is skipped
+    ASSERT_EQ(read_record(22, head, into_room), 0);  // a record shorter than the head
+    EXPECT_EQ(room, "abcdef");
+    room.assign(6, '.');
+    ASSERT_EQ(read_record(22, head, [&](std::span<const std::uint8_t> got, std::size_t length) {
+        into_room(got, length);
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(room.data()), 2);
+    }), 0);
+    EXPECT_EQ(room, "xy....");
+    EXPECT_EQ(read_record(22, head, into_room), ios_corrupt_file);
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{12, 2, 7}));  // nothing asked of the corrupt record
+    EXPECT_EQ(heads, (std::vector<std::string>{"HEAD", "ab", "HEAD"}));
+    EXPECT_EQ(room, "xy....");
+}
+
 // A file's bytes, how it is read, and the status that must come back.
 struct bad_record_case {
     const char* what;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ struct results_case {
     sf::model model;
     sf::options options;
     sf::column_choice choice;
+    // Room in allsol beyond what reading the columns needs (-1: the reader's
+    // own sizing).
+    std::int32_t spare = -1;
 };
 
 void PrintTo(const results_case& c, std::ostream* os) { *os << c.name; }
@@ -111,6 +115,19 @@ std::vector<results_case> cases()
     kept4b.options = form("4b");
     kept4b.choice.kept_inex = {{2}, {}, {4}, {1, 3}, {}, {}};
     out.push_back(kept4b);
+    // Arrays of several columns are read straight into allsol when the whole
+    // array fits there, else held apart: both ways give the same columns.
+    for (const std::string way : {"roomy", "tight", "tight_individual_only"}) {
+        results_case several{"ha_partial_kept_nper3_nsub1_3_" + way, individual7(), form("ha", 3, 3),
+                             choose(true, way != "tight_individual_only")};
+        several.model.cina = way == "tight" ? "sy" : "by";  // "s": the subtotals are the last columns
+        several.model.subtotals = with_subtotals(6).subtotals;
+        sf::fill_results(several.model, 78);
+        several.choice.kept_innd = kept.choice.kept_innd;
+        several.choice.kept_cmnd = kept.choice.kept_cmnd;
+        several.spare = way == "roomy" ? 1000 : 0;
+        out.push_back(several);
+    }
     results_case noprefix{"4b_descriptions_without_prefix", with_subtotals(3), form("4b"), choose(false, true)};
     noprefix.options.description_prefix = false;
     out.push_back(noprefix);
@@ -164,11 +181,19 @@ TEST_P(ResultsReaders, GiveWhatTheModelDescribes)
     testsupport::temp_dir dir;
     const auto path = dir / "case.sl4";
     sf::write_solution(c.model, c.options, path);
+    const sf::expected_tables t = sf::expect(c.model, c.options);
+    const sf::expected_columns e = sf::expect_columns(c.model, c.options, c.choice);
+    sf::read_overrides overrides;
+    // The last column is read whole before it is compacted.
+    const sf::component_list& last = c.choice.totals ? t.cmnd : t.innd;
+    const auto whole = std::accumulate(last.numcom.begin(), last.numcom.end(), std::int64_t{0});
+    if (c.spare >= 0)
+        overrides.mmsol = static_cast<std::int32_t>(std::ssize(e.allsol) - (c.choice.totals ? e.tcndke : e.tindke) +
+                                                    whole + c.spare);
     sf::results_read r;
-    const auto run = hartext_tests::run([&] { r = sf::read_results(path, c.choice, &c.model); });
+    const auto run = hartext_tests::run([&] { r = sf::read_results(path, c.choice, &c.model, overrides); });
     ASSERT_EQ(run.code, -1) << run.out;
 
-    const sf::expected_tables t = sf::expect(c.model, c.options);
     expect_same_list(r.tables.orex, t.orex, "OREX");
     expect_same_list(r.tables.ornd, t.ornd, "ORND");
     expect_same_list(r.tables.shck, t.shck, "SHCK");
@@ -183,7 +208,6 @@ TEST_P(ResultsReaders, GiveWhatTheModelDescribes)
     EXPECT_EQ(r.uvalue, c.model.uvalue);
     EXPECT_EQ(r.model_version, c.model.model_version);
 
-    const sf::expected_columns e = sf::expect_columns(c.model, c.options, c.choice);
     EXPECT_EQ(bits(r.columns.allsol), bits(e.allsol));
     EXPECT_EQ(r.columns.nsubtoread, e.nsubtoread);
     EXPECT_EQ(r.columns.sbtset, e.sbtset);

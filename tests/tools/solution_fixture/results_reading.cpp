@@ -130,7 +130,7 @@ void read_columns(columns_call& k)
     const std::int32_t nvar = std::max(t.nvar, 1);
     const std::int32_t mmlist = std::max(t.ncol, 1);
     const std::int32_t mmst = std::max({t.nsubto, k.o.nsubtoonfile, 3});
-    const std::int32_t mmsol = tiexke * tindke + (mmst + 1) * tcndke + 1;
+    const std::int32_t mmsol = k.o.mmsol >= 0 ? k.o.mmsol : tiexke * tindke + (mmst + 1) * tcndke + 1;
     const std::int32_t mmendg = std::max({tindre, tcre, 1});
     std::vector<float> allsol(static_cast<std::size_t>(mmsol));
     std::vector<ftext> sbtdes(static_cast<std::size_t>(mmst), ftext(77));

@@ -35,6 +35,7 @@ struct read_overrides {
     std::int32_t nsubtoonfile = -1;
     std::int32_t mmshck = -1;
     std::string levels_letters = "Lbac";  // rdlsl4's letters for the levels columns
+    std::int32_t mmsol = -1;              // room in allsol (-1: the columns' own and one more)
 };
 
 // The kept lists come from choice over model m (an empty members, or no

@@ -103,6 +103,12 @@ struct model {
     std::vector<float> pre, post;  // LEVB, LEVA: one per component of the variables whose levels flag is 'y'
 
     std::vector<std::string> ncvr;  // stored text NCVR, one string per line; none when empty
+
+    // The program's stamps, right after XXWT, each left out when empty: the
+    // creation information, XXCR (program and release texts) and XXCD (time
+    // and date), 70 characters each; the time-date stamp XXTT, 40 characters.
+    std::vector<std::string> creation;  // none, or the three texts
+    std::string stamp;
 };
 
 // ---- how it is written ---------------------------------------------------------

@@ -89,6 +89,8 @@ std::string with_replacements(const std::string& bytes, const std::map<std::stri
 
 void write_solution(const model& m, const options& o, const std::filesystem::path& path)
 {
+    if (!m.creation.empty() && m.creation.size() != 3)
+        throw std::invalid_argument("the creation information is not three texts");
     if (o.form == "ha")
         write_ha(m, o, path);
     else if (o.form == "4b")

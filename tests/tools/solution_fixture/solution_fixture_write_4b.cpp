@@ -273,6 +273,11 @@ void write_4b(const model& m, const options& o, const std::filesystem::path& pat
     if (o.xxwt) {
         f.name("XXWT").strings({"4b"}, 2);
     }
+    if (!m.creation.empty()) {
+        f.name("XXCR").strings({m.creation[0], m.creation[1]}, 70);
+        f.name("XXCD").strings({m.creation[2]}, 70);
+    }
+    if (!m.stamp.empty()) f.name("XXTT").strings({m.stamp}, 40);
     write_description(f, m, t);
     write_sets(f, m, o, t);
     write_lists(f, m, o, t);

@@ -115,6 +115,15 @@ private:
     ftext echo_{5};
 };
 
+void write_stamps(ha_file& f, const model& m)
+{
+    if (!m.creation.empty()) {
+        f.strings("XXCR", {m.creation[0], m.creation[1]}, 70, "CREATION INFORMATION");
+        f.strings("XXCD", {m.creation[2]}, 70, "CREATION INFORMATION");
+    }
+    if (!m.stamp.empty()) f.strings("XXTT", {m.stamp}, 40, "Time and date of the simulation");
+}
+
 void write_description(ha_file& f, const model& m, const expected_tables& t)
 {
     f.strings("MODL", {m.model_name, std::to_string(m.model_version), m.model_id}, 60, "Model name, version, identifier");
@@ -246,6 +255,7 @@ void write_ha(const model& m, const options& o, const std::filesystem::path& pat
 {
     const expected_tables t = expect(m, o);
     ha_file f(path, o);
+    write_stamps(f, m);
     write_description(f, m, t);
     write_sets(f, o, t);
     write_lists(f, m, t);
