@@ -185,21 +185,14 @@ void zq_echo_omp_info(ftext&)
     zq_callinfo::scope guard("zq_echo_omp_info");
     write_t(" BLAS library: OpenBlas");
     int max_threads = 0;
-#pragma omp parallel shared(max_threads)
-    {
-        // Every thread stores the same value; the store is atomic so that the
-        // shared variable is never written by two threads at once.
-        const int asked = omp_get_max_threads();
-#pragma omp atomic write
-        max_threads = asked;
-#pragma omp barrier
-        if (omp_get_thread_num() == 0) {
-            int shown = 0;
-#pragma omp atomic read
-            shown = max_threads;
-            zq_output::zq_to_out_2("t", 0, " OPENMP number of threads: ", std::to_string(shown));
-        }
-    }
+    // The count is asked from inside a parallel region, where it is the one
+    // a nested region would get (the next entry of a list of counts). A team
+    // of one thread gives the same answer without starting worker threads,
+    // which would otherwise spin on the cores for a while after the region
+    // and take them from the run's own work.
+#pragma omp parallel num_threads(1) shared(max_threads)
+    max_threads = omp_get_max_threads();
+    zq_output::zq_to_out_2("t", 0, " OPENMP number of threads: ", std::to_string(max_threads));
 }
 
 void zq_echo_svn_rev() { write_t(" Modlark source corresponds to revision 500."); }
