@@ -102,20 +102,21 @@ void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t 
     // One pass without a call that may stop, in registers; the checked pass
     // below only runs when that pass finds something to refuse.
     // Blocks of a fixed length let the compiler turn the tests into vector
-    // compares.
-    constexpr std::size_t block = 64;
+    // compares; a block is short enough for its counts to be bytes, which
+    // the vector code adds sixteen at a time.
+    constexpr std::size_t block = 128;
     std::int64_t s = 0;
     std::int64_t n = 0;
     std::int64_t other = 0;
     auto tally = [&](const char* from, std::size_t count) {
-        std::int32_t bs = 0;
-        std::int32_t bn = 0;
-        std::int32_t bo = 0;
+        std::uint8_t bs = 0;
+        std::uint8_t bn = 0;
+        std::uint8_t bo = 0;
         for (std::size_t j = 0; j < count; ++j) {
             const char t = from[j];
             bs += t == 's' ? 1 : 0;
             bn += t == 'N' ? 1 : 0;
-            bo += t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
+            bo |= t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
         }
         s += bs;
         n += bn;
@@ -201,8 +202,9 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
         const std::size_t n = end - begin;
         float* const to = out + begin;
         if (t == 'N') {
+            // Read in place, a run often is where its values already are.
             icum -= static_cast<std::int64_t>(n);
-            std::memmove(to, cum + icum, n * sizeof(float));
+            if (to != cum + icum) std::memmove(to, cum + icum, n * sizeof(float));
         } else if (t == 's') {
             ishock -= static_cast<std::int64_t>(n);
             std::memmove(to, shock + ishock, n * sizeof(float));
@@ -242,7 +244,7 @@ void write_changes(const levels_call& c, const change_call& h, std::int64_t pre,
     check_room(c, change, h.tlval);
     float* const a = c.array.data() - 1;  // 1-based
     if (!h.chrespcifchvar) {
-        for (std::int64_t k = 0; k < h.tlval; ++k) a[change + k] = levels_change(a[pre + k], a[post + k]);
+        levels_changes(a + pre, a + post, a + change, static_cast<std::size_t>(std::max(h.tlval, 0)));
         return;
     }
     std::int64_t k = 0;
@@ -250,11 +252,10 @@ void write_changes(const levels_call& c, const change_call& h, std::int64_t pre,
         if (h.vclvc1[v] != 'y') continue;
         const std::int32_t n = std::max(h.bvcncp[v], 0);
         if (k + n > h.tlval) sl4_records::lval_skip(name, k + n, h.tlval);
-        for (std::int64_t j = k; j < k + n; ++j) {
-            if (h.bvctp[v] == 'c')
-                zqpcflv(a[pre + j], a[post + j], a[change + j], c.errmes);
-            else
-                a[change + j] = levels_change(a[pre + j], a[post + j]);
+        if (h.bvctp[v] == 'c') {
+            for (std::int64_t j = k; j < k + n; ++j) zqpcflv(a[pre + j], a[post + j], a[change + j], c.errmes);
+        } else {
+            levels_changes(a + pre + k, a + post + k, a + change + k, static_cast<std::size_t>(n));
         }
         k += n;
     }
