@@ -166,8 +166,10 @@ std::size_t run_start(std::span<const char> types, std::size_t end, char t)
 // cumulative values are read into the front of the column itself when they
 // fit there, and the column is then filled from its end, so that each of
 // them is taken before its place is written (the k-th of them goes to a
-// place at or after k).
-void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+// place at or after k). The types of the components are held in room when
+// it is large enough, else in memory of their own.
+void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos,
+                       std::span<char> room)
 {
     const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
     const std::int64_t ncum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
@@ -181,8 +183,11 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     getrmc(c.unit, "CUMS", cums, std::max(n, 1), 1, n, 1, lname, c.errmes);
     sl4_headers::stop_on_error(name, c.errmes);
 
-    std::vector<char> types(static_cast<std::size_t>(std::max(tbcol, 1)), 'x');
-    const std::span<char> marks(types.data(), types.size());
+    const auto ntypes = static_cast<std::size_t>(std::max(tbcol, 1));
+    std::vector<char> own(room.size() >= ntypes ? 0 : ntypes);
+    const std::span<char> types = room.size() >= ntypes ? room.first(ntypes) : std::span<char>(own);
+    std::fill(types.begin(), types.end(), 'x');
+    const std::span<char> marks = types;
     const auto cap = static_cast<std::int32_t>(types.size());
     ssltc2(true, 'n', ' ', l.endcomp, l.endlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
     ssltc2(true, 's', ' ', l.shcomp, l.shlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
@@ -215,14 +220,15 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     }
 }
 
-std::int32_t read_linear(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+std::int32_t read_linear(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos,
+                         std::span<char> room)
 {
     check_room(c, pos, tbcol);
     std::int32_t nread = 0;
     if (c.form == "4b") {
         nread = read_4b_reals(c, "LINS", pos);
     } else if (c.form == "ha") {
-        linear_from_lists(c, l, tbcol, pos);
+        linear_from_lists(c, l, tbcol, pos, room);
         nread = tbcol;
     }
     tsteqi(nread, tbcol, "E 1 110", c.errmes);
@@ -287,12 +293,20 @@ void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtyp
                "E 1 120", errmes);
     const lists l{bvcncp, mmlist, shcomp, shlist, endcomp, endlist, cndcomp, cndlist, tshock, shock, numbvc};
     const change_call h{chrespcifchvar, bvctp, bvcncp, numbvc, vclvc1, tlval};
+    // With "Lbac" and no per-variable choice the change column is written
+    // whole, and last: until then its place, memory the caller has already
+    // touched, holds the component types.
+    std::span<char> room;
+    const std::int64_t last_column = std::int64_t{stpos} + tbcol + 2 * std::int64_t{tlval};
+    if (letters == "Lbac" && !chrespcifchvar && tlval > 0 && last_column + tlval - 1 <= dim)
+        room = std::span<char>(reinterpret_cast<char*>(array.data() + (last_column - 1)),
+                               static_cast<std::size_t>(tlval) * sizeof(float));
     std::int64_t pos = stpos;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         switch (letters[i]) {
         case 'L':
             if (i != 0) sl4_headers::stop(name, "E-Unexpected L pos", termination::et_internal);
-            pos += read_linear(c, l, tbcol, pos);
+            pos += read_linear(c, l, tbcol, pos, room);
             break;
         case 'b': pos += read_levels(c, "LEVB", tlval, pos, "E 1 120"); break;
         case 'a': pos += read_levels(c, "LEVA", tlval, pos, "E 1 120"); break;
