@@ -145,7 +145,9 @@ void cleanup(const benchmark::State&) { std::filesystem::remove(data().path); }
 }  // namespace
 
 BENCHMARK(plain_write)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(1)->Teardown(cleanup);
+// The file is removed only after the last benchmark, so that repetitions
+// (--benchmark_repetitions) of the baseline read find the baseline's file.
+BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(write_array, col_labels, "col", " ", true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(read_array, col_labels, "col", " ", true)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(write_array, sso_comma, "sso", ",", false)->Unit(benchmark::kMillisecond)->Iterations(1);

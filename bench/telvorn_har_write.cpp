@@ -1,14 +1,16 @@
 // Speed of telvorn's header-array writer and reader on one RE header of
 // 12 million 4-byte reals (3000 x 4000, labelled), in full and in sparse
 // storage, against writing and reading the same number of bytes plainly in
-// records of the same size.
+// records of 28,000 bytes, measured after each iteration under the same load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,47 +70,89 @@ std::string path_of(const char* name)
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+double ms_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int64_t minor_faults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Writes and reads Bytes bytes in records of 28,000 bytes, one system call each.
+void plain_write_and_read(const std::string& path, int64_t bytes)
+{
+    std::vector<char> buf(28000, 'x');
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (int64_t done = 0; done < bytes; done += static_cast<int64_t>(buf.size()))
+        if (::write(fd, buf.data(), buf.size()) < 0) std::abort();
+    ::close(fd);
+    fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buf.data(), buf.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+// telvorn's writer and reader on the model; each iteration is followed by
+// writing and reading the same number of bytes plainly, so that the ratio
+// of the two (counter "ratio") is taken under the same load of the machine.
+// The iteration time is telvorn's; "faults" are the page faults of one
+// telvorn write and read, a figure that does not depend on the load.
 void BM_WriteAndRead(benchmark::State& state)
 {
     const bool sparse = state.range(0) != 0;
     telvorn::THarData& data = model(sparse);
     const std::string path = path_of(sparse ? "telvorn-bench-sparse.har" : "telvorn-bench-full.har");
+    const std::string plain = path_of("telvorn-bench-plain.bin");
     std::streambuf* saved = std::cout.rdbuf(nullptr);  // the reader's progress lines
+    double telvorn_ms = 0;
+    double plain_ms = 0;
+    double write_ms = 0;
+    int64_t faults = 0;
     for (auto _ : state) {
+        const int64_t faults_before = minor_faults();
+        const auto start = std::chrono::steady_clock::now();
         std::string lost;
         std::string emes;
         if (!data.WriteHarFile(path, "bench", "now", lost, emes)) std::abort();
-        telvorn::PHarData back;
-        bool bad = false;
-        if (!telvorn::ReadHarFile(path, back, false, false, bad, emes)) std::abort();
+        write_ms += ms_since(start);
+        {
+            telvorn::PHarData back;
+            bool bad = false;
+            if (!telvorn::ReadHarFile(path, back, false, false, bad, emes)) std::abort();
+        }
+        const double t = ms_since(start);
+        faults += minor_faults() - faults_before;
+        state.SetIterationTime(t / 1000);
+        telvorn_ms += t;
+        const auto plain_start = std::chrono::steady_clock::now();
+        plain_write_and_read(plain, static_cast<int64_t>(std::filesystem::file_size(path)));
+        plain_ms += ms_since(plain_start);
     }
     std::cout.rdbuf(saved);
+    const auto n = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+    state.counters["plain_ms"] = plain_ms / n;
+    state.counters["write_ms"] = write_ms / n;
+    state.counters["ratio"] = telvorn_ms / plain_ms;
+    state.counters["faults"] = static_cast<double>(faults) / n;
     std::filesystem::remove(path);
+    std::filesystem::remove(plain);
 }
 
-// The same bytes as the full-storage file, written and read in records of
-// 28,000 bytes with one system call each.
+// The bytes of the full-storage file's values alone, written and read plainly.
 void BM_PlainBytes(benchmark::State& state)
 {
     const std::string path = path_of("telvorn-bench-plain.bin");
-    const int64_t total = int64_t{Rows} * Cols * 4;
-    std::vector<char> buf(28000, 'x');
-    for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        for (int64_t done = 0; done < total; done += static_cast<int64_t>(buf.size()))
-            if (::write(fd, buf.data(), buf.size()) < 0) std::abort();
-        ::close(fd);
-        fd = ::open(path.c_str(), O_RDONLY);
-        while (::read(fd, buf.data(), buf.size()) > 0) {
-        }
-        ::close(fd);
-    }
+    for (auto _ : state) plain_write_and_read(path, int64_t{Rows} * Cols * 4);
     std::filesystem::remove(path);
 }
 
-BENCHMARK(BM_WriteAndRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteAndRead)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainBytes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -253,9 +253,14 @@ void callinfo_push(std::string_view rname, std::int32_t info_level)
                                  std::string(rname));
     cinfo.stack_ptr += 1;
     name_chars& chars = cinfo.stack_name[static_cast<std::size_t>(cinfo.stack_ptr - 1)];
-    const std::size_t n = std::min(rname.size(), stack_name_length);
-    std::memcpy(chars.data(), rname.data(), n);
-    std::memset(chars.data() + n, ' ', stack_name_length - n);
+    // Blanks first, a fixed-size copy, then the name over them.
+    static constexpr name_chars blanks = [] {
+        name_chars b{};
+        b.fill(' ');
+        return b;
+    }();
+    chars = blanks;
+    std::memcpy(chars.data(), rname.data(), std::min(rname.size(), stack_name_length));
     cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] = rname.data();
     if (info_level > cinfo.info_limit) return;
     timed_push(trim_right(rname));
@@ -272,6 +277,15 @@ void callinfo_pop(std::string_view rname, std::int32_t info_level)
     cinfo.stack_ptr -= 1;
     if (info_level > cinfo.info_limit) return;
     timed_pop(trim_right(rname));
+}
+
+bool callinfo_pop_on_top(std::string_view rname, std::int32_t info_level) noexcept
+{
+    if (cinfo.stack_ptr <= 0 || info_level <= cinfo.info_limit ||
+        cinfo.stack_addr[static_cast<std::size_t>(cinfo.stack_ptr - 1)] != rname.data())
+        return false;
+    cinfo.stack_ptr -= 1;
+    return true;
 }
 
 void callinfo_pop_unwinding(std::string_view rname, std::int32_t info_level) noexcept

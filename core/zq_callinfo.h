@@ -31,6 +31,9 @@ void callinfo_pop(std::string_view rname, std::int32_t info_level = 1);
 // Leaves a routine while an exception unwinds the stack: never reports or
 // stops, only drops the entry (and its timing stamps) when it is on top.
 void callinfo_pop_unwinding(std::string_view rname, std::int32_t info_level = 1) noexcept;
+// The common leave, as both pops do it: when rname's entry is on top and its
+// level is not timed, drops it and gives true; otherwise does nothing.
+bool callinfo_pop_on_top(std::string_view rname, std::int32_t info_level) noexcept;
 
 // Lists the stack through the message writer; caller is added as a last line
 // when it is not the name on top.
@@ -57,17 +60,18 @@ bool timing_of(std::string_view callee, std::string_view caller, accum_value& va
 
 // Pushes a routine's name at construction and pops the same object on every
 // return path. When the routine is left by an exception (the end of the run
-// unwinding), the pop neither checks nor stops.
+// unwinding), the pop neither checks nor stops. The usual leave (the entry on
+// top, no timing) needs neither the check nor the exception count.
 class scope {
 public:
-    explicit scope(std::string_view rname, std::int32_t info_level = 1)
-        : rname_(rname), info_level_(info_level), exceptions_(std::uncaught_exceptions())
+    explicit scope(std::string_view rname, std::int32_t info_level = 1) : rname_(rname), info_level_(info_level)
     {
         callinfo_push(rname_, info_level_);
     }
     ~scope() noexcept(false)
     {
-        if (std::uncaught_exceptions() > exceptions_)
+        if (callinfo_pop_on_top(rname_, info_level_)) return;
+        if (std::uncaught_exceptions() > 0)
             callinfo_pop_unwinding(rname_, info_level_);
         else
             callinfo_pop(rname_, info_level_);
@@ -78,7 +82,6 @@ public:
 private:
     std::string_view rname_;
     std::int32_t info_level_;
-    int exceptions_;
 };
 
 }  // namespace zq_callinfo

@@ -61,24 +61,17 @@ bool shape_fits(const read_call& c, std::int32_t workst, ftext& errmes)
 
 // One free-form read of number values into work(first), work(first + step),
 // ...: values separated by blanks or commas, over as many lines as needed.
-// A value left unset (a null value or a slash) is a read error: each place
-// first holds a signalling NaN that no number read gives, and a place still
-// holding it was not set. After a failure the places keep their old values.
+// A value left unset (a null value or a slash) is a read error. The values
+// are read into a row of their own, each place first holding a signalling
+// NaN that no number read gives (a place still holding it was not set), and
+// go to work only when all were read: after a failure work is as it was.
 bool free_form_read(const read_call& c, std::int32_t first, std::int32_t number, std::int32_t step)
 {
     static constexpr std::uint32_t unset_bits = 0x7fa5a5a5u;
+    std::vector<float> row(static_cast<std::size_t>(number), std::bit_cast<float>(unset_bits));
     std::vector<platform::fmt::target> places;
-    std::vector<float> old;
-    places.reserve(static_cast<std::size_t>(number));
-    old.reserve(static_cast<std::size_t>(number));
-    const auto place = [&](std::int32_t k) -> float& {
-        return c.work[static_cast<std::size_t>(first - 1 + k * step)];
-    };
-    for (std::int32_t k = 0; k < number; ++k) {
-        old.push_back(place(k));
-        place(k) = std::bit_cast<float>(unset_bits);
-        places.emplace_back(&place(k));
-    }
+    places.reserve(row.size());
+    for (float& place : row) places.emplace_back(&place);
     platform::fmt::list_reader reader(places.data(), places.size());
     std::string record;
     int ios = 1;
@@ -87,9 +80,11 @@ bool free_form_read(const read_call& c, std::int32_t first, std::int32_t number,
         if (ios == 0) ios = reader.take(record);
     }
     bool ok = ios == 0 || (ios == 1 && reader.complete());
-    for (std::int32_t k = 0; ok && k < number; ++k) ok = std::bit_cast<std::uint32_t>(place(k)) != unset_bits;
-    if (!ok)
-        for (std::int32_t k = 0; k < number; ++k) place(k) = old[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; ok && k < row.size(); ++k) ok = std::bit_cast<std::uint32_t>(row[k]) != unset_bits;
+    if (ok) {
+        for (std::int32_t k = 0; k < number; ++k)
+            c.work[static_cast<std::size_t>(first - 1 + std::int64_t{k} * step)] = row[static_cast<std::size_t>(k)];
+    }
     if (ios == platform::units::ios_end_of_file)
         zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n  End of file reached unexpectedly while reading data from a text file."));
     else if (!ok)

@@ -161,22 +161,26 @@ void file_buffer::truncate(std::int64_t size)
     dirty_lo_ = std::min(dirty_lo_, dirty_hi_);
 }
 
-int file_buffer::find(std::int64_t offset, unsigned char c, std::int64_t& found)
+int file_buffer::read_until(std::int64_t offset, unsigned char c, std::string& out, std::int64_t& next)
 {
-    found = -1;
     while (offset < size_) {
         if (!in_window(offset)) {
             if (const int err = fill(offset); err != 0) return err;
-            if (window_len_ == 0) return 0;
+            if (window_len_ == 0) break;
         }
         const auto from = static_cast<std::size_t>(offset - window_pos_);
-        const void* hit = std::memchr(buffer() + from, c, window_len_ - from);
+        const unsigned char* start = buffer() + from;
+        const std::size_t avail = window_len_ - from;
+        const auto* hit = static_cast<const unsigned char*>(std::memchr(start, c, avail));
+        const std::size_t take = hit != nullptr ? static_cast<std::size_t>(hit - start) : avail;
+        out.append(reinterpret_cast<const char*>(start), take);
+        offset += static_cast<std::int64_t>(take);
         if (hit != nullptr) {
-            found = window_pos_ + (static_cast<const unsigned char*>(hit) - buffer());
+            next = offset + 1;
             return 0;
         }
-        offset = window_pos_ + static_cast<std::int64_t>(window_len_);
     }
+    next = std::min(offset, size_);
     return 0;
 }
 

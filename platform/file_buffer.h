@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -33,8 +34,11 @@ public:
     int write(std::int64_t offset, const void* data, std::size_t n);
     // Makes the file end at size (sequential writes drop what followed).
     void truncate(std::int64_t size);
-    // Finds byte c at or after offset; gives its offset, or -1 when the file has none.
-    int find(std::int64_t offset, unsigned char c, std::int64_t& found);
+    // Appends to out the bytes from offset up to the next byte c (not
+    // included) or the end of the file; next is the offset after that c, or
+    // the file's size. Each byte passes through the window once, so a run of
+    // short lines costs one system call per buffer.
+    int read_until(std::int64_t offset, unsigned char c, std::string& out, std::int64_t& next);
     // Writes out what is buffered and applies a pending truncation.
     int flush();
     // Flushes and closes the descriptor; returns the first error.

@@ -106,6 +106,17 @@ std::string list_write(items values);
 int read(std::string_view text, std::string_view format_text, targets places);
 // List-directed reading from text; '\n' separates records.
 int read_list(std::string_view text, targets places);
+// A plain decimal number, "[sign]digits[.digits][E[sign]digits]" with at
+// most blanks or tabs around it, read to the value that the free-form reader
+// gives; false (v untouched) for any other text, which the full reader takes.
+bool read_plain_real(std::string_view text, float& v);
+bool read_plain_real(std::string_view text, double& v);
+// The plain number at the front of text, which starts with it: the count of
+// characters it takes, or 0 (v untouched) when the front is no plain number.
+// The value is the free-form reader's only where the number ends the text
+// or is followed by what ends the item (a blank, a comma, ...).
+std::size_t read_plain_real_front(std::string_view text, float& v);
+std::size_t read_plain_real_front(std::string_view text, double& v);
 
 // Reads values list-directed across records given one at a time.
 class list_reader {

@@ -77,5 +77,9 @@ int read_integer(std::string_view text, std::int64_t lo, std::int64_t hi, std::i
 // implied_decimals applies to a mantissa without a point (Fw.d reads); -1 none.
 int read_real(std::string_view text, int implied_decimals, double& v);
 int read_real(std::string_view text, int implied_decimals, float& v);
+// The same without the one-step conversion of plain decimal texts
+// (read_plain_real): every text taken apart and rebuilt.
+int read_real_full(std::string_view text, int implied_decimals, double& v);
+int read_real_full(std::string_view text, int implied_decimals, float& v);
 
 }  // namespace platform::fmt

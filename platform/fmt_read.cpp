@@ -199,6 +199,23 @@ long repeat_count(std::string_view rec, std::size_t& pos)
     return r;
 }
 
+// A plain number at pos for a real place, converted where it stands; false,
+// with nothing assigned, when the item needs the general reading.
+bool take_plain_real(std::string_view rec, std::size_t& pos, const target& t)
+{
+    const auto take = [&](auto* place) {
+        auto value = *place;
+        const std::size_t end = pos + read_plain_real_front(rec.substr(pos), value);
+        if (end == pos || (end < rec.size() && !ends_value(rec[end]))) return false;
+        *place = value;
+        pos = end;
+        return true;
+    };
+    if (float* const* f = std::get_if<float*>(&t.place)) return take(*f);
+    if (double* const* d = std::get_if<double*>(&t.place)) return take(*d);
+    return false;
+}
+
 }  // namespace
 
 int list_reader::assign(std::size_t place, std::string_view value)
@@ -223,15 +240,36 @@ int list_reader::take(std::string_view rec)
             after_value_ = false;
             continue;
         }
+        if (take_plain_real(rec, pos, places_[next_])) {
+            ++next_;
+            // The blanks and the one comma that end the value.
+            while (pos < rec.size() && is_blank(rec[pos])) ++pos;
+            after_value_ = pos >= rec.size() || rec[pos] != ',';
+            if (!after_value_) ++pos;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < rec.size() && !ends_value(rec[end])) ++end;
+        const std::string_view token = rec.substr(pos, end - pos);
+        if (rec[pos] != '\'' && rec[pos] != '"' && token.find('*') == std::string_view::npos) {
+            // One value, without a repeat count or quotes: the common item.
+            if (const int err = assign(next_, token); err != 0) return err;
+            ++next_;
+            pos = end;
+            after_value_ = true;
+            continue;
+        }
         const long repeat = repeat_count(rec, pos);
-        std::string value;
+        std::string quoted;
+        std::string_view value;
         bool null = false;
         if (pos < rec.size() && (rec[pos] == '\'' || rec[pos] == '"')) {
-            pos = scan_quoted(rec, pos, value);
+            pos = scan_quoted(rec, pos, quoted);
+            value = quoted;
         } else {
             const std::size_t start = pos;
             while (pos < rec.size() && !ends_value(rec[pos])) ++pos;
-            value = std::string(rec.substr(start, pos - start));
+            value = rec.substr(start, pos - start);
             null = repeat > 0 && value.empty();
         }
         for (long r = 0; r < (repeat > 0 ? repeat : 1) && next_ < places_.size(); ++r) {

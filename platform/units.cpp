@@ -536,13 +536,9 @@ int read_file_line(unit& u, std::string& line)
         u.after_end = u.spec.access == file_access::sequential;
         return ios_end_of_file;
     }
-    std::int64_t end = -1;
-    if (const int err = u.file->find(u.pos, '\n', end); err != 0) return err;
-    const std::int64_t stop = end < 0 ? u.file->size() : end;
-    line.resize(static_cast<std::size_t>(stop - u.pos));
-    std::size_t got = 0;
-    if (const int err = u.file->read(u.pos, line.data(), line.size(), got); err != 0) return err;
-    u.pos = end < 0 ? stop : stop + 1;
+    std::int64_t next = u.pos;
+    if (const int err = u.file->read_until(u.pos, '\n', line, next); err != 0) return err;
+    u.pos = next;
     drop_carriage_return(line);
     return 0;
 }

@@ -58,6 +58,22 @@ std::int32_t system_constant(std::string_view key)
     return value;
 }
 
+// The system constants of the line reader, fixed for the run: looked up once.
+struct line_constants {
+    char tab;
+    char ctrlz;
+    std::size_t read_length;   // a record from a file is cut to this
+};
+
+const line_constants& constants()
+{
+    static const line_constants c{
+        static_cast<char>(system_constant("tab")), static_cast<char>(system_constant("ctrlz")),
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(system_constant("max read length"), 1)),
+                              line_buffer_length)};
+    return c;
+}
+
 bool is_stored_input(char mode) { return mode == 'u' || mode == 'a'; }
 
 }  // namespace
@@ -395,21 +411,37 @@ input_read read_input_line(reader& r, ftext& errmes)
     return input_read::line;
 }
 
-// File mode: false after a failed read.
-bool read_unit_line(reader& r, ftext& errmes)
+// File mode: the record cut to the read length; false after a failed read.
+bool read_unit_line(std::int32_t readun, bool isrec, std::string& line, ftext& errmes)
 {
-    const auto buffer_length = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(system_constant("max read length"), 1)), line_buffer_length);
-    std::string record;
-    if (units::read_line(r.readun, record) != units::ios_ok) {
+    if (units::read_line(readun, line) != units::ios_ok) {
         write_t("\\\\n Error reading from file.");
-        if (!r.isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
+        if (!isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
         return false;
     }
-    // The buffer holds the record cut to the read length and blanks after it.
-    const std::string_view kept = std::string_view(record).substr(0, std::min(record.size(), buffer_length));
-    r.buffer = kept;
-    r.length = used_length(kept.substr(0, std::min(kept.size(), r.buffer.len())));
+    if (line.size() > constants().read_length) line.resize(constants().read_length);
+    return true;
+}
+
+// Cuts line after its last non-blank (a blank line keeps one blank) and
+// drops its comment; false when nothing stands before the comment.
+bool cut_comment(std::string& line, ftext& errmes)
+{
+    const auto last = line.find_last_not_of(' ');
+    if (last == std::string::npos) line.assign(1, ' ');
+    else line.resize(last + 1);
+    const std::size_t p = line.find('!');
+    if (p == std::string::npos) return true;
+    if (p + 1 == line.size() || line[p + 1] != '!') {
+        line.resize(p);
+        return p > 0;
+    }
+    // "!!" stands for "!": the general cut.
+    ftext used(line.size(), line);
+    std::int32_t newlen = 0;
+    zqisex(used, newlen, errmes);
+    if (newlen == 0) return false;
+    line.assign(used.sub(1, static_cast<std::size_t>(newlen)));
     return true;
 }
 
@@ -432,31 +464,49 @@ void refuse_long_answer(std::int32_t newlen, ftext& errmes)
     error_stop("ZQINC2", errmes.full(), termination::et_message);
 }
 
+
+// The line reader's work after the recovery mode is known.
+bool read_answer(std::int32_t readun, bool isrec, std::string& line, ftext& errmes)
+{
+    if (readun != 0) {
+        do {
+            if (!read_unit_line(readun, isrec, line, errmes)) return false;
+        } while (!cut_comment(line, errmes));
+        return true;
+    }
+    reader r{readun, constants().tab, constants().ctrlz, isrec};
+    while (true) {
+        zqcpmt(errmes);
+        if (read_input_line(r, errmes) == input_read::again) continue;
+        check_control_characters(r, errmes);
+        echo_and_record(r, errmes);
+        line.assign(r.buffer.sub(1, static_cast<std::size_t>(r.length)));
+        if (cut_comment(line, errmes)) break;
+    }
+    if (line.size() > static_cast<std::size_t>(accepted_answer_length))
+        refuse_long_answer(static_cast<std::int32_t>(line.size()), errmes);
+    return true;
+}
+
 }  // namespace
+
+bool zqinc2_line(std::int32_t readun, std::string& line, ftext& errmes)
+{
+    zq_callinfo::scope guard("ZQINC2");
+    bool isrec = true;
+    zqrec(isrec, errmes);
+    return read_answer(readun, isrec, line, errmes);
+}
+
+bool zqinc2_line(std::int32_t readun, bool isrec, std::string& line, ftext& errmes)
+{
+    zq_callinfo::scope guard("ZQINC2");
+    return read_answer(readun, isrec, line, errmes);
+}
 
 void zqinc2(std::int32_t readun, ftext& chstr, bool& doneok, ftext& errmes)
 {
-    zq_callinfo::scope guard("ZQINC2");
-    doneok = false;
-    reader r{readun, static_cast<char>(system_constant("tab")),
-             static_cast<char>(system_constant("ctrlz")), true};
-    zqrec(r.isrec, errmes);
-    std::int32_t newlen = 0;
-    while (true) {
-        if (readun == 0) {
-            zqcpmt(errmes);
-            if (read_input_line(r, errmes) == input_read::again) continue;
-            check_control_characters(r, errmes);
-            echo_and_record(r, errmes);
-        } else if (!read_unit_line(r, errmes)) {
-            return;
-        }
-        ftext used(static_cast<std::size_t>(r.length), r.buffer.sub(1, static_cast<std::size_t>(r.length)));
-        zqisex(used, newlen, errmes);
-        if (newlen == 0) continue;
-        chstr = used.sub(1, static_cast<std::size_t>(newlen));
-        break;
-    }
-    if (readun == 0 && newlen > accepted_answer_length) refuse_long_answer(newlen, errmes);
-    doneok = true;
+    std::string line;
+    doneok = zqinc2_line(readun, line, errmes);
+    if (doneok) chstr = line;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -21,6 +22,12 @@
 // Reads one answer into chstr (blank-padded or cut). doneok is false only
 // after a failed read from a text unit in recovery mode.
 void zqinc2(std::int32_t readun, platform::ftext& chstr, bool& doneok, platform::ftext& errmes);
+// zqinc2 into a text of the answer's own length (the characters before the
+// comment); false only after a failed read from a text unit in recovery mode.
+bool zqinc2_line(std::int32_t readun, std::string& line, platform::ftext& errmes);
+// The same for a caller that reads many lines and has taken the recovery
+// mode (isrec) from zqrec once.
+bool zqinc2_line(std::int32_t readun, bool isrec, std::string& line, platform::ftext& errmes);
 
 // Input-line bookkeeping, one slot for the terminal (issti "n") and one for
 // Stored-input files. action: "b" reset both, "i" count a line (curlno the

@@ -173,6 +173,8 @@ struct list_reading {
     std::int32_t readun;
     const list_target& target;
     bool isrec;
+    // The line as read; line holds it in the list's buffer for the general reading.
+    std::string text{};
     ftext line{list_line_length};
     // The line without its trailing blanks, where the words are looked for.
     std::string_view used{};
@@ -290,11 +292,61 @@ line_outcome read_items(list_reading& r, ftext& errmes)
     }
 }
 
+char tab_character()
+{
+    static const char tab = [] {
+        std::int32_t code = 9;
+        ftext ignored(1);
+        zqbnf1("tab", code, ignored);
+        return static_cast<char>(code);
+    }();
+    return tab;
+}
+
+// A line of plain real numbers separated by blanks, tabs or single commas,
+// read in one pass, each value as the item reader would give it. False, with
+// nothing counted, for a line that needs the item reader: repeat counts, null
+// values, other number forms, refusals, more values than the list wants.
+bool read_plain_line(list_reading& r, line_outcome& outcome)
+{
+    const list_target& t = r.target;
+    if (t.type == element_type::integer || r.text.size() > static_cast<std::size_t>(list_line_limit)) return false;
+    const std::string_view s = r.text;
+    const char tab = tab_character();
+    std::size_t i = 0;
+    const auto skip_blanks = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == tab)) ++i;
+    };
+    std::int64_t k = r.k;
+    skip_blanks();
+    while (i < s.size()) {
+        if (k >= t.number) return false;
+        // The number converted where it stands must end where its word ends.
+        float single = 0.0F;
+        double dbl = 0.0;
+        const std::size_t end = i + (t.type == element_type::single
+                                         ? platform::fmt::read_plain_real_front(s.substr(i), single)
+                                         : platform::fmt::read_plain_real_front(s.substr(i), dbl));
+        if (end == i || (end < s.size() && s[end] != ' ' && s[end] != tab && s[end] != ',')) return false;
+        i = end;
+        t.store(k++, single, dbl, 0);
+        skip_blanks();
+        if (i < s.size() && s[i] == ',') {
+            ++i;
+            skip_blanks();
+        }
+    }
+    r.k = k;
+    outcome = k == t.number ? line_outcome::complete : line_outcome::more;
+    return true;
+}
+
 line_outcome read_list_line(list_reading& r, ftext& errmes)
 {
-    bool doneok = false;
-    zqinc2(r.readun, r.line, doneok, errmes);
-    if (!doneok) return line_outcome::failed;
+    if (!zqinc2_line(r.readun, r.isrec, r.text, errmes)) return line_outcome::failed;
+    line_outcome plain = line_outcome::more;
+    if (read_plain_line(r, plain)) return plain;
+    r.line = r.text;
     if (!ftext::trim_right(r.line.sub(list_line_limit + 1, list_line_length)).empty()) {
         write_long_line_report(r);
         return line_outcome::refused;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <omp.h>
 #include <string_view>
 #include <vector>
@@ -48,12 +49,19 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
 // has the writing interface of TTextFile that the cell writer uses.
 class text_block {
 public:
+    // Grows without clearing the new room, so that only text written takes memory.
     char* Reserve(std::size_t N)
     {
-        if (buf_.size() - used_ < N) buf_.resize(std::max(2 * buf_.size(), used_ + N));
-        return buf_.data() + used_;
+        if (size_ - used_ < N) {
+            const std::size_t size = std::max(2 * size_, used_ + N);
+            std::unique_ptr<char[]> bigger(new char[size]);
+            if (used_ > 0) std::memcpy(bigger.get(), buf_.get(), used_);
+            buf_ = std::move(bigger);
+            size_ = size;
+        }
+        return buf_.get() + used_;
     }
-    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.data()); }
+    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.get()); }
     void Write(std::string_view S)
     {
         char* p = Reserve(S.size());
@@ -65,32 +73,48 @@ public:
         Write(S);
         Write("\r\n");
     }
-    std::string_view text() const { return {buf_.data(), used_}; }
+    std::string_view text() const { return {buf_.get(), used_}; }
     void clear() { used_ = 0; }
 
     std::string rest;  // the joined labels of the run being written
 
 private:
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_ = 0;
     std::size_t used_ = 0;
 };
 
+// Copies the N bytes at Src to Dst in pieces of 16 bytes, which the compiler
+// makes single moves: Src must be readable and Dst writable for N rounded up
+// to a multiple of 16.
+char* copy_in_pieces(char* Dst, const char* Src, std::size_t N)
+{
+    for (std::size_t k = 0; k < N; k += 16) std::memcpy(Dst + k, Src + k, 16);
+    return Dst + N;
+}
+
+// Room behind a text copied in pieces.
+constexpr std::size_t PieceSlack = 16;
+
 // The rows of the cells, the file's first dimension varying fastest. The
-// labels of the other dimensions are joined once per run of the first
-// dimension; a row then costs the copies of its prefix, its first label and
-// that joined text, and one number text. No label text is kept per index, so
-// the memory used does not grow with the sizes.
+// labels of the first dimension are joined once, each with its separator
+// (as much text as its element list); those of the other dimensions are
+// joined once per run of the first dimension. A row then costs the copies
+// of its prefix, its first label and that joined text, and one number text.
 //
 // With more than one thread, the cells are cut into blocks whose rows are
 // made on all threads and written in order: the bytes are those of the
-// one-thread path, and the text held at once is one block per thread.
+// one-thread path, and the text held at once is at most two blocks per
+// thread.
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
         : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
     {
         for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
-        for (const std::string& name : H_.SetElements[7]) quote_first_ = quote_first_ || LabelNeedsQuotes(name, sep);
+        prefix_pad_ = prefix_;
+        prefix_pad_.append(PieceSlack, '\0');
+        join_first_labels();
     }
 
     // Every element list in use must name each index of its dimension.
@@ -114,39 +138,50 @@ public:
             write_cells(F_, cells, 0, count, rest);
             return;
         }
-        // Thread 0 writes the blocks in order while the others make them: a
-        // maker takes the next block, waits for its slot of the ring to be
-        // written out, fills it and marks it ready. The waits sleep (atomic
-        // wait), so threads without work do not take processor time from
-        // those with work.
+        // Every thread takes the next block and makes its text in a slot of a
+        // ring of twice as many slots as threads. Whichever thread can writes
+        // the finished blocks in order, as many as are ready, so that a
+        // finished block never waits for a particular thread to wake up. A
+        // thread waits only when its slot still holds a block not yet
+        // written. The waits sleep (atomic wait), so threads without work do
+        // not take processor time from those with work.
         const int64_t n = (count + BlockCells - 1) / BlockCells;
-        std::vector<ring_slot> ring(static_cast<std::size_t>(threads));
+        std::vector<ring_slot> ring(static_cast<std::size_t>(2 * threads));
         const auto slots = static_cast<int64_t>(ring.size());
-        for (int64_t k = 0; k < slots; ++k) ring[static_cast<std::size_t>(k)].state = 2 * k;
         std::atomic<int64_t> next{0};
+        std::atomic<int64_t> written{0};
+        std::atomic<bool> writing{false};
+        // Writes the ready blocks in order while no other thread does.
+        const auto write_ready = [&] {
+            for (;;) {
+                bool idle = false;
+                if (!writing.compare_exchange_strong(idle, true)) return;
+                int64_t w = written.load();
+                for (; w < n && ring[static_cast<std::size_t>(w % slots)].ready.load(); ++w) {
+                    ring_slot& slot = ring[static_cast<std::size_t>(w % slots)];
+                    F_.Write(slot.block.text());
+                    slot.ready.store(false);
+                    written.store(w + 1);
+                    written.notify_all();
+                }
+                writing.store(false);
+                // A block finished while this thread gave up writing is
+                // written by it or by the thread that finished it.
+                if (w >= n || !ring[static_cast<std::size_t>(w % slots)].ready.load()) return;
+            }
+        };
 #pragma omp parallel num_threads(threads)
         {
-            if (omp_get_num_threads() < 2) {
-                // A team of one (inside another parallel region, say): no makers to wait for.
-                std::string rest;
-                write_cells(F_, cells, 0, count, rest);
-            } else if (omp_get_thread_num() == 0) {
-                for (int64_t b = 0; b < n; ++b) {
-                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
-                    slot.wait_for(2 * b + 1);
-                    F_.Write(slot.block.text());
-                    slot.move_to(2 * (b + slots));
-                }
-            } else {
-                for (int64_t b = next++; b < n; b = next++) {
-                    ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
-                    slot.wait_for(2 * b);
-                    slot.block.clear();
-                    const int64_t from = b * BlockCells;
-                    write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
-                    slot.move_to(2 * b + 1);
-                }
+            for (int64_t b = next++; b < n; b = next++) {
+                for (int64_t w = written.load(); w <= b - slots; w = written.load()) written.wait(w);
+                ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
+                slot.block.clear();
+                const int64_t from = b * BlockCells;
+                write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
+                slot.ready.store(true);
+                write_ready();
             }
+            write_ready();
         }
     }
 
@@ -154,24 +189,12 @@ private:
     // About 200 kB of text, more than the file's buffer, so that a block is
     // written without a copy.
     static constexpr int64_t BlockCells = 8192;
-    // One writer keeps up with a few makers; more only hold more text.
-    static constexpr int MaxThreads = 8;
+    // More threads only hold more text.
+    static constexpr int MaxThreads = 6;
 
-    // A place in the ring and its state: 2b while it waits for the text of
-    // block b, 2b + 1 once that text is ready to be written.
     struct ring_slot {
         text_block block;
-        std::atomic<int64_t> state{0};
-
-        void wait_for(int64_t target)
-        {
-            for (int64_t v = state.load(); v != target; v = state.load()) state.wait(v);
-        }
-        void move_to(int64_t target)
-        {
-            state.store(target);
-            state.notify_all();
-        }
+        std::atomic<bool> ready{false};  // the block's text is made and not yet written
     };
 
     // The rows of cells first to last - 1 (flat positions from 0).
@@ -195,40 +218,53 @@ private:
         }
     }
 
+    // The labels of the first dimension with their separators, one after the
+    // other, and where each begins (entry i - 1 for index i); as far as the
+    // element list reaches (a short list is refused before any row).
+    void join_first_labels()
+    {
+        const TZQDim1<std::string>& list = H_.SetElements[7];
+        if (ndim_ < 1 || list.empty()) return;
+        const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
+        first_at_.reserve(static_cast<std::size_t>(n) + 1);
+        for (int64_t i = 1; i <= n; ++i) {
+            first_at_.push_back(first_labels_.size());
+            first_labels_ += CsvLabel(list[static_cast<std::size_t>(i)], sep_);
+            first_labels_ += sep_;
+        }
+        first_at_.push_back(first_labels_.size());
+        first_labels_.append(PieceSlack, '\0');
+    }
+
     // The label of index i (from 1) of the first dimension, with its separator.
     char* put_first_label(char* p, int32_t i) const
     {
-        const TZQDim1<std::string>& list = H_.SetElements[7];
         if (ndim_ < 1) return p;
-        if (list.empty()) {
+        if (first_at_.empty()) {
             p = std::to_chars(p, p + 16, i).ptr;
-        } else if (quote_first_) {
-            const std::string name = CsvLabel(list[static_cast<std::size_t>(i)], sep_);
-            std::memcpy(p, name.data(), name.size());
-            p += name.size();
-        } else {
-            const std::string& name = list[static_cast<std::size_t>(i)];
-            std::memcpy(p, name.data(), name.size());
-            p += name.size();
+            *p++ = sep_;
+            return p;
         }
-        *p++ = sep_;
-        return p;
+        const std::size_t at = first_at_[static_cast<std::size_t>(i) - 1];
+        return copy_in_pieces(p, first_labels_.data() + at, first_at_[static_cast<std::size_t>(i)] - at);
     }
 
     std::size_t first_label_size(int32_t i) const
     {
-        const TZQDim1<std::string>& list = H_.SetElements[7];
         if (ndim_ < 1) return 0;
-        if (list.empty()) return 17;
-        // A quoted label at most doubles, with its two quotes.
-        return list[static_cast<std::size_t>(i)].size() * (quote_first_ ? 2 : 1) + 3;
+        if (first_at_.empty()) return 17;
+        return first_at_[static_cast<std::size_t>(i)] - first_at_[static_cast<std::size_t>(i) - 1];
     }
 
-    // The labels of dimensions 2 and up, joined once per run when a cell of the run is written.
-    void join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
+    // The labels of dimensions 2 and up, joined once per run when a cell of
+    // the run is written, with room behind them; gives their length.
+    std::size_t join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
     {
         rest.clear();
         for (int j = 2; j <= ndim_; ++j) rest += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+        const std::size_t length = rest.size();
+        rest.append(PieceSlack, '\0');
+        return length;
     }
 
     // The rows of a run of cells of the first dimension, starting at index[1].
@@ -237,27 +273,28 @@ private:
                    std::string& rest) const
     {
         bool joined = false;
+        std::size_t rest_length = 0;
         for (std::size_t k = 0; k < run; ++k) {
             const float v = cells[k];
             if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
             if (!joined) {
-                join_rest(index, rest);
+                rest_length = join_rest(index, rest);
                 joined = true;
             }
             const auto i = static_cast<int32_t>(k) + index[1];
-            const std::size_t need = prefix_.size() + first_label_size(i) + rest.size() + RealTextMax + 2;
+            const std::size_t need =
+                prefix_.size() + first_label_size(i) + rest_length + RealTextMax + 2 + 3 * PieceSlack;
             if (need > TTextFile::BufferSize / 2) {
                 out.Write(prefix_);
                 out.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
-                out.Write(rest);
+                out.Write(std::string_view(rest.data(), rest_length));
                 out.WriteLn(RealToText(v));
                 continue;
             }
             char* p = out.Reserve(need);
-            std::memcpy(p, prefix_.data(), prefix_.size());
-            p = put_first_label(p + prefix_.size(), i);
-            std::memcpy(p, rest.data(), rest.size());
-            p += rest.size();
+            p = copy_in_pieces(p, prefix_pad_.data(), prefix_.size());
+            p = put_first_label(p, i);
+            p = copy_in_pieces(p, rest.data(), rest_length);
             p += RealToTextBuf(v, p);
             *p++ = '\r';
             *p++ = '\n';
@@ -272,7 +309,9 @@ private:
     bool writezeros_;
     char sep_;
     std::array<int32_t, 8> size_{};
-    bool quote_first_ = false;  // some label of the first dimension must be quoted
+    std::string prefix_pad_;               // the prefix with room behind it
+    std::string first_labels_;             // the first dimension's labels, joined, with room behind
+    std::vector<std::size_t> first_at_;    // where each of them begins, and the end
 };
 
 }  // namespace

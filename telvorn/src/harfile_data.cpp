@@ -126,6 +126,16 @@ float real_at(const uint8_t* P, int64_t k, int32_t Width, bool& NotFinite)
     return static_cast<float>(v);
 }
 
+// The cells of a run that are not finite: all exponent bits set. Counted on
+// the bits, so that the loop runs on vector registers.
+int64_t count_not_finite(const float* Cells, int32_t N)
+{
+    int64_t n = 0;
+#pragma omp simd reduction(+ : n)
+    for (int32_t i = 0; i < N; ++i) n += (std::bit_cast<uint32_t>(Cells[i]) & 0x7F800000u) == 0x7F800000u ? 1 : 0;
+    return n;
+}
+
 }  // namespace
 
 static_assert(std::endian::native == std::endian::little, "4-byte values are copied as they lie on file");
@@ -170,9 +180,7 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
                 bool bad = false;
                 for (int32_t i = 0; i < run; ++i) out[i] = real_at(elms, k++, width, bad);
             }
-            int64_t bad_cells = 0;
-            for (int32_t i = 0; i < run; ++i) bad_cells += std::isfinite(out[i]) ? 0 : 1;
-            RealMat.NaNCount += bad_cells;
+            RealMat.NaNCount += count_not_finite(out, run);
         });
         if (recs_to_come == 1) {
             bool bad = false;
@@ -241,17 +249,24 @@ bool TZQHeader::GetRLSparseData(TLaheyFile& F, bool IsFujitsu, std::string& Emes
         sparse_record rec;
         if (!read_sparse_record(F, IsFujitsu, width, nnz, rec, Emes)) return fail(Emes, "GetRLSparseData");
         for (int32_t k = 0; k < rec.nhere; ++k) {
-            const uint8_t* at = rec.positions + static_cast<int64_t>(k) * 4;
-            const int32_t p = ReadInt32Adv(at);
-            if (p < 0) Emes = "unexpected offset<0";
-            else if (p == 0 || static_cast<std::size_t>(p) > cells.size())
-                Emes = "Sparse position " + std::to_string(p) + " outside the " + std::to_string(cells.size()) +
-                       " cells of the header";
-            if (!Emes.empty()) return fail(Emes, "GetRLSparseData");
-            // Values are judged in their width on file.
-            bool bad = false;
-            cells[static_cast<std::size_t>(p - 1)] = real_at(rec.values, k, width, bad);
-            if (bad) ++RealMat.NaNCount;
+            const int32_t p = static_cast<int32_t>(LoadUInt32LE(rec.positions + static_cast<int64_t>(k) * 4));
+            if (p <= 0 || static_cast<std::size_t>(p) > cells.size()) {
+                Emes = p < 0 ? "unexpected offset<0"
+                             : "Sparse position " + std::to_string(p) + " outside the " +
+                                   std::to_string(cells.size()) + " cells of the header";
+                return fail(Emes, "GetRLSparseData");
+            }
+            float& cell = cells[static_cast<std::size_t>(p - 1)];
+            if (width == 4) {
+                // 4-byte values on file are the cells' own little-endian bytes.
+                std::memcpy(&cell, rec.values + static_cast<int64_t>(k) * 4, 4);
+                RealMat.NaNCount += count_not_finite(&cell, 1);
+            } else {
+                // Values are judged in their width on file.
+                bool bad = false;
+                cell = real_at(rec.values, k, width, bad);
+                if (bad) ++RealMat.NaNCount;
+            }
         }
         nread += rec.nhere;
         if (rec.recs_to_come == 1) break;

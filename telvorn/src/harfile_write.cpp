@@ -216,6 +216,37 @@ bool write_real_full(const TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::str
     return Emes.empty() || fail(Emes, "WriteV1RealFull");
 }
 
+// A cell is written sparse unless it is zero of either sign: its bits apart
+// from the sign are not all zero (NaN included).
+bool sparse_written(float v)
+{
+    return (std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu) != 0;
+}
+
+// Gathers the next Here written cells from Pos on: their 1-based positions
+// and their values of Width bytes; gives the number found (Here unless the
+// cells run out). Each cell is stored at the next free entry and the entry
+// is kept only when the cell is written, so that the loop has no branch
+// that depends on the values.
+template <int Width>
+int64_t gather_sparse(std::span<const float> Cells, std::size_t& Pos, int64_t Here, uint8_t* Positions,
+                      uint8_t* Values)
+{
+    int64_t n = 0;
+    for (; n < Here && Pos < Cells.size(); ++Pos) {
+        const auto ordinal = static_cast<int32_t>(Pos + 1);
+        std::memcpy(Positions + 4 * n, &ordinal, 4);
+        if constexpr (Width == 4) {
+            std::memcpy(Values + 4 * n, &Cells[Pos], 4);
+        } else {
+            const double v = Cells[Pos];
+            std::memcpy(Values + 8 * n, &v, 8);
+        }
+        n += sparse_written(Cells[Pos]) ? 1 : 0;
+    }
+    return n;
+}
+
 // Sparse storage: the count record, then blocks of positions and values. A
 // NaN cell is written like a non-zero one, so that it reads back as NaN.
 bool write_real_sparse(const TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::string& Emes)
@@ -230,9 +261,9 @@ bool write_real_sparse(const TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::s
     if (Emes.empty() && static_cast<int64_t>(cells.size()) > MaxInt)
         Emes = "Number of real elements too big for sparse format (" + std::to_string(cells.size()) + ")";
     if (!Emes.empty()) return fail(Emes, "WriteRealSparse");
-    const auto written = [](float v) { return v != 0.0f || std::isnan(v); };
     int64_t count = 0;
-    for (const float v : cells) count += written(v) ? 1 : 0;
+#pragma omp simd reduction(+ : count)
+    for (std::size_t i = 0; i < cells.size(); ++i) count += sparse_written(cells[i]) ? 1 : 0;
     record_bytes first;
     first.i32(count).i32(4).i32(width).text("", 80);
     if (!WriteRecBuf(F, first.data(), first.size(), nullptr, 0, 1, IsFujitsu, Emes))
@@ -246,18 +277,8 @@ bool write_real_sparse(const TZQHeader& H, TLaheyFile& F, bool IsFujitsu, std::s
         const int64_t here = std::min(SparseValues, count - b * SparseValues);
         uint8_t* positions = buf.data();
         uint8_t* values = buf.data() + 4 * here;
-        int64_t n = 0;
-        for (; n < here && pos < cells.size(); ++pos) {
-            if (!written(cells[pos])) continue;
-            const auto ordinal = static_cast<int32_t>(pos + 1);
-            std::memcpy(positions + 4 * n, &ordinal, 4);
-            if (width == 4) std::memcpy(values + 4 * n, &cells[pos], 4);
-            else {
-                const double v = cells[pos];
-                std::memcpy(values + 8 * n, &v, 8);
-            }
-            ++n;
-        }
+        const int64_t n = width == 4 ? gather_sparse<4>(cells, pos, here, positions, values)
+                                     : gather_sparse<8>(cells, pos, here, positions, values);
         if (n != here) {
             Emes = "RealsToWrite=" + std::to_string(here) + "<>ElmsLastBlock=" + std::to_string(n);
             return fail(Emes, "WriteRealSparse");

@@ -16,9 +16,11 @@ namespace telvorn {
 
 namespace {
 
-std::unique_ptr<std::vector<uint8_t>>& rec_buf_store()
+// The record buffer is not cleared when it is made: every record read fills
+// the bytes it is read from, and pages never written take no memory.
+std::unique_ptr<uint8_t[]>& rec_buf_store()
 {
-    static std::unique_ptr<std::vector<uint8_t>> store;
+    static std::unique_ptr<uint8_t[]> store;
     return store;
 }
 
@@ -38,7 +40,9 @@ bool fail_with(std::string& Emes, const std::string& Msg, const char* Name)
     return fail(Emes, Name);
 }
 
-constexpr std::size_t io_buffer_size = 1 << 20;
+// The stdio buffer of a record file. Kept below the size at which the heap
+// maps fresh pages for each block, so that opening a file costs no page faults.
+constexpr std::size_t io_buffer_size = 64 << 10;
 
 }  // namespace
 
@@ -57,8 +61,8 @@ const std::string& BlankHeadName()
 std::span<uint8_t> RecBuf()
 {
     auto& store = rec_buf_store();
-    if (!store) store = std::make_unique<std::vector<uint8_t>>(static_cast<std::size_t>(RecBufSize));
-    return std::span<uint8_t>(*store);
+    if (!store) store.reset(new uint8_t[static_cast<std::size_t>(RecBufSize)]);
+    return std::span<uint8_t>(store.get(), static_cast<std::size_t>(RecBufSize));
 }
 
 void LheyfileStartup()

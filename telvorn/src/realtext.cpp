@@ -39,60 +39,84 @@ constexpr std::uint64_t pow10_table[] = {1ull, 10ull, 100ull, 1000ull, 10000ull,
 // Number of decimals of the fixed notation for a magnitude from 0.01 to 1e8.
 int fixed_decimals(double a)
 {
-    if (a < 0.1) return 12;
-    int decimals = 11;
-    double limit = 1.0;
-    while (decimals > 3 && a >= limit) {
-        --decimals;
-        limit *= 10.0;
-    }
-    return decimals;
+    if (a < 1000.0) return a < 1.0 ? (a < 0.1 ? 12 : 11) : a < 10.0 ? 10 : a < 100.0 ? 9 : 8;
+    if (a < 100000.0) return a < 10000.0 ? 7 : 6;
+    return a < 1000000.0 ? 5 : a < 10000000.0 ? 4 : 3;
 }
 
-// Writes the unsigned value v in decimal; returns the end.
-char* write_digits(char* out, std::uint64_t v)
+// "00" .. "99": the digits of a number are made two at a time.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void put_pair(char* p, std::uint32_t v)
 {
-    char tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *out++ = tmp[--n];
-    return out;
+    std::memcpy(p, digit_pairs + 2 * v, 2);
+}
+
+// Writes v (below 10^8) as exactly 8 digits, leading zeros included.
+void put_eight(char* p, std::uint32_t v)
+{
+    const std::uint32_t high = v / 10000;
+    const std::uint32_t low = v % 10000;
+    put_pair(p, high / 100);
+    put_pair(p + 2, high % 100);
+    put_pair(p + 4, low / 100);
+    put_pair(p + 6, low % 100);
 }
 
 // Fixed notation of the magnitude a (0.01 <= a <= 1e8): a * 10^d is formed
-// exactly in integers and rounded with a tie away from zero.
+// exactly in integers and rounded with a tie away from zero. With a =
+// mant * 2^exp2 (mant below 2^24) and d at most 12, mant * 10^d and the
+// result fit 64 bits and the shift is below 32. The digits are made once; the
+// point goes d digits from the end, and trailing zeros of the fraction are
+// left out.
 char* write_fixed(char* out, float a)
 {
     const int decimals = fixed_decimals(a);
     const binary_value v = decompose(a);
-    u128 scaled = static_cast<u128>(v.mant) * pow10_table[decimals];
+    std::uint64_t scaled = v.mant * pow10_table[decimals];
     if (v.exp2 >= 0) {
         scaled <<= v.exp2;
     } else {
         const int shift = -v.exp2;
-        const u128 rest = scaled & ((static_cast<u128>(1) << shift) - 1);
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
         scaled >>= shift;
-        if (rest >= (static_cast<u128>(1) << (shift - 1))) ++scaled;
+        if (rest >= (std::uint64_t{1} << (shift - 1))) ++scaled;
     }
-    const std::uint64_t q = static_cast<std::uint64_t>(scaled);
-    const std::uint64_t unit = pow10_table[decimals];
-    out = write_digits(out, q / unit);
-    std::uint64_t frac = q % unit;
-    int keep = decimals;
-    while (keep > 0 && frac % 10 == 0) {
-        frac /= 10;
-        --keep;
+    // The result is below 10^12: up to 4 digits above the last 8. The parts
+    // are copied in pieces of 16 bytes, so the digits have room behind them.
+    char digits[48] = {};
+    char* const end = digits + 32;
+    put_eight(end - 8, static_cast<std::uint32_t>(scaled % 100000000));
+    char* first = end - 8;
+    auto high = static_cast<std::uint32_t>(scaled / 100000000);
+    if (high >= 100) {
+        first -= 2;
+        put_pair(first, high % 100);
+        high /= 100;
     }
-    if (keep == 0) return out;
+    if (high >= 10) {
+        first -= 2;
+        put_pair(first, high);
+    } else if (high > 0) {
+        *--first = static_cast<char>('0' + high);
+    }
+    while (end - first <= decimals) *--first = '0';
+    // Leading zeros of the last 8 digits before the integer part are dropped.
+    const char* const point = end - decimals;
+    while (point - first > 1 && *first == '0') ++first;
+    const char* last = end;
+    while (last > point && last[-1] == '0') --last;
+    // At most 9 integer digits and 12 decimals: the sign, 16 bytes at the
+    // integer part and 16 at the fraction stay within RealTextMax bytes.
+    std::memcpy(out, first, 16);
+    out += point - first;
+    if (last == point) return out;
     *out++ = '.';
-    for (int i = keep - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + frac % 10);
-        frac /= 10;
-    }
-    return out + keep;
+    std::memcpy(out, point, 16);
+    return out + (last - point);
 }
 
 // True when a can lie exactly half-way between two texts of 15 significant

@@ -295,7 +295,10 @@ bool CountNonZeroes(TZQMatBase<Single>& AMat, std::string& Msg)
         return false;
     }
     int64_t non_zero = 0;
-    for (const Single v : AMat.Cells()) non_zero += (v < 0) | (v > 0);  // NaN compares false both ways
+    const std::span<const Single> cells = AMat.Cells();
+    // NaN compares false both ways. The loop runs on vector registers.
+#pragma omp simd reduction(+ : non_zero)
+    for (std::size_t i = 0; i < cells.size(); ++i) non_zero += (cells[i] < 0) | (cells[i] > 0);
     AMat.ElmCount = count;
     AMat.NonZeroCount = non_zero;
     return true;

@@ -187,6 +187,48 @@ TEST(NumberLists, RefusedAnswersAskedAgain)
     testsupport::expect_golden("input/numbers_refused.txt", r.out);
 }
 
+// Real lists whose lines are read in one pass, or handed to the item reader
+// part-way (repeat counts, D exponents, bad items, too many values): the
+// same values and the same refusals either way.
+TEST(NumberLists, RealLinesReadWholeOrItemByItem)
+{
+    struct real_case {
+        std::string kind;
+        std::string answers;
+        std::vector<std::string> parts;
+    };
+    const real_case cases[] = {
+        {"reals:3:1:1:3", "1.5 -2.5e1, .5\n", {"doneok=T\n=> 1.5 -25 0.5\n"}},
+        {"reals:3:1:1:3", "1.5\t2.5 ,\n3.5,\n", {"doneok=T\n=> 1.5 2.5 3.5\n"}},
+        {"reals:3:1:1:3", "1.5 2 ! two\n3\n", {"doneok=T\n=> 1.5 2 3\n"}},
+        {"reals:3:1:1:3", "1.5 2*2.5\n", {"doneok=T\n=> 1.5 2.5 2.5\n"}},
+        {"reals:3:1:1:3", "1.5d0 -2.5-1 +.5\n", {"doneok=T\n=> 1.5 -0.25 0.5\n"}},
+        {"doubles:2:1:1:2", "0.1 1d-3\n", {"doneok=T\n=> 0.1 0.001\n"}},
+        {"reals:3:1:1:3", "1.5 2.5 3.5 4.5\n1 2 3\n",
+         {"  1.5 2.5 3.5 4.5\n                ?\n  Expecting 3 numbers but found (at least) 4.\n",
+          "doneok=T\n=> 1 2 3\n"}},
+        {"reals:3:1:1:3", "1.5 x 3\n1 2 3\n",
+         {"  1.5 x 3\n      ?\n  Expecting one or more single precision real numbers.\n", "doneok=T\n=> 1 2 3\n"}},
+        {"reals:3:1:1:3", "1.5,,2\n1 2 3\n",
+         {"  1.5,,2\n      ?\n  Expecting one or more single precision real numbers.\n", "doneok=T\n=> 1 2 3\n"}},
+        {"reals:3:1:1:3", "1.5 2.5e 3\n1 2 3\n",
+         {"  1.5 2.5e 3\n      ?\n  Expecting one or more single precision real numbers.\n", "doneok=T\n=> 1 2 3\n"}},
+    };
+    for (const real_case& c : cases) {
+        temp_dir dir;
+        const run_result r = input_run(dir, {c.kind}, c.answers);
+        EXPECT_EQ(r.exit_code, 0) << c.answers;
+        for (const std::string& part : c.parts) EXPECT_TRUE(has(r.out, part)) << c.answers << r.out;
+        // The same lines from a text file: the values, or the refusal with doneok false.
+        write_file(dir / "list.txt", c.answers);
+        const std::string file_kind = c.kind + ":zq";
+        const run_result f = input_run(dir, {"text:list.txt", file_kind});
+        EXPECT_EQ(f.exit_code, 0) << c.answers;
+        const bool refused = c.parts.size() > 1;
+        EXPECT_TRUE(has(f.out, refused ? "doneok=F\n" : c.parts[0])) << c.answers << f.out;
+    }
+}
+
 TEST(NumberLists, ThousandsBatchAndDimension)
 {
     struct run_case {

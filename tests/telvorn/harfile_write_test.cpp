@@ -14,86 +14,20 @@
 #include "support/process.h"
 
 #include "model_support.h"
+#include "write_support.h"
 
 namespace {
 
 using namespace telvorn;
 using modelsupport::dims;
 using modelsupport::fixed_memory;
+using writesupport::int_header;
+using writesupport::list_of;
+using writesupport::names;
+using writesupport::real_header;
+using writesupport::set_arg;
+using writesupport::string_header;
 
-
-struct set_arg {
-    std::string set;  // empty: no set name
-    int32_t size;
-    std::vector<std::string> elements;  // empty: unknown elements
-};
-
-TZQDim1<std::string> list_of(const std::vector<std::string>& names)
-{
-    TZQDim1<std::string> l{""};
-    l.insert(l.end(), names.begin(), names.end());
-    return l;
-}
-
-// A real header of the given arguments (file order) with values v(i) for
-// cell i of the flat store.
-PZQHeader real_header(const std::string& name, const std::string& code, const std::vector<set_arg>& args,
-                      float (*v)(int64_t))
-{
-    auto h = std::make_unique<TZQHeader>(name, name + " values");
-    h->FHeadTypeCode = code;
-    h->OrgHeadType = code;
-    h->StoreMethod = "FULL";
-    h->IsRealType = true;
-    SetDimsToOne(h->OrigDims);
-    h->OrigNDim = static_cast<int32_t>(args.size());
-    h->redetails.AcDim = h->OrigNDim;
-    h->redetails.AcDmKn = true;
-    h->redetails.stknow = true;
-    h->redetails.csname = "coef";
-    for (std::size_t a = 0; a < args.size(); ++a) {
-        const int i = static_cast<int>(a) + 1;
-        h->OrigDims[8 - i] = args[a].size;
-        h->SetNames[8 - i] = args[a].set;
-        h->redetails.StName[static_cast<std::size_t>(i)] = args[a].set;
-        h->redetails.RDelst[static_cast<std::size_t>(i)] = args[a].elements.empty() ? 'u' : 'k';
-        if (!args[a].elements.empty()) h->SetElements[8 - i] = list_of(args[a].elements);
-    }
-    EXPECT_TRUE(h->RealMat.AllocMat(h->OrigDims).OK);
-    std::span<float> cells = h->RealMat.Cells();
-    for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = v(static_cast<int64_t>(k));
-    h->FElemCount = static_cast<int64_t>(cells.size());
-    return h;
-}
-
-std::vector<std::string> names(const std::string& stem, int n)
-{
-    std::vector<std::string> v;
-    for (int i = 1; i <= n; ++i) v.push_back(stem + std::to_string(i));
-    return v;
-}
-
-PZQHeader int_header(const std::string& name, int32_t rows, int32_t cols)
-{
-    auto h = std::make_unique<TZQHeader>(name, "Integers");
-    h->FHeadTypeCode = "2I";
-    h->StoreMethod = "FULL";
-    h->NumRow = rows;
-    h->NumCol = cols;
-    h->IntArr.assign(static_cast<std::size_t>(rows) + 1, std::vector<int32_t>(static_cast<std::size_t>(cols) + 1));
-    for (int32_t r = 1; r <= rows; ++r)
-        for (int32_t c = 1; c <= cols; ++c) h->IntArr[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 10 * c + r;
-    return h;
-}
-
-PZQHeader string_header(const std::string& name, std::vector<std::string> strings, int32_t len)
-{
-    PZQHeader h;
-    TZQDim1<std::string> l = list_of(strings);
-    std::string emes;
-    EXPECT_TRUE(Create1C(h, name, "Strings", l, static_cast<int32_t>(strings.size()), len, emes)) << emes;
-    return h;
-}
 
 // The records of a New Fujitsu file, each without its length words.
 std::vector<std::string> records_of(const std::string& path)
@@ -240,6 +174,37 @@ TEST(HarWrite, RecordWriters)
     EXPECT_EQ(int_at(recs[6], 4), 1);
     EXPECT_EQ(recs[7].size(), 4u + 12u + 36u);
     EXPECT_EQ(recs[7].substr(16, 12), "a           ");
+}
+
+// The element-name record of a set of 2000 names: its three integers and
+// the names, 24,012 bytes behind the blank field (the work buffer grows to
+// that size); 1666 names still fit the first buffer of 20,000 bytes.
+TEST(HarWrite, ElementNameRecords)
+{
+    for (const int32_t n : {1666, 2000}) {
+        SCOPED_TRACE(n);
+        testsupport::temp_dir dir;
+        const std::string path = (dir / "e.har").string();
+        TLaheyFile F;
+        std::string emes;
+        ASSERT_TRUE(CreateLaheyFile(F, path, true, emes));
+        TREDetails d;
+        d.AcDim = 1;
+        d.StName = {"", "BIG"};
+        d.RDelst = {' ', 'k'};
+        TDims sizes;
+        sizes.V = {n, 1, 1, 1, 1, 1, 1};
+        TZQSetElements elements;
+        elements[7] = list_of(names("element", n));
+        ASSERT_TRUE(WriteOrgREData(F, d, sizes, elements, true, emes)) << emes;
+        F.Close();
+        const auto recs = records_of(path);
+        ASSERT_EQ(recs.size(), 2u);
+        EXPECT_EQ(recs[1].substr(0, 4), "    ");
+        const std::string buffer = recs[1].substr(4);
+        EXPECT_EQ(buffer.size(), 12u + 12u * static_cast<std::size_t>(n));
+        if (n == 2000) testsupport::expect_golden("telvorn/element_names_2000.bin", buffer);
+    }
 }
 
 TEST(HarWrite, StorageChoice)
