@@ -238,8 +238,16 @@ TResult TZQMatBase<T>::EnoughMem(const TDims& ADimLen)
 
 namespace {
 
+// The address sanitizer watches only the blocks of its own allocator.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool map_large_stores = false;  // the sanitizer watches only its own allocator
+#define TELVORN_HEAP_STORES_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TELVORN_HEAP_STORES_ONLY 1
+#endif
+#endif
+#ifdef TELVORN_HEAP_STORES_ONLY
+constexpr bool map_large_stores = false;
 #else
 constexpr bool map_large_stores = true;
 #endif
