@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include "core/termination_types.h"
 #include "core/zq_callinfo.h"
 #include "core/zqbas1_variables.h"
 #include "har/har_files.h"
@@ -40,8 +41,14 @@ void run_library(const std::function<void()>& body)
         // The reader refused the input and ended the run: a normal outcome.
     }
     platform::units::close_all();
+    // Every unit number back to the allocator: a reader that stopped never
+    // gave its units back, and after a few hundred inputs none would be left.
+    zqbas1_variables::unitalloc.fill(false);
+    termination_types::reset();
     har_files::reset_index();
     zqbas1_variables::zqinternalerroroccurred = false;
+    // A stop leaves its flag set; the next input starts as a fresh run does.
+    zqsstp(false);
 }
 
 bool open_text_input(std::int32_t unit, const std::string& path)

@@ -19,8 +19,9 @@ using fuzz_input::write_input;
 void start_library();
 
 // Runs body; a process_end thrown by the error stop ends it normally.
-// Afterwards every unit is closed, header-array indexes are dropped and the
-// stop's record of an internal error is cleared.
+// Afterwards every unit is closed, given back to the allocator and its
+// registration dropped, header-array indexes are dropped and the stop's
+// flags (stop in progress, internal error) are cleared.
 void run_library(const std::function<void()>& body);
 
 // Takes the unit in the unit table and opens the file on it for formatted

@@ -118,10 +118,12 @@ bool sizes_ok(transfer& t, bool known)
     if (t.array_mode && std::any_of(t.s.begin(), t.s.end(), [](std::int32_t v) { return v < 1; }))
         return internal_stop("E-Start pos error", t.errmes), false;
     if (!known) return true;
+    // Held at 2^31, past the largest array: a product of seven 4-byte sizes
+    // would overflow even 8 bytes.
     std::int64_t count = 1;
     for (std::size_t k = 0; k < 7; ++k) {
         if (t.orsz[k] < 0) return internal_stop("E-Negative size", t.errmes), false;
-        count = std::min<std::int64_t>(count * t.orsz[k], std::int64_t{1} << 40);
+        count = std::min<std::int64_t>(count * t.orsz[k], std::int64_t{1} << 31);
     }
     if (count > std::numeric_limits<std::int32_t>::max()) {
         t.errmes = "E-Array too large for this program";

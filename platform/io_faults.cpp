@@ -73,11 +73,17 @@ void disarm()
 std::optional<fault> parse(std::string_view text)
 {
     const auto f = fields(text);
-    if (f.size() != 4) return std::nullopt;
+    if (f.size() != 4 && f.size() != 5) return std::nullopt;
     const auto op = operation_named(f[0]);
     fault out;
     if (!op || f[1].empty() || !number(f[2], out.nth) || out.nth < 1 || !number(f[3], out.status) || out.status == 0)
         return std::nullopt;
+    if (f.size() == 5) {
+        if (f[4] == "*")
+            out.count = 0;
+        else if (!number(f[4], out.count) || out.count < 1)
+            return std::nullopt;
+    }
     out.op = *op;
     if (f[1] != "*" && !number(f[1], out.unit)) out.file = std::string(f[1]);
     return out;
@@ -94,7 +100,9 @@ int check(operation op, int unit, std::string_view file_name)
     const fault& f = *s.armed;
     if (f.unit >= 0 && f.unit != unit) return 0;
     if (!f.file.empty() && !names_file(f.file, file_name)) return 0;
-    return ++s.seen == f.nth ? f.status : 0;
+    const std::int64_t k = ++s.seen;
+    if (k < f.nth) return 0;
+    return f.count == 0 || k - f.nth < f.count ? f.status : 0;
 }
 
 }  // namespace platform::io_faults

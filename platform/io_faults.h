@@ -6,15 +6,19 @@
 //   io_faults::fault f;  f.file = "out.sol";  f.nth = 3;   // a write, ENOSPC
 //   io_faults::arm(f);
 //   ...                         // the third write on out.sol gives ENOSPC
+//   f.count = 0;  io_faults::arm(f);
+//   ...                         // the third and every later one do
 //   io_faults::disarm();
 //
 // Programs run by end-to-end tests take the same fault from the environment
 // variable MODLARK_IO_FAULT, read once at the first transfer:
-//   MODLARK_IO_FAULT=OPERATION:TARGET:N:STATUS
+//   MODLARK_IO_FAULT=OPERATION:TARGET:N:STATUS[:COUNT]
 // OPERATION open, read, write, close or alloc; TARGET a unit number, "*" for
 // any unit, or a file name (the unit's file has that name, or ends in
-// "/" and that name); N counts from 1; STATUS the status given instead.
-// A malformed value arms nothing.
+// "/" and that name); N counts from 1; STATUS the status given instead;
+// COUNT how many matching operations fail from the Nth on (default 1), or
+// "*" for the Nth and every later one: a fault that outlasts the retries of
+// the openers and closers. A malformed value arms nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +34,8 @@ struct fault {
     operation op = operation::write;
     int unit = -1;              // -1: any unit (or the unit of file)
     std::string file;           // not empty: only the unit connected to this file
-    std::int64_t nth = 1;       // the nth matching operation fails, only that one
+    std::int64_t nth = 1;       // the nth matching operation is the first to fail
+    std::int64_t count = 1;     // how many fail from the nth on; 0: every later one
     int status = 28;            // the status it gives (28: no space left on the device)
 };
 

@@ -53,10 +53,12 @@ std::istream* console_in_stream = nullptr;
 std::ostream* console_out_stream = nullptr;
 std::ostream* console_err_stream = nullptr;
 std::string last_message;
+int last_failed_status = 0;
 
 int fail(int code)
 {
     last_message = message_for(code);
+    last_failed_status = code;
     return code;
 }
 
@@ -256,6 +258,8 @@ std::string message_for(int code)
 }
 
 const std::string& iomsg() { return last_message; }
+int last_failure() { return last_failed_status; }
+void clear_last_failure() { last_failed_status = 0; }
 
 void set_console(std::istream* in, std::ostream* out, std::ostream* err)
 {
@@ -276,22 +280,20 @@ int open(int number, const open_spec& given)
     if (const int bad = check_spec(spec); bad != 0) return fail(bad);
     if (unit* old = find_unit(number); old != nullptr && !is_console(*old)) close_unit(number, *old, close_status::keep);
     if (const int err = io_faults::check(io_faults::operation::open, number, spec.name); err != 0) return fail(err);
+    // An open that fails after its descriptor was made leaves no file it created.
+    const bool existed = spec.name.empty() || ::access(spec.name.c_str(), F_OK) == 0;
     int fd = -1;
     if (const int err = open_descriptor(spec, fd); err != 0) return fail(err);
+    const auto abandon = [&](int err) {
+        ::close(fd);
+        if (!existed) ::unlink(spec.name.c_str());
+        return fail(err);
+    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return fail(err);
-    }
-    if (same_file_elsewhere(number, st)) {
-        ::close(fd);
-        return fail(ios_already_open);
-    }
-    if (const int err = io_faults::check(io_faults::operation::allocate, number, spec.name); err != 0) {
-        ::close(fd);
-        return fail(err);
-    }
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return abandon(S_ISDIR(st.st_mode) ? EISDIR : errno);
+    if (same_file_elsewhere(number, st)) return abandon(ios_already_open);
+    if (const int err = io_faults::check(io_faults::operation::allocate, number, spec.name); err != 0)
+        return abandon(err);
     unit u;
     u.spec = spec;
     u.file = std::make_unique<file_buffer>(fd, static_cast<std::int64_t>(st.st_size));

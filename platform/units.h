@@ -196,6 +196,11 @@ int inquire(std::string_view name, name_info& info);
 
 // The text of the last failure, or of a status code.
 const std::string& iomsg();
+// The status of the last operation that failed since clear_last_failure()
+// (0: none); later successes leave it, so that a caller that learns of a
+// failure only through an error text, after further calls, can report it.
+int last_failure();
+void clear_last_failure();
 std::string message_for(int code);
 
 // Redirects the standard units (nullptr restores the process's own streams).

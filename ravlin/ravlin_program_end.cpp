@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "core/termination.h"
+#include "core/termination_types.h"
 #include "core/zq_checks.h"
 #include "files/zq_close.h"
 #include "files/zq_file_names.h"
 #include "files/zq_report_lines.h"
 #include "har/close_new_files.h"
+#include "platform/units.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
 
@@ -39,9 +41,29 @@ void end_of_walk_checks(program& p)
     check_offset(p.cumptr, t.tcndke, "E 4 340");
 }
 
+// A close that failed has let go of the file: the error stop, which closes
+// each registered file through its unit, no longer reaches it. A file
+// registered "delete" (the description file, a new header mapping file) is
+// deleted here, so that it is not left as if it were complete.
+void drop_unclosed_file(std::int32_t unit, const std::string& name)
+{
+    platform::units::unit_info info;
+    if (platform::units::inquire(unit, info) == 0 && info.opened) return;
+    const auto* handle = termination_types::find_file_handle(unit);
+    if (handle == nullptr) return;
+    if (handle->faction.trimmed() == "delete") {
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
+    }
+    termination_types::delete_file_handle(unit);
+}
+
 void close_file(std::int32_t unit)
 {
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
     clseq(unit, "keep", em);
+    if (em.is_error()) drop_unclosed_file(unit, info.name);
     stop_on_error();
 }
 
@@ -122,16 +144,19 @@ void end_of_conversion(program& p)
 
 void close_output(program& p)
 {
+    platform::units::clear_last_failure();
     if (p.opt.dftopt == "har") clnwhf(p.luout, "keep", em);
     else clseq(p.luout, "keep", em);
     p.newope = false;
     if (!em.is_error()) return;
     // The data that could not be written is lost with the unit; the file on
     // disk is incomplete, and the error stop can no longer reach it through
-    // the unit, so it goes here.
+    // the unit, so it goes here. The report gives the status of the close
+    // that failed (0 when the error was no failure of the file itself).
+    const int ios = platform::units::last_failure();
     std::error_code ignored;
     std::filesystem::remove(p.output_name, ignored);
-    termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
+    termination::error_stop("RAVLIN", em.full(), termination::et_write, ios, p.luout);
 }
 
 void release_conversion(program& p)

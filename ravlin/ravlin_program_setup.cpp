@@ -212,8 +212,8 @@ void open_ha_output(program& p)
         stop_on_error();
         p.output_name = p.outnam.trimmed();
     }
-    termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
     if (!p.newope) stop("E-New HA file not opened", et_message);
+    termination_types::set_file_handle(p.luout, "new Header Array or Text", "werr");
     ftext form(2, "ha");
     zqflwt("wr", p.luout, form, em);
     stop_on_error();

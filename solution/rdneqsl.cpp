@@ -23,14 +23,15 @@ struct header_count {
     std::int32_t count = -1;
 };
 
-// A header's number of data items; on "4b" checked against the rest of the
-// file before it sizes anything.
+// A header's number of data items, checked against the file (on "4b" its
+// rest) before it sizes anything.
 header_count count_of(std::int32_t unit, const std::string& form, std::string_view header, bool must_exist)
 {
     header_count h;
     if (form == "ha") {
         ftext errmes(80);
         rhmdv2(unit, form, header, must_exist, h.found, h.count, errmes);
+        if (h.found) sl4::check_ha_count("RDNEQSL", unit, header, h.count);
         return h;
     }
     h.found = sl4::find_4b(unit, header);

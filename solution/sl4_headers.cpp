@@ -124,6 +124,12 @@ std::int32_t peek_4b_count(std::string_view routine, std::int32_t unit, std::str
     return count;
 }
 
+void check_ha_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count)
+{
+    units::unit_info info;
+    if (units::inquire(unit, info) == 0 && info.size >= 0) check_4b_count(routine, header, count, info.size);
+}
+
 void read_4b_record(std::string_view routine, std::int32_t unit, std::string_view header,
                     std::vector<std::uint8_t>& rec)
 {

@@ -37,6 +37,10 @@ bool find_4b(std::int32_t unit, std::string_view header);
 // The total of the array that starts at the unit's position, without moving
 // the unit; it must be at least 0 and fit in the rest of the file.
 std::int32_t peek_4b_count(std::string_view routine, std::int32_t unit, std::string_view header);
+// The item count that the index gives for a header of an "ha" file, checked
+// like peek_4b_count's against the whole file (every item takes 4 bytes or
+// more), so that a corrupt dimension never sizes a table.
+void check_ha_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count);
 // Reads one record of the blank prefix and an int32 count; the count is checked like peek_4b_count's.
 std::int32_t read_4b_count_record(std::string_view routine, std::int32_t unit, std::string_view header);
 // Reads the next record whole; a failed read stops the run as a read error on the unit.

@@ -1,6 +1,7 @@
-// Injected I/O faults, end to end: each program run with one failing open,
-// read, write or close on one of its files (MODLARK_IO_FAULT), checked for
-// its exit code, the report of the failure and the outputs it leaves.
+// Injected I/O faults, end to end: each program run with a failing open,
+// read, write or close on one of its files (MODLARK_IO_FAULT), once or at
+// every try, checked for its exit code, the report of the failure and the
+// outputs it leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +26,20 @@ struct fault_case {
     std::vector<std::string> told;    // parts of the terminal text
     std::vector<std::string> absent;  // files that must not be left
     std::vector<std::string> present;
+    std::string dialogue{};           // standard input, for outputs chosen in the option dialogue
+    std::vector<std::string> untold{};  // texts that must not appear
 };
 
 void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name; }
 
 const std::string write_report = "** ERROR during write to unit number";
+const std::string close_report = "** ERROR closing file attached to unit number";
+const std::string no_space = "(IOSTAT value is 28.)";
+
+// Dialogue answers after the option menu for the sim model in in.sl4.
+const std::string har_answers = "in\n\nn\nnew.map\n\n";  // all totals, a new header mapping file, default name
+const std::string des_answers = "des\nd.txt\n\n" + har_answers;
+const std::string sli_answers = "wsi\n\n" + har_answers + "\n";
 
 const fault_case ravlin_cases[] = {
     {"sol_second_write", "ha", {"in.sl4"}, "write:in.sol:2:28", 1,
@@ -37,8 +47,8 @@ const fault_case ravlin_cases[] = {
     {"sol_write_among_results", "ha", {"in.sl4"}, "write:in.sol:40:28", 1, {write_report, "Is the disk full?"},
      {"in.sol"}, {}},
     {"sol_write_4b", "4b", {"in.sl4"}, "write:in.sol:12:28", 1, {write_report}, {"in.sol"}, {}},
-    {"sol_close", "ha", {"in.sl4"}, "close:in.sol:2:28", 1, {"** ERROR closing file attached to unit number"},
-     {"in.sol"}, {}},
+    {"sol_close", "ha", {"in.sl4"}, "close:in.sol:2:28", 1, {close_report, write_report, no_space}, {"in.sol"}, {},
+     "", {"(IOSTAT value is 0.)"}},
     {"solution_read_ha", "ha", {"in.sl4"}, "read:in.sl4:40:5", 1,
      {"error while reading file \"in.sl4\"", "STOP since error during read", "(IOSTAT value is 5.)"}, {"in.sol"}, {}},
     {"solution_read_4b", "4b", {"in.sl4"}, "read:in.sl4:40:5", 1,
@@ -49,6 +59,55 @@ const fault_case ravlin_cases[] = {
      {write_report, "File is: r.log"}, {}, {}},
     {"log_write_of_the_last_lines", "ha", {"-lon", "r.log", "in.sl4"}, "write:r.log:98:28", 1,
      {write_report, "File is: r.log"}, {}, {"in.sol"}},
+    // Text outputs ("werr": deleted after a write error on them).
+    {"csv_write_of_the_head", "ha", {"in.sl4", "-ss"}, "write:in.csv:3:28", 1,
+     {write_report, no_space, "File is: in.csv"}, {"in.csv"}, {}},
+    {"csv_write_among_the_values", "4b", {"in.sl4", "-ss"}, "write:in.csv:120:28", 1,
+     {write_report, "File is: in.csv"}, {"in.csv"}, {}},
+    {"csv_close", "ha", {"in.sl4", "-sse"}, "close:in.csv:2:28", 1, {close_report, write_report, no_space},
+     {"in.csv"}, {}, "", {"(IOSTAT value is 0.)"}},
+    {"ss_write", "ha", {}, "write:in.ss:5:28", 1, {write_report, "File is: in.ss"}, {"in.ss"}, {},
+     "ss\nx\n\nin\n\nn\n\n"},
+    {"sir_write", "ha", {}, "write:in.sir:20:28", 1, {write_report, "File is: in.sir"}, {"in.sir"}, {},
+     "sir\n\nin\n\n\n"},
+    {"sic_write", "4b", {}, "write:in.sic:20:28", 1, {write_report, "File is: in.sic"}, {"in.sic"}, {},
+     "sic\n\nin\nc\n\n"},
+    {"shock_statements_write", "ha", {}, "write:in.bot:3:28", 1, {write_report, "File is: in.bot"}, {"in.bot"}, {},
+     "shk\n\nin\nc\n\nss.map\n\n"},
+    {"sli_write", "ha", {}, "write:in.sli:30:28", 1, {write_report, "File is: in.sli"}, {"in.sli"}, {}, sli_answers},
+    // The description file and a new header mapping file ("delete"), beside
+    // the .sol ("werr", kept after a failure on another file).
+    {"description_write", "ha", {}, "write:d.txt:5:28", 1, {write_report, "File is: d.txt"}, {"d.txt"}, {},
+     des_answers},
+    {"description_close", "ha", {}, "close:d.txt:2:28", 1, {close_report, "(E-Error closing unit)"}, {"d.txt"},
+     {"in.sol"}, des_answers, {"There is no file connected"}},
+    {"new_mapping_write", "ha", {}, "write:new.map:3:28", 1, {write_report, "File is: new.map"}, {"new.map"},
+     {"in.sol"}, "\n" + har_answers},
+    {"new_mapping_close", "ha", {}, "close:new.map:2:28", 1, {close_report, "(E-Error closing unit)"}, {"new.map"},
+     {"in.sol"}, "\n" + har_answers},
+    // Opens and buffer allocations that fail at every try of the opener.
+    {"sol_open_for_good", "ha", {"in.sl4"}, "open:in.sol:1:13:*", 1,
+     {"%% UNABLE TO CREATE NEW FILE 'in.sol'.", "Permission denied", "[IOSTAT value is 13.]",
+      "(E-New HA file not opened)"}, {"in.sol"}, {}, "", {"not in list"}},
+    {"sol_allocation_for_good", "ha", {"in.sl4"}, "alloc:in.sol:1:5014:*", 1,
+     {"%% UNABLE TO CREATE NEW FILE 'in.sol'.", "[IOSTAT value is 5014.]", "(E-New HA file not opened)"},
+     {"in.sol"}, {}},
+    {"csv_open_for_good", "ha", {"in.sl4", "-ss"}, "open:in.csv:1:13:*", 1,
+     {"%% UNABLE TO CREATE NEW FILE 'in.csv'.", "(E-New Text file not opened)"}, {"in.csv"}, {}},
+    {"solution_open_for_good", "4b", {"in.sl4"}, "open:in.sl4:1:5:*", 1,
+     {"%% UNABLE TO OPEN FILE 'in.sl4'.", "[IOSTAT value is 5.]", "(E-Solution file not opened)"}, {"in.sol"}, {}},
+    // A description or log file that cannot be made: the run goes on without
+    // it, as the option dialogue and the library's log option do outside
+    // batch runs (the dialogue declines another name).
+    {"description_open_for_good", "ha", {}, "open:d.txt:1:13:*", 0,
+     {"%% UNABLE TO CREATE NEW FILE 'd.txt'.", "(Not attempting again to open the file.)",
+      "(Not writing description file)"}, {"d.txt"}, {"in.sol"}, "des\nd.txt\nn\n\n" + har_answers},
+    {"log_open_for_good", "ha", {"-lon", "r.log", "in.sl4"}, "open:r.log:1:13:*", 0,
+     {"%% UNABLE TO CREATE NEW FILE 'r.log'.", "(Not sending output to a log file)",
+      "(New Header Array file is 'in.sol'.)"}, {"r.log"}, {"in.sol"}},
+    // A fault that lasts for fewer tries than the opener makes.
+    {"sol_open_for_two_tries", "ha", {"in.sl4"}, "open:in.sol:1:13:2", 0,
+     {"(New Header Array file is 'in.sol'.)"}, {}, {"in.sol"}},
 };
 
 class ravlin_faults : public testing::TestWithParam<fault_case> {};
@@ -60,13 +119,15 @@ TEST_P(ravlin_faults, each_failure_is_reported_and_leaves_no_output_as_good)
     sf::options o;
     o.form = c.form;
     sf::write_solution(sf::named_model("sim"), o, dir / "in.sl4");
+    testsupport::write_file(dir / "ss.map", "tax\ndelB\np\n  1 - 2;\n");
     std::vector<std::string> argv{RAVLIN_BIN};
     argv.insert(argv.end(), c.words.begin(), c.words.end());
-    const auto r = testsupport::run(argv, dir.path(), "",
+    const auto r = testsupport::run(argv, dir.path(), c.dialogue,
                                     {{"OMP_NUM_THREADS", "3"}, {"ZQDIR", ""}, {"MODLARK_IO_FAULT", c.fault}});
     EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
     for (const auto& part : c.told) EXPECT_TRUE(ravlin_e2e::has(r.out, part)) << part << "\n" << r.out;
-    EXPECT_TRUE(ravlin_e2e::has(r.out, "(The program terminated with an error.)")) << r.out;
+    for (const auto& part : c.untold) EXPECT_FALSE(ravlin_e2e::has(r.out, part)) << part << "\n" << r.out;
+    EXPECT_EQ(ravlin_e2e::has(r.out, "(The program terminated with an error.)"), c.exit_code != 0) << r.out;
     for (const auto& name : c.absent) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
     for (const auto& name : c.present) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }

@@ -299,6 +299,10 @@ std::vector<file_case> refusal_cases()
     too_large.stel = false;
     too_large.replace["STSZ"] = int_header("STSZ", {2, 3, 1073741824, 1, 1073741824});
     out.push_back({"element_count_too_large_4b", sf::named_model("sets35"), too_large, {}, 1});
+    sf::options beyond_the_file = form("4b");
+    beyond_the_file.stel = false;
+    beyond_the_file.replace["STSZ"] = int_header("STSZ", {2, 3, 100000000, 1, 2});
+    out.push_back({"element_count_beyond_the_file_4b", sf::named_model("sets35"), beyond_the_file, {}, 1});
     sf::options vcna = form("4b");
     vcna.replace["VCNA"] = int_header("VCNA", {8, 1, 0});
     out.push_back({"argument_count_out_of_range_4b", tiny, vcna, {}, 1});
@@ -366,6 +370,21 @@ TEST(SolutionDescribeE2E, VariableNamesOf14CharactersAreRefused)
     const run_result r = read_solution(dir, {"names.sl4"});
     EXPECT_EQ(r.exit_code, 4) << r.out << r.err;
     testsupport::expect_golden("solution/vars_of_14_characters_ha.txt", r.out);
+}
+
+// Damaged "ha" files of a few kilobytes whose subset map SSMP claims
+// 2080374784 entries, or whose element names STEL claim over a billion:
+// refused by the size pass, before a table is made.
+TEST(SolutionDescribeE2E, ACountTheFileCannotHoldIsRefused)
+{
+    for (const std::string name : {"ssmp_count_beyond_the_file_ha", "stel_count_beyond_the_file_ha"}) {
+        SCOPED_TRACE(name);
+        temp_dir dir;
+        std::filesystem::copy_file(std::string(TEST_DATA_DIR) + "/solution/" + name + ".sl4", dir / "model.sl4");
+        const run_result r = read_solution(dir, {"model.sl4"});
+        EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+        testsupport::expect_golden("solution/" + name + ".txt", r.out);
+    }
 }
 
 TEST(SolutionDescribeE2E, WithTheReportOffNothingIsWrittenBesideTheTerminal)

@@ -337,6 +337,11 @@ TEST_F(text_arrays, room_and_call_failures)
     n1 = 65536;
     n2 = 65536;
     hartext_tests::expect_stop(call(1, "v", 6), "E-Array too large for this program", "RWR7TXS", 1);
+    // Sizes whose product overflows 8 bytes on the way are refused the same way.
+    n1 = 748364722;
+    n2 = 748;
+    o3 = 17436472;
+    hartext_tests::expect_stop(call(1, "v", 6), "E-Array too large for this program", "RWR7TXS", 1);
     (void)one;
     (void)o2;
 }

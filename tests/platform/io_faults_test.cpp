@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/io_faults.h"
 #include "platform/units.h"
@@ -90,10 +91,52 @@ TEST(io_faults, the_environment_form_is_parsed_or_arms_nothing)
     ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->unit, 12);
     EXPECT_TRUE(u->file.empty());
+    EXPECT_EQ(u->count, 1);
     EXPECT_EQ(io_faults::parse("alloc:*:2:5014")->op, io_faults::operation::allocate);
+    EXPECT_EQ(io_faults::parse("open:in.sl4:2:13:3")->count, 3);
+    EXPECT_EQ(io_faults::parse("open:in.sl4:2:13:*")->count, 0);
     for (const char* bad : {"", "write", "write:out:0:28", "write:out:1:0", "seek:out:1:28", "write::1:28",
-                            "write:out:1:28:9", "write:out:x:28"})
+                            "write:out:1:28:0", "write:out:1:28:x", "write:out:1:28:", "write:out:1:28:1:1",
+                            "write:out:x:28"})
         EXPECT_FALSE(io_faults::parse(bad).has_value()) << bad;
+}
+
+// Six writes on one unit under a fault from the second write on.
+TEST(io_faults, a_lasting_fault_fails_count_operations_or_every_later_one)
+{
+    const struct {
+        std::int64_t count;
+        const char* failing;  // per write: 'x' fails, '.' succeeds
+    } cases[] = {{1, ".x...."}, {3, ".xxx.."}, {0, ".xxxxx"}};
+    for (const auto& c : cases) {
+        const testsupport::temp_dir dir;
+        ASSERT_EQ(units::open(20, {.name = (dir.path() / "out.txt").string(), .status = units::file_status::replace}), 0);
+        io_faults::fault f = fault_of(io_faults::operation::write, 2, ENOSPC, 20);
+        f.count = c.count;
+        io_faults::arm(f);
+        std::string got;
+        for (int k = 0; k < 6; ++k) got += units::write_line(20, "line") == 0 ? '.' : 'x';
+        io_faults::disarm();
+        EXPECT_EQ(got, c.failing) << "count " << c.count;
+        units::close(20);
+    }
+}
+
+// A buffer that cannot be allocated fails the open after the file was made:
+// a file the open made goes, one that was there stays.
+TEST(io_faults, a_failed_open_leaves_no_file_it_made)
+{
+    const testsupport::temp_dir dir;
+    const std::string made = (dir.path() / "made.txt").string();
+    const std::string there = (dir.path() / "there.txt").string();
+    testsupport::write_file(there, "old\n");
+    for (const auto& name : {made, there}) {
+        io_faults::arm(fault_of(io_faults::operation::allocate, 1, units::ios_allocation));
+        EXPECT_EQ(units::open(20, {.name = name, .status = units::file_status::unknown}), units::ios_allocation);
+        io_faults::disarm();
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_EQ(testsupport::read_file(there), "old\n");
 }
 
 TEST(io_faults, a_closed_unit_is_closed_even_when_its_close_fails)
