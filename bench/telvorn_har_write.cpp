@@ -100,7 +100,8 @@ void plain_write_and_read(const std::string& path, int64_t bytes)
 // writing and reading the same number of bytes plainly, so that the ratio
 // of the two (counter "ratio") is taken under the same load of the machine.
 // The iteration time is telvorn's; "faults" are the page faults of one
-// telvorn write and read, a figure that does not depend on the load.
+// telvorn write and read, a figure that does not depend on the load (pages
+// the kernel fills in advance for a large store count among them).
 void BM_WriteAndRead(benchmark::State& state)
 {
     const bool sparse = state.range(0) != 0;

@@ -102,20 +102,21 @@ void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t 
     // One pass without a call that may stop, in registers; the checked pass
     // below only runs when that pass finds something to refuse.
     // Blocks of a fixed length let the compiler turn the tests into vector
-    // compares.
-    constexpr std::size_t block = 64;
+    // compares; a block is short enough for its counts to be bytes, which
+    // the vector code adds sixteen at a time.
+    constexpr std::size_t block = 128;
     std::int64_t s = 0;
     std::int64_t n = 0;
     std::int64_t other = 0;
     auto tally = [&](const char* from, std::size_t count) {
-        std::int32_t bs = 0;
-        std::int32_t bn = 0;
-        std::int32_t bo = 0;
+        std::uint8_t bs = 0;
+        std::uint8_t bn = 0;
+        std::uint8_t bo = 0;
         for (std::size_t j = 0; j < count; ++j) {
             const char t = from[j];
             bs += t == 's' ? 1 : 0;
             bn += t == 'N' ? 1 : 0;
-            bo += t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
+            bo |= t != 's' && t != 'N' && t != 'x' && t != 'n' ? 1 : 0;
         }
         s += bs;
         n += bn;
@@ -165,8 +166,10 @@ std::size_t run_start(std::span<const char> types, std::size_t end, char t)
 // cumulative values are read into the front of the column itself when they
 // fit there, and the column is then filled from its end, so that each of
 // them is taken before its place is written (the k-th of them goes to a
-// place at or after k).
-void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+// place at or after k). The types of the components are held in room when
+// it is large enough, else in memory of their own.
+void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos,
+                       std::span<char> room)
 {
     const auto counts = l.cndcomp.first(static_cast<std::size_t>(l.numbvc));
     const std::int64_t ncum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
@@ -180,8 +183,11 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     getrmc(c.unit, "CUMS", cums, std::max(n, 1), 1, n, 1, lname, c.errmes);
     sl4_headers::stop_on_error(name, c.errmes);
 
-    std::vector<char> types(static_cast<std::size_t>(std::max(tbcol, 1)), 'x');
-    const std::span<char> marks(types.data(), types.size());
+    const auto ntypes = static_cast<std::size_t>(std::max(tbcol, 1));
+    std::vector<char> own(room.size() >= ntypes ? 0 : ntypes);
+    const std::span<char> types = room.size() >= ntypes ? room.first(ntypes) : std::span<char>(own);
+    std::fill(types.begin(), types.end(), 'x');
+    const std::span<char> marks = types;
     const auto cap = static_cast<std::int32_t>(types.size());
     ssltc2(true, 'n', ' ', l.endcomp, l.endlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
     ssltc2(true, 's', ' ', l.shcomp, l.shlist, l.bvcncp, tbcol, l.numbvc, l.mmlist, cap, 1, marks, c.errmes);
@@ -201,8 +207,9 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
         const std::size_t n = end - begin;
         float* const to = out + begin;
         if (t == 'N') {
+            // Read in place, a run often is where its values already are.
             icum -= static_cast<std::int64_t>(n);
-            std::memmove(to, cum + icum, n * sizeof(float));
+            if (to != cum + icum) std::memmove(to, cum + icum, n * sizeof(float));
         } else if (t == 's') {
             ishock -= static_cast<std::int64_t>(n);
             std::memmove(to, shock + ishock, n * sizeof(float));
@@ -213,14 +220,15 @@ void linear_from_lists(const levels_call& c, const lists& l, std::int32_t tbcol,
     }
 }
 
-std::int32_t read_linear(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos)
+std::int32_t read_linear(const levels_call& c, const lists& l, std::int32_t tbcol, std::int64_t pos,
+                         std::span<char> room)
 {
     check_room(c, pos, tbcol);
     std::int32_t nread = 0;
     if (c.form == "4b") {
         nread = read_4b_reals(c, "LINS", pos);
     } else if (c.form == "ha") {
-        linear_from_lists(c, l, tbcol, pos);
+        linear_from_lists(c, l, tbcol, pos, room);
         nread = tbcol;
     }
     tsteqi(nread, tbcol, "E 1 110", c.errmes);
@@ -242,7 +250,7 @@ void write_changes(const levels_call& c, const change_call& h, std::int64_t pre,
     check_room(c, change, h.tlval);
     float* const a = c.array.data() - 1;  // 1-based
     if (!h.chrespcifchvar) {
-        for (std::int64_t k = 0; k < h.tlval; ++k) a[change + k] = levels_change(a[pre + k], a[post + k]);
+        levels_changes(a + pre, a + post, a + change, static_cast<std::size_t>(std::max(h.tlval, 0)));
         return;
     }
     std::int64_t k = 0;
@@ -250,11 +258,10 @@ void write_changes(const levels_call& c, const change_call& h, std::int64_t pre,
         if (h.vclvc1[v] != 'y') continue;
         const std::int32_t n = std::max(h.bvcncp[v], 0);
         if (k + n > h.tlval) sl4_records::lval_skip(name, k + n, h.tlval);
-        for (std::int64_t j = k; j < k + n; ++j) {
-            if (h.bvctp[v] == 'c')
-                zqpcflv(a[pre + j], a[post + j], a[change + j], c.errmes);
-            else
-                a[change + j] = levels_change(a[pre + j], a[post + j]);
+        if (h.bvctp[v] == 'c') {
+            for (std::int64_t j = k; j < k + n; ++j) zqpcflv(a[pre + j], a[post + j], a[change + j], c.errmes);
+        } else {
+            levels_changes(a + pre + k, a + post + k, a + change + k, static_cast<std::size_t>(n));
         }
         k += n;
     }
@@ -286,12 +293,20 @@ void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtyp
                "E 1 120", errmes);
     const lists l{bvcncp, mmlist, shcomp, shlist, endcomp, endlist, cndcomp, cndlist, tshock, shock, numbvc};
     const change_call h{chrespcifchvar, bvctp, bvcncp, numbvc, vclvc1, tlval};
+    // With "Lbac" and no per-variable choice the change column is written
+    // whole, and last: until then its place, memory the caller has already
+    // touched, holds the component types.
+    std::span<char> room;
+    const std::int64_t last_column = std::int64_t{stpos} + tbcol + 2 * std::int64_t{tlval};
+    if (letters == "Lbac" && !chrespcifchvar && tlval > 0 && last_column + tlval - 1 <= dim)
+        room = std::span<char>(reinterpret_cast<char*>(array.data() + (last_column - 1)),
+                               static_cast<std::size_t>(tlval) * sizeof(float));
     std::int64_t pos = stpos;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         switch (letters[i]) {
         case 'L':
             if (i != 0) sl4_headers::stop(name, "E-Unexpected L pos", termination::et_internal);
-            pos += read_linear(c, l, tbcol, pos);
+            pos += read_linear(c, l, tbcol, pos, room);
             break;
         case 'b': pos += read_levels(c, "LEVB", tlval, pos, "E 1 120"); break;
         case 'a': pos += read_levels(c, "LEVA", tlval, pos, "E 1 120"); break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "platform/ftext.h"
@@ -26,3 +27,8 @@ inline float levels_change(float pre, float post)
     return std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(x)
                                                                                    : sl4_records::undefined;
 }
+
+// levels_change over a column: change[k] = levels_change(pre[k], post[k]) for
+// k below n, same bits and same floating-point flags. change may be pre or
+// post itself, or lie apart from both, but must not overlap them otherwise.
+void levels_changes(const float* pre, const float* post, float* change, std::size_t n);

@@ -5,6 +5,8 @@
 #include <new>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <type_traits>
 
 #include "memstat.h"
 
@@ -234,6 +236,43 @@ TResult TZQMatBase<T>::EnoughMem(const TDims& ADimLen)
                            std::to_string(ProcessWorkingSetMB()) + " MB. " + crlf);
 }
 
+namespace {
+
+// The address sanitizer watches only the blocks of its own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define TELVORN_HEAP_STORES_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TELVORN_HEAP_STORES_ONLY 1
+#endif
+#endif
+#ifdef TELVORN_HEAP_STORES_ONLY
+constexpr bool map_large_stores = false;
+#else
+constexpr bool map_large_stores = true;
+#endif
+
+// Stores of numbers this large come straight from the kernel, all pages
+// filled in one call: filling a fresh heap block otherwise costs one page
+// fault per 4 KB page. Fresh anonymous pages are already zero.
+constexpr std::size_t mapped_store_bytes = std::size_t{1} << 20;
+
+template <typename T>
+std::shared_ptr<T[]> new_cells(std::size_t n)
+{
+    if constexpr (map_large_stores && std::is_arithmetic_v<T>) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= mapped_store_bytes) {
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            return std::shared_ptr<T[]>(static_cast<T*>(p), [bytes](T* q) { ::munmap(q, bytes); });
+        }
+    }
+    return std::make_shared<T[]>(n);
+}
+
+}  // namespace
+
 template <typename T>
 void TZQMatBase<T>::AllocStorage()
 {
@@ -243,7 +282,7 @@ void TZQMatBase<T>::AllocStorage()
     if (empty) return;
     const int64_t n = DimsElemCount(DimLen);
     if (n >= size_limit / static_cast<int64_t>(sizeof(T))) throw std::bad_alloc();
-    Root = std::make_shared<T[]>(static_cast<std::size_t>(n));
+    Root = new_cells<T>(static_cast<std::size_t>(n));
     FCellCount = static_cast<std::size_t>(n);
 }
 

@@ -1,4 +1,6 @@
 // Nested arrays, the matrix record and the memory figures and checks.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "zqdyndim.h"
@@ -341,6 +343,29 @@ TYPED_TEST(MatrixInstances, LevelViewsShareTheCellsAndCountFromOne)
     EXPECT_EQ(m.GetD7Nx(cell).Length(), 0);
     EXPECT_THROW(m.GetD1Nx(cell), ERangeError);
     EXPECT_EQ(m.GetValue(cell), T{});
+}
+
+// Stores of a megabyte and more are taken from the system apart from the
+// heap: they too start empty, outlive the matrix in a view, and come back
+// empty when allocated again after being written.
+TYPED_TEST(MatrixInstances, LargeStoresStartEmptyAndOutliveTheMatrixInAView)
+{
+    using T = TypeParam;
+    fixed_memory memory;
+    const T v = cell_case<T>::value();
+    const TDims large = dims({1, 1, 1, 1, 1, 1200, 1000});
+    const TDims last = dims({1, 1, 1, 1, 1, 1200, 1000});
+    for (int round = 0; round < 2; ++round) {
+        TZQMatBase<T> m;
+        ASSERT_TRUE(m.AllocMat(large).OK);
+        ASSERT_EQ(m.Cells().size(), 1200000u);
+        EXPECT_EQ(std::count(m.Cells().begin(), m.Cells().end(), T{}), 1200000) << "round " << round;
+        std::fill(m.Cells().begin(), m.Cells().end(), v);
+        TZQDimView<T, 1> row = m.GetD1Nx(last);
+        ASSERT_TRUE(m.FreeMat().OK);
+        EXPECT_EQ(row[1000], v);
+        EXPECT_EQ(row[1], v);
+    }
 }
 
 TYPED_TEST(MatrixInstances, EachInstanceSizesCopiesAndRefusesByItsOwnRules)
