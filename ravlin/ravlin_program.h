@@ -197,6 +197,9 @@ struct program {
     std::int32_t acrecl = 0;
 };
 
+// Whether the run writes the output of the given kind (its default option).
+inline bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
+
 // Stops the run through the error stop when the main program's error text
 // holds an error.
 void stop_on_error(std::int32_t kind);

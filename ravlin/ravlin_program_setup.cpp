@@ -29,8 +29,6 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
-
 // A line of the description file, with its leading blank.
 void des_line(program& p, std::string_view text)
 {

@@ -30,8 +30,6 @@ namespace {
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
-
 void to_output(program& p, const std::string& text)
 {
     zq_output::zq_to_out_1("f", p.luout, m_str::str_from_line_char(text));
