@@ -40,6 +40,13 @@ inline testsupport::run_result run(const std::filesystem::path& dir, const std::
     return r;
 }
 
+// ravlin in dir answering from the Stored-input file a.sti holding answers, with its log in run.log.
+inline testsupport::run_result run_sti(const std::filesystem::path& dir, const std::string& answers)
+{
+    testsupport::write_file(dir / "a.sti", answers);
+    return run(dir, {"-sti", "a.sti", "-log", "run.log"});
+}
+
 inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The files in dir, sorted, without the temporary log files "zqx*".

@@ -17,11 +17,7 @@ namespace {
 namespace sf = solution_fixture;
 using ravlin_e2e::has;
 
-testsupport::run_result run_sti(const std::filesystem::path& dir, const std::string& answers)
-{
-    testsupport::write_file(dir / "a.sti", answers);
-    return ravlin_e2e::run(dir, {"-sti", "a.sti", "-log", "run.log"});
-}
+using ravlin_e2e::run_sti;
 
 // The headers after the six that every file begins with.
 std::vector<ravlin_sol::header> variables_of(const std::filesystem::path& file)

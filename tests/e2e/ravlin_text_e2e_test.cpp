@@ -356,11 +356,7 @@ INSTANTIATE_TEST_SUITE_P(cases, text_dialogue, testing::ValuesIn(dialogue_cases)
 
 namespace {
 
-testsupport::run_result run_sti(const std::filesystem::path& dir, const std::string& answers)
-{
-    testsupport::write_file(dir / "a.sti", answers);
-    return ravlin_e2e::run(dir, {"-sti", "a.sti", "-log", "run.log"});
-}
+using ravlin_e2e::run_sti;
 
 std::string named_output(std::string text, const std::string& name)
 {
