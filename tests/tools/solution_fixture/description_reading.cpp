@@ -1,6 +1,7 @@
 #include "description_reading.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <vector>
@@ -84,8 +85,12 @@ void read_variables(reader_state& s, expected_tables& t)
     rdvcal(s.unit, s.know, s.form, mmtvec, "MMTVEC", numvc, avail, vcnind, dvcstn, "DVCSTN", vcstn, vclb, s.errmes);
     t.var = first_texts(var, t.nvar);
     t.vectle = first(vectle, t.nvar);
-    t.ncol = 0;
-    for (const std::int32_t n : t.vectle) t.ncol += n;
+    // Counts from a damaged file can add up past the 4-byte range: sum in 8 bytes and stop there.
+    std::int64_t ncol = 0;
+    for (const std::int32_t n : t.vectle) ncol += n;
+    if (ncol > std::numeric_limits<std::int32_t>::max())
+        program_stop("E-The component counts of the variables add up to more than 2147483647");
+    t.ncol = static_cast<std::int32_t>(ncol);
     if (avail) {
         t.vcnind = first(vcnind, numvc);
         t.vclb = first_texts(vclb, numvc);
