@@ -2,8 +2,14 @@
 // 12 million 4-byte reals (3000 x 4000, labelled), in full and in sparse
 // storage, against writing and reading the same number of bytes plainly in
 // records of 28,000 bytes, measured after each iteration under the same load.
+// A second baseline does the same plain writes and reads through the values
+// in memory: written from the model's cells and read into a new store of the
+// header's size, the least that any writer and reader holding the values
+// must do (the first baseline writes from and reads into one 28,000-byte
+// buffer that stays in the cache, and allocates nothing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -96,9 +102,37 @@ void plain_write_and_read(const std::string& path, int64_t bytes)
     ::close(fd);
 }
 
+// The same bytes written from the cells of H and read into a new store of
+// H's size (past the store's end into a small buffer), 28,000 bytes a call.
+void plain_through_store(const std::string& path, int64_t bytes, const telvorn::TZQHeader& H)
+{
+    const auto* cells = reinterpret_cast<const char*>(H.RealMat.Cells().data());
+    const auto store_bytes = static_cast<int64_t>(H.RealMat.Cells().size() * sizeof(float));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (int64_t done = 0; done < bytes; done += 28000) {
+        const int64_t at = done % (store_bytes - 28000);
+        if (::write(fd, cells + at, static_cast<std::size_t>(std::min<int64_t>(28000, bytes - done))) < 0)
+            std::abort();
+    }
+    ::close(fd);
+    telvorn::TZQMatBase<float> store;
+    if (!store.AllocMat(H.OrigDims).OK) std::abort();
+    auto* into = reinterpret_cast<char*>(store.Cells().data());
+    std::vector<char> rest(28000);
+    fd = ::open(path.c_str(), O_RDONLY);
+    for (int64_t done = 0;;) {
+        const bool in_store = done + 28000 <= store_bytes;
+        const ssize_t n = ::read(fd, in_store ? into + done : rest.data(), 28000);
+        if (n <= 0) break;
+        done += in_store ? n : 0;
+    }
+    ::close(fd);
+}
+
 // telvorn's writer and reader on the model; each iteration is followed by
 // writing and reading the same number of bytes plainly, so that the ratio
-// of the two (counter "ratio") is taken under the same load of the machine.
+// of the two (counter "ratio") is taken under the same load of the machine;
+// so is the ratio to the plain bytes through the store ("store_ratio").
 // The iteration time is telvorn's; "faults" are the page faults of one
 // telvorn write and read, a figure that does not depend on the load (pages
 // the kernel fills in advance for a large store count among them).
@@ -111,6 +145,7 @@ void BM_WriteAndRead(benchmark::State& state)
     std::streambuf* saved = std::cout.rdbuf(nullptr);  // the reader's progress lines
     double telvorn_ms = 0;
     double plain_ms = 0;
+    double store_ms = 0;
     double write_ms = 0;
     int64_t faults = 0;
     for (auto _ : state) {
@@ -132,13 +167,19 @@ void BM_WriteAndRead(benchmark::State& state)
         const auto plain_start = std::chrono::steady_clock::now();
         plain_write_and_read(plain, static_cast<int64_t>(std::filesystem::file_size(path)));
         plain_ms += ms_since(plain_start);
+        const auto store_start = std::chrono::steady_clock::now();
+        plain_through_store(plain, static_cast<int64_t>(std::filesystem::file_size(path)),
+                            *data.GetHeadItem(data.HeadCount()));
+        store_ms += ms_since(store_start);
     }
     std::cout.rdbuf(saved);
     const auto n = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
     state.counters["plain_ms"] = plain_ms / n;
     state.counters["write_ms"] = write_ms / n;
+    state.counters["store_ms"] = store_ms / n;
     state.counters["ratio"] = telvorn_ms / plain_ms;
+    state.counters["store_ratio"] = telvorn_ms / store_ms;
     state.counters["faults"] = static_cast<double>(faults) / n;
     std::filesystem::remove(path);
     std::filesystem::remove(plain);
