@@ -19,8 +19,9 @@
 void zqpcflv(float presimvalue, float postsimvalue, float& percentchangevalue, platform::ftext& errmes);
 
 // post - pre rounded to a 4-byte real, or 1.0E10 when it would leave the
-// 4-byte range (no floating-point flag either way). Inline, so that a loop
-// over a column of changes compiles to vector code.
+// 4-byte range (no overflow flag either way; a NaN operand gives 1.0E10 and
+// raises the invalid-operation flag in the range comparison). Inline, so that
+// a loop over a column of changes compiles to vector code.
 inline float levels_change(float pre, float post)
 {
     const double x = static_cast<double>(post) - static_cast<double>(pre);
