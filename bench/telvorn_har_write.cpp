@@ -88,45 +88,50 @@ int64_t minor_faults()
     return u.ru_minflt;
 }
 
-// Writes and reads Bytes bytes in records of 28,000 bytes, one system call each.
-void plain_write_and_read(const std::string& path, int64_t bytes)
+constexpr int64_t PlainRecord = 28000;
+
+// Writes Bytes bytes in records of 28,000 bytes, one system call each, taken
+// in turn from the FromBytes bytes at From (at least one record).
+void plain_write(const std::string& path, int64_t bytes, const char* From, int64_t FromBytes)
 {
-    std::vector<char> buf(28000, 'x');
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (int64_t done = 0; done < bytes; done += static_cast<int64_t>(buf.size()))
-        if (::write(fd, buf.data(), buf.size()) < 0) std::abort();
+    const int64_t starts = FromBytes - PlainRecord + 1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (int64_t done = 0; done < bytes; done += PlainRecord)
+        if (::write(fd, From + done % starts, PlainRecord) < 0) std::abort();
     ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY);
-    while (::read(fd, buf.data(), buf.size()) > 0) {
+}
+
+// Reads the file 28,000 bytes a call into the IntoBytes bytes at Into (at
+// least one record); once they are full, over their last 28,000 bytes.
+void plain_read(const std::string& path, char* Into, int64_t IntoBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    for (int64_t done = 0;;) {
+        const ssize_t n = ::read(fd, Into + std::min(done, IntoBytes - PlainRecord), PlainRecord);
+        if (n <= 0) break;
+        done += n;
     }
     ::close(fd);
 }
 
-// The same bytes written from the cells of H and read into a new store of
-// H's size (past the store's end into a small buffer), 28,000 bytes a call.
+// The first baseline: one 28,000-byte buffer, in the cache, is the source
+// and the destination.
+void plain_through_buffer(const std::string& path, int64_t bytes)
+{
+    std::vector<char> buf(PlainRecord, 'x');
+    plain_write(path, bytes, buf.data(), PlainRecord);
+    plain_read(path, buf.data(), PlainRecord);
+}
+
+// The second: written from the cells of H, read into a new store of H's size.
 void plain_through_store(const std::string& path, int64_t bytes, const telvorn::TZQHeader& H)
 {
-    const auto* cells = reinterpret_cast<const char*>(H.RealMat.Cells().data());
-    const auto store_bytes = static_cast<int64_t>(H.RealMat.Cells().size() * sizeof(float));
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    for (int64_t done = 0; done < bytes; done += 28000) {
-        const int64_t at = done % (store_bytes - 28000);
-        if (::write(fd, cells + at, static_cast<std::size_t>(std::min<int64_t>(28000, bytes - done))) < 0)
-            std::abort();
-    }
-    ::close(fd);
+    const std::span<const float> cells = H.RealMat.Cells();
+    const auto store_bytes = static_cast<int64_t>(cells.size() * sizeof(float));
+    plain_write(path, bytes, reinterpret_cast<const char*>(cells.data()), store_bytes);
     telvorn::TZQMatBase<float> store;
     if (!store.AllocMat(H.OrigDims).OK) std::abort();
-    auto* into = reinterpret_cast<char*>(store.Cells().data());
-    std::vector<char> rest(28000);
-    fd = ::open(path.c_str(), O_RDONLY);
-    for (int64_t done = 0;;) {
-        const bool in_store = done + 28000 <= store_bytes;
-        const ssize_t n = ::read(fd, in_store ? into + done : rest.data(), 28000);
-        if (n <= 0) break;
-        done += in_store ? n : 0;
-    }
-    ::close(fd);
+    plain_read(path, reinterpret_cast<char*>(store.Cells().data()), store_bytes);
 }
 
 // telvorn's writer and reader on the model; each iteration is followed by
@@ -164,12 +169,12 @@ void BM_WriteAndRead(benchmark::State& state)
         faults += minor_faults() - faults_before;
         state.SetIterationTime(t / 1000);
         telvorn_ms += t;
+        const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
         const auto plain_start = std::chrono::steady_clock::now();
-        plain_write_and_read(plain, static_cast<int64_t>(std::filesystem::file_size(path)));
+        plain_through_buffer(plain, bytes);
         plain_ms += ms_since(plain_start);
         const auto store_start = std::chrono::steady_clock::now();
-        plain_through_store(plain, static_cast<int64_t>(std::filesystem::file_size(path)),
-                            *data.GetHeadItem(data.HeadCount()));
+        plain_through_store(plain, bytes, *data.GetHeadItem(data.HeadCount()));
         store_ms += ms_since(store_start);
     }
     std::cout.rdbuf(saved);
@@ -189,7 +194,7 @@ void BM_WriteAndRead(benchmark::State& state)
 void BM_PlainBytes(benchmark::State& state)
 {
     const std::string path = path_of("telvorn-bench-plain.bin");
-    for (auto _ : state) plain_write_and_read(path, int64_t{Rows} * Cols * 4);
+    for (auto _ : state) plain_through_buffer(path, int64_t{Rows} * Cols * 4);
     std::filesystem::remove(path);
 }
 
