@@ -58,13 +58,13 @@ sf::variable_desc variable(std::int32_t number, std::vector<std::int32_t> args)
 }
 
 // The first component of every variable exogenous and shocked, the others
-// cumulatively retained, with the given number of subtotals.
-void close_and_fill(sf::model& m, std::int32_t subtotals)
+// cumulatively retained, with the given number of subtotals (results are
+// drawn only where the file is written).
+void close(sf::model& m, std::int32_t subtotals)
 {
     ravlin_models::close_all(m, sf::members(m.variables.size(), std::vector<std::int32_t>{1}));
     m.cina = "bn";
     for (std::int32_t s = 1; s <= subtotals; ++s) m.subtotals.push_back({"Subtotal " + std::to_string(s), {}, {}});
-    sf::fill_results(m, 42);
 }
 
 sf::model big_model()
@@ -72,7 +72,7 @@ sf::model big_model()
     sf::model m;
     m.sets = {ravlin_models::known("A", elements("a", 100)), ravlin_models::known("B", elements("b", 100))};
     for (std::int32_t v = 1; v <= 200; ++v) m.variables.push_back(variable(v, {1, 2}));
-    close_and_fill(m, 4);
+    close(m, 4);
     return m;
 }
 
@@ -84,7 +84,7 @@ sf::model many_model()
     sf::model m;
     m.sets = {ravlin_models::known("A", elements("a", small_size))};
     for (std::int32_t v = 1; v <= many_variables; ++v) m.variables.push_back(variable(v, {1}));
-    close_and_fill(m, 3);
+    close(m, 3);
     return m;
 }
 
@@ -98,7 +98,7 @@ sf::model seven_model(std::int32_t b)
               ravlin_models::known("C", elements("c", 2)), ravlin_models::known("D", elements("d", 3))};
     for (std::int32_t v = 1; v <= 6; ++v) m.variables.push_back(variable(v, {1, 2, 3}));
     m.variables.push_back(variable(7, {1, 4}));
-    close_and_fill(m, 3);
+    close(m, 3);
     return m;
 }
 
@@ -142,6 +142,27 @@ struct solution_file {
     double result_values = 0;  // the columns -alltsbt writes, over all components
 };
 
+// Writes the named model's solution file in a child process: the results
+// are never resident in this process, whose size every child it forks for a
+// timed run starts with (and so counts in the child's peak).
+void write_in_child(const std::string& name, const std::filesystem::path& path)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            sf::model m = models().at(name).make();
+            sf::fill_results(m, 42);
+            sf::write_solution(m, sf::options{}, path);
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (status != 0) std::abort();
+}
+
 // The named model's solution file, written on first use.
 const solution_file& solution(const std::string& name)
 {
@@ -149,10 +170,9 @@ const solution_file& solution(const std::string& name)
     auto at = written.find(name);
     if (at != written.end()) return at->second;
     const model_entry& entry = models().at(name);
-    const sf::model m = entry.make();
     solution_file f{work_dir() / (name + ".sl4"), 0};
-    for (const std::int32_t n : sf::vectles(m)) f.result_values += double(n) * entry.columns;
-    sf::write_solution(m, sf::options{}, f.path);
+    for (const std::int32_t n : sf::vectles(entry.make())) f.result_values += double(n) * entry.columns;
+    write_in_child(name, f.path);
     return written.emplace(name, f).first->second;
 }
 
