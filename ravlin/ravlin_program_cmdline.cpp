@@ -201,8 +201,8 @@ std::string usage_text()
         "\n"
         "Converts the solution file SOLUTION.sl4 into header-array results\n"
         "(OUTPUT, by default SOLUTION.sol) or spreadsheet text (by default\n"
-        "SOLUTION.csv). Without a file name the option dialogue asks what to\n"
-        "write. An existing output file is replaced.\n"
+        "SOLUTION.csv). An existing output file is replaced. With no file name\n"
+        "and no word of the program the option dialogue asks what to write.\n"
         "\n"
         "Words of the program (in any order and letter case):\n";
     for (const command_word& w : command_words()) text += usage_line(shown_word(w.word, w.value), w.description);
