@@ -9,7 +9,7 @@
 #include "har/har_install.h"
 #include "har/read_header_methods.h"
 #include "platform/units.h"
-#include "tools/har_friends.h"
+#include "tools/harlist/har_friends.h"
 
 namespace ravlin_sol {
 

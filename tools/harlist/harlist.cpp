@@ -15,7 +15,7 @@
 #include "har/read_header_methods.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
-#include "tools/har_friends.h"
+#include "tools/harlist/har_friends.h"
 
 namespace {
 
