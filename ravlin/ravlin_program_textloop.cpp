@@ -455,6 +455,11 @@ void write_item(program& p, block& b, component_lines& r, const solutions_set& s
     item v;
     v.kvar = b.line.vcnoln[0];
     v.ncompv = p.t.vectle[at(v.kvar)];
+    // Spreadsheet text takes the solutions set as one more argument, as
+    // header-array output does: refused before anything of the variable is
+    // written.
+    if (is_kind(p, "sso") || is_kind(p, "sse"))
+        for (std::int32_t k = 1; k <= b.line.nvcln; ++k) check_argument_room(p, b.line.vcnoln[at(k)], sol);
     if (!p.opt.sss && !p.opt.shk) heading_lines(p, b);
     if (uses_block_writer(p, b)) {
         write_block(p, b);

@@ -1,0 +1,138 @@
+// RAVLIN in option combinations that meet in one conversion, each case in
+// both storage forms, its outputs compared whole with goldens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ravlin_e2e.h"
+#include "ravlin_models.h"
+#include "ravlin_sol.h"
+#include "tools/solution_fixture/solution_fixture.h"
+
+namespace {
+
+namespace sf = solution_fixture;
+using ravlin_e2e::has;
+using ravlin_e2e::run_sti;
+
+const char* const storages[] = {"ha", "4b"};
+
+// The creation time that outputs and the terminal carry.
+std::string without_time(const std::string& text)
+{
+    static const std::regex created("created at [^ ]+ on [^ ]+ by");
+    return std::regex_replace(text, created, "created at <TIME> by");
+}
+
+std::string output_text(const std::filesystem::path& file) { return without_time(testsupport::read_file(file)); }
+
+// The terminal text from the report of the first output on: the reading of
+// the solution file before it echoes each storage form's own records.
+std::string from_output(const std::string& out)
+{
+    const std::size_t at = out.find(" (Writing ");
+    return at == std::string::npos ? out : out.substr(at);
+}
+
+// ---- models ----------------------------------------------------------------
+
+// A variable of seven arguments between two smaller ones, and one subtotal:
+// -alltsbt gives two columns, the default one.
+sf::model seven_arguments()
+{
+    sf::model m;
+    m.sets = {ravlin_models::known("A", {"a1", "a2"}), ravlin_models::known("B", {"b1"})};
+    m.variables = {{"before", {1}, "Before the seven", 'n', 'p', 'p', 'n'},
+                   {"seven", {1, 2, 2, 2, 2, 2, 1}, "Seven arguments", 'n', 'p', 'p', 'n'},
+                   {"after", {1}, "After the seven", 'n', 'p', 'p', 'n'}};
+    ravlin_models::close_all(m, {{1}, {}, {}});
+    m.cina = "bn";
+    m.subtotals = {{"The only shock", {}, {}}};
+    sf::fill_results(m, 43);
+    return m;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- seven arguments in spreadsheet output ------------------------------------
+
+struct seven_case {
+    const char* name;
+    std::vector<std::string> words;  // after the solution file's name; a mapping file is seven.map
+};
+
+void PrintTo(const seven_case& c, std::ostream* os) { *os << c.name; }
+
+// Both writers of spreadsheet text: the text-array writer (no mapping file)
+// and the block writer (a mapping file naming the three variables).
+const seven_case seven_cases[] = {
+    {"ss", {"-ss"}},           {"ss_map", {"-ss", "-map=seven.map"}},   {"sss_map", {"-sss", "-map=seven.map"}},
+    {"sse", {"-sse"}},         {"sse_map", {"-sse", "-map=seven.map"}}, {"ses", {"-ses"}},
+    {"ses_map", {"-ses", "-map=seven.map"}},
+};
+
+struct text_run {
+    testsupport::run_result run;
+    std::string output;
+};
+
+text_run convert_seven(const seven_case& c, const std::string& storage, bool all_columns)
+{
+    testsupport::temp_dir dir;
+    sf::write_solution(seven_arguments(), ravlin_models::storage_form(storage), dir / "sim.sl4");
+    testsupport::write_file(dir / "seven.map", "before\nseven\nafter\n");
+    std::vector<std::string> words{"sim.sl4"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    if (all_columns) words.push_back("-alltsbt");
+    text_run r;
+    r.run = ravlin_e2e::run(dir.path(), words);
+    r.run.out = without_time(r.run.out);
+    const bool mapped = c.words.back().starts_with("-map=");
+    const auto output = dir / (mapped ? "sim-seven.csv" : "sim.csv");
+    if (std::filesystem::exists(output)) r.output = output_text(output);
+    return r;
+}
+
+class seven_arguments_in_spreadsheets : public testing::TestWithParam<seven_case> {};
+
+// Two columns: the stop comes before anything of the variable is written,
+// as a message error; the output keeps the variable before it.
+TEST_P(seven_arguments_in_spreadsheets, several_columns_stop_before_the_variable)
+{
+    const seven_case& c = GetParam();
+    const std::string golden = std::string("ravlin_combinations/seven/") + c.name;
+    const text_run ha = convert_seven(c, "ha", true);
+    EXPECT_EQ(ha.run.exit_code, 1) << ha.run.out;
+    EXPECT_TRUE(has(ha.run.out, "\n  %% Sorry. Variable seven has 7 arguments.\n   With the program options you "
+                                "have chosen, this   program can only process variables with up to 6 arguments.\n"))
+        << ha.run.out;
+    testsupport::expect_golden(golden + ".out", ha.output);
+    testsupport::expect_golden(golden + ".txt", ha.run.out);
+    const text_run b4 = convert_seven(c, "4b", true);
+    EXPECT_EQ(b4.run.exit_code, 1) << b4.run.out;
+    EXPECT_EQ(b4.output, ha.output);
+    EXPECT_EQ(from_output(b4.run.out), from_output(ha.run.out));
+}
+
+// One column: no solutions set, so nothing to refuse.
+TEST_P(seven_arguments_in_spreadsheets, one_column_writes_every_variable)
+{
+    const seven_case& c = GetParam();
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        const text_run r = convert_seven(c, storage, false);
+        EXPECT_EQ(r.run.exit_code, 0) << r.run.out;
+        testsupport::expect_golden(std::string("ravlin_combinations/seven/") + c.name + "_one_column.out", r.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, seven_arguments_in_spreadsheets, testing::ValuesIn(seven_cases),
+                         [](const testing::TestParamInfo<seven_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
