@@ -298,7 +298,7 @@ void write_block(program& p, const block& b)
     const std::int32_t colst = several ? 1 : first_written(p);
     rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
            p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
-           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, p.opt.sss, p.opt.shk, em);
+           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, sss_output(p), shk_output(p), em);
 }
 
 // The shape of the text array handed to rwr7txs.
@@ -460,7 +460,7 @@ void write_item(program& p, block& b, component_lines& r, const solutions_set& s
     // written.
     if (is_kind(p, "sso") || is_kind(p, "sse"))
         for (std::int32_t k = 1; k <= b.line.nvcln; ++k) check_argument_room(p, b.line.vcnoln[at(k)], sol);
-    if (!p.opt.sss && !p.opt.shk) heading_lines(p, b);
+    if (!sss_output(p) && !shk_output(p)) heading_lines(p, b);
     if (uses_block_writer(p, b)) {
         write_block(p, b);
         v.dims.fill(1);

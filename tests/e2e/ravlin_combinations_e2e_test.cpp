@@ -136,3 +136,42 @@ INSTANTIATE_TEST_SUITE_P(cases, seven_arguments_in_spreadsheets, testing::Values
                          [](const testing::TestParamInfo<seven_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- SIR and SIC after SSS or SHK -------------------------------------------------
+
+struct rows_case {
+    const char* name;
+    std::string options;  // the menu's selections, each on its line
+    const char* golden;   // the output of SIR or SIC chosen alone
+};
+
+void PrintTo(const rows_case& c, std::ostream* os) { *os << c.name; }
+
+// SSS asks for the separator (the empty answer), SHK does not. Their flags
+// stay set under SIR and SIC, which write text arrays all the same.
+const rows_case rows_cases[] = {
+    {"sir", "sir\n", "sir"},          {"sic", "sic\n", "sic"},          {"sss_sir", "sss\n\nsir\n", "sir"},
+    {"sss_sic", "sss\n\nsic\n", "sic"}, {"shk_sir", "shk\nsir\n", "sir"}, {"shk_sic", "shk\nsic\n", "sic"},
+};
+
+class rows_and_columns : public testing::TestWithParam<rows_case> {};
+
+TEST_P(rows_and_columns, every_variable_has_its_headings)
+{
+    const rows_case& c = GetParam();
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("sim"), ravlin_models::in_form(storage), dir / "in.sl4");
+        const auto r = run_sti(dir.path(), c.options + "\nin\n\nout.txt\n");
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        testsupport::expect_golden(std::string("ravlin_combinations/") + c.golden + ".txt", output_text(dir / "out.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, rows_and_columns, testing::ValuesIn(rows_cases),
+                         [](const testing::TestParamInfo<rows_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
