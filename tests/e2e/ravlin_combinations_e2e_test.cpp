@@ -175,3 +175,51 @@ INSTANTIATE_TEST_SUITE_P(cases, rows_and_columns, testing::ValuesIn(rows_cases),
                          [](const testing::TestParamInfo<rows_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- the spreadsheet pass of HSS after a levels option ------------------------------
+
+struct hss_case {
+    const char* name;
+    const char* option;  // the levels option
+};
+
+void PrintTo(const hss_case& c, std::ostream* os) { *os << c.name; }
+
+const hss_case hss_cases[] = {{"lvb", "lvb"}, {"lva", "lva"}, {"lvc", "lvc"}, {"shl", "shl"}};
+
+class hss_with_levels : public testing::TestWithParam<hss_case> {};
+
+// The second pass converts the levels results read by the first: its SSS
+// file is that of SSS alone on the same choice.
+TEST_P(hss_with_levels, spreadsheet_pass_from_memory)
+{
+    const hss_case& c = GetParam();
+    const std::string option = std::string(c.option) + "\n";
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("levels"), ravlin_models::in_form(storage), dir / "in.sl4");
+        testsupport::write_file(dir / "ss.map", "p\nx\nu\n");
+        const auto both = run_sti(dir.path(), "hss\n\n" + option + "\nin\n\nn\nnew.map\n\ny\nss.map\n\n");
+        ASSERT_EQ(both.exit_code, 0) << both.out;
+        EXPECT_TRUE(has(both.out, " [Have written HA output, now doing SSS output.]\n")) << both.out;
+        EXPECT_TRUE(has(both.out, "(New Header Array file is 'in.sol'.)\n")) << both.out;
+        EXPECT_TRUE(has(both.out, "(New Text file is 'in.csv'.)\n")) << both.out;
+        const std::string golden = std::string("ravlin_combinations/hss/") + c.name + ".csv";
+        testsupport::expect_golden(golden, output_text(dir / "in.csv"));
+
+        testsupport::temp_dir alone;
+        sf::write_solution(sf::named_model("levels"), ravlin_models::in_form(storage), alone / "in.sl4");
+        testsupport::write_file(alone / "ss.map", "p\nx\nu\n");
+        const auto sss = run_sti(alone.path(), "sss\n\n" + option + "\nin\n\ny\nss.map\n\n");
+        ASSERT_EQ(sss.exit_code, 0) << sss.out;
+        EXPECT_EQ(output_text(alone / "in.csv"), output_text(dir / "in.csv"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, hss_with_levels, testing::ValuesIn(hss_cases),
+                         [](const testing::TestParamInfo<hss_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
