@@ -180,7 +180,6 @@ struct program {
     std::int32_t sscno = 0;
     char char1 = '!';
     ftext name{70};
-    bool lvfiles = false;
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};

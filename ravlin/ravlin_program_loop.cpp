@@ -217,7 +217,7 @@ bool filtered_out(const program& p, std::int32_t kvar)
 bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
-    if (!(p.ifmap == 'n' || (p.lvfiles && p.ch.n4do >= 2))) return true;
+    if (!(p.ifmap == 'n' || (p.t.sh4lev && p.ch.n4do >= 2))) return true;
     bool found = false;
     for (std::int32_t col = p.ch.colsta; col <= p.ch.colend; ++col)
         for (std::int32_t c = 1; c <= v.ncompv; ++c) {

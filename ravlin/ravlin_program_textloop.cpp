@@ -556,7 +556,7 @@ void start_message(program& p)
 {
     if (p.ch.mode.first() == 'u') return;
     std::string restp = "cumulative (totals) solution";
-    if (p.lvfiles) restp = p.ch.restp.trimmed();
+    if (p.t.sh4lev) restp = p.ch.restp.trimmed();
     else if (p.opt.shsep && p.nsepdn > 0) {
         ftext number(12);
         std::int32_t len = 0;

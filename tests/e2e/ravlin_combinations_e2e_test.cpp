@@ -38,6 +38,35 @@ std::string from_output(const std::string& out)
     return at == std::string::npos ? out : out.substr(at);
 }
 
+// The headers of a results file after the six every file begins with, one
+// line each.
+std::string listing(const std::filesystem::path& file)
+{
+    const auto headers = ravlin_sol::read_headers(file);
+    std::string text;
+    for (std::size_t k = 6; k < headers.size(); ++k) text += ravlin_sol::describe(headers[k]) + "\n";
+    return text;
+}
+
+// The files of a run in dir that are not the run's own inputs and log.
+std::vector<std::string> outputs_in(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : ravlin_e2e::files_in(dir))
+        if (name != "a.sti" && name != "in.sl4" && name != "run.log" && name != "h.map") names.push_back(name);
+    return names;
+}
+
+// Every header-array file of the run, in the order given, listed whole.
+std::string listings(const std::filesystem::path& dir, const std::vector<std::string>& files)
+{
+    std::string text;
+    for (const std::string& file : files) text += "== " + file + "\n" + listing(dir / file);
+    return text;
+}
+
+const std::vector<std::string> levels_files{"x.sol", "x.so2", "x.so3", "x.so4"};
+
 // ---- models ----------------------------------------------------------------
 
 // A variable of seven arguments between two smaller ones, and one subtotal:
@@ -221,5 +250,40 @@ TEST_P(hss_with_levels, spreadsheet_pass_from_memory)
 
 INSTANTIATE_TEST_SUITE_P(cases, hss_with_levels, testing::ValuesIn(hss_cases),
                          [](const testing::TestParamInfo<hss_case>& info) { return std::string(info.param.name); });
+
+// ---- variables without levels results and a header mapping file ----------------------
+
+// SHL with SEP: a variable without levels results is all undefined in the
+// three levels files after the first, and is left out of them, whether the
+// header mapping file names it or the default names are used.
+TEST(levels_files_with_a_mapping_file, variables_without_levels_left_out)
+{
+    std::string ha_terminal;
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(sf::named_model("levels"), ravlin_models::in_form(storage), dir / "in.sl4");
+        testsupport::write_file(dir / "h.map", "PRIC p                    2      2      3\n"
+                                               "QUAN x                    1      2\n"
+                                               "UTIL u                    1      1\n");
+        const auto mapped = run_sti(dir.path(), "shl\nsep\n\nin\n\ny\nh.map\nx.sol\n");
+        ASSERT_EQ(mapped.exit_code, 0) << mapped.out;
+        EXPECT_EQ(outputs_in(dir.path()), (std::vector<std::string>{"x.so2", "x.so3", "x.so4", "x.sol"}));
+        testsupport::expect_golden("ravlin_combinations/levels_mapped.lst", listings(dir.path(), levels_files));
+        // The terminal whole for "ha"; "4b" echoes its own records before the output.
+        if (storage == "ha") {
+            testsupport::expect_golden("ravlin_combinations/levels_mapped.txt", mapped.out);
+            ha_terminal = from_output(mapped.out);
+        } else {
+            EXPECT_EQ(from_output(mapped.out), ha_terminal);
+        }
+
+        testsupport::temp_dir plain;
+        sf::write_solution(sf::named_model("levels"), ravlin_models::in_form(storage), plain / "in.sl4");
+        const auto unmapped = run_sti(plain.path(), "shl\nsep\n\nin\n\nn\nnew.map\nx.sol\n");
+        ASSERT_EQ(unmapped.exit_code, 0) << unmapped.out;
+        testsupport::expect_golden("ravlin_combinations/levels_unmapped.lst", listings(plain.path(), levels_files));
+    }
+}
 
 }  // namespace
