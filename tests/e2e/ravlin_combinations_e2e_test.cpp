@@ -85,6 +85,28 @@ sf::model seven_arguments()
     return m;
 }
 
+// The levels model (levels results of p and u, none of x) with two
+// subtotals, one for each shocked component of x.
+sf::model levels_with_subtotals()
+{
+    sf::model m = sf::named_model("levels");
+    m.cina = "bn";
+    m.subtotals = {{"Shock to x food", {{}, {1}, {}}, {}}, {"Shock to x manuf", {{}, {2}, {}}, {}}};
+    sf::fill_results(m, 4343);
+    return m;
+}
+
+// The same with individual columns beside the totals.
+sf::model levels_subtotals_individual()
+{
+    sf::model m = levels_with_subtotals();
+    m.cina = "by";
+    m.inex = {{}, {1, 2}, {}};
+    m.innd = m.cmnd;
+    sf::fill_results(m, 4344);
+    return m;
+}
+
 }  // namespace
 
 namespace {
@@ -283,6 +305,114 @@ TEST(levels_files_with_a_mapping_file, variables_without_levels_left_out)
         const auto unmapped = run_sti(plain.path(), "shl\nsep\n\nin\n\nn\nnew.map\nx.sol\n");
         ASSERT_EQ(unmapped.exit_code, 0) << unmapped.out;
         testsupport::expect_golden("ravlin_combinations/levels_unmapped.lst", listings(plain.path(), levels_files));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the subtotal files after the levels files ----------------------------------
+
+struct levels_case {
+    const char* name;
+    std::string options;  // the menu's selections, each on its line
+    std::string sli;      // the answer naming the Solution Information file (WSI)
+};
+
+void PrintTo(const levels_case& c, std::ostream* os) { *os << c.name; }
+
+// SEP, or WSI (which writes the separate files of SEP), with SHL.
+const levels_case levels_cases[] = {{"sep", "shl\nsep\n", ""}, {"wsi", "shl\nwsi\n", "in.sli\n"}};
+
+// The answers after the menu: the solution file, the choice, a new header
+// mapping file, (WSI) the Solution Information file's name and the output
+// name.
+std::string answers(const levels_case& c, const std::string& choice)
+{
+    return c.options + "\nin\n" + choice + "\nn\nnew.map\n" + c.sli + "x.sol\n";
+}
+
+class levels_then_subtotals : public testing::TestWithParam<levels_case> {};
+
+// The four levels files, then one file per subtotal holding that subtotal's
+// column, as the cumulative totals' file of SEP without levels would.
+TEST_P(levels_then_subtotals, subtotal_files_follow_the_levels_files)
+{
+    const levels_case& c = GetParam();
+    const sf::model m = levels_with_subtotals();
+    const bool wsi = !c.sli.empty();
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(m, ravlin_models::in_form(storage), dir / "in.sl4");
+        const auto r = run_sti(dir.path(), answers(c, ""));
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        std::vector<std::string> files{"new.map", "x.so2", "x.so3", "x.so4", "x.sol", "x.su1", "x.su2"};
+        if (wsi) files.insert(files.begin(), "in.sli");
+        EXPECT_EQ(outputs_in(dir.path()), files);
+        EXPECT_TRUE(has(r.out, "(Writing LEVELS Changes solution to file 'x.so4'.)\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "(Writing SUBTOTAL solution number 1 to file 'x.su1'.)\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "(Writing SUBTOTAL solution number 2 to file 'x.su2'.)\n")) << r.out;
+        const std::vector<std::string> written{"x.sol", "x.so2", "x.so3", "x.so4", "x.su1", "x.su2"};
+        testsupport::expect_golden("ravlin_combinations/levels_subtotals.lst", listings(dir.path(), written));
+        if (wsi) testsupport::expect_golden("ravlin_combinations/levels_subtotals.sli", testsupport::read_file(dir / "in.sli"));
+        // Each subtotal file holds the values of its subtotal, derived from the model.
+        for (const std::int32_t k : {1, 2}) {
+            SCOPED_TRACE(k);
+            const auto got = ravlin_sol::read_headers(dir / ("x.su" + std::to_string(k)));
+            const auto expected = ravlin_sol::expected_variables(m, {{'s', k}});
+            ASSERT_EQ(got.size(), expected.size() + 6);
+            for (std::size_t v = 0; v < expected.size(); ++v)
+                EXPECT_EQ(got[v + 6].bits, expected[v].h.bits) << ravlin_sol::describe(got[v + 6]);
+        }
+        // The levels files are those of the choice of the cumulative totals alone.
+        testsupport::temp_dir cumulative;
+        sf::write_solution(m, ravlin_models::in_form(storage), cumulative / "in.sl4");
+        const auto alone = run_sti(cumulative.path(), answers(c, "c"));
+        ASSERT_EQ(alone.exit_code, 0) << alone.out;
+        EXPECT_FALSE(std::filesystem::exists(cumulative / "x.su1"));
+        EXPECT_EQ(listings(cumulative.path(), levels_files), listings(dir.path(), levels_files));
+    }
+}
+
+// With individual columns on the file the totals are not the only kind of
+// results, and the subtotal files cannot follow: an internal error after
+// the four levels files.
+TEST_P(levels_then_subtotals, individual_columns_stop_after_the_levels_files)
+{
+    const levels_case& c = GetParam();
+    for (const std::string storage : storages) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(levels_subtotals_individual(), ravlin_models::in_form(storage), dir / "in.sl4");
+        const auto r = run_sti(dir.path(), answers(c, ""));
+        EXPECT_EQ(r.exit_code, 4) << r.out;
+        EXPECT_TRUE(has(r.out, "\n (E-Unexpected ITBANS/MODE)\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "(Writing LEVELS Changes solution to file 'x.so4'.)\n")) << r.out;
+        for (const std::string& file : levels_files) EXPECT_TRUE(std::filesystem::exists(dir / file)) << file;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.su1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, levels_then_subtotals, testing::ValuesIn(levels_cases),
+                         [](const testing::TestParamInfo<levels_case>& info) { return std::string(info.param.name); });
+
+// Spreadsheet text under SEP keeps every column in one file: the cumulative
+// totals, the three levels columns, then the subtotals.
+TEST(levels_then_subtotals_text, every_column_in_one_file)
+{
+    for (const std::string kind : {"ss", "sse"}) {
+        SCOPED_TRACE(kind);
+        for (const std::string storage : storages) {
+            SCOPED_TRACE(storage);
+            testsupport::temp_dir dir;
+            sf::write_solution(levels_with_subtotals(), ravlin_models::in_form(storage), dir / "in.sl4");
+            const auto r = run_sti(dir.path(), kind + "\n\nshl\nsep\n\nin\n\nn\n\n");
+            ASSERT_EQ(r.exit_code, 0) << r.out;
+            testsupport::expect_golden("ravlin_combinations/levels_subtotals_" + kind + ".csv",
+                                       output_text(dir / "in.csv"));
+        }
     }
 }
 
