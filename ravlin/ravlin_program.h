@@ -206,7 +206,6 @@ struct program {
     std::int32_t sscno = 0;
     char char1 = '!';
     ftext name{70};
-    bool lvfiles = false;
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
@@ -225,6 +224,11 @@ struct program {
 
 // Whether the run writes the output of the given kind (its default option).
 inline bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
+// The short spreadsheet outputs SSS and SHK: spreadsheet text with option
+// SSS or SHK. Their flags stay set when SIR or SIC is chosen after them, and
+// those outputs are text arrays like any other.
+inline bool sss_output(const program& p) { return is_kind(p, "sso") && p.opt.sss; }
+inline bool shk_output(const program& p) { return is_kind(p, "sso") && p.opt.shk; }
 
 // Stops the run through the error stop when the main program's error text
 // holds an error.
