@@ -374,7 +374,8 @@ bool write_heading(const transfer& t, const sheet_layout& l, bool called, const 
         if (lcsexp > mmcsexptousesse) label = label.substr(0, mmcsexptousesse - 3) + ".. ";
     }
     for (std::int32_t line = 1; line <= l.numler; ++line) {
-        std::string text = sheet_fields::line_start();
+        std::string text;
+        sheet_fields::start_line(text);
         if (l.c1rlab) sheet_fields::append_label(text, label, called ? 0 : row_label_width, t.datsep);
         const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
         for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {
@@ -395,7 +396,7 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
     text.reserve(static_cast<std::size_t>(l.mxprow) * 16 + 32);
     for (std::int32_t i1 = 1; i1 <= t.rqsz[0]; ++i1) {
         for (std::int32_t line = 1; line <= l.numler; ++line) {
-            text = sheet_fields::line_start();
+            sheet_fields::start_line(text);
             if (l.c1rlab) {
                 const std::string label = line > 1 ? std::string()
                                           : t.known_names(s1) ? std::string(t.element(s1, element_position(t, t.rqmap[0], i1)).full())

@@ -7,6 +7,7 @@ namespace sheet_fields {
 namespace {
 
 constexpr char quote = '"';
+constexpr char row_blank = ' ';
 
 void append_quoted(std::string& line, std::string_view text)
 {
@@ -20,7 +21,7 @@ void append_quoted(std::string& line, std::string_view text)
 
 }  // namespace
 
-std::string line_start() { return std::string(1, ' '); }
+void start_line(std::string& line) { line.assign(1, row_blank); }
 
 bool needs_quotes(std::string_view label, char datsep)
 {
@@ -33,7 +34,7 @@ bool needs_quotes(std::string_view label, char datsep)
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep)
 {
     if (needs_quotes(label, datsep)) {
-        if (line == line_start()) line.clear();
+        if (line.size() == 1 && line.front() == row_blank) line.clear();  // the label begins the line
         append_quoted(line, platform::ftext::trim_right(label));
     } else {
         const std::size_t start = line.size();

@@ -11,7 +11,8 @@
 // the label begins the line the line's leading blank is left out. Every
 // other label is written as it stands, with its blanks and its padding.
 //
-//     std::string line = sheet_fields::line_start();         // " "
+//     std::string line;
+//     sheet_fields::start_line(line);                       // " "
 //     sheet_fields::append_label(line, "a,b", 12, ',');     // "\"a,b\","
 //     sheet_fields::append_label(line, "c", 12, ',');       // + "c           ,"
 #pragma once
@@ -22,8 +23,8 @@
 
 namespace sheet_fields {
 
-// The beginning of every spreadsheet line: one blank.
-std::string line_start();
+// Starts a spreadsheet line in line, keeping its storage: one blank.
+void start_line(std::string& line);
 
 // True when label, without its trailing blanks, goes into double quotes on a
 // line separated by datsep.

@@ -199,14 +199,14 @@ void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<co
         if (shk && value_at(row, colst) == 0.0F) continue;
         const std::string label = row_label(l, cmpno, errmes);
         if (shk) {
-            line = sheet_fields::line_start();
+            sheet_fields::start_line(line);
             sheet_fields::append_label(line, label, 0, datsep);
             line += rvwrtx_text::value_16(value_at(row, colst)) + datsep + " ;";
             write_line(unit, line, errmes);
             continue;
         }
         for (std::int32_t j = 1; j <= numler; ++j) {
-            line = sheet_fields::line_start();
+            sheet_fields::start_line(line);
             sheet_fields::append_label(line, label, 0, datsep);
             const std::int32_t first = colst + (j - 1) * mxprow;
             const std::int32_t last = std::min(colst + j * mxprow - 1, colst + ncol - 1);
