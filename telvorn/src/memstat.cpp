@@ -1,11 +1,11 @@
 #include "memstat.h"
 
 #include <algorithm>
-#include <fstream>
+#include <charconv>
+#include <fcntl.h>
 #include <limits>
-#include <map>
-#include <string>
 #include <sys/resource.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include "rtl.h"
@@ -14,40 +14,14 @@ namespace telvorn {
 
 namespace {
 
-std::optional<TMemFigures>& figures_override()
+std::optional<TMemSystemAnswer>& fake_answer()
 {
-    static std::optional<TMemFigures> figures;
-    return figures;
+    static std::optional<TMemSystemAnswer> answer;
+    return answer;
 }
 
 // The user part of the address space of an x86-64 process: 128 TB.
 constexpr uint64_t user_address_space = uint64_t{1} << 47;
-
-// Byte counts of /proc/meminfo ("MemTotal:  16384 kB").
-std::map<std::string, uint64_t> read_meminfo()
-{
-    std::map<std::string, uint64_t> values;
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    uint64_t kb = 0;
-    std::string unit;
-    while (in >> key >> kb) {
-        std::getline(in, unit);
-        if (!key.empty() && key.back() == ':') key.pop_back();
-        values[key] = kb * 1024;
-    }
-    return values;
-}
-
-// Pages of the process's address space and resident set (/proc/self/statm).
-std::pair<uint64_t, uint64_t> read_statm()
-{
-    std::ifstream in("/proc/self/statm");
-    uint64_t size = 0, resident = 0;
-    in >> size >> resident;
-    const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-    return {size * page, resident * page};
-}
 
 uint64_t address_space_limit()
 {
@@ -57,7 +31,57 @@ uint64_t address_space_limit()
     return user_address_space;
 }
 
+// /proc/self/statm, opened once and read from its start on every call: each
+// read from the start gives the kernel's figures of that moment, for one
+// system call. The file stands for the process that opened it, so a child
+// made by fork opens its own.
+int statm_file()
+{
+    static int fd = -1;
+    static pid_t owner = 0;
+    const pid_t self = ::getpid();
+    if (fd >= 0 && owner == self) return fd;
+    if (fd >= 0) ::close(fd);
+    fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    owner = self;
+    return fd;
+}
+
+// Sizes of the process's address space and resident set in bytes, from the
+// first two page counts of /proc/self/statm ("size resident shared ...").
+void read_statm(TMemSystemAnswer& AAnswer)
+{
+    static const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    char text[128];
+    const int fd = statm_file();
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text, 0);
+    if (n <= 0) return;
+    const char* end = text + n;
+    uint64_t size = 0, resident = 0;
+    const char* p = std::from_chars(text, end, size).ptr;
+    if (p < end) std::from_chars(p + 1, end, resident);
+    AAnswer.MappedBytes = size * page;
+    AAnswer.ResidentBytes = resident * page;
+}
+
 }  // namespace
+
+TMemSystemAnswer AskSystemMemory()
+{
+    if (fake_answer()) return *fake_answer();
+    TMemSystemAnswer a;
+    struct sysinfo info {};
+    if (::sysinfo(&info) == 0) {
+        const uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;
+        a.TotalRam = info.totalram * unit;
+        a.FreeRam = (info.freeram + info.bufferram) * unit;
+        a.TotalSwap = info.totalswap * unit;
+        a.FreeSwap = info.freeswap * unit;
+    }
+    a.AddressLimit = address_space_limit();
+    read_statm(a);
+    return a;
+}
 
 uint32_t BytesToMB(uint64_t ABytes)
 {
@@ -66,31 +90,29 @@ uint32_t BytesToMB(uint64_t ABytes)
     return static_cast<uint32_t>(mb);
 }
 
+TMemStatusMB MemStatusFromAnswer(const TMemSystemAnswer& AAnswer)
+{
+    TMemStatusMB s;
+    const uint64_t total = AAnswer.TotalRam;
+    const uint64_t avail = std::min(AAnswer.FreeRam, total);
+    s.MemoryLoad = total == 0 ? 0 : static_cast<uint32_t>((total - avail) * 100 / total);
+    s.TotalPhys = BytesToMB(total);
+    s.AvailPhys = BytesToMB(avail);
+    s.TotalPageFile = BytesToMB(total + AAnswer.TotalSwap);
+    s.AvailPageFile = BytesToMB(avail + AAnswer.FreeSwap);
+    s.TotalVirtual = BytesToMB(AAnswer.AddressLimit);
+    s.AvailVirtual = BytesToMB(AAnswer.AddressLimit - std::min(AAnswer.MappedBytes, AAnswer.AddressLimit));
+    return s;
+}
+
 void GetMemStatus(TMemStatusMB& AStatus)
 {
-    AStatus = TMemStatusMB{};
-    if (figures_override()) {
-        AStatus = figures_override()->Status;
-        return;
-    }
-    auto info = read_meminfo();
-    const uint64_t total = info["MemTotal"];
-    const uint64_t avail = info.count("MemAvailable") ? info["MemAvailable"] : info["MemFree"];
-    const uint64_t virt_total = address_space_limit();
-    const uint64_t virt_used = read_statm().first;
-    AStatus.MemoryLoad = total == 0 ? 0 : static_cast<uint32_t>((total - std::min(avail, total)) * 100 / total);
-    AStatus.TotalPhys = BytesToMB(total);
-    AStatus.AvailPhys = BytesToMB(avail);
-    AStatus.TotalPageFile = BytesToMB(total + info["SwapTotal"]);
-    AStatus.AvailPageFile = BytesToMB(avail + info["SwapFree"]);
-    AStatus.TotalVirtual = BytesToMB(virt_total);
-    AStatus.AvailVirtual = BytesToMB(virt_total - std::min(virt_used, virt_total));
+    AStatus = MemStatusFromAnswer(AskSystemMemory());
 }
 
 uint32_t ProcessWorkingSetMB()
 {
-    if (figures_override()) return figures_override()->WorkingSetMB;
-    return static_cast<uint32_t>(read_statm().second >> 20);
+    return static_cast<uint32_t>(AskSystemMemory().ResidentBytes >> 20);
 }
 
 uint32_t TotalPhysMB()
@@ -114,9 +136,9 @@ uint32_t AvailMemBudgetMB()
     return MemBudgetFromStatus(status);
 }
 
-void SetMemFiguresOverride(const std::optional<TMemFigures>& AFigures)
+void SetMemSystemAnswer(const std::optional<TMemSystemAnswer>& AAnswer)
 {
-    figures_override() = AFigures;
+    fake_answer() = AAnswer;
 }
 
 }  // namespace telvorn

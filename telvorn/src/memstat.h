@@ -1,8 +1,19 @@
 // Memory status of the machine and the process, in whole megabytes, and the
-// memory budget that header data may plan to use. The figures come from
-// Linux: /proc/meminfo for physical memory and swap, the address-space limit
-// of the process for its virtual memory, and the resident size of the
-// process for its working set.
+// memory budget that header data may plan to use.
+//
+// Every figure is asked of the system afresh on each call, through calls that
+// cost a microsecond or two, since the budget is consulted for every header
+// of a file: sysinfo(2) for physical memory and swap, the address-space limit
+// of the process (at most the user part of an x86-64 address space) less its
+// mapped size for its free virtual memory, and its resident size for its
+// working set (both from /proc/self/statm).
+//
+//     TMemStatusMB s;
+//     GetMemStatus(s);                     // s.TotalPhys, s.AvailVirtual, ...
+//     uint32_t mb = AvailMemBudgetMB();    // what header data may plan to use
+//
+// Tests put a fixed system answer in place of the system's (SetMemSystemAnswer):
+// the status, the budget and every decision taken on them follow from it.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +43,26 @@ uint32_t MemBudgetFromStatus(const TMemStatusMB& AStatus);
 // 32 bits is a range error (ERangeError).
 uint32_t BytesToMB(uint64_t ABytes);
 
-// Fixed figures in place of the system's, for tests of the messages that
-// show them; nullopt returns to the system's figures.
-struct TMemFigures {
-    TMemStatusMB Status;
-    uint32_t WorkingSetMB = 0;
+// What the system answers, in bytes.
+struct TMemSystemAnswer {
+    uint64_t TotalRam = 0;      // physical memory
+    uint64_t FreeRam = 0;       // free physical memory, with the buffers
+    uint64_t TotalSwap = 0;
+    uint64_t FreeSwap = 0;
+    uint64_t AddressLimit = 0;  // the address space the process may use
+    uint64_t MappedBytes = 0;   // the process's mapped size
+    uint64_t ResidentBytes = 0; // its resident set
 };
-void SetMemFiguresOverride(const std::optional<TMemFigures>& AFigures);
+
+// The system's answer now.
+TMemSystemAnswer AskSystemMemory();
+// The status that an answer gives: physical memory and swap as counted by
+// the system, the free address space the limit less what is mapped (none
+// when more is mapped).
+TMemStatusMB MemStatusFromAnswer(const TMemSystemAnswer& AAnswer);
+
+// A fixed answer in place of the system's, for tests; nullopt returns to the
+// system's.
+void SetMemSystemAnswer(const std::optional<TMemSystemAnswer>& AAnswer);
 
 }  // namespace telvorn
