@@ -4,8 +4,8 @@
 //
 // Texts are held as bytes of the ANSI code page, which on this system is the
 // Western code page 1252 (one byte per character); the "user's locale" of the
-// case routines is the matching Western locale, whatever the environment says,
-// so that results never depend on the machine.
+// case routines (ansicase.h) is the matching Western locale, whatever the
+// environment says, so that results never depend on the machine.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ansicase.h"
 #include "rtl_classes.h"
 #include "rtl_encoding.h"
 #include "rtl_format.h"
@@ -119,12 +120,8 @@ private:
     int FCurrentPos = 0;
 };
 
-// Case and text routines.
-std::string UpperCaseLoc(std::string_view S, bool Plain);
-std::string LowerCaseLoc(std::string_view S, bool Plain);
-char UpperCharLoc(char Ch);
+// Case and text routines (the case routines of ansicase.h with them).
 bool SameStrExact(std::string_view A, std::string_view B);
-bool SameTextLoc(std::string_view A, std::string_view B);
 std::string QuoteText(std::string_view S, char Q);
 int PosFrom(std::string_view Sub, std::string_view S, int Offset);
 std::string XmlEscape(std::string_view S);

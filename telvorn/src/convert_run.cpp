@@ -2,7 +2,7 @@
 
 #include "harcsv.h"
 #include "harfile.h"
-#include "telvorn_program.h"
+#include "usage.h"
 
 namespace telvorn {
 

@@ -29,7 +29,7 @@ struct TConvertParams {
 // Writes the chosen real headers of the file read into HarData to the
 // output, telling the user what happens: the named-header checks,
 // "Processing header ...", and on success "Saved ..." and "Finished OK". A
-// bad header name ends the process through UsageError (telvorn_program.h).
+// bad header name ends the process through UsageError (usage.h).
 // Frees the model. Gives the exit code: 0 on success, 1 after a failure to
 // create, write or close the output, which it has reported as "Error: " and
 // its message.

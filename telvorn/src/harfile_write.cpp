@@ -10,7 +10,7 @@
 
 #include "CommonFunc.h"
 #include "lheyfile.h"
-#include "winext.h"
+#include "zqregkey.h"
 
 namespace telvorn {
 

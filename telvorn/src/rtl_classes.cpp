@@ -1,6 +1,6 @@
 #include "rtl_classes.h"
 
-#include "CommonFunc.h"
+#include "ansicase.h"
 #include "rtl.h"
 
 namespace telvorn {

@@ -1,11 +1,13 @@
-// telvorn's program block and main flow: the command line, the usage text and
-// usage errors, and the console pause.
+// telvorn's program block and main flow: the units' start-up and close-down
+// and the command line (the usage text, usage errors and the console pause
+// are usage.h's).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "convert_run.h"
+#include "usage.h"
 
 namespace telvorn {
 
@@ -30,14 +32,5 @@ void ConvertHarToCsv();
 // UsageError.
 TConvertParams ParseCommandLine();
 
-// Writes the usage text, pauses under a debugger and ends the process with
-// exit code 1.
-[[noreturn]] void ShowUsage();
-// Writes an empty line, "Error: " + Msg and an empty line, then ShowUsage.
-[[noreturn]] void UsageError(const std::string& Msg);
-
-// Under a debugger (or when Always), asks for return before the window closes.
-void PauseConsole(bool Always);
-bool RunningUnderDebugger();
 
 }  // namespace telvorn

@@ -22,24 +22,13 @@ bool DriveReady(char Letter);
 bool DriveAvailable(char Letter);
 // True when the letter is no drive letter, else DriveAvailable.
 bool PathDriveAvailable(char Letter);
+// Path trimmed, with a trailing "/" when not empty.
+std::string NormDirPath(std::string_view Path);
+// Path without its trailing "/" (a lone "/" stays).
+std::string DirPathNoDelimiter(std::string_view Path);
 bool FileExistsFF(const std::string& Path);
 bool DirExistsFF(const std::string& Path);
 // Creates and removes a probe file in Dir; true when that works.
 bool DirIsWritable(const std::string& Dir);
-
-// The settings store that stands in for the registry: the per-user settings
-// file $XDG_CONFIG_HOME/telvorn/settings.ini (or ~/.config/telvorn/...),
-// in which a section "[Key]" holds lines "Name=Value". Only the current
-// user's root has a store; keys and names compare without regard to case.
-// Access kinds (0 read, 1 read and write) and views (0 default, 1 64-bit,
-// 2 32-bit) make no difference here.
-enum class TRegRoot { CurrentUser, LocalMachine };
-std::string RegSettingsFileName();
-bool RegKeyExists(TRegRoot Root, const std::string& Key, int Access, int View);
-bool RegValueExists(TRegRoot Root, const std::string& Key, const std::string& Name, int View, int Access);
-// The value read as a Boolean (a non-zero integer is true); Default when the
-// key or value is absent or the value is no integer.
-bool RegReadBool(TRegRoot Root, const std::string& Key, const std::string& Name, int View, int Access,
-                 bool Default);
 
 }  // namespace telvorn

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "CommonFunc.h"
+#include "ansicase.h"
 #include "rtl.h"
 
 namespace telvorn {
@@ -160,20 +160,6 @@ bool SafeDirectoryExists(const std::string& Dir, bool FollowLink)
 bool DirectoryWritable(const std::string& Dir, bool FollowLink)
 {
     return SafeDirectoryExists(Dir, FollowLink) && DirIsWritable(Dir);
-}
-
-std::string NormDirPath(std::string_view Path)
-{
-    std::string out = Trim(Path);
-    if (!out.empty() && out.back() != '/') out += '/';
-    return out;
-}
-
-std::string DirPathNoDelimiter(std::string_view Path)
-{
-    std::string out(Path);
-    if (out.size() > 1 && out.back() == '/') out.pop_back();
-    return out;
 }
 
 int IndexOfChar(char Ch, std::string_view Chars, int Start, bool CaseSensitive)

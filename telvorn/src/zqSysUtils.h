@@ -44,9 +44,7 @@ bool SafeFileExists(const std::string& FileName, bool FollowLink);
 bool SafeDirectoryExists(const std::string& Dir, bool FollowLink);
 bool DirectoryWritable(const std::string& Dir, bool FollowLink);
 
-// Path trimmed, with a trailing "/" when not empty.
-std::string NormDirPath(std::string_view Path);
-std::string DirPathNoDelimiter(std::string_view Path);
+// NormDirPath and DirPathNoDelimiter: winext.h.
 
 // First index from Start (negative counts as 0) at which Chars holds Ch;
 // -1 when none.

@@ -5,7 +5,6 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "CommonFunc.h"
 #include "rtl.h"
 
 namespace telvorn {
@@ -34,7 +33,7 @@ std::string GetEnvDef(const std::string& Name, const std::string& Default)
 
 void RemoveBlanks(std::string& S)
 {
-    S = RemoveChars(S, " ", 1);
+    std::erase(S, ' ');
 }
 
 TPromptProc PromptHook = nullptr;

@@ -12,6 +12,7 @@
 #include "support/process.h"
 #include "rtl.h"
 #include "winext.h"
+#include "zqregkey.h"
 #include "zqSysUtils.h"
 #include "zqUtil.h"
 
