@@ -33,8 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "harcsv.h"
-#include "harfile.h"
+#include "program/harcsv.h"
+#include "harmodel/harfile.h"
 #include "telvorn_csv_fixture.h"
 
 namespace {

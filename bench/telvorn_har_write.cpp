@@ -20,8 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "harfile.h"
-#include "memstat.h"
+#include "harmodel/harfile.h"
+#include "runtime/memstat.h"
 
 namespace {
 

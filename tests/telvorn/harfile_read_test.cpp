@@ -1,8 +1,8 @@
 // Reading whole header-array files of both flavours into the file model, and
 // the refusal of corrupt files.
-#include "harfile.h"
-#include "lheyfile.h"
-#include "memstat.h"
+#include "harmodel/harfile.h"
+#include "harmodel/lheyfile.h"
+#include "runtime/memstat.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "memstat.h"
-#include "rtl.h"
-#include "zqdyndim.h"
+#include "runtime/memstat.h"
+#include "runtime/rtl.h"
+#include "harmodel/zqdyndim.h"
 
 #include "model_support.h"
 

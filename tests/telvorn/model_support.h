@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "memstat.h"
-#include "zqdyndim.h"
+#include "runtime/memstat.h"
+#include "harmodel/zqdyndim.h"
 
 namespace modelsupport {
 

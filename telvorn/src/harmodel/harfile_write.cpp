@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "lheyfile.h"
-#include "zqregkey.h"
+#include "runtime/zqregkey.h"
 
 namespace telvorn {
 

@@ -1,7 +1,7 @@
 #include "convert_run.h"
 
 #include "harcsv.h"
-#include "harfile.h"
+#include "harmodel/harfile.h"
 #include "usage.h"
 
 namespace telvorn {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "rtl.h"
+#include "runtime/rtl.h"
 
 namespace telvorn {
 

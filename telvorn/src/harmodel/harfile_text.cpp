@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "realtext.h"
 #include "txtfile.h"
 

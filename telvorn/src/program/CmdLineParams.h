@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "CommonFunc.h"
-#include "zqgenfunc.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/zqgenfunc.h"
 
 namespace telvorn {
 

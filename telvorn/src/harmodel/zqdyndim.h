@@ -23,8 +23,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "CommonFunc.h"
-#include "rtl.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/rtl.h"
 
 namespace telvorn {
 

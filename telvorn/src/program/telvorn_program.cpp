@@ -4,18 +4,18 @@
 #include <new>
 
 #include "CmdLineParams.h"
-#include "CommonFunc.h"
-#include "fastpos.h"
-#include "general.h"
-#include "harfile.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/fastpos.h"
+#include "runtime/general.h"
+#include "harmodel/harfile.h"
 #include "harutil.h"
-#include "lheyfile.h"
-#include "rtl.h"
-#include "winext.h"
-#include "zqauditlog.h"
-#include "zqdebuginfo.h"
-#include "zqSysUtils.h"
-#include "zqUtil.h"
+#include "harmodel/lheyfile.h"
+#include "runtime/rtl.h"
+#include "runtime/winext.h"
+#include "runtime/zqauditlog.h"
+#include "runtime/zqdebuginfo.h"
+#include "runtime/zqSysUtils.h"
+#include "runtime/zqUtil.h"
 
 namespace telvorn {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 namespace telvorn {
 

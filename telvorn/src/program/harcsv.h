@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 namespace telvorn {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "rtl.h"
+#include "runtime/rtl.h"
 
 namespace telvorn {
 

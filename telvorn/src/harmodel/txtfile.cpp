@@ -1,6 +1,6 @@
 #include "txtfile.h"
 
-#include "iofault.h"
+#include "runtime/iofault.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rtl.h"
+#include "runtime/rtl.h"
 
 namespace telvorn {
 

@@ -3,7 +3,7 @@
 // more list operations and the sorting by coefficient name.
 #include "harfile.h"
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "realtext.h"
 
 #include <algorithm>

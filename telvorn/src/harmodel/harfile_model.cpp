@@ -2,7 +2,7 @@
 // the judging of descriptions, and the completion of a file after reading.
 #include "harfile.h"
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "realtext.h"
 
 #include <algorithm>

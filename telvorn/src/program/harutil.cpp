@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "lheyfile.h"
-#include "zqSysUtils.h"
+#include "harmodel/lheyfile.h"
+#include "runtime/zqSysUtils.h"
 
 namespace telvorn {
 

@@ -6,11 +6,11 @@
 #include <vector>
 #include <sys/stat.h>
 
-#include "CommonFunc.h"
-#include "iofault.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/iofault.h"
 #include "ptrarith.h"
-#include "rtl.h"
-#include "zqUtil.h"
+#include "runtime/rtl.h"
+#include "runtime/zqUtil.h"
 
 namespace telvorn {
 

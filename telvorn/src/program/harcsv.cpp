@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "txtfile.h"
+#include "harmodel/txtfile.h"
 
 namespace telvorn {
 

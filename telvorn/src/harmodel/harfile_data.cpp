@@ -7,12 +7,12 @@
 #include <iostream>
 #include <limits>
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "harfile.h"
 #include "lheyfile.h"
 #include "recfields.h"
-#include "memstat.h"
-#include "zqUtil.h"
+#include "runtime/memstat.h"
+#include "runtime/zqUtil.h"
 
 namespace telvorn {
 

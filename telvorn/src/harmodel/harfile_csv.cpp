@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "harfile.h"
 #include "realtext.h"
 #include "txtfile.h"

@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <type_traits>
 
-#include "memstat.h"
+#include "runtime/memstat.h"
 
 namespace telvorn {
 
