@@ -1,5 +1,7 @@
 // Writing real headers as rows of delimited text: an optional description
 // line, an optional label row, then one row per written cell.
+#include "harfile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -10,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/CommonFunc.h"
-#include "harfile.h"
 #include "realtext.h"
 #include "txtfile.h"
+#include "runtime/CommonFunc.h"
 
 namespace telvorn {
 

@@ -1,16 +1,17 @@
 // Reading each header's data records by type and storage, and whole files.
 // Every count, slice bound and position taken from a record is checked
 // against the record's length and the header's sizes before it is used.
+#include "harfile.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <iostream>
 #include <limits>
 
-#include "runtime/CommonFunc.h"
-#include "harfile.h"
 #include "lheyfile.h"
 #include "recfields.h"
+#include "runtime/CommonFunc.h"
 #include "runtime/memstat.h"
 #include "runtime/zqUtil.h"
 
