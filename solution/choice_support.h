@@ -103,6 +103,22 @@ struct pick_tables {
     std::span<char> subset;
 };
 
+// What a pick marks: which "a" (all available components) or "s" (the
+// listed ones); chosen entries of the subset become newval, and tmpval marks
+// the entries of this pick while it is made (a value that does not otherwise
+// occur in the subset). With chkbig only entries marked bigval in the big set
+// may be chosen. bgcomp(v) counts the components of v in the big set,
+// sscomp(v) those in the subset (kept up to date).
+struct pick_marks {
+    std::string_view which;
+    std::string_view newval;
+    std::string_view tmpval;
+    bool chkbig;
+    std::string_view bigval;
+    std::span<const std::int32_t> bgcomp;
+    std::span<std::int32_t> sscomp;
+};
+
 // Finds typed among names(1..nvar) without regard to case (pos its
 // position). A name longer than the names held is simply not one of them.
 bool find_name(std::string_view typed, std::int32_t nvar, std::span<const platform::ftext> names, std::int32_t& pos,

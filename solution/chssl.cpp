@@ -211,6 +211,8 @@ void chssl(const choice_support::variables& vars, const choice_support::list_vie
         if (bcomp[v] > 0 && bcomp[v] < ncomp[v]) totold += bcomp[v];
 
     const std::span<const ftext> legcom(command_table());
+    const choice_support::pick_tables picks{nvar,  ncomp,      vname, slist, bname,      sname,
+                                            dbset, stbset - 1, bset,  dsset, stsset - 1, sset};
     std::array<std::int32_t, most_arguments> arg{};
     while (true) {
         write_t("\\\\n > Next command (or ? for help)");
@@ -219,10 +221,8 @@ void chssl(const choice_support::variables& vars, const choice_support::list_vie
         const char command = whole_line_command(line);
         if (command == 'm') {
             std::int32_t nfound = 0;
-            chsvs(bname, sname, nvar, vname, ncomp, slist, sets.stnam.capacity(), sets.stnam.values(), bcomp, scomp,
-                  mmline, dbset, stbset - 1, bset, dsset, stsset - 1, sset, sets.vcnind.values(),
-                  sets.vcstn.capacity(), sets.vcstn.values(), most_arguments, 0, arg, nfound, remord,
-                  order.vord.capacity(), order.vord.values(), nvch, true, "y", errmes);
+            chsvs(picks, {"a", "y", "t", true, "y", bcomp, scomp}, mmline, sets, {arg, most_arguments, "MMARG"}, 0,
+                  nfound, order, errmes);
         } else if (command == 'w') {
             whichc(0, nvar, vname, ncomp, bcomp, dblist, totold, blist, bname, mmline, errmes);
         } else if (command == 'c') {
@@ -253,14 +253,10 @@ void chssl(const choice_support::variables& vars, const choice_support::list_vie
                 refuse_command(isrec, bname, sname, errmes);
                 continue;
             }
-            const choice_support::set_tables& s = sets;
-            chasl(line.full(), tend + 1, nvar, ncomp, vname, slist, bname, sname, dbset, stbset - 1, bset, dsset,
-                  stsset - 1, sset, legcom[static_cast<std::size_t>(pos - 1)].full(), "y", "t", dslist, dslnam, nvar,
-                  slist, true, "y", bcomp, scomp, mmline, s.stvaav, s.stnam.capacity(), s.numst, s.stnam.values(),
-                  s.vcnind.capacity(), s.vcnind.values(), s.vcstn.capacity(), s.vcstn.values(), most_arguments, arg,
-                  remord, order.vord.capacity(), order.vord.values(), nvch, s.ssinav, s.ssz, s.stelst, s.sttp, s.elad,
-                  s.stel.capacity(), s.stel.values(), s.mmnss, s.numss, s.ssltsn, s.ssbgsn, s.ssios, s.ssmpst,
-                  s.ssmp.capacity(), s.nssmp, s.ssmp.values(), errmes);
+            const choice_support::pick_marks marks{legcom[static_cast<std::size_t>(pos - 1)].full(), "y", "t", true,
+                                                   "y", bcomp, scomp};
+            chasl(line.full(), tend + 1, picks, marks, {slist, dslist, dslnam}, nvar, mmline, sets,
+                  {arg, most_arguments, "MMARG"}, order, errmes);
         }
     }
     ssctl('y', dsset, stsset, sset, nvar, ncomp, static_cast<std::int32_t>(scomp.size()), 0, scomp, dslist, dslnam, 0,
