@@ -197,7 +197,7 @@ void choice_line::plain_name()
         const auto at = static_cast<std::size_t>(v - 1);
         const std::int32_t available = a_.marks.chkbig ? a_.marks.bgcomp[at] : a_.t.ncomp[at];
         bool doneok = false;
-        chgcn(word_, available, a_.t.ssdesc, a_.comps.capacity(), a_.comps.name(), a_.skcomp, a_.comps.values(), a_.llinew, number, doneok,
+        chgcn(word_, available, a_.t.ssdesc, a_.comps, a_.skcomp, a_.llinew, number, doneok,
               a_.errmes);
         if (!doneok) {
             write_t(" (No change made to the variable '" + word_ + "'.)");

@@ -51,9 +51,6 @@ void chsome(const choice_support::pick_tables& t, const choice_support::list_vie
     const std::span<const std::int32_t> orignu = orig.counts;
     const std::int32_t totino = orig.total;
     const std::span<const std::int32_t> origli = orig.list;
-    const std::int32_t mmcomp = comps_table.capacity();
-    const std::string_view dname = comps_table.name();
-    const std::span<std::int32_t> comps = comps_table.values();
     write_instructions(trim(olddes), trim(newdes), errmes);
     // Entries of the old flat list before the current variable's.
     std::int32_t nlistu = 0;
@@ -84,7 +81,7 @@ void chsome(const choice_support::pick_tables& t, const choice_support::list_vie
             bool ok = true;
             std::int32_t number = 0;
             if (a == 's')
-                chgcn(var[iv].full(), available, newdes, mmcomp, dname, skcomp, comps, llinew, number, ok, errmes);
+                chgcn(var[iv].full(), available, newdes, comps_table, skcomp, llinew, number, ok, errmes);
             if (ok) {
                 pick_result r;
                 r.doneok = ok;

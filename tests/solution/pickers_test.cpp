@@ -165,7 +165,7 @@ TEST_F(pickers, list_routines_refuse_bad_calls)
         },
         "E-DVORD is too small", "CHSVS");
     ftext reply(2);
-    expect_stop([&] { rdcmp(3, "MMCOMP", m.comps, 2, 0, 0, reply, errmes); }, "E--TYPE: 1  POSITION: 105", "TSTLEI");
+    expect_stop([&] { rdcmp({m.comps, 3, "MMCOMP"}, 2, 0, 0, reply, errmes); }, "E--TYPE: 1  POSITION: 105", "TSTLEI");
     const std::vector<std::int32_t> none{0, 1, 3};
     expect_stop([&] { avlc("", 2, 1, m.var, m.ncomp, none, 1, 0, m.comps, 0, 60, errmes); },
                 "E--TYPE: 1  POSITION: 110", "TSTLEI");

@@ -237,7 +237,7 @@ void count_then_numbers(const words& w)
     std::int32_t ncmp = 0;
     bool doneok = false;
     ftext errmes(80);
-    chgcn(w.at(0), number(w.at(1)), m.ssdesc, 40, "MMCOMP", 0, m.comps, w.size() > 2 ? number(w[2]) : 60, ncmp, doneok,
+    chgcn(w.at(0), number(w.at(1)), m.ssdesc, {m.comps, 40, "MMCOMP"}, 0, w.size() > 2 ? number(w[2]) : 60, ncmp, doneok,
           errmes);
     show("=> doneok=" + flag(doneok) + " ncmp=" + std::to_string(ncmp) + " comps=[" +
          joined(std::span(m.comps).first(static_cast<std::size_t>(doneok ? ncmp : 0))) + "]");
@@ -249,7 +249,7 @@ void numbers(const words& w)
     const std::int32_t ntot = number(w.at(0));
     ftext reply(2, "??");
     ftext errmes(80);
-    rdcmp(40, "MMCOMP", m.comps, ntot, 0, number(w.at(1)), reply, errmes);
+    rdcmp({m.comps, 40, "MMCOMP"}, ntot, 0, number(w.at(1)), reply, errmes);
     show("=> reply=" + reply.str() + " comps=[" + joined(std::span(m.comps).first(static_cast<std::size_t>(ntot))) +
          "]" + (errmes.is_blank() ? "" : " errmes=[" + errmes.str() + "]"));
 }
