@@ -130,9 +130,9 @@ choice_line::parsed choice_line::arguments(std::int32_t from, bool argeok)
     const std::string_view rest = a_.line.substr(static_cast<std::size_t>(from - 1));
     bool syntok = false, argok = false, fndend = false;
     std::int32_t endpos = 0;
-    clas("w", rest, a_.sets.stnam.capacity(), a_.sets.numst, a_.sets.stnam.values(), argeok, a_.arg.capacity(), narg_, a_.arg.values(),
-         std::span<ftext>(arge_).first(static_cast<std::size_t>(std::clamp(a_.arg.capacity(), 0, most_arguments))), syntok,
-         argok, fndend, endpos, false, a_.errmes);
+    clas("w", rest, a_.sets.stnam, a_.sets.numst, argeok, narg_, a_.arg,
+         std::span<ftext>(arge_).first(static_cast<std::size_t>(std::clamp(a_.arg.capacity(), 0, most_arguments))),
+         {syntok, argok, fndend, endpos}, false, a_.errmes);
     if (fndend) pos_ = from + endpos;
     if (!syntok) {
         refused_in_batch();
@@ -166,10 +166,9 @@ bool choice_line::name_with_arguments(std::size_t paren)
     if (p != parsed::accepted) return p == parsed::refused;
     std::int32_t ncmp = 0;
     bool argok = false, isinc = false;
-    clcmpa(typed, a_.arg.capacity(), narg_, a_.arg.values(), arge_, a_.sets.stnam.capacity(), a_.sets.numst, a_.sets.stnam.values(), a_.sets.ssz, a_.sets.stelst, a_.sets.sttp, a_.sets.elad,
-           a_.t.nvar, a_.t.vnam, a_.sets.vcnind.values(), a_.sets.vcstn.capacity(), a_.sets.vcstn.values(), a_.sets.stel.capacity(), a_.sets.stel.values(), a_.sets.mmnss, a_.sets.numss, a_.sets.ssltsn,
-           a_.sets.ssbgsn, a_.sets.ssios, a_.sets.ssmpst, a_.sets.ssmp.capacity(), a_.sets.nssmp, a_.sets.ssmp.values(), a_.comps.capacity() - a_.skcomp, a_.comps.name(), a_.skcomp,
-           a_.comps.values(), ncmp, false, a_.t.vnam, argok, isinc, a_.errmes);
+    const sized_table<std::int32_t> room{a_.comps.values(), a_.comps.capacity() - a_.skcomp, a_.comps.name()};
+    clcmpa(typed, {a_.arg, narg_, arge_}, a_.sets, {a_.t.nvar, a_.t.vnam, false, a_.t.vnam}, room, a_.skcomp,
+           {ncmp, argok, isinc}, a_.errmes);
     if (!argok) {
         if (!isrec_) text_fields::stop_with(name, "E-CLCMPA error", termination::et_internal, a_.errmes);
         return true;
