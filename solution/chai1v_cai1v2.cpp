@@ -54,21 +54,13 @@ struct pick_args {
     std::int32_t& notnew;
     bool levok;
     std::span<const ftext> cvclvn;
-    std::span<const std::int32_t> vcnind;
-    std::int32_t dvcstn;
-    std::span<const std::int32_t> vcstn;
     bool knowseteltinfo;
-    std::int32_t mmnst;
-    std::span<const char> stelst;
-    std::span<const std::int32_t> ssz;
-    std::span<const std::int32_t> elad;
-    std::int32_t mmel;
-    std::span<const ftext> stel;
     bool knowcmdpos;
     std::int32_t cmdnum;
     std::int32_t cmdpos;
     bool& doneok;
     ftext& errmes;
+    const choice_support::set_tables& sets;
 };
 
 class pick {
@@ -221,8 +213,7 @@ void pick::refuse_component(std::int32_t k)
     if (a_.knowseteltinfo) {
         ftext label(200);
         std::int32_t lchar = 0;
-        zqcta2(v_, k, a_.t.nvar, a_.t.nvar, a_.t.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmnst, a_.stelst,
-               a_.ssz, a_.elad, a_.mmel, a_.stel, ",", true, label, lchar, a_.errmes);
+        zqcta2(v_, k, a_.t.nvar, a_.t.nvar, a_.t.vnam, a_.sets, ",", true, label, lchar, a_.errmes);
         write_t("\\\\n " + std::string(label.sub(1, static_cast<std::size_t>(lchar))) +
                 " [this is component number " + std::to_string(k) + "] is not\\\\b " + bsdesc);
     } else {
@@ -356,20 +347,12 @@ void cai1v2(const choice_support::pick_tables& t, std::string_view vname, const 
           r.notnew,
           labels.levok,
           labels.cvclvn,
-          s.vcnind.values(),
-          s.vcstn.capacity(),
-          s.vcstn.values(),
           labels.knowseteltinfo,
-          s.stnam.capacity(),
-          s.stelst,
-          s.ssz,
-          s.elad,
-          s.stel.capacity(),
-          s.stel.values(),
           cmd.knowcmdpos,
           cmd.cmdnum,
           cmd.cmdpos,
           r.doneok,
-          errmes})
+          errmes,
+          s})
         .run();
 }

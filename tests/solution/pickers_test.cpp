@@ -106,8 +106,15 @@ TEST_F(pickers, labels_and_statements_refuse_bad_calls)
     std::int32_t lchar = 0;
     const auto label = [&](std::int32_t vcno, std::size_t length) {
         ftext chr(length);
-        zqcta2(vcno, 2, 2, 2, m.var, m.vcnind, 1, m.vcstn, 1, m.stelst, m.ssz, m.elad, 3, m.stel, ",", true, chr, lchar,
-               errmes);
+        choice_support::set_tables sets;
+        sets.stnam = {{}, 1, "MMNST"};
+        sets.vcnind = {m.vcnind, 2, "DVCNIN"};
+        sets.vcstn = {m.vcstn, 1, "DVCSTN"};
+        sets.stelst = m.stelst;
+        sets.ssz = m.ssz;
+        sets.elad = m.elad;
+        sets.stel = {m.stel, 3, "MMEL"};
+        zqcta2(vcno, 2, 2, 2, m.var, sets, ",", true, chr, lchar, errmes);
         return std::string(chr.trimmed());
     };
     EXPECT_EQ(label(1, 10), "a(\"Y\")");
