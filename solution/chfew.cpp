@@ -80,8 +80,8 @@ void chfew(const choice_support::pick_tables& t, std::span<const std::int32_t> o
         zqincs(typed, errmes);
         pick_result r;
         r.doneok = doneok;
-        chai1v(t, typed.full(), {"a", "y", "t", true, "y", oldcom, newcom}, {{no_numbers, 1, "MMCOMP"}, 0, 0}, llinew, r,
-               errmes);
+        chai1v(t, typed.full(), {"a", "y", "t", true, "y", oldcom, newcom}, {{no_numbers, 1, "MMCOMP"}, 0, 0}, llinew,
+               r, errmes);
         doneok = r.doneok;
         const std::int32_t vnum = r.vnum;
         const std::int32_t notnew = r.notnew;
@@ -95,8 +95,8 @@ void chfew(const choice_support::pick_tables& t, std::span<const std::int32_t> o
                     trim(newdes) + ".");
             doneok = false;
         } else {
-            choice_support::remember("CHFEW", vnum, order.remord, order.vord.capacity(), order.vord.values(), order.nvch,
-                                     errmes);
+            choice_support::remember("CHFEW", vnum, order.remord, order.vord.capacity(), order.vord.values(),
+                                     order.nvch, errmes);
         }
     }
     if (doneok) return;

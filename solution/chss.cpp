@@ -194,7 +194,8 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
         incpar(nvar, mmlist, name1, errmes);
         for (std::size_t v = 0; v < n; ++v) newlis[v] = v == 0 ? 0 : newlis[v - 1] + vectle[v - 1];
         bool doneok = false;
-        const choice_support::pick_tables picks{nvar, vectle, var, newlis, olddes, newdes, dbset, 0, bset, dsset, 0, sset};
+        const choice_support::pick_tables picks{nvar,  vectle, var,  newlis, olddes, newdes,
+                                                dbset, 0,      bset, dsset,  0,      sset};
         if (choice == '1' || choice == 'f') {
             chfew(picks, oldcom, newcom, choice == '1' ? 1 : 0, order, llinew, doneok, errmes);
         } else if (choice == 's') {

@@ -77,5 +77,6 @@ void chsvs(const choice_support::pick_tables& t, const choice_support::pick_mark
     }
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n There are no variables of the form"));
     zq_output::zq_to_out_1("t", 0,
-                           m_str::str(shape_text(sets.stnam.capacity(), sets.stnam.values(), narg, arg, errmes) + "\\\\n available for selection."));
+                           m_str::str(shape_text(sets.stnam.capacity(), sets.stnam.values(), narg, arg, errmes) +
+                                      "\\\\n available for selection."));
 }

@@ -53,8 +53,9 @@ TEST_P(SizedTableRequire, PrintsAndEndsAsTheParameterCheck)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SizedTableRequire, testing::ValuesIn(require_cases),
-                         [](const testing::TestParamInfo<require_case>& info) { return std::string(info.param.label); });
+std::string case_name(const testing::TestParamInfo<require_case>& info) { return info.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SizedTableRequire, testing::ValuesIn(require_cases), case_name);
 
 // Elements count from 1 into the caller's storage, and a read-only view of a
 // writable table keeps its capacity and name and sees later writes.

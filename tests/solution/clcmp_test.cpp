@@ -183,8 +183,8 @@ TEST_F(typed_lists, bad_calls_stop)
     bool ok = false, isinc = false, fndend = false;
     std::int32_t endpos = 0;
     const auto call = [&](const char* action, std::int32_t ntot, bool endni, bool endsco, std::int32_t skip = 0) {
-        clcmp(action, "1", {{comp, 10, "MMNCPS"}, skip, ntot}, {endni, endsco, false}, {nsofar, ok, isinc, fndend, endpos},
-              errmes);
+        clcmp(action, "1", {{comp, 10, "MMNCPS"}, skip, ntot}, {endni, endsco, false},
+              {nsofar, ok, isinc, fndend, endpos}, errmes);
     };
     expect_stop([&] { call("x", 0, false, true); }, "E-Unexpected ACTION", "CLCMP2");
     expect_stop([&] { call("s", 0, false, false); }, "E-NTOT,ENDNI,ENDSCO problem", "CLCMP2");

@@ -42,6 +42,20 @@ struct tiny_model {
     std::vector<ftext> stel{ftext(12, "X"), ftext(12, "Y"), ftext(12, "Z")};
 };
 
+// The set tables that name a's components by their elements.
+choice_support::set_tables label_sets(const tiny_model& m)
+{
+    choice_support::set_tables sets;
+    sets.stnam = {{}, 1, "MMNST"};
+    sets.vcnind = {m.vcnind, 2, "DVCNIN"};
+    sets.vcstn = {m.vcstn, 1, "DVCSTN"};
+    sets.stelst = m.stelst;
+    sets.ssz = m.ssz;
+    sets.elad = m.elad;
+    sets.stel = {m.stel, 3, "MMEL"};
+    return sets;
+}
+
 struct pick_call {
     std::string which = "s";
     std::string ssdesc = "kept";
@@ -57,14 +71,7 @@ void run_pick(tiny_model& m, const pick_call& c)
 {
     pick_result r;
     ftext errmes(80);
-    choice_support::set_tables sets;
-    sets.stnam = {{}, 1, "MMNST"};
-    sets.vcnind = {m.vcnind, 2, "DVCNIN"};
-    sets.vcstn = {m.vcstn, 1, "DVCSTN"};
-    sets.stelst = m.stelst;
-    sets.ssz = m.ssz;
-    sets.elad = m.elad;
-    sets.stel = {m.stel, 3, "MMEL"};
+    const choice_support::set_tables sets = label_sets(m);
     cai1v2({2, m.ncomp, m.var, m.colbf, "available", c.ssdesc, 4, 0, m.bigset, c.dsset, 0, m.subset}, "a",
            {c.which, c.newval, c.tmpval, true, "y", m.bgcomp, m.sscomp}, {{m.comps, c.mmcomp, "MMCOMP"}, 0, c.number},
            c.llinew, {false, m.var, true, sets}, {false, 0, 0}, r, errmes);
@@ -106,14 +113,7 @@ TEST_F(pickers, labels_and_statements_refuse_bad_calls)
     std::int32_t lchar = 0;
     const auto label = [&](std::int32_t vcno, std::size_t length) {
         ftext chr(length);
-        choice_support::set_tables sets;
-        sets.stnam = {{}, 1, "MMNST"};
-        sets.vcnind = {m.vcnind, 2, "DVCNIN"};
-        sets.vcstn = {m.vcstn, 1, "DVCSTN"};
-        sets.stelst = m.stelst;
-        sets.ssz = m.ssz;
-        sets.elad = m.elad;
-        sets.stel = {m.stel, 3, "MMEL"};
+        const choice_support::set_tables sets = label_sets(m);
         zqcta2(vcno, 2, 2, 2, m.var, sets, ",", true, chr, lchar, errmes);
         return std::string(chr.trimmed());
     };

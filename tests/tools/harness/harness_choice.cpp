@@ -213,8 +213,12 @@ void run_chssl4(const words& w)
     const std::string cumans = letter(w.at(3));
     const std::string indivc = letter(w.at(4));
     const chssl4_choice c{w.at(0) == "y", mode, cumans, indivc, w.at(6), "kept", w.at(7), "kept", w.at(8), "kept"};
-    chssl4_kept k{out_of(kept[0], m.nvar, m.mmlist), out_of(kept[1], m.nvar, m.mmlist), out_of(kept[2], m.nvar, m.mmlist),
-                  tke[0], tke[1], tke[2]};
+    chssl4_kept k{out_of(kept[0], m.nvar, m.mmlist),
+                  out_of(kept[1], m.nvar, m.mmlist),
+                  out_of(kept[2], m.nvar, m.mmlist),
+                  tke[0],
+                  tke[1],
+                  tke[2]};
     cs::choice_order order{recording, {vord, order_room, "DVORD"}, nvch};
     chssl4(c, itbcho, itbans, indsbt, {m.nvar, m.var, m.vectle}, {view_of(inex), view_of(innd), view_of(cmnd)}, k,
            line_width, {bset, m.ncol, "MMTCOL"}, {sset, m.ncol, "MMTCOL"}, sets_of(m), order, errmes);

@@ -237,8 +237,8 @@ void count_then_numbers(const words& w)
     std::int32_t ncmp = 0;
     bool doneok = false;
     ftext errmes(80);
-    chgcn(w.at(0), number(w.at(1)), m.ssdesc, {m.comps, 40, "MMCOMP"}, 0, w.size() > 2 ? number(w[2]) : 60, ncmp, doneok,
-          errmes);
+    chgcn(w.at(0), number(w.at(1)), m.ssdesc, {m.comps, 40, "MMCOMP"}, 0, w.size() > 2 ? number(w[2]) : 60, ncmp,
+          doneok, errmes);
     show("=> doneok=" + flag(doneok) + " ncmp=" + std::to_string(ncmp) + " comps=[" +
          joined(std::span(m.comps).first(static_cast<std::size_t>(doneok ? ncmp : 0))) + "]");
 }
