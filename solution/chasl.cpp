@@ -59,11 +59,7 @@ private:
     void refused_in_batch();
     bool pick(std::string_view typed, std::string_view which, std::int32_t number, std::int32_t& vnum,
               std::int32_t& notnew);
-    void remember(std::int32_t v)
-    {
-        choice_support::remember(name, v, a_.order.remord, a_.order.vord.capacity(), a_.order.vord.values(),
-                                 a_.order.nvch, a_.errmes);
-    }
+    void remember(std::int32_t v) { choice_support::remember(name, v, a_.order, a_.errmes); }
 
     chasl_args a_;
     std::vector<ftext> arge_;

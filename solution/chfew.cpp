@@ -95,8 +95,7 @@ void chfew(const choice_support::pick_tables& t, std::span<const std::int32_t> o
                     trim(newdes) + ".");
             doneok = false;
         } else {
-            choice_support::remember("CHFEW", vnum, order.remord, order.vord.capacity(), order.vord.values(),
-                                     order.nvch, errmes);
+            choice_support::remember("CHFEW", vnum, order, errmes);
         }
     }
     if (doneok) return;

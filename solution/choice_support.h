@@ -124,10 +124,10 @@ struct pick_marks {
 bool find_name(std::string_view typed, std::int32_t nvar, std::span<const platform::ftext> names, std::int32_t& pos,
                platform::ftext& errmes);
 
-// With remord, appends variable v to vord(1..nvch) unless it is there; more
-// than dvord variables stop the run with "E-DVORD is too small" under
-// routine's name.
-void remember(std::string_view routine, std::int32_t v, bool remord, std::int32_t dvord, std::span<std::int32_t> vord,
-              std::int32_t& nvch, platform::ftext& errmes);
+// With order.remord, appends variable v to vord(1..nvch) unless it is there;
+// more variables than the capacity of vord stop the run with "E-DVORD is too
+// small" under routine's name. Classic arguments: remord dvord vord nvch, all
+// in order.
+void remember(std::string_view routine, std::int32_t v, const choice_order& order, platform::ftext& errmes);
 
 }  // namespace choice_support

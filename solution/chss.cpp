@@ -124,13 +124,12 @@ void no_acceptable_choice(std::string_view olddes, ftext& errmes)
 }
 
 // vord(1..nvch): the variables with chosen components, in variable order.
-void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom, std::int32_t dvord,
-                           std::span<std::int32_t> vord, std::int32_t& nvch, ftext& errmes)
+void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom,
+                           const choice_support::choice_order& order, ftext& errmes)
 {
-    nvch = 0;
+    order.nvch = 0;
     for (std::int32_t v = 1; v <= nvar; ++v)
-        if (newcom[static_cast<std::size_t>(v - 1)] > 0)
-            choice_support::remember("CHSS", v, true, dvord, vord, nvch, errmes);
+        if (newcom[static_cast<std::size_t>(v - 1)] > 0) choice_support::remember("CHSS", v, order, errmes);
 }
 
 }  // namespace
@@ -158,8 +157,6 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
     const std::int32_t dsset = sset_table.capacity();
     const std::span<char> sset = sset_table.values();
     const bool remord = order.remord;
-    const std::int32_t dvord = order.vord.capacity();
-    const std::span<std::int32_t> vord = order.vord.values();
     std::int32_t& nvch = order.nvch;
     const std::string_view letters = ftext::trim_right(globan);
     // Letters that offer no choice of their own ("w" only lists) would ask a
@@ -267,7 +264,7 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
         // A call that does not talk writes nothing at all.
         if (talks) write_t(" ");
         if (remord && (choice == 'a' || choice == 'm' || choice == 's'))
-            record_variable_order(nvar, newcom, dvord, vord, nvch, errmes);
+            record_variable_order(nvar, newcom, order, errmes);
         if (remord && choice == 'n') nvch = 0;
         return;
     }

@@ -67,8 +67,7 @@ void chsvs(const choice_support::pick_tables& t, const choice_support::pick_mark
         if (!r.doneok)
             return text_fields::stop_with(name, "E-var by set arg choice not done correctly", termination::et_message,
                                           errmes);
-        choice_support::remember(name, static_cast<std::int32_t>(v + 1), order.remord, order.vord.capacity(),
-                                 order.vord.values(), order.nvch, errmes);
+        choice_support::remember(name, static_cast<std::int32_t>(v + 1), order, errmes);
     }
     if (nfound > 0) return;
     if (narg == 0) {
