@@ -42,8 +42,8 @@ void list_with_duplicates_allowed(benchmark::State& state)
         std::int32_t endpos = 0;
         platform::ftext errmes(80);
         for (std::size_t k = 0; k < lines.size(); ++k)
-            clcmp(k == 0 ? "s" : "c", lines[k], static_cast<std::int32_t>(n), "MMNCPS", comp, 0, 0, nsofar, ok, isinc,
-                  fndend, endpos, false, true, true, errmes);
+            clcmp(k == 0 ? "s" : "c", lines[k], {{comp, static_cast<std::int32_t>(n), "MMNCPS"}, 0, 0},
+                  {false, true, true}, {nsofar, ok, isinc, fndend, endpos}, errmes);
         benchmark::DoNotOptimize(nsofar);
     }
     state.SetItemsProcessed(state.iterations() * n);

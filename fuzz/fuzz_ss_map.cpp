@@ -56,8 +56,8 @@ void read_component_lines(ftext& errmes)
         }
         if (skip) continue;
         bool ok = false, isinc = false, fndend = false;
-        clcmp(in_list ? "c" : "s", line.full(), t.mmaxle, "MMNCPS", comp, 0, 0, nsofar, ok, isinc, fndend, endpos,
-              false, true, true, errmes);
+        clcmp(in_list ? "c" : "s", line.full(), {{comp, t.mmaxle, "MMNCPS"}, 0, 0}, {false, true, true},
+              {nsofar, ok, isinc, fndend, endpos}, errmes);
         in_list = true;
         skip = fndend || !ok || errmes.is_error();
         errmes.blank();

@@ -274,8 +274,9 @@ next statement_reader::argument_list(std::string_view word, std::int32_t tstart)
     if (!r_.cfchk) return next::word;
     bool syntok = false, fndend = false;
     std::int32_t endpos = 0;
-    clas("w", r_.argstring.full(), r_.mdstnm, r_.ndstnm, r_.dsstnm, true, static_cast<std::int32_t>(argument_room),
-         r_.narg, r_.arg, r_.arge, syntok, r_.argok, fndend, endpos, true, r_.errmes);
+    clas("w", r_.argstring.full(), {r_.dsstnm, r_.mdstnm, "MDSTNM"}, r_.ndstnm, true, r_.narg,
+         {r_.arg, static_cast<std::int32_t>(argument_room), "MMARG"}, r_.arge, {syntok, r_.argok, fndend, endpos}, true,
+         r_.errmes);
     if (!r_.argok) say(" Error in set names for coefficient information");
     if (!fndend) {
         say(syntok ? " Error in finding closing bracket" : " Error in syntax for coefficient information");

@@ -20,6 +20,25 @@ auto& em = zqmain1::errmes;
 
 std::string num(std::int64_t n) { return std::to_string(n); }
 
+namespace cs = choice_support;
+
+cs::list_view view_of(component_list& l) { return {sp(l.count), l.total, sp(l.list)}; }
+
+cs::list_out kept_of(component_list& l, const tables& t)
+{
+    return {{sp(l.count), t.mmtvec, "MMVNME"}, l.total, {sp(l.list), t.mmaxli, "MMAXLI"}};
+}
+
+// The model's set tables as the choice reads them.
+cs::set_tables sets_of(tables& t)
+{
+    return {t.stvaav,       {sp(t.stnam), t.mmnst, "MMNST"}, t.numst,      {sp(t.vcnind), t.mmtvec, "DVCNIN"},
+            {sp(t.vcstn), t.dvcstn, "DVCSTN"},               t.ssinav,     sp(t.ssz),
+            sp(t.stelst),   sp(t.sttp),                      sp(t.elad),   {sp(t.stel), t.mmel, "MMEL"},
+            t.mmnss,        t.numss,                         sp(t.ssltsn), sp(t.ssbgsn),
+            sp(t.ssios),    sp(t.ssmpst),                    {sp(t.ssmp), t.dssmp, "DSSMP"}, t.nssmp};
+}
+
 // The solution-contents routine: report mode (report true) or the choice of
 // the kept lists for the chosen mode.
 void call_chssl4(program& p, bool report)
@@ -30,15 +49,13 @@ void call_chssl4(program& p, bool report)
     std::vector<char> sset(static_cast<std::size_t>(t.mmtcol), 'n');
     std::vector<std::int32_t> rordv(1, 0);
     std::int32_t nvchr = 0;
-    chssl4(report, c.mode.full(), c.itbcho, c.itbans, t.cumans.full(), t.indivc.full(), c.indsbt, "a", "kept", "a",
-           "kept", "a", "kept", t.mmtvec, t.mmaxli, "MMAXLI", sp(t.var), sp(t.vectle), t.nvar, sp(t.inex.count),
-           t.inex.total, sp(t.inex.list), sp(t.innd.count), t.innd.total, sp(t.innd.list), sp(t.cmnd.count),
-           t.cmnd.total, sp(t.cmnd.list), sp(t.iexkp.count), t.iexkp.total, sp(t.iexkp.list), sp(t.indkp.count),
-           t.indkp.total, sp(t.indkp.list), sp(t.cndkp.count), t.cndkp.total, sp(t.cndkp.list), 80, t.mmtcol,
-           sp(bset), sp(sset), t.stvaav, t.mmnst, t.numst, sp(t.stnam), t.mmtvec, sp(t.vcnind), t.dvcstn,
-           sp(t.vcstn), false, 1, sp(rordv), nvchr, t.ssinav, sp(t.ssz), sp(t.stelst), sp(t.sttp), sp(t.elad),
-           t.mmel, sp(t.stel), t.mmnss, t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst), t.dssmp,
-           t.nssmp, sp(t.ssmp), t.tiexke, t.tindke, t.tcndke, em);
+    const chssl4_choice letters{report,          c.mode.full(), t.cumans.full(), t.indivc.full(), "a", "kept", "a",
+                                "kept",          "a",           "kept"};
+    chssl4_kept kept{kept_of(t.iexkp, t), kept_of(t.indkp, t), kept_of(t.cndkp, t), t.tiexke, t.tindke, t.tcndke};
+    cs::choice_order order{false, {sp(rordv), 1, "DRORDV"}, nvchr};
+    chssl4(letters, c.itbcho, c.itbans, c.indsbt, {t.nvar, sp(t.var), sp(t.vectle)},
+           {view_of(t.inex), view_of(t.innd), view_of(t.cmnd)}, kept, 80, {sp(bset), t.mmtcol, "MMTCOL"},
+           {sp(sset), t.mmtcol, "MMTCOL"}, sets_of(t), order, em);
     stop_on_error();
 }
 

@@ -172,8 +172,8 @@ bool argument_list(const model& m, std::string_view parsed, std::int32_t open, s
     }
     bool syntok = false, argok = false, fndend = false;
     std::int32_t endpos = 0;
-    clas("w", parsed.substr(at(open), close - at(open) + 1), m.mmnst, m.numst, m.stnam, true, 7, cmnarg, cmpstn,
-         cmpelt, syntok, argok, fndend, endpos, false, errmes);
+    clas("w", parsed.substr(at(open), close - at(open) + 1), {m.stnam, m.mmnst, "MMNST"}, m.numst, true, cmnarg,
+         {cmpstn, 7, "MMARG"}, cmpelt, {syntok, argok, fndend, endpos}, false, errmes);
     if (!syntok || !argok || !fndend) {
         report("\\\\n Error reading arguments in line of SS Mapping file");
         return false;

@@ -16,43 +16,81 @@
 // A refused pick (unknown name, nothing available, a component number out of
 // range or outside the big set) is explained, changes nothing, and returns
 // doneok false in recovery mode; in batch mode it stops the run.
+//
+// Classic arguments of chai1v, in their classic order, and what carries each
+// now (cai1v2 takes the same and its own, listed at cai1v2):
+//   nvar ncomp vnam colbf bsdesc ssdesc
+//   dbset skbset bigset dsset sksset subset   t (choice_support::pick_tables)
+//   vname                                     vname
+//   which newval tmpval                       marks.which, marks.newval, marks.tmpval
+//   vnum                                      r.vnum
+//   mmcomp skcomp number comps                numbers (comps' capacity, skip, number, comps)
+//   chkbig bigval bgcomp sscomp               marks
+//   llinew                                    llinew
+//   nadd notnew                               r.nadd, r.notnew
+//   doneok                                    r.doneok
+//   errmes                                    errmes
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-// llinew: the width of the printed list lines (at most 80). Out: vnum the
-// variable's number, nadd the components newly added, notnew the chosen
-// components that were already newval.
-void chai1v(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<const platform::ftext> vnam,
-            std::span<const std::int32_t> colbf, std::string_view bsdesc, std::string_view ssdesc, std::int32_t dbset,
-            std::int32_t skbset, std::span<const char> bigset, std::int32_t dsset, std::int32_t sksset,
-            std::span<char> subset, std::string_view vname, std::string_view which, std::string_view newval,
-            std::string_view tmpval, std::int32_t& vnum, std::int32_t mmcomp, std::int32_t skcomp,
-            std::int32_t number, std::span<const std::int32_t> comps, bool chkbig, std::string_view bigval,
-            std::span<const std::int32_t> bgcomp, std::span<std::int32_t> sscomp, std::int32_t llinew,
-            std::int32_t& nadd, std::int32_t& notnew, bool& doneok, platform::ftext& errmes);
+// The component numbers of a pick "s": comps(skip+1 .. skip+number), comps
+// of capacity MMCOMP.
+struct pick_numbers {
+    sized_table<const std::int32_t> comps;
+    std::int32_t skip;
+    std::int32_t number;
+};
 
-// chai1v with the library's further choices: levok lets the name also match
-// cvclvn (one name per variable); knowseteltinfo names a refused component by
-// its element labels (vcnind, vcstn and the set tables); knowcmdpos says that
-// the pick comes from Command-file statement cmdnum, at offset cmdpos from
-// its start, which is then shown with a marker before a refusal. With ssdesc
-// "shocked", tmpval "?" and newval "a" or "t" the subset holds shock marks
-// ("n", "y", "a", "t"), and newly shocked components become "N", components
-// chosen again "A" or "T".
-void cai1v2(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<const platform::ftext> vnam,
-            std::span<const std::int32_t> colbf, std::string_view bsdesc, std::string_view ssdesc, std::int32_t dbset,
-            std::int32_t skbset, std::span<const char> bigset, std::int32_t dsset, std::int32_t sksset,
-            std::span<char> subset, std::string_view vname, std::string_view which, std::string_view newval,
-            std::string_view tmpval, std::int32_t& vnum, std::int32_t mmcomp, std::int32_t skcomp,
-            std::int32_t number, std::span<const std::int32_t> comps, bool chkbig, std::string_view bigval,
-            std::span<const std::int32_t> bgcomp, std::span<std::int32_t> sscomp, std::int32_t llinew,
-            std::int32_t& nadd, std::int32_t& notnew, bool levok, std::span<const platform::ftext> cvclvn,
-            std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            bool knowseteltinfo, std::int32_t mmnst, std::span<const char> stelst, std::span<const std::int32_t> ssz,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-            bool knowcmdpos, std::int32_t cmdnum, std::int32_t cmdpos, bool& doneok, platform::ftext& errmes);
+// What a pick reports: vnum the variable's number, nadd the components newly
+// added, notnew the chosen components that were already newval; doneok false
+// after a refusal.
+struct pick_result {
+    std::int32_t vnum = 0;
+    std::int32_t nadd = 0;
+    std::int32_t notnew = 0;
+    bool doneok = false;
+};
+
+// llinew: the width of the printed list lines (at most 80).
+void chai1v(const choice_support::pick_tables& t, std::string_view vname, const choice_support::pick_marks& marks,
+            const pick_numbers& numbers, std::int32_t llinew, pick_result& r, platform::ftext& errmes);
+
+// The further choices of cai1v2. levok lets the name also match cvclvn (one
+// name per variable); knowseteltinfo names a refused component by its element
+// labels, from sets (vcnind, vcstn, the capacity of stnam, stelst, ssz, elad,
+// stel).
+struct pick_labels {
+    bool levok;
+    std::span<const platform::ftext> cvclvn;
+    bool knowseteltinfo;
+    const choice_support::set_tables& sets;
+};
+
+// knowcmdpos: the pick comes from Command-file statement cmdnum, at offset
+// cmdpos from its start, which is then shown with a marker before a refusal.
+struct command_position {
+    bool knowcmdpos;
+    std::int32_t cmdnum;
+    std::int32_t cmdpos;
+};
+
+// chai1v with the library's further choices. With ssdesc "shocked", tmpval
+// "?" and newval "a" or "t" the subset holds shock marks ("n", "y", "a",
+// "t"), and newly shocked components become "N", components chosen again "A"
+// or "T". Classic arguments after chai1v's (before doneok):
+//   levok cvclvn                              labels.levok, labels.cvclvn
+//   vcnind dvcstn vcstn                       labels.sets.vcnind, labels.sets.vcstn
+//   knowseteltinfo                            labels.knowseteltinfo
+//   mmnst                                     capacity of labels.sets.stnam
+//   stelst ssz elad mmel stel                 labels.sets
+//   knowcmdpos cmdnum cmdpos                  cmd
+void cai1v2(const choice_support::pick_tables& t, std::string_view vname, const choice_support::pick_marks& marks,
+            const pick_numbers& numbers, std::int32_t llinew, const pick_labels& labels, const command_position& cmd,
+            pick_result& r, platform::ftext& errmes);

@@ -54,21 +54,13 @@ struct pick_args {
     std::int32_t& notnew;
     bool levok;
     std::span<const ftext> cvclvn;
-    std::span<const std::int32_t> vcnind;
-    std::int32_t dvcstn;
-    std::span<const std::int32_t> vcstn;
     bool knowseteltinfo;
-    std::int32_t mmnst;
-    std::span<const char> stelst;
-    std::span<const std::int32_t> ssz;
-    std::span<const std::int32_t> elad;
-    std::int32_t mmel;
-    std::span<const ftext> stel;
     bool knowcmdpos;
     std::int32_t cmdnum;
     std::int32_t cmdpos;
     bool& doneok;
     ftext& errmes;
+    const choice_support::set_tables& sets;
 };
 
 class pick {
@@ -221,8 +213,7 @@ void pick::refuse_component(std::int32_t k)
     if (a_.knowseteltinfo) {
         ftext label(200);
         std::int32_t lchar = 0;
-        zqcta2(v_, k, a_.t.nvar, a_.t.nvar, a_.t.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmnst, a_.stelst,
-               a_.ssz, a_.elad, a_.mmel, a_.stel, ",", true, label, lchar, a_.errmes);
+        zqcta2(v_, k, a_.t.nvar, a_.t.nvar, a_.t.vnam, a_.sets, ",", true, label, lchar, a_.errmes);
         write_t("\\\\n " + std::string(label.sub(1, static_cast<std::size_t>(lchar))) +
                 " [this is component number " + std::to_string(k) + "] is not\\\\b " + bsdesc);
     } else {
@@ -331,23 +322,37 @@ void pick::refuse(bool no_change_line)
 
 }  // namespace
 
-void cai1v2(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<const platform::ftext> vnam,
-            std::span<const std::int32_t> colbf, std::string_view bsdesc, std::string_view ssdesc, std::int32_t dbset,
-            std::int32_t skbset, std::span<const char> bigset, std::int32_t dsset, std::int32_t sksset,
-            std::span<char> subset, std::string_view vname, std::string_view which, std::string_view newval,
-            std::string_view tmpval, std::int32_t& vnum, std::int32_t mmcomp, std::int32_t skcomp,
-            std::int32_t number, std::span<const std::int32_t> comps, bool chkbig, std::string_view bigval,
-            std::span<const std::int32_t> bgcomp, std::span<std::int32_t> sscomp, std::int32_t llinew,
-            std::int32_t& nadd, std::int32_t& notnew, bool levok, std::span<const platform::ftext> cvclvn,
-            std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            bool knowseteltinfo, std::int32_t mmnst, std::span<const char> stelst, std::span<const std::int32_t> ssz,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-            bool knowcmdpos, std::int32_t cmdnum, std::int32_t cmdpos, bool& doneok, platform::ftext& errmes)
+void cai1v2(const choice_support::pick_tables& t, std::string_view vname, const choice_support::pick_marks& marks,
+            const pick_numbers& numbers, std::int32_t llinew, const pick_labels& labels, const command_position& cmd,
+            pick_result& r, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
-    pick({{nvar, ncomp, vnam, colbf, bsdesc, ssdesc, dbset, skbset, bigset, dsset, sksset, subset},
-          vname,  which,  newval, tmpval, vnum,  mmcomp, skcomp,         number, comps,      chkbig, bigval,
-          bgcomp, sscomp, llinew, nadd,   notnew, levok, cvclvn,         vcnind, dvcstn,     vcstn,  knowseteltinfo,
-          mmnst,  stelst, ssz,    elad,   mmel,   stel,  knowcmdpos,     cmdnum, cmdpos,     doneok, errmes})
+    const choice_support::set_tables& s = labels.sets;
+    pick({t,
+          vname,
+          marks.which,
+          marks.newval,
+          marks.tmpval,
+          r.vnum,
+          numbers.comps.capacity(),
+          numbers.skip,
+          numbers.number,
+          numbers.comps.values(),
+          marks.chkbig,
+          marks.bigval,
+          marks.bgcomp,
+          marks.sscomp,
+          llinew,
+          r.nadd,
+          r.notnew,
+          labels.levok,
+          labels.cvclvn,
+          labels.knowseteltinfo,
+          cmd.knowcmdpos,
+          cmd.cmdnum,
+          cmd.cmdpos,
+          r.doneok,
+          errmes,
+          s})
         .run();
 }

@@ -31,47 +31,13 @@ struct chasl_args {
     std::string_view line;
     std::int32_t startp;
     choice_support::pick_tables t;
-    std::string_view which;
-    std::string_view newval;
-    std::string_view tmpval;
-    std::int32_t mmcomp;
-    std::string_view dname;
+    choice_support::pick_marks marks;
+    sized_table<std::int32_t> comps;
     std::int32_t skcomp;
-    std::span<std::int32_t> comps;
-    bool chkbig;
-    std::string_view bigval;
-    std::span<const std::int32_t> bgcomp;
-    std::span<std::int32_t> sscomp;
     std::int32_t llinew;
-    bool stvaav;
-    std::int32_t mmnst;
-    std::int32_t numst;
-    std::span<const ftext> stnam;
-    std::span<const std::int32_t> vcnind;
-    std::int32_t dvcstn;
-    std::span<const std::int32_t> vcstn;
-    std::int32_t mmarg;
-    std::span<std::int32_t> arg;
-    bool remord;
-    std::int32_t dvord;
-    std::span<std::int32_t> vord;
-    std::int32_t& nvch;
-    bool ssinav;
-    std::span<const std::int32_t> ssz;
-    std::span<const char> stelst;
-    std::span<const char> sttp;
-    std::span<const std::int32_t> elad;
-    std::int32_t mmel;
-    std::span<const ftext> stel;
-    std::int32_t mmnss;
-    std::int32_t numss;
-    std::span<const std::int32_t> ssltsn;
-    std::span<const std::int32_t> ssbgsn;
-    std::span<const std::int32_t> ssios;
-    std::span<const std::int32_t> ssmpst;
-    std::int32_t dssmp;
-    std::int32_t nssmp;
-    std::span<const std::int32_t> ssmp;
+    const choice_support::set_tables& sets;
+    sized_table<std::int32_t> arg;
+    choice_support::choice_order& order;
     ftext& errmes;
 };
 
@@ -93,7 +59,7 @@ private:
     void refused_in_batch();
     bool pick(std::string_view typed, std::string_view which, std::int32_t number, std::int32_t& vnum,
               std::int32_t& notnew);
-    void remember(std::int32_t v) { choice_support::remember(name, v, a_.remord, a_.dvord, a_.vord, a_.nvch, a_.errmes); }
+    void remember(std::int32_t v) { choice_support::remember(name, v, a_.order, a_.errmes); }
 
     chasl_args a_;
     std::vector<ftext> arge_;
@@ -107,11 +73,11 @@ private:
 
 void choice_line::run()
 {
-    if (a_.mmarg > most_arguments)
+    if (a_.arg.capacity() > most_arguments)
         return text_fields::stop_with(name, "E-XMMARG too small", termination::et_internal, a_.errmes);
     zqrec(isrec_, a_.errmes);
     pos_ = a_.startp;
-    const bool all_forms = ftext::trim_right(a_.which) == "a";
+    const bool all_forms = ftext::trim_right(a_.marks.which) == "a";
     for (bool first = true;; first = false) {
         if (!next_word()) {
             if (!first) return;
@@ -160,9 +126,9 @@ choice_line::parsed choice_line::arguments(std::int32_t from, bool argeok)
     const std::string_view rest = a_.line.substr(static_cast<std::size_t>(from - 1));
     bool syntok = false, argok = false, fndend = false;
     std::int32_t endpos = 0;
-    clas("w", rest, a_.mmnst, a_.numst, a_.stnam, argeok, a_.mmarg, narg_, a_.arg,
-         std::span<ftext>(arge_).first(static_cast<std::size_t>(std::clamp(a_.mmarg, 0, most_arguments))), syntok,
-         argok, fndend, endpos, false, a_.errmes);
+    clas("w", rest, a_.sets.stnam, a_.sets.numst, argeok, narg_, a_.arg,
+         std::span<ftext>(arge_).first(static_cast<std::size_t>(std::clamp(a_.arg.capacity(), 0, most_arguments))),
+         {syntok, argok, fndend, endpos}, false, a_.errmes);
     if (fndend) pos_ = from + endpos;
     if (!syntok) {
         refused_in_batch();
@@ -179,29 +145,26 @@ choice_line::parsed choice_line::arguments(std::int32_t from, bool argeok)
 
 bool choice_line::set_list()
 {
-    if (!a_.stvaav) not_available("Set name and/or variable argument info is not available.");
+    if (!a_.sets.stvaav) not_available("Set name and/or variable argument info is not available.");
     const parsed p = arguments(tstart_, false);
     if (p != parsed::accepted) return p == parsed::refused;
     std::int32_t nfound = 0;
-    chsvs(a_.t.bsdesc, a_.t.ssdesc, a_.t.nvar, a_.t.vnam, a_.t.ncomp, a_.t.colbf, a_.mmnst, a_.stnam, a_.bgcomp, a_.sscomp,
-          a_.llinew, a_.t.dbset, a_.t.skbset, a_.t.bigset, a_.t.dsset, a_.t.sksset, a_.t.subset, a_.vcnind, a_.dvcstn, a_.vcstn,
-          a_.mmarg, narg_, a_.arg, nfound, a_.remord, a_.dvord, a_.vord, a_.nvch, a_.chkbig, a_.newval, a_.errmes);
+    chsvs(a_.t, a_.marks, a_.llinew, a_.sets, a_.arg, narg_, nfound, a_.order, a_.errmes);
     if (nfound == 0) refused_in_batch();
     return true;
 }
 
 bool choice_line::name_with_arguments(std::size_t paren)
 {
-    if (!a_.stvaav || !a_.ssinav) not_available("Set,subset and/or variable argument info is not available.");
+    if (!a_.sets.stvaav || !a_.sets.ssinav) not_available("Set,subset and/or variable argument info is not available.");
     const std::string typed = word_.substr(0, paren);
     const parsed p = arguments(tstart_ + static_cast<std::int32_t>(paren), true);
     if (p != parsed::accepted) return p == parsed::refused;
     std::int32_t ncmp = 0;
     bool argok = false, isinc = false;
-    clcmpa(typed, a_.mmarg, narg_, a_.arg, arge_, a_.mmnst, a_.numst, a_.stnam, a_.ssz, a_.stelst, a_.sttp, a_.elad,
-           a_.t.nvar, a_.t.vnam, a_.vcnind, a_.dvcstn, a_.vcstn, a_.mmel, a_.stel, a_.mmnss, a_.numss, a_.ssltsn,
-           a_.ssbgsn, a_.ssios, a_.ssmpst, a_.dssmp, a_.nssmp, a_.ssmp, a_.mmcomp - a_.skcomp, a_.dname, a_.skcomp,
-           a_.comps, ncmp, false, a_.t.vnam, argok, isinc, a_.errmes);
+    const sized_table<std::int32_t> room{a_.comps.values(), a_.comps.capacity() - a_.skcomp, a_.comps.name()};
+    clcmpa(typed, {a_.arg, narg_, arge_}, a_.sets, {a_.t.nvar, a_.t.vnam, false, a_.t.vnam}, room, a_.skcomp,
+           {ncmp, argok, isinc}, a_.errmes);
     if (!argok) {
         if (!isrec_) text_fields::stop_with(name, "E-CLCMPA error", termination::et_internal, a_.errmes);
         return true;
@@ -223,13 +186,13 @@ bool choice_line::name_with_arguments(std::size_t paren)
 void choice_line::plain_name()
 {
     std::int32_t number = 0;
-    const bool all = ftext::trim_right(a_.which) == "a";
+    const bool all = ftext::trim_right(a_.marks.which) == "a";
     std::int32_t v = 0;
     if (!all && choice_support::find_name(word_, a_.t.nvar, a_.t.vnam, v, a_.errmes)) {
         const auto at = static_cast<std::size_t>(v - 1);
-        const std::int32_t available = a_.chkbig ? a_.bgcomp[at] : a_.t.ncomp[at];
+        const std::int32_t available = a_.marks.chkbig ? a_.marks.bgcomp[at] : a_.t.ncomp[at];
         bool doneok = false;
-        chgcn(word_, available, a_.t.ssdesc, a_.mmcomp, a_.dname, a_.skcomp, a_.comps, a_.llinew, number, doneok,
+        chgcn(word_, available, a_.t.ssdesc, a_.comps, a_.skcomp, a_.llinew, number, doneok,
               a_.errmes);
         if (!doneok) {
             write_t(" (No change made to the variable '" + word_ + "'.)");
@@ -243,38 +206,22 @@ void choice_line::plain_name()
 bool choice_line::pick(std::string_view typed, std::string_view which, std::int32_t number, std::int32_t& vnum,
                        std::int32_t& notnew)
 {
-    std::int32_t nadd = 0;
-    bool doneok = false;
-    chai1v(a_.t.nvar, a_.t.ncomp, a_.t.vnam, a_.t.colbf, a_.t.bsdesc, a_.t.ssdesc, a_.t.dbset, a_.t.skbset, a_.t.bigset, a_.t.dsset,
-           a_.t.sksset, a_.t.subset, typed, which, a_.newval, a_.tmpval, vnum, a_.mmcomp, a_.skcomp, number, a_.comps,
-           a_.chkbig, a_.bigval, a_.bgcomp, a_.sscomp, a_.llinew, nadd, notnew, doneok, a_.errmes);
-    return doneok;
+    choice_support::pick_marks marks = a_.marks;
+    marks.which = which;
+    pick_result r;
+    chai1v(a_.t, typed, marks, {a_.comps, a_.skcomp, number}, a_.llinew, r, a_.errmes);
+    vnum = r.vnum;
+    notnew = r.notnew;
+    return r.doneok;
 }
 
 }  // namespace
 
-void chasl(std::string_view line, std::int32_t startp, std::int32_t nvar, std::span<const std::int32_t> ncomp,
-           std::span<const platform::ftext> vnam, std::span<const std::int32_t> colbf, std::string_view bsdesc,
-           std::string_view ssdesc, std::int32_t dbset, std::int32_t skbset, std::span<const char> bigset,
-           std::int32_t dsset, std::int32_t sksset, std::span<char> subset, std::string_view which,
-           std::string_view newval, std::string_view tmpval, std::int32_t mmcomp, std::string_view dname,
-           std::int32_t skcomp, std::span<std::int32_t> comps, bool chkbig, std::string_view bigval,
-           std::span<const std::int32_t> bgcomp, std::span<std::int32_t> sscomp, std::int32_t llinew, bool stvaav,
-           std::int32_t mmnst, std::int32_t numst, std::span<const platform::ftext> stnam, std::int32_t,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           std::int32_t mmarg, std::span<std::int32_t> arg, bool remord, std::int32_t dvord,
-           std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav, std::span<const std::int32_t> ssz,
-           std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
-           std::int32_t mmel, std::span<const platform::ftext> stel, std::int32_t mmnss, std::int32_t numss,
-           std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-           std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-           std::int32_t nssmp, std::span<const std::int32_t> ssmp, platform::ftext& errmes)
+void chasl(std::string_view line, std::int32_t startp, const choice_support::pick_tables& t,
+           const choice_support::pick_marks& marks, sized_table<std::int32_t> comps, std::int32_t skcomp,
+           std::int32_t llinew, const choice_support::set_tables& sets, sized_table<std::int32_t> arg,
+           choice_support::choice_order& order, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
-    choice_line({line,   startp, {nvar, ncomp, vnam, colbf, bsdesc, ssdesc, dbset, skbset, bigset, dsset, sksset, subset},
-                 which,  newval, tmpval, mmcomp, dname,  skcomp, comps,  chkbig, bigval, bgcomp, sscomp, llinew,
-                 stvaav, mmnst,  numst,  stnam,  vcnind, dvcstn, vcstn,  mmarg,  arg,    remord, dvord,  vord,
-                 nvch,   ssinav, ssz,    stelst, sttp,   elad,   mmel,   stel,   mmnss,  numss,  ssltsn, ssbgsn,
-                 ssios,  ssmpst, dssmp,  nssmp,  ssmp,   errmes})
-        .run();
+    choice_line({line, startp, t, marks, comps, skcomp, llinew, sets, arg, order, errmes}).run();
 }

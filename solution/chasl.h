@@ -14,26 +14,34 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-// line: the words from startp on; the model tables, the big set and the
-// subset as for chai1v and chsvs; comps(skcomp+1 ..) (mmcomp entries, named
-// dname) and arg(1..mmarg) (mmarg at most 15) are work lists. stvaav: set
-// names and variable arguments are known; ssinav: subset information is
-// known. With remord every chosen variable is recorded in vord(1..nvch).
-void chasl(std::string_view line, std::int32_t startp, std::int32_t nvar, std::span<const std::int32_t> ncomp,
-           std::span<const platform::ftext> vnam, std::span<const std::int32_t> colbf, std::string_view bsdesc,
-           std::string_view ssdesc, std::int32_t dbset, std::int32_t skbset, std::span<const char> bigset,
-           std::int32_t dsset, std::int32_t sksset, std::span<char> subset, std::string_view which,
-           std::string_view newval, std::string_view tmpval, std::int32_t mmcomp, std::string_view dname,
-           std::int32_t skcomp, std::span<std::int32_t> comps, bool chkbig, std::string_view bigval,
-           std::span<const std::int32_t> bgcomp, std::span<std::int32_t> sscomp, std::int32_t llinew, bool stvaav,
-           std::int32_t mmnst, std::int32_t numst, std::span<const platform::ftext> stnam, std::int32_t dvcnin,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           std::int32_t mmarg, std::span<std::int32_t> arg, bool remord, std::int32_t dvord,
-           std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav, std::span<const std::int32_t> ssz,
-           std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
-           std::int32_t mmel, std::span<const platform::ftext> stel, std::int32_t mmnss, std::int32_t numss,
-           std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-           std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-           std::int32_t nssmp, std::span<const std::int32_t> ssmp, platform::ftext& errmes);
+// line: the words from startp on; t, marks and sets as for chai1v and chsvs
+// (marks.which "a" allows all three forms); comps(skcomp+1 ..) (capacity
+// MMCOMP, the capacity and name the checks print) and arg (capacity MMARG, at
+// most 15) are work lists. sets.stvaav: set names and variable arguments are
+// known; sets.ssinav: subset information is known. Every chosen variable is
+// recorded in the order of choice.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   line startp                           line, startp
+//   nvar ncomp vnam colbf bsdesc ssdesc
+//   dbset skbset bigset dsset sksset subset  t
+//   which newval tmpval                   marks
+//   mmcomp dname skcomp comps             comps (capacity, name, values), skcomp
+//   chkbig bigval bgcomp sscomp           marks
+//   llinew                                llinew
+//   stvaav mmnst numst stnam dvcnin vcnind
+//   dvcstn vcstn                          sets
+//   mmarg arg                             arg
+//   remord dvord vord nvch                order
+//   ssinav ssz stelst sttp elad mmel stel
+//   mmnss numss ssltsn ssbgsn ssios ssmpst
+//   dssmp nssmp ssmp                      sets
+//   errmes                                errmes
+void chasl(std::string_view line, std::int32_t startp, const choice_support::pick_tables& t,
+           const choice_support::pick_marks& marks, sized_table<std::int32_t> comps, std::int32_t skcomp,
+           std::int32_t llinew, const choice_support::set_tables& sets, sized_table<std::int32_t> arg,
+           choice_support::choice_order& order, platform::ftext& errmes);

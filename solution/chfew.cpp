@@ -58,15 +58,16 @@ std::int32_t names_wanted(std::int32_t numcho, std::span<const std::int32_t> old
 
 }  // namespace
 
-void chfew(std::int32_t nvar, std::span<const ftext> var, std::span<const std::int32_t> vectle,
-           std::span<const std::int32_t> colbf, std::span<const std::int32_t> oldcom, std::span<std::int32_t> newcom,
-           std::int32_t dbset, std::span<char> bset, std::int32_t dsset, std::span<char> sset,
-           std::string_view olddes, std::string_view newdes, std::int32_t numcho, bool remord, std::int32_t dvord,
-           std::span<std::int32_t> vord, std::int32_t& nvch, std::int32_t llinew, bool& doneok, ftext& errmes)
+void chfew(const choice_support::pick_tables& t, std::span<const std::int32_t> oldcom, std::span<std::int32_t> newcom,
+           std::int32_t numcho, choice_support::choice_order& order, std::int32_t llinew, bool& doneok, ftext& errmes)
 {
+    const std::int32_t nvar = t.nvar;
+    const std::span<const ftext> var = t.vnam;
+    const std::string_view olddes = t.bsdesc;
+    const std::string_view newdes = t.ssdesc;
     const std::size_t name_length = var.empty() ? 0 : var[0].len();
     tstlei(static_cast<std::int32_t>(name_length), name_room, "E 1 110", errmes);
-    if (remord) nvch = 0;
+    if (order.remord) order.nvch = 0;
     const std::int32_t n = names_wanted(numcho, oldcom, nvar, olddes, newdes, errmes);
     if (n > 1)
         write_t("\\\\n  Type in the " + std::to_string(n) + " NAMES of the vectors you want\\\\n   to be " +
@@ -77,11 +78,13 @@ void chfew(std::int32_t nvar, std::span<const ftext> var, std::span<const std::i
         write_t(" Enter the NAME of the" + ordinal(i, n) + "vector to be " + trim(newdes) + ".");
         ftext typed(name_length);
         zqincs(typed, errmes);
-        std::int32_t vnum = 0;
-        std::int32_t nadd = 0;
-        std::int32_t notnew = 0;
-        chai1v(nvar, vectle, var, colbf, olddes, newdes, dbset, 0, bset, dsset, 0, sset, typed.full(), "a", "y", "t",
-               vnum, 1, 0, 0, no_numbers, true, "y", oldcom, newcom, llinew, nadd, notnew, doneok, errmes);
+        pick_result r;
+        r.doneok = doneok;
+        chai1v(t, typed.full(), {"a", "y", "t", true, "y", oldcom, newcom}, {{no_numbers, 1, "MMCOMP"}, 0, 0}, llinew,
+               r, errmes);
+        doneok = r.doneok;
+        const std::int32_t vnum = r.vnum;
+        const std::int32_t notnew = r.notnew;
         if (!doneok) break;
         const std::string name = var[static_cast<std::size_t>(vnum - 1)].str();
         if (newcom[static_cast<std::size_t>(vnum - 1)] == 0) {
@@ -92,7 +95,7 @@ void chfew(std::int32_t nvar, std::span<const ftext> var, std::span<const std::i
                     trim(newdes) + ".");
             doneok = false;
         } else {
-            choice_support::remember("CHFEW", vnum, remord, dvord, vord, nvch, errmes);
+            choice_support::remember("CHFEW", vnum, order, errmes);
         }
     }
     if (doneok) return;

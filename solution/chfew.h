@@ -9,14 +9,20 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
 // numcho 1 asks for one name, 0 first asks how many. doneok is false after
 // a refused name (recovery mode; batch mode stops), and the caller asks for
 // the whole choice again.
-void chfew(std::int32_t nvar, std::span<const platform::ftext> var, std::span<const std::int32_t> vectle,
-           std::span<const std::int32_t> colbf, std::span<const std::int32_t> oldcom, std::span<std::int32_t> newcom,
-           std::int32_t dbset, std::span<char> bset, std::int32_t dsset, std::span<char> sset,
-           std::string_view olddes, std::string_view newdes, std::int32_t numcho, bool remord, std::int32_t dvord,
-           std::span<std::int32_t> vord, std::int32_t& nvch, std::int32_t llinew, bool& doneok,
+// Classic arguments, in their classic order, and what carries each now:
+//   nvar var vectle colbf                 t (nvar, vnam, ncomp, colbf)
+//   oldcom newcom                         oldcom, newcom
+//   dbset bset dsset sset olddes newdes   t (dbset, bigset, dsset, subset, bsdesc, ssdesc; no skips)
+//   numcho                                numcho
+//   remord dvord vord nvch                order
+//   llinew doneok errmes                  llinew, doneok, errmes
+void chfew(const choice_support::pick_tables& t, std::span<const std::int32_t> oldcom, std::span<std::int32_t> newcom,
+           std::int32_t numcho, choice_support::choice_order& order, std::int32_t llinew, bool& doneok,
            platform::ftext& errmes);

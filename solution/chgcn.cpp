@@ -8,9 +8,8 @@
 #include "runctl/zqprompt.h"
 #include "solution/rdcmp.h"
 
-void chgcn(std::string_view vname, std::int32_t ncomp0, std::string_view desc, std::int32_t mmcomp,
-           std::string_view dname, std::int32_t skcomp, std::span<std::int32_t> comps, std::int32_t llinew,
-           std::int32_t& ncmp, bool& doneok, platform::ftext& errmes)
+void chgcn(std::string_view vname, std::int32_t ncomp0, std::string_view desc, sized_table<std::int32_t> comps,
+           std::int32_t skcomp, std::int32_t llinew, std::int32_t& ncmp, bool& doneok, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace("CHGCN");
     doneok = false;
@@ -21,6 +20,6 @@ void chgcn(std::string_view vname, std::int32_t ncomp0, std::string_view desc, s
     zqbet(1, ncomp0, ncmp, errmes);
     zq_output::zq_to_out_3("t", 0, "\\\\n Type in the ", m_str::str_from_int(ncmp), " ACTUAL COMPONENT(S)" + of);
     platform::ftext reply(2);
-    rdcmp(mmcomp, dname, comps, ncmp, skcomp, llinew, reply, errmes);
+    rdcmp(comps, ncmp, skcomp, llinew, reply, errmes);
     doneok = reply != "no";
 }

@@ -22,10 +22,12 @@ bool find_name(std::string_view typed, std::int32_t nvar, std::span<const platfo
     return found;
 }
 
-void remember(std::string_view routine, std::int32_t v, bool remord, std::int32_t dvord, std::span<std::int32_t> vord,
-              std::int32_t& nvch, platform::ftext& errmes)
+void remember(std::string_view routine, std::int32_t v, const choice_order& order, platform::ftext& errmes)
 {
-    if (!remord) return;
+    if (!order.remord) return;
+    const std::int32_t dvord = order.vord.capacity();
+    const std::span<std::int32_t> vord = order.vord.values();
+    std::int32_t& nvch = order.nvch;
     const auto held = std::min(vord.size(), static_cast<std::size_t>(std::max(nvch, 0)));
     if (std::find(vord.begin(), vord.begin() + static_cast<std::ptrdiff_t>(held), v) !=
         vord.begin() + static_cast<std::ptrdiff_t>(held))

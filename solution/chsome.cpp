@@ -39,14 +39,18 @@ void write_instructions(const std::string& olddes, const std::string& newdes, ft
 
 }  // namespace
 
-void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar, std::span<const ftext> var,
-            std::span<const std::int32_t> vectle, std::span<const std::int32_t> colbf,
-            std::span<const std::int32_t> orignu, std::int32_t mmlist, std::int32_t totino,
-            std::span<const std::int32_t> origli, std::int32_t dbset, std::span<char> bset, std::int32_t dsset,
-            std::span<char> sset, std::int32_t llinew, std::span<std::int32_t> finaln, std::int32_t mmcomp,
-            std::string_view dname, std::int32_t skcomp, std::span<std::int32_t> comps, bool& doneok,
-            ftext& errmes)
+void chsome(const choice_support::pick_tables& t, const choice_support::list_view& orig, std::int32_t mmlist,
+            std::int32_t llinew, std::span<std::int32_t> finaln, sized_table<std::int32_t> comps_table,
+            std::int32_t skcomp, bool& doneok, ftext& errmes)
 {
+    const std::int32_t nvar = t.nvar;
+    const std::span<const ftext> var = t.vnam;
+    const std::span<const std::int32_t> vectle = t.ncomp;
+    const std::string_view olddes = t.bsdesc;
+    const std::string_view newdes = t.ssdesc;
+    const std::span<const std::int32_t> orignu = orig.counts;
+    const std::int32_t totino = orig.total;
+    const std::span<const std::int32_t> origli = orig.list;
     write_instructions(trim(olddes), trim(newdes), errmes);
     // Entries of the old flat list before the current variable's.
     std::int32_t nlistu = 0;
@@ -77,15 +81,14 @@ void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar,
             bool ok = true;
             std::int32_t number = 0;
             if (a == 's')
-                chgcn(var[iv].full(), available, newdes, mmcomp, dname, skcomp, comps, llinew, number, ok, errmes);
+                chgcn(var[iv].full(), available, newdes, comps_table, skcomp, llinew, number, ok, errmes);
             if (ok) {
-                std::int32_t vnum = 0;
-                std::int32_t nadd = 0;
-                std::int32_t notnew = 0;
-                chai1v(nvar, vectle, var, colbf, olddes, newdes, dbset, 0, bset, dsset, 0, sset, var[iv].full(),
-                       a == 's' ? "s" : "a", "y", "t", vnum, mmcomp, skcomp, number, comps, true, "y", orignu, finaln,
-                       llinew, nadd, notnew, ok, errmes);
-                if (ok) tsteqi(vnum, v, "E 1 200", errmes);
+                pick_result r;
+                r.doneok = ok;
+                chai1v(t, var[iv].full(), {a == 's' ? "s" : "a", "y", "t", true, "y", orignu, finaln},
+                       {comps_table, skcomp, number}, llinew, r, errmes);
+                ok = r.doneok;
+                if (ok) tsteqi(r.vnum, v, "E 1 200", errmes);
             }
             if (ok) {
                 settled = true;

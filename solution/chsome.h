@@ -9,12 +9,17 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-void chsome(std::string_view olddes, std::string_view newdes, std::int32_t nvar, std::span<const platform::ftext> var,
-            std::span<const std::int32_t> vectle, std::span<const std::int32_t> colbf,
-            std::span<const std::int32_t> orignu, std::int32_t mmlist, std::int32_t totino,
-            std::span<const std::int32_t> origli, std::int32_t dbset, std::span<char> bset, std::int32_t dsset,
-            std::span<char> sset, std::int32_t llinew, std::span<std::int32_t> finaln, std::int32_t mmcomp,
-            std::string_view dname, std::int32_t skcomp, std::span<std::int32_t> comps, bool& doneok,
-            platform::ftext& errmes);
+// Classic arguments, in their classic order, and what carries each now:
+//   olddes newdes nvar var vectle colbf   t (bsdesc, ssdesc, nvar, vnam, ncomp, colbf)
+//   orignu mmlist totino origli           orig (counts, total, list), mmlist
+//   dbset bset dsset sset                 t (no skips)
+//   llinew finaln                         llinew, finaln
+//   mmcomp dname skcomp comps             comps (capacity, name, values), skcomp
+//   doneok errmes                         doneok, errmes
+void chsome(const choice_support::pick_tables& t, const choice_support::list_view& orig, std::int32_t mmlist,
+            std::int32_t llinew, std::span<std::int32_t> finaln, sized_table<std::int32_t> comps, std::int32_t skcomp,
+            bool& doneok, platform::ftext& errmes);

@@ -124,32 +124,40 @@ void no_acceptable_choice(std::string_view olddes, ftext& errmes)
 }
 
 // vord(1..nvch): the variables with chosen components, in variable order.
-void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom, std::int32_t dvord,
-                           std::span<std::int32_t> vord, std::int32_t& nvch, ftext& errmes)
+void record_variable_order(std::int32_t nvar, std::span<const std::int32_t> newcom,
+                           const choice_support::choice_order& order, ftext& errmes)
 {
-    nvch = 0;
+    order.nvch = 0;
     for (std::int32_t v = 1; v <= nvar; ++v)
-        if (newcom[static_cast<std::size_t>(v - 1)] > 0)
-            choice_support::remember("CHSS", v, true, dvord, vord, nvch, errmes);
+        if (newcom[static_cast<std::size_t>(v - 1)] > 0) choice_support::remember("CHSS", v, order, errmes);
 }
 
 }  // namespace
 
-void chss(std::string_view olddes, std::string_view newdes, std::string_view globan, std::int32_t nvar,
-          std::span<const ftext> var, std::span<const std::int32_t> vectle, std::int32_t mmlist,
-          std::string_view name1, std::span<const std::int32_t> oldcom, std::int32_t totold,
-          std::span<const std::int32_t> oldlis, std::span<std::int32_t> newcom, std::int32_t& totnew,
-          std::span<std::int32_t> newlis, std::int32_t& totalc, std::int32_t llinew, std::int32_t dbset,
-          std::span<char> bset, std::int32_t dsset, std::span<char> sset, bool stvaav, std::int32_t mmnst,
-          std::int32_t numst, std::span<const ftext> stnam, std::int32_t dvcnin, std::span<const std::int32_t> vcnind,
-          std::int32_t dvcstn, std::span<const std::int32_t> vcstn, bool remord, std::int32_t dvord,
-          std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav, std::span<const std::int32_t> ssz,
-          std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
-          std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
-          std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-          std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-          std::int32_t nssmp, std::span<const std::int32_t> ssmp, ftext& errmes)
+void chss(std::string_view olddes, std::string_view newdes, std::string_view globan,
+          const choice_support::variables& vars, const choice_support::list_view& old,
+          const choice_support::list_out& newl, std::int32_t& totalc, std::int32_t llinew, sized_table<char> bset_table,
+          sized_table<char> sset_table, const choice_support::set_tables& sets, choice_support::choice_order& order,
+          ftext& errmes)
 {
+    // The classic names of the tables, for the pickers below.
+    const std::int32_t nvar = vars.nvar;
+    const std::span<const ftext> var = vars.var;
+    const std::span<const std::int32_t> vectle = vars.vectle;
+    const std::int32_t mmlist = newl.list.capacity();
+    const std::string_view name1 = newl.list.name();
+    const std::span<const std::int32_t> oldcom = old.counts;
+    const std::int32_t totold = old.total;
+    const std::span<const std::int32_t> oldlis = old.list;
+    const std::span<std::int32_t> newcom = newl.counts.values();
+    std::int32_t& totnew = newl.total;
+    const std::span<std::int32_t> newlis = newl.list.values();
+    const std::int32_t dbset = bset_table.capacity();
+    const std::span<char> bset = bset_table.values();
+    const std::int32_t dsset = sset_table.capacity();
+    const std::span<char> sset = sset_table.values();
+    const bool remord = order.remord;
+    std::int32_t& nvch = order.nvch;
     const std::string_view letters = ftext::trim_right(globan);
     // Letters that offer no choice of their own ("w" only lists) would ask a
     // question that no answer can meet.
@@ -183,20 +191,20 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
         incpar(nvar, mmlist, name1, errmes);
         for (std::size_t v = 0; v < n; ++v) newlis[v] = v == 0 ? 0 : newlis[v - 1] + vectle[v - 1];
         bool doneok = false;
+        const choice_support::pick_tables picks{nvar,  vectle, var,  newlis, olddes, newdes,
+                                                dbset, 0,      bset, dsset,  0,      sset};
         if (choice == '1' || choice == 'f') {
-            chfew(nvar, var, vectle, newlis, oldcom, newcom, dbset, bset, dsset, sset, olddes, newdes,
-                  choice == '1' ? 1 : 0, remord, dvord, vord, nvch, llinew, doneok, errmes);
+            chfew(picks, oldcom, newcom, choice == '1' ? 1 : 0, order, llinew, doneok, errmes);
         } else if (choice == 's') {
-            chsome(olddes, newdes, nvar, var, vectle, newlis, oldcom, mmlist, totold, oldlis, dbset, bset, dsset, sset,
-                   llinew, newcom, mmlist, name1, nvar, newlis, doneok, errmes);
+            chsome(picks, old, mmlist, llinew, newcom, newl.list, nvar, doneok, errmes);
         } else {
             bool quit = false;
             std::int32_t nchosn = 0;
+            // The dialogue's own list total is not the new list's: that is set below.
             std::int32_t tslist = 0;
-            chssl(nvar, vectle, var, oldcom, mmlist, oldlis, dbset, 1, bset, olddes, newdes, quit, nchosn, newcom,
-                  mmlist, name1, newlis, tslist, dsset, 1, sset, llinew, stvaav, mmnst, numst, stnam, dvcnin, vcnind,
-                  dvcstn, vcstn, remord, dvord, vord, nvch, ssinav, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss,
-                  ssltsn, ssbgsn, ssios, ssmpst, dssmp, nssmp, ssmp, errmes);
+            const choice_support::list_out work{newl.counts, tslist, newl.list};
+            chssl(vars, old, mmlist, {bset_table, 0, olddes}, {sset_table, 0, newdes}, work, quit, nchosn, llinew,
+                  sets, order, errmes);
             doneok = !quit;
         }
         if (!doneok) return false;
@@ -256,7 +264,7 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
         // A call that does not talk writes nothing at all.
         if (talks) write_t(" ");
         if (remord && (choice == 'a' || choice == 'm' || choice == 's'))
-            record_variable_order(nvar, newcom, dvord, vord, nvch, errmes);
+            record_variable_order(nvar, newcom, order, errmes);
         if (remord && choice == 'n') nvch = 0;
         return;
     }

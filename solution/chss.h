@@ -22,26 +22,34 @@
 //
 // When remord is true, vord(1..nvch) records the chosen variables, in the
 // order of choice ("1", "f", "L") or in variable order ("a", "m", "s").
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   olddes newdes globan                  olddes, newdes, globan
+//   nvar var vectle                       vars
+//   mmlist name1                          capacity and name of newl.list
+//   oldcom totold oldlis                  old (counts, total, list)
+//   newcom totnew newlis                  newl (counts, total, list)
+//   totalc llinew                         totalc, llinew
+//   dbset bset dsset sset                 bset, sset (sized tables)
+//   stvaav mmnst numst stnam dvcnin vcnind
+//   dvcstn vcstn                          sets
+//   remord dvord vord nvch                order
+//   ssinav ssz stelst sttp elad mmel stel
+//   mmnss numss ssltsn ssbgsn ssios ssmpst
+//   dssmp nssmp ssmp                      sets
+//   errmes                                errmes
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-void chss(std::string_view olddes, std::string_view newdes, std::string_view globan, std::int32_t nvar,
-          std::span<const platform::ftext> var, std::span<const std::int32_t> vectle, std::int32_t mmlist,
-          std::string_view name1, std::span<const std::int32_t> oldcom, std::int32_t totold,
-          std::span<const std::int32_t> oldlis, std::span<std::int32_t> newcom, std::int32_t& totnew,
-          std::span<std::int32_t> newlis, std::int32_t& totalc, std::int32_t llinew, std::int32_t dbset,
-          std::span<char> bset, std::int32_t dsset, std::span<char> sset, bool stvaav, std::int32_t mmnst,
-          std::int32_t numst, std::span<const platform::ftext> stnam, std::int32_t dvcnin,
-          std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn, bool remord,
-          std::int32_t dvord, std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav,
-          std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-          std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-          std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-          std::span<const std::int32_t> ssbgsn, std::span<const std::int32_t> ssios,
-          std::span<const std::int32_t> ssmpst, std::int32_t dssmp, std::int32_t nssmp,
-          std::span<const std::int32_t> ssmp, platform::ftext& errmes);
+void chss(std::string_view olddes, std::string_view newdes, std::string_view globan,
+          const choice_support::variables& vars, const choice_support::list_view& old,
+          const choice_support::list_out& newl, std::int32_t& totalc, std::int32_t llinew, sized_table<char> bset,
+          sized_table<char> sset, const choice_support::set_tables& sets, choice_support::choice_order& order,
+          platform::ftext& errmes);

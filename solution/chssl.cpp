@@ -158,22 +158,35 @@ void chhlp(std::string_view line, std::int32_t startp, std::string_view bname, s
     }
 }
 
-void chssl(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<const ftext> vname,
-           std::span<const std::int32_t> bcomp, std::int32_t dblist, std::span<const std::int32_t> blist,
-           std::int32_t dbset, std::int32_t stbset, std::span<char> bset, std::string_view bname,
-           std::string_view sname, bool& quit, std::int32_t& nchosn, std::span<std::int32_t> scomp,
-           std::int32_t dslist, std::string_view dslnam, std::span<std::int32_t> slist, std::int32_t& tslist,
-           std::int32_t dsset, std::int32_t stsset, std::span<char> sset, std::int32_t mmline, bool stvaav,
-           std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam, std::int32_t dvcnin,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           bool remord, std::int32_t dvord, std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav,
-           std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-           std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss,
-           std::int32_t numss, std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-           std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-           std::int32_t nssmp, std::span<const std::int32_t> ssmp, ftext& errmes)
+void chssl(const choice_support::variables& vars, const choice_support::list_view& big, std::int32_t dblist,
+           const choice_support::selection& bsel, const choice_support::selection& ssel,
+           const choice_support::list_out& chosen, bool& quit, std::int32_t& nchosn, std::int32_t mmline,
+           const choice_support::set_tables& sets, choice_support::choice_order& order, ftext& errmes)
 {
     zq_callinfo::scope guard("CHSSL");
+    // The classic names of the tables, for the dialogue below.
+    const std::int32_t nvar = vars.nvar;
+    const std::span<const std::int32_t> ncomp = vars.vectle;
+    const std::span<const ftext> vname = vars.var;
+    const std::span<const std::int32_t> bcomp = big.counts;
+    const std::span<const std::int32_t> blist = big.list;
+    const std::int32_t dbset = bsel.set.capacity();
+    const std::int32_t stbset = bsel.skip + 1;
+    const std::span<char> bset = bsel.set.values();
+    const std::string_view bname = bsel.desc;
+    const std::string_view sname = ssel.desc;
+    const std::span<std::int32_t> scomp = chosen.counts.values();
+    const std::int32_t dslist = chosen.list.capacity();
+    const std::string_view dslnam = chosen.list.name();
+    const std::span<std::int32_t> slist = chosen.list.values();
+    std::int32_t& tslist = chosen.total;
+    const std::int32_t dsset = ssel.set.capacity();
+    const std::int32_t stsset = ssel.skip + 1;
+    const std::span<char> sset = ssel.set.values();
+    const bool stvaav = sets.stvaav;
+    const std::int32_t dvcnin = sets.vcnind.capacity();
+    const bool remord = order.remord;
+    std::int32_t& nvch = order.nvch;
     if (remord) nvch = 0;
     if (stvaav) tstlei(nvar, dvcnin, "E 1 95", errmes);
     const bool isrec = is_recovery(errmes);
@@ -198,6 +211,8 @@ void chssl(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<con
         if (bcomp[v] > 0 && bcomp[v] < ncomp[v]) totold += bcomp[v];
 
     const std::span<const ftext> legcom(command_table());
+    const choice_support::pick_tables picks{nvar,  ncomp,      vname, slist, bname,      sname,
+                                            dbset, stbset - 1, bset,  dsset, stsset - 1, sset};
     std::array<std::int32_t, most_arguments> arg{};
     while (true) {
         write_t("\\\\n > Next command (or ? for help)");
@@ -206,9 +221,8 @@ void chssl(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<con
         const char command = whole_line_command(line);
         if (command == 'm') {
             std::int32_t nfound = 0;
-            chsvs(bname, sname, nvar, vname, ncomp, slist, mmnst, stnam, bcomp, scomp, mmline, dbset, stbset - 1, bset,
-                  dsset, stsset - 1, sset, vcnind, dvcstn, vcstn, most_arguments, 0, arg, nfound, remord, dvord, vord,
-                  nvch, true, "y", errmes);
+            chsvs(picks, {"a", "y", "t", true, "y", bcomp, scomp}, mmline, sets, {arg, most_arguments, "MMARG"}, 0,
+                  nfound, order, errmes);
         } else if (command == 'w') {
             whichc(0, nvar, vname, ncomp, bcomp, dblist, totold, blist, bname, mmline, errmes);
         } else if (command == 'c') {
@@ -239,11 +253,10 @@ void chssl(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<con
                 refuse_command(isrec, bname, sname, errmes);
                 continue;
             }
-            chasl(line.full(), tend + 1, nvar, ncomp, vname, slist, bname, sname, dbset, stbset - 1, bset, dsset,
-                  stsset - 1, sset, legcom[static_cast<std::size_t>(pos - 1)].full(), "y", "t", dslist, dslnam, nvar,
-                  slist, true, "y", bcomp, scomp, mmline, stvaav, mmnst, numst, stnam, dvcnin, vcnind, dvcstn, vcstn,
-                  most_arguments, arg, remord, dvord, vord, nvch, ssinav, ssz, stelst, sttp, elad, mmel, stel, mmnss,
-                  numss, ssltsn, ssbgsn, ssios, ssmpst, dssmp, nssmp, ssmp, errmes);
+            const choice_support::pick_marks marks{legcom[static_cast<std::size_t>(pos - 1)].full(), "y", "t", true,
+                                                   "y", bcomp, scomp};
+            chasl(line.full(), tend + 1, picks, marks, {slist, dslist, dslnam}, nvar, mmline, sets,
+                  {arg, most_arguments, "MMARG"}, order, errmes);
         }
     }
     ssctl('y', dsset, stsset, sset, nvar, ncomp, static_cast<std::int32_t>(scomp.size()), 0, scomp, dslist, dslnam, 0,

@@ -16,6 +16,23 @@
 // pick and is turned into the new list scomp, slist, tslist at the end,
 // after a quit too. slist(1..nvar) is work space for the component offsets
 // and the entries after nvar for the numbers typed in one command.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   nvar ncomp vname                      vars (nvar, vectle, var)
+//   bcomp dblist blist                    big (counts, list), dblist
+//   dbset stbset bset bname               bsel (set, skip = stbset - 1, desc)
+//   sname                                 ssel.desc
+//   quit nchosn                           quit, nchosn
+//   scomp dslist dslnam slist tslist      chosen (counts, list's capacity and name, list, total)
+//   dsset stsset sset                     ssel (set, skip = stsset - 1)
+//   mmline                                mmline
+//   stvaav mmnst numst stnam dvcnin vcnind
+//   dvcstn vcstn                          sets
+//   remord dvord vord nvch                order
+//   ssinav ssz stelst sttp elad mmel stel
+//   mmnss numss ssltsn ssbgsn ssios ssmpst
+//   dssmp nssmp ssmp                      sets
+//   errmes                                errmes
 #pragma once
 
 #include <cstdint>
@@ -23,22 +40,12 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-void chssl(std::int32_t nvar, std::span<const std::int32_t> ncomp, std::span<const platform::ftext> vname,
-           std::span<const std::int32_t> bcomp, std::int32_t dblist, std::span<const std::int32_t> blist,
-           std::int32_t dbset, std::int32_t stbset, std::span<char> bset, std::string_view bname,
-           std::string_view sname, bool& quit, std::int32_t& nchosn, std::span<std::int32_t> scomp,
-           std::int32_t dslist, std::string_view dslnam, std::span<std::int32_t> slist, std::int32_t& tslist,
-           std::int32_t dsset, std::int32_t stsset, std::span<char> sset, std::int32_t mmline, bool stvaav,
-           std::int32_t mmnst, std::int32_t numst, std::span<const platform::ftext> stnam, std::int32_t dvcnin,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           bool remord, std::int32_t dvord, std::span<std::int32_t> vord, std::int32_t& nvch, bool ssinav,
-           std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-           std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-           std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-           std::span<const std::int32_t> ssbgsn, std::span<const std::int32_t> ssios,
-           std::span<const std::int32_t> ssmpst, std::int32_t dssmp, std::int32_t nssmp,
-           std::span<const std::int32_t> ssmp, platform::ftext& errmes);
+void chssl(const choice_support::variables& vars, const choice_support::list_view& big, std::int32_t dblist,
+           const choice_support::selection& bsel, const choice_support::selection& ssel,
+           const choice_support::list_out& chosen, bool& quit, std::int32_t& nchosn, std::int32_t mmline,
+           const choice_support::set_tables& sets, choice_support::choice_order& order, platform::ftext& errmes);
 
 // The help of the command dialogue for the words of line from startp
 // (1-based) on: the command table when there is no word, else the detailed

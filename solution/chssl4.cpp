@@ -121,41 +121,25 @@ void settle_subtotals(bool report, std::string_view mode, ftext& indsbt, ftext& 
 
 }  // namespace
 
-void chssl4(bool report, std::string_view mode, ftext& itbcho, ftext& itbans, std::string_view cumans,
-            std::string_view indivc, ftext& indsbt, std::string_view iexcho, std::string_view iexkpd,
-            std::string_view iendch, std::string_view indkpd, std::string_view cendch, std::string_view cndkpd,
-            std::int32_t mmvnme, std::int32_t mmlist, std::string_view name3, std::span<const ftext> var,
-            std::span<const std::int32_t> vectle, std::int32_t nvar, std::span<const std::int32_t> iexcomp,
-            std::int32_t tiexlist, std::span<const std::int32_t> iexlist, std::span<const std::int32_t> iendcomp,
-            std::int32_t tindlist, std::span<const std::int32_t> iendlist, std::span<const std::int32_t> cendcomp,
-            std::int32_t tcndlist, std::span<const std::int32_t> cendlist, std::span<std::int32_t> iexkpcomp,
-            std::int32_t& tiexkplist, std::span<std::int32_t> iexkplist, std::span<std::int32_t> indkpcomp,
-            std::int32_t& tindkplist, std::span<std::int32_t> indkplist, std::span<std::int32_t> cndkpcomp,
-            std::int32_t& tcndkplist, std::span<std::int32_t> cndkplist, std::int32_t llinew, std::int32_t mmtcol,
-            std::span<char> bset, std::span<char> sset, bool stvaav, std::int32_t mmnst, std::int32_t numst,
-            std::span<const ftext> stnam, std::int32_t dvcnin, std::span<const std::int32_t> vcnind,
-            std::int32_t dvcstn, std::span<const std::int32_t> vcstn, bool chrord, std::int32_t drordv,
-            std::span<std::int32_t> rordv, std::int32_t& nvchr, bool ssinav, std::span<const std::int32_t> ssz,
-            std::span<const char> stelst, std::span<const char> sttp, std::span<const std::int32_t> elad,
-            std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
-            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-            std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::int32_t& tiexke, std::int32_t& tindke,
-            std::int32_t& tcndke, ftext& errmes)
+void chssl4(const chssl4_choice& c, ftext& itbcho, ftext& itbans, ftext& indsbt, const choice_support::variables& vars,
+            const chssl4_file_lists& file, chssl4_kept& kept, std::int32_t llinew, sized_table<char> bset,
+            sized_table<char> sset, const choice_support::set_tables& sets, choice_support::choice_order& order,
+            ftext& errmes)
 {
-    clear_counts(iexkpcomp, mmvnme);
-    clear_counts(indkpcomp, mmvnme);
-    clear_counts(cndkpcomp, mmvnme);
-    tiexke = tindke = tcndke = 0;
-    tiexkplist = tindkplist = tcndkplist = 0;
+    const bool report = c.report;
+    for (const choice_support::list_out* k : {&kept.iex, &kept.ind, &kept.cnd}) {
+        clear_counts(k->counts.values(), k->counts.capacity());
+        k->total = 0;
+    }
+    kept.tiexke = kept.tindke = kept.tcndke = 0;
 
     if (!(is(itbcho, "it") || is(itbcho, "b") || is(itbcho, "its") || is(itbcho, "i") || is(itbcho, "t"))) {
         stop(errmes, "E--UNEXPECTED ITBCHOICE");
         return;
     }
     // A letter other than "y" reads as "n", as the availability reader takes it.
-    const bool individual = is(indivc, "y");
-    const bool cumulative = !is(cumans, "n");
+    const bool individual = is(c.indivc, "y");
+    const bool cumulative = !is(c.cumans, "n");
     if (report)
         report_contents(individual, cumulative, itbcho, itbans, errmes);
     else
@@ -163,34 +147,29 @@ void chssl4(bool report, std::string_view mode, ftext& itbcho, ftext& itbans, st
 
     // One choice of a kept list from a retained list of the file.
     const auto keep = [&](std::string_view olddes, std::string_view newdes, std::string_view globan,
-                          std::span<const std::int32_t> oldcom, std::int32_t totold,
-                          std::span<const std::int32_t> oldlis, std::span<std::int32_t> newcom, std::int32_t& totnew,
-                          std::span<std::int32_t> newlis, std::int32_t& totalc, bool remord) {
-        chss(olddes, newdes, globan, nvar, var, vectle, mmlist, name3, oldcom, totold, oldlis, newcom, totnew, newlis,
-             totalc, llinew, mmtcol, bset, mmtcol, sset, stvaav, mmnst, numst, stnam, dvcnin, vcnind, dvcstn, vcstn,
-             remord, drordv, rordv, nvchr, ssinav, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss, ssltsn, ssbgsn,
-             ssios, ssmpst, dssmp, nssmp, ssmp, errmes);
+                          const choice_support::list_view& old, choice_support::list_out& out, std::int32_t& totalc,
+                          bool remord) {
+        choice_support::choice_order keep_order{remord, order.vord, order.nvch};
+        chss(olddes, newdes, globan, vars, old, out, totalc, llinew, bset, sset, sets, keep_order, errmes);
     };
     const auto all_kept = [&](std::string_view choice, std::string_view line) {
         if (!report && is(choice, "a")) write_t(line);
     };
 
     if (is(itbans, "i") || is(itbans, "b")) {
-        settle_subtotals(report, mode, indsbt, errmes);
+        settle_subtotals(report, c.mode, indsbt, errmes);
         const bool subtotals = is(indsbt, "s");
         if (is(indsbt, "i") || subtotals) {
-            keep("individually-retained exogenous", subtotals ? "subtotal variables" : iexkpd,
-                 subtotals ? "a" : iexcho, iexcomp, tiexlist, iexlist, iexkpcomp, tiexkplist, iexkplist, tiexke,
-                 false);
-            if (!subtotals) all_kept(iexcho, "\\\\n All individually-retained exogenous columns kept.");
-            keep("individually-retained endogenous", subtotals ? "printed in subtotal columns" : indkpd, iendch,
-                 iendcomp, tindlist, iendlist, indkpcomp, tindkplist, indkplist, tindke, chrord);
-            all_kept(iendch, "\\\\n All individually-retained endogenous variables kept.");
+            keep("individually-retained exogenous", subtotals ? "subtotal variables" : c.iexkpd,
+                 subtotals ? "a" : c.iexcho, file.iex, kept.iex, kept.tiexke, false);
+            if (!subtotals) all_kept(c.iexcho, "\\\\n All individually-retained exogenous columns kept.");
+            keep("individually-retained endogenous", subtotals ? "printed in subtotal columns" : c.indkpd, c.iendch,
+                 file.ind, kept.ind, kept.tindke, order.remord);
+            all_kept(c.iendch, "\\\\n All individually-retained endogenous variables kept.");
         }
     }
     if (is(itbans, "t") || is(itbans, "b")) {
-        keep("cumulatively-retained endogenous", cndkpd, cendch, cendcomp, tcndlist, cendlist, cndkpcomp, tcndkplist,
-             cndkplist, tcndke, chrord);
-        all_kept(cendch, "\\\\n All cumulatively-retained endogenous variables kept.");
+        keep("cumulatively-retained endogenous", c.cndkpd, c.cendch, file.cnd, kept.cnd, kept.tcndke, order.remord);
+        all_kept(c.cendch, "\\\\n All cumulatively-retained endogenous variables kept.");
     }
 }

@@ -15,33 +15,74 @@
 // they are, "s" set up new subtotals from them, "n" neither; a blank asks.
 // mode "a" takes them as they are without asking. Report mode asks
 // nothing: indsbt becomes "n" there unless mode is "a".
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   report mode                               c.report, c.mode
+//   itbcho itbans                              itbcho, itbans
+//   cumans indivc                              c.cumans, c.indivc
+//   indsbt                                     indsbt
+//   iexcho iexkpd iendch indkpd cendch cndkpd  c.iexcho .. c.cndkpd
+//   mmvnme                                     capacity of kept.*.counts
+//   mmlist name3                               capacity and name of kept.*.list
+//   var vectle nvar                            vars.var, vars.vectle, vars.nvar
+//   iexcomp tiexlist iexlist                   file.iex (counts, total, list)
+//   iendcomp tindlist iendlist                 file.ind
+//   cendcomp tcndlist cendlist                 file.cnd
+//   iexkpcomp tiexkplist iexkplist             kept.iex (counts, total, list)
+//   indkpcomp tindkplist indkplist             kept.ind
+//   cndkpcomp tcndkplist cndkplist             kept.cnd
+//   llinew                                     llinew
+//   mmtcol bset sset                           bset, sset (capacity MMTCOL)
+//   stvaav mmnst numst stnam dvcnin vcnind
+//   dvcstn vcstn                               sets
+//   chrord drordv rordv nvchr                  order (remord, vord, nvch)
+//   ssinav ssz stelst sttp elad mmel stel
+//   mmnss numss ssltsn ssbgsn ssios ssmpst
+//   dssmp nssmp ssmp                           sets
+//   tiexke tindke tcndke                       kept.tiexke, kept.tindke, kept.tcndke
+//   errmes                                     errmes
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-void chssl4(bool report, std::string_view mode, platform::ftext& itbcho, platform::ftext& itbans,
-            std::string_view cumans, std::string_view indivc, platform::ftext& indsbt, std::string_view iexcho,
-            std::string_view iexkpd, std::string_view iendch, std::string_view indkpd, std::string_view cendch,
-            std::string_view cndkpd, std::int32_t mmvnme, std::int32_t mmlist, std::string_view name3,
-            std::span<const platform::ftext> var, std::span<const std::int32_t> vectle, std::int32_t nvar,
-            std::span<const std::int32_t> iexcomp, std::int32_t tiexlist, std::span<const std::int32_t> iexlist,
-            std::span<const std::int32_t> iendcomp, std::int32_t tindlist, std::span<const std::int32_t> iendlist,
-            std::span<const std::int32_t> cendcomp, std::int32_t tcndlist, std::span<const std::int32_t> cendlist,
-            std::span<std::int32_t> iexkpcomp, std::int32_t& tiexkplist, std::span<std::int32_t> iexkplist,
-            std::span<std::int32_t> indkpcomp, std::int32_t& tindkplist, std::span<std::int32_t> indkplist,
-            std::span<std::int32_t> cndkpcomp, std::int32_t& tcndkplist, std::span<std::int32_t> cndkplist,
-            std::int32_t llinew, std::int32_t mmtcol, std::span<char> bset, std::span<char> sset, bool stvaav,
-            std::int32_t mmnst, std::int32_t numst, std::span<const platform::ftext> stnam, std::int32_t dvcnin,
-            std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            bool chrord, std::int32_t drordv, std::span<std::int32_t> rordv, std::int32_t& nvchr, bool ssinav,
-            std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-            std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-            std::span<const std::int32_t> ssbgsn, std::span<const std::int32_t> ssios,
-            std::span<const std::int32_t> ssmpst, std::int32_t dssmp, std::int32_t nssmp,
-            std::span<const std::int32_t> ssmp, std::int32_t& tiexke, std::int32_t& tindke, std::int32_t& tcndke,
-            platform::ftext& errmes);
+// The letters and descriptions of the choice.
+struct chssl4_choice {
+    bool report;
+    std::string_view mode;
+    std::string_view cumans;
+    std::string_view indivc;
+    std::string_view iexcho;
+    std::string_view iexkpd;
+    std::string_view iendch;
+    std::string_view indkpd;
+    std::string_view cendch;
+    std::string_view cndkpd;
+};
+
+// The file's retained lists (INEX, INND, CMND).
+struct chssl4_file_lists {
+    choice_support::list_view iex;
+    choice_support::list_view ind;
+    choice_support::list_view cnd;
+};
+
+// What is kept of them, and the kept lists' component totals.
+struct chssl4_kept {
+    choice_support::list_out iex;
+    choice_support::list_out ind;
+    choice_support::list_out cnd;
+    std::int32_t& tiexke;
+    std::int32_t& tindke;
+    std::int32_t& tcndke;
+};
+
+void chssl4(const chssl4_choice& c, platform::ftext& itbcho, platform::ftext& itbans, platform::ftext& indsbt,
+            const choice_support::variables& vars, const chssl4_file_lists& file, chssl4_kept& kept,
+            std::int32_t llinew, sized_table<char> bset, sized_table<char> sset,
+            const choice_support::set_tables& sets, choice_support::choice_order& order, platform::ftext& errmes);

@@ -35,17 +35,19 @@ std::string shape_text(std::int32_t mmnst, std::span<const platform::ftext> stna
 
 }  // namespace
 
-void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, std::span<const platform::ftext> var,
-           std::span<const std::int32_t> vectle, std::span<const std::int32_t> colbf, std::int32_t mmnst,
-           std::span<const platform::ftext> stnam, std::span<const std::int32_t> oldcom,
-           std::span<std::int32_t> newcom, std::int32_t llinew, std::int32_t dbset, std::int32_t skbset,
-           std::span<const char> bset, std::int32_t dsset, std::int32_t sksset, std::span<char> sset,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg, std::int32_t& nfound, bool remord,
-           std::int32_t dvord, std::span<std::int32_t> vord, std::int32_t& nvch, bool chkbig, std::string_view newval,
-           platform::ftext& errmes)
+void chsvs(const choice_support::pick_tables& t, const choice_support::pick_marks& marks, std::int32_t llinew,
+           const choice_support::set_tables& sets, sized_table<const std::int32_t> arg_table, std::int32_t narg,
+           std::int32_t& nfound, choice_support::choice_order& order, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
+    const std::int32_t nvar = t.nvar;
+    const std::span<const platform::ftext> var = t.vnam;
+    const std::span<const std::int32_t> oldcom = marks.bgcomp;
+    const std::span<const std::int32_t> vcnind = sets.vcnind.values();
+    const std::int32_t dvcstn = sets.vcstn.capacity();
+    const std::span<const std::int32_t> vcstn = sets.vcstn.values();
+    const std::int32_t mmarg = arg_table.capacity();
+    const std::span<const std::int32_t> arg = arg_table.values();
     using table_checks::position_in;
     using table_checks::room;
     nfound = 0;
@@ -59,15 +61,13 @@ void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, 
         if (narg > 0 && !position_in(first + narg, room(dvcstn, vcstn), name, "VCSTN", errmes)) return;
         if (!std::equal(arg.begin(), arg.begin() + narg, vcstn.begin() + first)) continue;
         ++nfound;
-        std::int32_t vnum = 0, nadd = 0, notnew = 0;
-        bool doneok = false;
-        chai1v(nvar, vectle, var, colbf, olddes, newdes, dbset, skbset, bset, dsset, sksset, sset, var[v].full(), "a",
-               newval, "t", vnum, 1, 0, 0, no_components, chkbig, "y", oldcom, newcom, llinew, nadd, notnew, doneok,
-               errmes);
-        if (!doneok)
+        const choice_support::pick_marks all{"a", marks.newval, "t", marks.chkbig, "y", oldcom, marks.sscomp};
+        pick_result r;
+        chai1v(t, var[v].full(), all, {{no_components, 1, "MMCOMP"}, 0, 0}, llinew, r, errmes);
+        if (!r.doneok)
             return text_fields::stop_with(name, "E-var by set arg choice not done correctly", termination::et_message,
                                           errmes);
-        choice_support::remember(name, static_cast<std::int32_t>(v + 1), remord, dvord, vord, nvch, errmes);
+        choice_support::remember(name, static_cast<std::int32_t>(v + 1), order, errmes);
     }
     if (nfound > 0) return;
     if (narg == 0) {
@@ -76,5 +76,6 @@ void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, 
     }
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n There are no variables of the form"));
     zq_output::zq_to_out_1("t", 0,
-                           m_str::str(shape_text(mmnst, stnam, narg, arg, errmes) + "\\\\n available for selection."));
+                           m_str::str(shape_text(sets.stnam.capacity(), sets.stnam.values(), narg, arg, errmes) +
+                                      "\\\\n available for selection."));
 }

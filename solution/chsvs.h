@@ -7,20 +7,29 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-// The big set bset (counts oldcom, described olddes) and the subset sset
-// (counts newcom, described newdes, chosen components set to newval) are as
-// for chai1v; vcnind and vcstn (dvcstn entries) hold the argument sets of
-// the variables, stnam the set names (capacity mmnst). nfound: the number of
-// variables chosen; with remord each is recorded in vord(1..nvch). When there
-// is none, the user is told.
-void chsvs(std::string_view olddes, std::string_view newdes, std::int32_t nvar, std::span<const platform::ftext> var,
-           std::span<const std::int32_t> vectle, std::span<const std::int32_t> colbf, std::int32_t mmnst,
-           std::span<const platform::ftext> stnam, std::span<const std::int32_t> oldcom,
-           std::span<std::int32_t> newcom, std::int32_t llinew, std::int32_t dbset, std::int32_t skbset,
-           std::span<const char> bset, std::int32_t dsset, std::int32_t sksset, std::span<char> sset,
-           std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-           std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg, std::int32_t& nfound, bool remord,
-           std::int32_t dvord, std::span<std::int32_t> vord, std::int32_t& nvch, bool chkbig, std::string_view newval,
-           platform::ftext& errmes);
+// The big set and the subset are as for chai1v (t.bsdesc and t.ssdesc
+// describe them; marks.bgcomp counts the big set, marks.sscomp the subset,
+// chosen components become marks.newval); sets.vcnind and sets.vcstn hold the
+// argument sets of the variables, sets.stnam the set names. nfound: the
+// number of variables chosen; each is recorded in the order of choice. When
+// there is none, the user is told.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   olddes newdes nvar var vectle colbf   t (bsdesc, ssdesc, nvar, vnam, ncomp, colbf)
+//   mmnst stnam                           sets.stnam
+//   oldcom newcom                         marks.bgcomp, marks.sscomp
+//   llinew                                llinew
+//   dbset skbset bset dsset sksset sset   t
+//   vcnind dvcstn vcstn                   sets.vcnind, sets.vcstn
+//   mmarg narg arg                        arg (capacity MMARG), narg
+//   nfound                                nfound
+//   remord dvord vord nvch                order
+//   chkbig newval                         marks.chkbig, marks.newval
+//   errmes                                errmes
+void chsvs(const choice_support::pick_tables& t, const choice_support::pick_marks& marks, std::int32_t llinew,
+           const choice_support::set_tables& sets, sized_table<const std::int32_t> arg, std::int32_t narg,
+           std::int32_t& nfound, choice_support::choice_order& order, platform::ftext& errmes);

@@ -162,12 +162,19 @@ std::string_view unfinished(bool argeok)
 
 }  // namespace
 
-void clas(std::string_view action, std::string_view line, std::int32_t mmnst, std::int32_t numst,
-          std::span<const ftext> stnam, bool argeok, std::int32_t mmarg, std::int32_t& narg,
-          std::span<std::int32_t> arg, std::span<ftext> arge, bool& syntok, bool& argok, bool& fndend,
-          std::int32_t& endpos, bool cfchk, ftext& errmes)
+void clas(std::string_view action, std::string_view line, sized_table<const ftext> stnam_table, std::int32_t numst,
+          bool argeok, std::int32_t& narg, sized_table<std::int32_t> arg_table, std::span<ftext> arge,
+          const clas_outcome& outcome, bool cfchk, ftext& errmes)
 {
     const zq_callinfo::scope trace(routine);
+    const std::int32_t mmnst = stnam_table.capacity();
+    const std::span<const ftext> stnam = stnam_table.values();
+    const std::int32_t mmarg = arg_table.capacity();
+    const std::span<std::int32_t> arg = arg_table.values();
+    bool& syntok = outcome.syntok;
+    bool& argok = outcome.argok;
+    bool& fndend = outcome.fndend;
+    std::int32_t& endpos = outcome.endpos;
     const char a = action.empty() ? ' ' : action[0];
     if (a != 's' && a != 'c' && a != 'w')
         return text_fields::stop_with(routine, "E-Unexpected ACTION", termination::et_internal, errmes);

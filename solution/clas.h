@@ -22,11 +22,27 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
 
-// stnam(1..numst): the set names (mmnst declared); argeok: element arguments
-// are allowed; mmarg: the room in arg and arge.
-void clas(std::string_view action, std::string_view line, std::int32_t mmnst, std::int32_t numst,
-          std::span<const platform::ftext> stnam, bool argeok, std::int32_t mmarg, std::int32_t& narg,
-          std::span<std::int32_t> arg, std::span<platform::ftext> arge, bool& syntok, bool& argok, bool& fndend,
-          std::int32_t& endpos, bool cfchk, platform::ftext& errmes);
+// The parse's outcome, in the caller's variables (kept from call to call).
+struct clas_outcome {
+    bool& syntok;
+    bool& argok;
+    bool& fndend;
+    std::int32_t& endpos;
+};
+
+// stnam(1..numst): the set names (capacity MMNST); argeok: element arguments
+// are allowed; arg and arge take the arguments (room: arg's capacity, MMARG).
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   action line                           action, line
+//   mmnst numst stnam                     stnam (capacity, values), numst
+//   argeok                                argeok
+//   mmarg narg arg arge                   arg's capacity, narg, arg, arge
+//   syntok argok fndend endpos            outcome
+//   cfchk errmes                          cfchk, errmes
+void clas(std::string_view action, std::string_view line, sized_table<const platform::ftext> stnam,
+          std::int32_t numst, bool argeok, std::int32_t& narg, sized_table<std::int32_t> arg,
+          std::span<platform::ftext> arge, const clas_outcome& outcome, bool cfchk, platform::ftext& errmes);

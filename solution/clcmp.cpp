@@ -341,30 +341,41 @@ void list_line::no_room(std::int64_t erval)
 }  // namespace
 
 void clcmp2(std::string_view action, std::string_view line, bool knvcsz, std::string_view vcname,
-            std::int32_t vcsize, std::int32_t dcomp, std::string_view dname, std::span<std::int32_t> comp,
-            std::int32_t skip, std::int32_t ntot, std::int32_t& nsofar, bool& ok, bool& isinc, bool& fndend,
-            std::int32_t& endpos, bool endni, bool endsco, bool dupok, platform::ftext& errmes)
+            std::int32_t vcsize, const list_target& to, const list_ending& ending, const list_progress& at,
+            platform::ftext& errmes)
 {
     static constexpr std::string_view name = "CLCMP2";
     const zq_callinfo::scope trace(name);
+    const std::int32_t dcomp = to.comp.capacity();
+    const std::string_view dname = to.comp.name();
+    const std::span<std::int32_t> comp = to.comp.values();
+    const std::int32_t skip = to.skip;
+    const std::int32_t ntot = to.ntot;
     const std::string_view act = ftext::trim_right(action);
     if (act != "s" && act != "c" && act != "e" && act != "w") return stop_internal(name, "E-Unexpected ACTION", errmes);
-    if ((ntot > 0 ? 1 : 0) + (endni ? 1 : 0) + (endsco ? 1 : 0) != 1)
+    if ((ntot > 0 ? 1 : 0) + (ending.endni ? 1 : 0) + (ending.endsco ? 1 : 0) != 1)
         return stop_internal(name, "E-NTOT,ENDNI,ENDSCO problem", errmes);
     check_array(name, dcomp, comp, errmes);
     if (act == "s" || act == "w") {
         saved = parser_state{};
-        nsofar = 0;
-        isinc = true;
+        at.nsofar = 0;
+        at.isinc = true;
         tstlei(0, skip, "E 1 110", errmes);
         tstlei(skip, dcomp, "E 1 120", errmes);
         if (ntot > 0) require_room(std::int64_t{ntot} + skip, dcomp, dname, errmes);
     }
-    ok = true;
-    fndend = false;
-    list_line({act, line, knvcsz, vcname, vcsize, dcomp, dname, comp, skip, ntot, nsofar, ok, isinc, fndend, endpos,
-               endni, endsco, dupok, errmes})
+    at.ok = true;
+    at.fndend = false;
+    list_line({act, line, knvcsz, vcname, vcsize, dcomp, dname, comp, skip, ntot, at.nsofar, at.ok, at.isinc,
+               at.fndend, at.endpos, ending.endni, ending.endsco, ending.dupok, errmes})
         .run();
+}
+
+void clcmp(std::string_view action, std::string_view line, const list_target& to, const list_ending& ending,
+           const list_progress& at, platform::ftext& errmes)
+{
+    const zq_callinfo::scope trace("CLCMP");
+    clcmp2(action, line, false, " ", 0, to, ending, at, errmes);
 }
 
 void clcmp(std::string_view action, std::string_view line, std::int32_t dcomp, std::string_view dname,
@@ -372,9 +383,8 @@ void clcmp(std::string_view action, std::string_view line, std::int32_t dcomp, s
            bool& isinc, bool& fndend, std::int32_t& endpos, bool endni, bool endsco, bool dupok,
            platform::ftext& errmes)
 {
-    const zq_callinfo::scope trace("CLCMP");
-    clcmp2(action, line, false, " ", 0, dcomp, dname, comp, skip, ntot, nsofar, ok, isinc, fndend, endpos, endni,
-           endsco, dupok, errmes);
+    clcmp(action, line, {{comp, dcomp, dname}, skip, ntot}, {endni, endsco, dupok}, {nsofar, ok, isinc, fndend, endpos},
+          errmes);
 }
 
 void pone(std::int32_t dcomp, std::string_view, std::span<std::int32_t> comp, std::int32_t skip,

@@ -4,8 +4,10 @@
 // line); it ends at a ";" (endsco), at the first word that is not a number
 // (endni) or after exactly ntot numbers, whichever the caller chose.
 //
-//   clcmp("s", "1-3,", 100, "MMNCPS", comp, 0, 0, nsofar, ok, isinc, fndend, endpos, false, true, true, errmes);
-//   clcmp("c", " 5 7;", ...);   // comp holds 1 2 3 5 7, fndend is true
+//   const list_target to{{comp, 100, "MMNCPS"}, 0, 0};
+//   const list_progress at{nsofar, ok, isinc, fndend, endpos};
+//   clcmp("s", "1-3,", to, {false, true, true}, at, errmes);
+//   clcmp("c", " 5 7;", to, {false, true, true}, at, errmes);   // comp holds 1 2 3 5 7, fndend is true
 //
 // action: "s" starts a list with this line, "c" continues it, "e" continues
 // and ends it, "w" starts and ends it. The numbers go to comp(skip+1 ..),
@@ -22,14 +24,51 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
 
+// Where the numbers go: comp(skip+1 ..), of capacity DCOMP (the capacity
+// and the name that the checks print); ntot > 0 asks for exactly ntot.
+struct list_target {
+    sized_table<std::int32_t> comp;
+    std::int32_t skip;
+    std::int32_t ntot;
+};
+
+// How the list ends (exactly one of ntot > 0, endni, endsco) and whether a
+// repeated number is allowed.
+struct list_ending {
+    bool endni;
+    bool endsco;
+    bool dupok;
+};
+
+// The caller's variables that the parse keeps up to date from call to call.
+struct list_progress {
+    std::int32_t& nsofar;
+    bool& ok;
+    bool& isinc;
+    bool& fndend;
+    std::int32_t& endpos;
+};
+
+// Classic arguments, in their classic order, and what carries each now:
+//   action line                           action, line
+//   knvcsz vcname vcsize                  knvcsz, vcname, vcsize (clcmp2 only)
+//   dcomp dname comp skip ntot            to (comp's capacity, name and values, skip, ntot)
+//   nsofar ok isinc fndend endpos         at
+//   endni endsco dupok                    ending
+//   errmes                                errmes
 void clcmp2(std::string_view action, std::string_view line, bool knvcsz, std::string_view vcname,
-            std::int32_t vcsize, std::int32_t dcomp, std::string_view dname, std::span<std::int32_t> comp,
-            std::int32_t skip, std::int32_t ntot, std::int32_t& nsofar, bool& ok, bool& isinc, bool& fndend,
-            std::int32_t& endpos, bool endni, bool endsco, bool dupok, platform::ftext& errmes);
+            std::int32_t vcsize, const list_target& to, const list_ending& ending, const list_progress& at,
+            platform::ftext& errmes);
 
 // clcmp2 for a caller that does not know the size of the variable.
+void clcmp(std::string_view action, std::string_view line, const list_target& to, const list_ending& ending,
+           const list_progress& at, platform::ftext& errmes);
+
+// The classic call of clcmp, kept while the SS-mapping text loop of ravlin
+// still makes it; it forwards to clcmp above.
 void clcmp(std::string_view action, std::string_view line, std::int32_t dcomp, std::string_view dname,
            std::span<std::int32_t> comp, std::int32_t skip, std::int32_t ntot, std::int32_t& nsofar, bool& ok,
            bool& isinc, bool& fndend, std::int32_t& endpos, bool endni, bool endsco, bool dupok,

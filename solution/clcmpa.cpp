@@ -46,6 +46,7 @@ bool within(std::int64_t k, const std::span<T>&... tables)
 
 // The model tables of one call.
 struct model {
+    const choice_support::set_tables& sets;
     std::int32_t numst;
     std::span<const ftext> stnam;
     std::span<const std::int32_t> ssz;
@@ -172,9 +173,8 @@ void carry_positions(const model& m, const call_text& t, std::int32_t k, std::in
     const std::array<std::int32_t, xmmarg> xarg{};
     for (std::int32_t& p : a.carried) {
         std::int32_t xelt = 0;
-        clcma1(p, k, static_cast<std::int32_t>(m.stnam.size()), m.numst, m.ssmpst, m.sttp, m.mmnss, m.numss, m.ssios,
-               xmmarg, narg, t.arg, xarg, m.dssmp, m.nssmp, m.ssmp, ch.smapsk, dsmap, ch.smapsk[at(narg + 1)],
-               ch.ssmaps, xelt, errmes);
+        clcma1(p, k, m.sets, {t.arg, xmmarg, "XMMARG"}, narg, xarg,
+               {ch.smapsk, {ch.ssmaps, dsmap, dsmap_name}, ch.smapsk[at(narg + 1)]}, xelt, errmes);
         if (xelt < 1 || xelt > a.size) {
             errmes = "E-The subset map of argument " + std::to_string(k) + " of variable " +
                      std::string(ftext::trim_right(t.vname)) + " leads outside the required set " +
@@ -218,15 +218,25 @@ void generate(std::int32_t narg, const std::array<argument, xmmarg>& args, std::
 
 }  // namespace
 
-void clcma1(std::int32_t indval, std::int32_t indno, std::int32_t, std::int32_t numst,
-            std::span<const std::int32_t> ssmpst, std::span<const char> sttp, std::int32_t, std::int32_t numss,
-            std::span<const std::int32_t> ssios, std::int32_t mmarg, std::int32_t narg,
-            std::span<const std::int32_t> arg, std::span<const std::int32_t> xarg, std::int32_t dssmp,
-            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::span<const std::int32_t> smapsk,
-            std::int32_t dsmap_room, std::int32_t nsmap, std::span<const std::int32_t> ssmaps, std::int32_t& xelt,
-            ftext& errmes)
+void clcma1(std::int32_t indval, std::int32_t indno, const choice_support::set_tables& sets,
+            sized_table<const std::int32_t> arg_table, std::int32_t narg, std::span<const std::int32_t> xarg,
+            const subset_chains& chains, std::int32_t& xelt, ftext& errmes)
 {
     static constexpr std::string_view name = "CLCMA1";
+    const std::int32_t numst = sets.numst;
+    const std::span<const std::int32_t> ssmpst = sets.ssmpst;
+    const std::span<const char> sttp = sets.sttp;
+    const std::int32_t numss = sets.numss;
+    const std::span<const std::int32_t> ssios = sets.ssios;
+    const std::int32_t mmarg = arg_table.capacity();
+    const std::span<const std::int32_t> arg = arg_table.values();
+    const std::int32_t dssmp = sets.ssmp.capacity();
+    const std::int32_t nssmp = sets.nssmp;
+    const std::span<const std::int32_t> ssmp = sets.ssmp.values();
+    const std::span<const std::int32_t> smapsk = chains.smapsk;
+    const std::int32_t dsmap_room = chains.ssmaps.capacity();
+    const std::int32_t nsmap = chains.nsmap;
+    const std::span<const std::int32_t> ssmaps = chains.ssmaps.values();
     if (indno > narg) {
         xelt = 1;
         return;
@@ -260,32 +270,34 @@ void clcma1(std::int32_t indval, std::int32_t indno, std::int32_t, std::int32_t 
     }
 }
 
-void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg,
-            std::span<const ftext> arge, std::int32_t, std::int32_t numst, std::span<const ftext> stnam,
-            std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-            std::span<const std::int32_t> elad, std::int32_t numvc, std::span<const ftext> vcnam,
-            std::span<const std::int32_t> vcnind, std::int32_t, std::span<const std::int32_t> vcstn,
-            std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
-            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-            std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::int32_t mmcomp, std::string_view dname,
-            std::int32_t skcomp, std::span<std::int32_t> comps, std::int32_t& ncmp, bool levok,
-            std::span<const ftext> cvclvn, bool& argok, bool& isinc, ftext& errmes)
+void clcmpa(std::string_view vname, const typed_arguments& typed, const choice_support::set_tables& sets,
+            const variable_names& names, sized_table<std::int32_t> comps_table, std::int32_t skcomp,
+            const clcmpa_outcome& outcome, ftext& errmes)
 {
     const zq_callinfo::scope trace(routine);
+    const std::int32_t mmarg = typed.arg.capacity();
+    const std::int32_t narg = typed.narg;
+    const std::span<const std::int32_t> arg = typed.arg.values();
+    const std::span<const ftext> arge = typed.arge;
+    const std::int32_t numvc = names.numvc;
+    const std::span<const std::int32_t> vcnind = sets.vcnind.values();
+    const std::span<const std::int32_t> vcstn = sets.vcstn.values();
+    const std::span<std::int32_t> comps = comps_table.values();
+    bool& argok = outcome.argok;
     if (narg > xmmarg) return internal_stop(routine, "E-XMMARG too small", errmes);
     if (mmarg > xmmarg) return internal_stop(routine, "E-XMMARG too small [2]", errmes);
     argok = false;
     if (narg < 0 || skcomp < 0 || (narg > 0 && !within(narg, arg, arge)) ||
         numvc > static_cast<std::int64_t>(vcnind.size()))
         return internal_stop(routine, "E-Argument tables shorter than declared", errmes);
-    const model m{numst, stnam, ssz, stelst, sttp, elad, mmel, stel, mmnss, numss, ssltsn, ssbgsn, ssios, ssmpst,
-                  dssmp, nssmp, ssmp};
+    const model m{sets,        sets.numst,  sets.stnam.values(), sets.ssz,    sets.stelst, sets.sttp,
+                  sets.elad,   sets.stel.capacity(), sets.stel.values(), sets.mmnss, sets.numss, sets.ssltsn,
+                  sets.ssbgsn, sets.ssios, sets.ssmpst, sets.ssmp.capacity(), sets.nssmp, sets.ssmp.values()};
     const call_text t{vname, arg, arge};
-    std::int32_t v = variable_number(vname, numvc, vcnam, errmes);
-    if (v == 0 && levok) {
-        const auto held = static_cast<std::int32_t>(std::min<std::size_t>(cvclvn.size(), 0x7fffffff));
-        v = variable_number(vname, std::min(numvc, held), cvclvn, errmes);
+    std::int32_t v = variable_number(vname, numvc, names.vcnam, errmes);
+    if (v == 0 && names.levok) {
+        const auto held = static_cast<std::int32_t>(std::min<std::size_t>(names.cvclvn.size(), 0x7fffffff));
+        v = variable_number(vname, std::min(numvc, held), names.cvclvn, errmes);
     }
     if (v == 0) return explain("\\\\n Unknown variable " + quoted_name(vname) + "."), refuse(errmes);
     if (vcnind[at(v)] != narg) {
@@ -307,8 +319,29 @@ void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::
     if (narg > loop_arguments) return internal_stop(routine, "E-NARG too large", errmes);
     for (std::int32_t k = 1; k <= narg; ++k)
         if (arg[at(k)] > 0) carry_positions(m, t, k, narg, args[at(k)], ch, errmes);
-    generate(narg, args, mmcomp, dname, skcomp, comps, ncmp, errmes);
+    generate(narg, args, comps_table.capacity(), comps_table.name(), skcomp, comps, outcome.ncmp, errmes);
     argok = true;
-    const auto done = comps.subspan(static_cast<std::size_t>(skcomp), static_cast<std::size_t>(ncmp));
-    isinc = std::adjacent_find(done.begin(), done.end(), std::greater_equal<>()) == done.end();
+    const auto done = comps.subspan(static_cast<std::size_t>(skcomp), static_cast<std::size_t>(outcome.ncmp));
+    outcome.isinc = std::adjacent_find(done.begin(), done.end(), std::greater_equal<>()) == done.end();
+}
+
+void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg,
+            std::span<const ftext> arge, std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam,
+            std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
+            std::span<const std::int32_t> elad, std::int32_t numvc, std::span<const ftext> vcnam,
+            std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
+            std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
+            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
+            std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
+            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::int32_t mmcomp, std::string_view dname,
+            std::int32_t skcomp, std::span<std::int32_t> comps, std::int32_t& ncmp, bool levok,
+            std::span<const ftext> cvclvn, bool& argok, bool& isinc, ftext& errmes)
+{
+    const choice_support::set_tables sets{true,   {stnam, mmnst, "MMNST"}, numst,  {vcnind, numvc, "DVCNIN"},
+                                          {vcstn, dvcstn, "DVCSTN"},       true,   ssz,
+                                          stelst, sttp,                    elad,   {stel, mmel, "MMEL"},
+                                          mmnss,  numss,                   ssltsn, ssbgsn,
+                                          ssios,  ssmpst,                  {ssmp, dssmp, "DSSMP"}, nssmp};
+    clcmpa(vname, {{arg, mmarg, "MMARG"}, narg, arge}, sets, {numvc, vcnam, levok, cvclvn}, {comps, mmcomp, dname},
+           skcomp, {ncmp, argok, isinc}, errmes);
 }

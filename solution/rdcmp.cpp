@@ -7,8 +7,8 @@
 #include "runctl/zqprompt.h"
 #include "solution/clcmp.h"
 
-void rdcmp(std::int32_t dcomp, std::string_view dname, std::span<std::int32_t> comp, std::int32_t ntot,
-           std::int32_t skip, std::int32_t llinew, platform::ftext& reply, platform::ftext& errmes)
+void rdcmp(sized_table<std::int32_t> comp_table, std::int32_t ntot, std::int32_t skip, std::int32_t llinew,
+           platform::ftext& reply, platform::ftext& errmes)
 {
     constexpr std::int32_t widest = 200;
     tstlei(1, llinew, "E 1 105", errmes);
@@ -27,8 +27,8 @@ void rdcmp(std::int32_t dcomp, std::string_view dname, std::span<std::int32_t> c
         platform::ftext line(static_cast<std::size_t>(width));
         zqincs(line, errmes);
         const std::string_view text = line.len_trim() > 0 ? line.trimmed() : line.sub(1, 1);
-        clcmp(first ? "s" : "c", text, dcomp, dname, comp, skip, ntot, nsofar, ok, isinc, fndend, endpos, false, false,
-              false, errmes);
+        clcmp(first ? "s" : "c", text, {comp_table, skip, ntot}, {false, false, false},
+              {nsofar, ok, isinc, fndend, endpos}, errmes);
         if (!ok) {
             reply = "no";
             return;

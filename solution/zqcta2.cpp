@@ -11,13 +11,15 @@
 #include "solution/zqcnta.h"
 
 void zqcta2(std::int32_t vcno, std::int32_t cmpno, std::int32_t mmnvc, std::int32_t numvc,
-            std::span<const platform::ftext> vcnam, std::span<const std::int32_t> vcnind, std::int32_t dvcstn,
-            std::span<const std::int32_t> vcstn, std::int32_t mmnst, std::span<const char> stelst,
-            std::span<const std::int32_t> ssz, std::span<const std::int32_t> elad, std::int32_t mmel,
-            std::span<const platform::ftext> stel, std::string_view sep, bool addquo, platform::ftext& chr,
-            std::int32_t& lchar, platform::ftext& errmes)
+            std::span<const platform::ftext> vcnam, const choice_support::set_tables& sets, std::string_view sep,
+            bool addquo, platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes)
 {
     static constexpr std::string_view name = "ZQCTA2";
+    const std::span<const std::int32_t> vcnind = sets.vcnind.values();
+    const std::int32_t dvcstn = sets.vcstn.capacity();
+    const std::span<const std::int32_t> vcstn = sets.vcstn.values();
+    const std::int32_t mmnst = sets.stnam.capacity();
+    const std::span<const std::int32_t> ssz = sets.ssz;
     const zq_callinfo::scope trace(name);
     using table_checks::position_ok;
     using table_checks::room;
@@ -43,7 +45,8 @@ void zqcta2(std::int32_t vcno, std::int32_t cmpno, std::int32_t mmnvc, std::int3
     zqcnta(cmpno, narg, 7, sizes, arg, errmes);
     platform::ftext elements(100);
     std::int32_t lelements = 0;
-    zqatc2(narg, 7, arg, argset, mmnst, stelst, elad, mmel, stel, sep, addquo, elements, lelements, errmes);
+    zqatc2(narg, 7, arg, argset, mmnst, sets.stelst, sets.elad, sets.stel.capacity(), sets.stel.values(), sep, addquo,
+           elements, lelements, errmes);
     std::string label(platform::ftext(20, vcnam[v].full()).trimmed());
     if (label.empty()) label = " ";
     const std::string_view text = elements.sub(1, static_cast<std::size_t>(lelements));

@@ -57,8 +57,8 @@ list_result read_list(const list_case& c, std::int32_t dcomp = 20)
     const auto run = hartext_tests::run([&] {
         for (const auto& [action, text] : c.lines) {
             ftext errmes(80);
-            clcmp(action, text, dcomp, "MMNCPS", comp, 0, c.end.ntot, nsofar, r.ok, r.isinc, r.fndend, r.endpos,
-                  c.end.endni, c.end.endsco, c.dupok, errmes);
+            clcmp(action, text, {{comp, dcomp, "MMNCPS"}, 0, c.end.ntot}, {c.end.endni, c.end.endsco, c.dupok},
+                  {nsofar, r.ok, r.isinc, r.fndend, r.endpos}, errmes);
             if (!r.ok) break;
         }
     });
@@ -146,8 +146,8 @@ TEST_F(typed_lists, lists_that_do_not_fit_stop)
     bool ok = false, isinc = false, fndend = false;
     std::int32_t endpos = 0;
     const auto list = [&](const std::string& text, bool knvcsz, std::int32_t dcomp = 10) {
-        clcmp2("w", text, knvcsz, "v", 4, dcomp, "MMNCPS", comp, 0, 0, nsofar, ok, isinc, fndend, endpos, false, true,
-               false, errmes);
+        clcmp2("w", text, knvcsz, "v", 4, {{comp, dcomp, "MMNCPS"}, 0, 0}, {false, true, false},
+               {nsofar, ok, isinc, fndend, endpos}, errmes);
     };
     auto r = hartext_tests::run([&] { list("1-6", true, 4); });
     EXPECT_EQ(r.code, 1);
@@ -183,8 +183,8 @@ TEST_F(typed_lists, bad_calls_stop)
     bool ok = false, isinc = false, fndend = false;
     std::int32_t endpos = 0;
     const auto call = [&](const char* action, std::int32_t ntot, bool endni, bool endsco, std::int32_t skip = 0) {
-        clcmp(action, "1", 10, "MMNCPS", comp, skip, ntot, nsofar, ok, isinc, fndend, endpos, endni, endsco, false,
-              errmes);
+        clcmp(action, "1", {{comp, 10, "MMNCPS"}, skip, ntot}, {endni, endsco, false},
+              {nsofar, ok, isinc, fndend, endpos}, errmes);
     };
     expect_stop([&] { call("x", 0, false, true); }, "E-Unexpected ACTION", "CLCMP2");
     expect_stop([&] { call("s", 0, false, false); }, "E-NTOT,ENDNI,ENDSCO problem", "CLCMP2");

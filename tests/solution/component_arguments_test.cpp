@@ -65,8 +65,17 @@ struct chain_model {
     {
         std::int32_t xelt = -1;
         ftext errmes(40);
-        clcma1(indval, indno, 3, 3, ssmpst, sttp, 2, 2, ssios, 15, narg, arg, xarg, 5, 5, ssmp, smapsk, 200, nsmap,
-               ssmaps, xelt, errmes);
+        choice_support::set_tables sets;
+        sets.numst = 3;
+        sets.ssmpst = ssmpst;
+        sets.sttp = sttp;
+        sets.mmnss = 2;
+        sets.numss = 2;
+        sets.ssios = ssios;
+        sets.ssmp = {ssmp, 5, "DSSMP"};
+        sets.nssmp = 5;
+        clcma1(indval, indno, sets, {arg, 15, "MMARG"}, narg, xarg, {smapsk, {ssmaps, 200, "DSMAP"}, nsmap}, xelt,
+               errmes);
         return xelt;
     }
 };
@@ -125,9 +134,13 @@ TEST_F(component_arguments, numbers_after_a_skip_stay_inside_the_array)
     bool argok = false, isinc = false;
     ftext errmes(80);
     const auto call = [&](std::int32_t skcomp, std::span<std::int32_t> into) {
-        clcmpa("X", 7, 1, arg, arge, 1, 1, stnam, ssz, stelst, sttp, elad, 1, vcnam, vcnind, 1, vcstn, 2, stel, 1, 0,
-               none, none, none, none, 1, 0, none, 100, "MMNCPS", skcomp, into, ncmp, false, vcnam, argok, isinc,
-               errmes);
+        const choice_support::set_tables sets{true,   {stnam, 1, "MMNST"}, 1,    {vcnind, 1, "DVCNIN"},
+                                              {vcstn, 1, "DVCSTN"},        true, ssz,
+                                              stelst, sttp,                elad, {stel, 2, "MMEL"},
+                                              1,      0,                   none, none,
+                                              none,   none,                {none, 1, "DSSMP"}, 0};
+        clcmpa("X", {{arg, 7, "MMARG"}, 1, arge}, sets, {1, vcnam, false, vcnam}, {into, 100, "MMNCPS"}, skcomp,
+               {ncmp, argok, isinc}, errmes);
     };
     call(3, comps);
     EXPECT_TRUE(argok);

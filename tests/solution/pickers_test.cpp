@@ -42,6 +42,20 @@ struct tiny_model {
     std::vector<ftext> stel{ftext(12, "X"), ftext(12, "Y"), ftext(12, "Z")};
 };
 
+// The set tables that name a's components by their elements.
+choice_support::set_tables label_sets(const tiny_model& m)
+{
+    choice_support::set_tables sets;
+    sets.stnam = {{}, 1, "MMNST"};
+    sets.vcnind = {m.vcnind, 2, "DVCNIN"};
+    sets.vcstn = {m.vcstn, 1, "DVCSTN"};
+    sets.stelst = m.stelst;
+    sets.ssz = m.ssz;
+    sets.elad = m.elad;
+    sets.stel = {m.stel, 3, "MMEL"};
+    return sets;
+}
+
 struct pick_call {
     std::string which = "s";
     std::string ssdesc = "kept";
@@ -55,13 +69,12 @@ struct pick_call {
 
 void run_pick(tiny_model& m, const pick_call& c)
 {
-    std::int32_t vnum = 0, nadd = 0, notnew = 0;
-    bool doneok = false;
+    pick_result r;
     ftext errmes(80);
-    cai1v2(2, m.ncomp, m.var, m.colbf, "available", c.ssdesc, 4, 0, m.bigset, c.dsset, 0, m.subset, "a", c.which,
-           c.newval, c.tmpval, vnum, c.mmcomp, 0, c.number, m.comps, true, "y", m.bgcomp, m.sscomp, c.llinew, nadd,
-           notnew, false, m.var, m.vcnind, 1, m.vcstn, true, 1, m.stelst, m.ssz, m.elad, 3, m.stel, false, 0, 0, doneok,
-           errmes);
+    const choice_support::set_tables sets = label_sets(m);
+    cai1v2({2, m.ncomp, m.var, m.colbf, "available", c.ssdesc, 4, 0, m.bigset, c.dsset, 0, m.subset}, "a",
+           {c.which, c.newval, c.tmpval, true, "y", m.bgcomp, m.sscomp}, {{m.comps, c.mmcomp, "MMCOMP"}, 0, c.number},
+           c.llinew, {false, m.var, true, sets}, {false, 0, 0}, r, errmes);
 }
 
 TEST_F(pickers, bad_picks_stop)
@@ -100,8 +113,8 @@ TEST_F(pickers, labels_and_statements_refuse_bad_calls)
     std::int32_t lchar = 0;
     const auto label = [&](std::int32_t vcno, std::size_t length) {
         ftext chr(length);
-        zqcta2(vcno, 2, 2, 2, m.var, m.vcnind, 1, m.vcstn, 1, m.stelst, m.ssz, m.elad, 3, m.stel, ",", true, chr, lchar,
-               errmes);
+        const choice_support::set_tables sets = label_sets(m);
+        zqcta2(vcno, 2, 2, 2, m.var, sets, ",", true, chr, lchar, errmes);
         return std::string(chr.trimmed());
     };
     EXPECT_EQ(label(1, 10), "a(\"Y\")");
@@ -122,12 +135,17 @@ TEST_F(pickers, list_routines_refuse_bad_calls)
     ftext errmes(80);
     std::vector<std::int32_t> arg(16), vord(1);
     std::int32_t nvch = 0, nfound = 0;
+    const choice_support::set_tables sets{true,     {m.stnam, 1, "MMNST"}, 1,       {m.vcnind, 2, "DVCNIN"},
+                                          {m.vcstn, 1, "DVCSTN"},          true,    m.ssz,
+                                          m.stelst, m.stelst,              m.elad,  {m.stel, 3, "MMEL"},
+                                          1,        0,                     {},      {},
+                                          {},       {},                    {{}, 1, "DSSMP"}, 0};
+    choice_support::choice_order no_order{false, {vord, 1, "DVORD"}, nvch};
     expect_stop(
         [&] {
-            chasl("a", 1, 2, m.ncomp, m.var, m.colbf, "available", "kept", 4, 0, m.bigset, 4, 0, m.subset, "a", "y", "t",
-                  3, "MMCOMP", 0, m.comps, true, "y", m.bgcomp, m.sscomp, 60, true, 1, 1, m.stnam, 2, m.vcnind, 1,
-                  m.vcstn, 16, arg, false, 1, vord, nvch, true, m.ssz, m.stelst, m.stelst, m.elad, 3, m.stel, 1, 0, {},
-                  {}, {}, {}, 1, 0, {}, errmes);
+            chasl("a", 1, {2, m.ncomp, m.var, m.colbf, "available", "kept", 4, 0, m.bigset, 4, 0, m.subset},
+                  {"a", "y", "t", true, "y", m.bgcomp, m.sscomp}, {m.comps, 3, "MMCOMP"}, 0, 60, sets,
+                  {arg, 16, "MMARG"}, no_order, errmes);
         },
         "E-XMMARG too small", "CHASL");
     // Two variables over S to record, room for one.
@@ -140,15 +158,21 @@ TEST_F(pickers, list_routines_refuse_bad_calls)
     m.sscomp.push_back(0);
     m.vcnind.push_back(1);
     m.vcstn.push_back(1);
-    const std::vector<std::int32_t> sets{1};
+    const std::vector<std::int32_t> over{1};
+    choice_support::set_tables by_sets;
+    by_sets.stnam = {m.stnam, 1, "MMNST"};
+    by_sets.vcnind = {m.vcnind, 3, "DVCNIN"};
+    by_sets.vcstn = {m.vcstn, 2, "DVCSTN"};
+    choice_support::choice_order order{true, {vord, 1, "DVORD"}, nvch};
     expect_stop(
         [&] {
-            chsvs("available", "kept", 3, m.var, m.ncomp, m.colbf, 1, m.stnam, m.bgcomp, m.sscomp, 60, 7, 0, m.bigset, 7,
-                  0, m.subset, m.vcnind, 2, m.vcstn, 15, 1, sets, nfound, true, 1, vord, nvch, true, "y", errmes);
+            chsvs({3, m.ncomp, m.var, m.colbf, "available", "kept", 7, 0, m.bigset, 7, 0, m.subset},
+                  {"a", "y", "t", true, "y", m.bgcomp, m.sscomp}, 60, by_sets, {over, 15, "MMARG"}, 1, nfound, order,
+                  errmes);
         },
         "E-DVORD is too small", "CHSVS");
     ftext reply(2);
-    expect_stop([&] { rdcmp(3, "MMCOMP", m.comps, 2, 0, 0, reply, errmes); }, "E--TYPE: 1  POSITION: 105", "TSTLEI");
+    expect_stop([&] { rdcmp({m.comps, 3, "MMCOMP"}, 2, 0, 0, reply, errmes); }, "E--TYPE: 1  POSITION: 105", "TSTLEI");
     const std::vector<std::int32_t> none{0, 1, 3};
     expect_stop([&] { avlc("", 2, 1, m.var, m.ncomp, none, 1, 0, m.comps, 0, 60, errmes); },
                 "E--TYPE: 1  POSITION: 110", "TSTLEI");

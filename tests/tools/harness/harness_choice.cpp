@@ -134,6 +134,27 @@ constexpr std::int32_t order_room = 4;
 
 std::string letter(const std::string& word) { return word == "-" ? " " : word; }
 
+namespace cs = choice_support;
+
+// The model's set tables as the choice takes them.
+cs::set_tables sets_of(const model& m)
+{
+    const auto vcstn_room = static_cast<std::int32_t>(m.vcstn.size());
+    const auto ssmp_room = static_cast<std::int32_t>(m.ssmp.size());
+    return {true,     {m.stnam, m.mmnst, "MMNST"}, m.numst,   {m.vcnind, m.nvar, "DVCNIN"},
+            {m.vcstn, vcstn_room, "DVCSTN"},       true,      m.ssz,
+            m.stelst, m.sttp,                      m.elad,    {m.stel, m.mmel, "MMEL"},
+            m.mmnss,  m.numss,                     m.ssltsn,  m.ssbgsn,
+            m.ssios,  m.ssmpst,                    {m.ssmp, ssmp_room, "DSSMP"}, ssmp_room};
+}
+
+cs::list_view view_of(const component_list& l) { return {l.counts, l.total, l.list}; }
+
+cs::list_out out_of(component_list& l, std::int32_t mmvnme, std::int32_t mmlist)
+{
+    return {{l.counts, mmvnme, "MMVNME"}, l.total, {l.list, mmlist, "MMAXLI"}};
+}
+
 void stored_input(const words& w)
 {
     harness::take_unit(sti_unit);
@@ -163,12 +184,9 @@ void run_chss(const words& w)
     ftext errmes(80);
     const std::string olddes = w.size() > 2 ? w[2] : "individually-retained endogenous";
     const std::string newdes = w.size() > 3 ? w[3] : "kept";
-    chss(olddes, newdes, w.at(0), m.nvar, m.var, m.vectle, m.mmlist, "MMAXLI", old.counts, old.total, old.list,
-         chosen.counts, chosen.total, chosen.list, totalc, line_width, m.ncol, bset, m.ncol, sset, true, m.mmnst,
-         m.numst, m.stnam, m.nvar, m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording,
-         order_room, vord, nvch, true, m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn,
-         m.ssbgsn, m.ssios, m.ssmpst, static_cast<std::int32_t>(m.ssmp.size()),
-         static_cast<std::int32_t>(m.ssmp.size()), m.ssmp, errmes);
+    cs::choice_order order{recording, {vord, order_room, "DVORD"}, nvch};
+    chss(olddes, newdes, w.at(0), {m.nvar, m.var, m.vectle}, view_of(old), out_of(chosen, m.nvar, m.mmlist), totalc,
+         line_width, {bset, m.ncol, "DBSET"}, {sset, m.ncol, "DSSET"}, sets_of(m), order, errmes);
     show_list("new", chosen, totalc);
     show_order(vord, nvch);
     if (!errmes.is_blank()) show("=> errmes=[" + errmes.str() + "]");
@@ -191,15 +209,19 @@ void run_chssl4(const words& w)
     std::int32_t nvch = -1;
     std::int32_t tke[3] = {-1, -1, -1};
     ftext errmes(80);
-    chssl4(w.at(0) == "y", letter(w.at(1)), itbcho, itbans, letter(w.at(3)), letter(w.at(4)), indsbt, w.at(6), "kept",
-           w.at(7), "kept", w.at(8), "kept", m.nvar, m.mmlist, "MMAXLI", m.var, m.vectle, m.nvar, inex.counts,
-           inex.total, inex.list, innd.counts, innd.total, innd.list, cmnd.counts, cmnd.total, cmnd.list,
-           kept[0].counts, kept[0].total, kept[0].list, kept[1].counts, kept[1].total, kept[1].list, kept[2].counts,
-           kept[2].total, kept[2].list, line_width, m.ncol, bset, sset, true, m.mmnst, m.numst, m.stnam, m.nvar,
-           m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, recording, order_room, vord, nvch, true,
-           m.ssz, m.stelst, m.sttp, m.elad, m.mmel, m.stel, m.mmnss, m.numss, m.ssltsn, m.ssbgsn, m.ssios, m.ssmpst,
-           static_cast<std::int32_t>(m.ssmp.size()), static_cast<std::int32_t>(m.ssmp.size()), m.ssmp, tke[0], tke[1],
-           tke[2], errmes);
+    const std::string mode = letter(w.at(1));
+    const std::string cumans = letter(w.at(3));
+    const std::string indivc = letter(w.at(4));
+    const chssl4_choice c{w.at(0) == "y", mode, cumans, indivc, w.at(6), "kept", w.at(7), "kept", w.at(8), "kept"};
+    chssl4_kept k{out_of(kept[0], m.nvar, m.mmlist),
+                  out_of(kept[1], m.nvar, m.mmlist),
+                  out_of(kept[2], m.nvar, m.mmlist),
+                  tke[0],
+                  tke[1],
+                  tke[2]};
+    cs::choice_order order{recording, {vord, order_room, "DVORD"}, nvch};
+    chssl4(c, itbcho, itbans, indsbt, {m.nvar, m.var, m.vectle}, {view_of(inex), view_of(innd), view_of(cmnd)}, k,
+           line_width, {bset, m.ncol, "MMTCOL"}, {sset, m.ncol, "MMTCOL"}, sets_of(m), order, errmes);
     show("=> itbcho=[" + std::string(itbcho.full()) + "] itbans=[" + std::string(itbans.full()) + "] indsbt=[" +
          std::string(indsbt.full()) + "]");
     show_list("iex", kept[0], tke[0]);
@@ -275,14 +297,19 @@ void run_file(const words& w)
     for (const bool report : {true, false}) {
         for (component_list& k : kept)
             k = {ints(static_cast<std::size_t>(nvar), -1), -1, ints(static_cast<std::size_t>(mmlist), -1)};
-        chssl4(report, report ? "n" : "a", itbcho, itbans, cum ? "y" : "n", ind ? "y" : "n", indsbt, "a", "kept", "a",
-               "kept", "a", "kept", nvar, mmlist, "MMAXLI", var, t.vectle, nvar, lists[0].read.counts,
-               lists[0].read.total, lists[0].read.list, lists[1].read.counts, lists[1].read.total, lists[1].read.list,
-               lists[2].read.counts, lists[2].read.total, lists[2].read.list, kept[0].counts, kept[0].total,
-               kept[0].list, kept[1].counts, kept[1].total, kept[1].list, kept[2].counts, kept[2].total, kept[2].list,
-               80, static_cast<std::int32_t>(ncol), bset, sset, false, 1, 0, no_names, nvar, t.vcnind, 1, none, false,
-               1, vord, nvch, false, none, no_letters, no_letters, none, 1, no_names, 1, 0, none, none, none, none, 1,
-               0, none, tke[0], tke[1], tke[2], errmes);
+        const chssl4_choice c{report, report ? "n" : "a", cum ? "y" : "n", ind ? "y" : "n", "a", "kept", "a", "kept",
+                              "a", "kept"};
+        chssl4_kept k{out_of(kept[0], nvar, mmlist), out_of(kept[1], nvar, mmlist), out_of(kept[2], nvar, mmlist),
+                      tke[0], tke[1], tke[2]};
+        const cs::set_tables sets{false,      {no_names, 1, "MMNST"}, 0,          {t.vcnind, nvar, "DVCNIN"},
+                                  {none, 1, "DVCSTN"}, false,           none,       no_letters,
+                                  no_letters, none,                     {no_names, 1, "MMEL"}, 1,
+                                  0,          none,                     none,       none,
+                                  none,       {none, 1, "DSSMP"},       0};
+        cs::choice_order order{false, {vord, 1, "DVORD"}, nvch};
+        chssl4(c, itbcho, itbans, indsbt, {nvar, var, t.vectle}, {view_of(lists[0].read), view_of(lists[1].read),
+               view_of(lists[2].read)}, k, 80, {bset, static_cast<std::int32_t>(ncol), "MMTCOL"},
+               {sset, static_cast<std::int32_t>(ncol), "MMTCOL"}, sets, order, errmes);
         show("=> itbcho=[" + std::string(itbcho.full()) + "] itbans=[" + std::string(itbans.full()) + "] indsbt=[" +
              std::string(indsbt.full()) + "]");
         for (int k = 0; k < 3; ++k) {

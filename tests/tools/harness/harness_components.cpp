@@ -135,23 +135,57 @@ void show_subset(const words&)
     show("=> subset=[" + s + "] sscomp=[" + joined(m.sscomp) + "] vord=[" + joined(std::span(m.vord).first(static_cast<std::size_t>(m.nvch))) + "]");
 }
 
-void report_pick(std::int32_t vnum, std::int32_t nadd, std::int32_t notnew, bool doneok, const ftext& errmes)
+void report_pick(const pick_result& r, const ftext& errmes)
 {
-    show("=> doneok=" + flag(doneok) + " vnum=" + std::to_string(vnum) + " nadd=" + std::to_string(nadd) +
-         " notnew=" + std::to_string(notnew) + (errmes.is_blank() ? "" : " errmes=[" + errmes.str() + "]"));
+    show("=> doneok=" + flag(r.doneok) + " vnum=" + std::to_string(r.vnum) + " nadd=" + std::to_string(r.nadd) +
+         " notnew=" + std::to_string(r.notnew) + (errmes.is_blank() ? "" : " errmes=[" + errmes.str() + "]"));
+}
+
+// The tables of a pick, the big set and the subset whole.
+choice_support::pick_tables pick_tables_of(model& mo)
+{
+    return {mo.nvar(),   mo.ncomp, mo.var, mo.colbf, mo.bsdesc, mo.ssdesc, static_cast<std::int32_t>(mo.bigset.size()),
+            0,           mo.bigset, static_cast<std::int32_t>(mo.subset.size()), 0, mo.subset};
+}
+
+// The model's set tables as the pickers take them.
+choice_support::set_tables sets_of(const model& mo, bool stvaav, bool ssinav)
+{
+    return {stvaav,
+            {mo.stnam, static_cast<std::int32_t>(mo.stnam.size()), "MMNST"},
+            mo.numst,
+            {mo.vcnind, mo.nvar(), "DVCNIN"},
+            {mo.vcstn, static_cast<std::int32_t>(mo.vcstn.size()), "DVCSTN"},
+            ssinav,
+            mo.ssz,
+            mo.stelst,
+            mo.sttp,
+            mo.elad,
+            {mo.stel, static_cast<std::int32_t>(mo.stel.size()), "MMEL"},
+            1,
+            1,
+            mo.ssltsn,
+            mo.ssbgsn,
+            mo.ssios,
+            mo.ssmpst,
+            {mo.ssmp, 2, "DSSMP"},
+            2};
+}
+
+choice_support::choice_order order_of(model& mo)
+{
+    return {true, {mo.vord, static_cast<std::int32_t>(mo.vord.size()), "DVORD"}, mo.nvch};
 }
 
 // "pick:NAME:WHICH[:COMPS]": chai1v with tmpval "t" and newval "y".
 void pick(const words& w)
 {
     const std::int32_t n = listed(w, 2);
-    std::int32_t vnum = 0, nadd = 0, notnew = 0;
-    bool doneok = false;
+    pick_result r;
     ftext errmes(80);
-    chai1v(m.nvar(), m.ncomp, m.var, m.colbf, m.bsdesc, m.ssdesc, static_cast<std::int32_t>(m.bigset.size()), 0,
-           m.bigset, static_cast<std::int32_t>(m.subset.size()), 0, m.subset, w.at(0), w.at(1), "y", "t", vnum, 40, 0,
-           n, m.comps, m.chkbig, "y", m.bgcomp, m.sscomp, 60, nadd, notnew, doneok, errmes);
-    report_pick(vnum, nadd, notnew, doneok, errmes);
+    chai1v(pick_tables_of(m), w.at(0), {w.at(1), "y", "t", m.chkbig, "y", m.bgcomp, m.sscomp},
+           {{m.comps, 40, "MMCOMP"}, 0, n}, 60, r, errmes);
+    report_pick(r, errmes);
 }
 
 // "full:NAME:WHICH:NEWVAL:TMPVAL[:COMPS]": cai1v2 with the component labels
@@ -159,16 +193,12 @@ void pick(const words& w)
 void full_pick(const words& w)
 {
     const std::int32_t n = listed(w, 4);
-    std::int32_t vnum = 0, nadd = 0, notnew = 0;
-    bool doneok = false;
+    pick_result r;
     ftext errmes(80);
-    cai1v2(m.nvar(), m.ncomp, m.var, m.colbf, m.bsdesc, m.ssdesc, static_cast<std::int32_t>(m.bigset.size()), 0,
-           m.bigset, static_cast<std::int32_t>(m.subset.size()), 0, m.subset, w.at(0), w.at(1), w.at(2), w.at(3), vnum,
-           40, 0, n, m.comps, m.chkbig, "y", m.bgcomp, m.sscomp, 60, nadd, notnew, false, m.var, m.vcnind,
-           static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, true, static_cast<std::int32_t>(m.stnam.size()),
-           m.stelst, m.ssz, m.elad, static_cast<std::int32_t>(m.stel.size()), m.stel, m.cmdpos_known, 1, m.cmdpos,
-           doneok, errmes);
-    report_pick(vnum, nadd, notnew, doneok, errmes);
+    const choice_support::set_tables sets = sets_of(m, true, true);
+    cai1v2(pick_tables_of(m), w.at(0), {w.at(1), w.at(2), w.at(3), m.chkbig, "y", m.bgcomp, m.sscomp},
+           {{m.comps, 40, "MMCOMP"}, 0, n}, 60, {false, m.var, true, sets}, {m.cmdpos_known, 1, m.cmdpos}, r, errmes);
+    report_pick(r, errmes);
 }
 
 // "subset:CHARS": the subset's entries, from the first on.
@@ -207,8 +237,8 @@ void count_then_numbers(const words& w)
     std::int32_t ncmp = 0;
     bool doneok = false;
     ftext errmes(80);
-    chgcn(w.at(0), number(w.at(1)), m.ssdesc, 40, "MMCOMP", 0, m.comps, w.size() > 2 ? number(w[2]) : 60, ncmp, doneok,
-          errmes);
+    chgcn(w.at(0), number(w.at(1)), m.ssdesc, {m.comps, 40, "MMCOMP"}, 0, w.size() > 2 ? number(w[2]) : 60, ncmp,
+          doneok, errmes);
     show("=> doneok=" + flag(doneok) + " ncmp=" + std::to_string(ncmp) + " comps=[" +
          joined(std::span(m.comps).first(static_cast<std::size_t>(doneok ? ncmp : 0))) + "]");
 }
@@ -219,7 +249,7 @@ void numbers(const words& w)
     const std::int32_t ntot = number(w.at(0));
     ftext reply(2, "??");
     ftext errmes(80);
-    rdcmp(40, "MMCOMP", m.comps, ntot, 0, number(w.at(1)), reply, errmes);
+    rdcmp({m.comps, 40, "MMCOMP"}, ntot, 0, number(w.at(1)), reply, errmes);
     show("=> reply=" + reply.str() + " comps=[" + joined(std::span(m.comps).first(static_cast<std::size_t>(ntot))) +
          "]" + (errmes.is_blank() ? "" : " errmes=[" + errmes.str() + "]"));
 }
@@ -259,11 +289,9 @@ void by_sets(const words& w)
     std::vector<std::int32_t> sets(m.comps.begin(), m.comps.begin() + narg);
     std::int32_t nfound = 0;
     ftext errmes(80);
-    chsvs(m.bsdesc, m.ssdesc, m.nvar(), m.var, m.ncomp, m.colbf, static_cast<std::int32_t>(m.stnam.size()), m.stnam,
-          m.bgcomp, m.sscomp, 60, static_cast<std::int32_t>(m.bigset.size()), 0, m.bigset,
-          static_cast<std::int32_t>(m.subset.size()), 0, m.subset, m.vcnind, static_cast<std::int32_t>(m.vcstn.size()),
-          m.vcstn, 15, narg, sets, nfound, true, static_cast<std::int32_t>(m.vord.size()), m.vord, m.nvch, m.chkbig, "y",
-          errmes);
+    choice_support::choice_order order = order_of(m);
+    chsvs(pick_tables_of(m), {"a", "y", "t", m.chkbig, "y", m.bgcomp, m.sscomp}, 60, sets_of(m, true, true),
+          {sets, 15, "MMARG"}, narg, nfound, order, errmes);
     show("=> nfound=" + std::to_string(nfound));
 }
 
@@ -273,13 +301,9 @@ void choice_line(const words& w)
     const bool stvaav = w.size() < 3 || w[2] != "nosets";
     const bool ssinav = w.size() < 3 || w[2] != "nosubsets";
     ftext errmes(80);
-    chasl(w.at(1), 1, m.nvar(), m.ncomp, m.var, m.colbf, m.bsdesc, m.ssdesc, static_cast<std::int32_t>(m.bigset.size()),
-          0, m.bigset, static_cast<std::int32_t>(m.subset.size()), 0, m.subset, w.at(0), "y", "t", 40, "MMCOMP", 0,
-          m.comps, m.chkbig, "y", m.bgcomp, m.sscomp, 60, stvaav, static_cast<std::int32_t>(m.stnam.size()), m.numst,
-          m.stnam, m.nvar(), m.vcnind, static_cast<std::int32_t>(m.vcstn.size()), m.vcstn, 15, m.arg, true,
-          static_cast<std::int32_t>(m.vord.size()), m.vord, m.nvch, ssinav, m.ssz, m.stelst, m.sttp, m.elad,
-          static_cast<std::int32_t>(m.stel.size()), m.stel, 1, 1, m.ssltsn, m.ssbgsn, m.ssios, m.ssmpst, 2, 2, m.ssmp,
-          errmes);
+    choice_support::choice_order order = order_of(m);
+    chasl(w.at(1), 1, pick_tables_of(m), {w.at(0), "y", "t", m.chkbig, "y", m.bgcomp, m.sscomp},
+          {m.comps, 40, "MMCOMP"}, 0, 60, sets_of(m, stvaav, ssinav), {m.arg, 15, "MMARG"}, order, errmes);
 }
 
 void stored_input(const words& w)

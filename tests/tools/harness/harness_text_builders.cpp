@@ -112,8 +112,8 @@ int clas_action(const words& args)
     parsed p;
     for (std::size_t i = 2; i < args.size(); i += 2) {
         ftext errmes(80);
-        clas(args[i], args[i + 1], 7, 7, m.stnam, argeok, mmarg, p.narg, p.arg, p.arge, p.syntok, p.argok, p.fndend,
-             p.endpos, cfchk, errmes);
+        clas(args[i], args[i + 1], {m.stnam, 7, "MMNST"}, 7, argeok, p.narg, {p.arg, mmarg, "MMARG"}, p.arge,
+             {p.syntok, p.argok, p.fndend, p.endpos}, cfchk, errmes);
         std::string line = "=> narg=" + std::to_string(p.narg) + " arg=(";
         std::string elements;
         for (std::int32_t k = 0; k < std::min(p.narg, mmarg); ++k) {
@@ -137,16 +137,20 @@ int clcmpa_action(const words& args)
     parsed p;
     ftext errmes(80);
     if (list != "-") {
-        clas("w", list, 7, 7, m.stnam, true, 7, p.narg, p.arg, p.arge, p.syntok, p.argok, p.fndend, p.endpos, false,
-             errmes);
+        clas("w", list, {m.stnam, 7, "MMNST"}, 7, true, p.narg, {p.arg, 7, "MMARG"}, p.arge,
+             {p.syntok, p.argok, p.fndend, p.endpos}, false, errmes);
         if (!p.syntok || !p.argok || !p.fndend) return show("=> argument list refused"), 0;
     }
     std::vector<std::int32_t> comps(room, 0);
     std::int32_t ncmp = 0;
     bool argok = false, isinc = false;
-    clcmpa(vname, 7, p.narg, p.arg, p.arge, 8, 7, m.stnam, m.ssz, m.stelst, m.sttp, m.elad, 4, m.vcnam, m.vcnind,
-           4, m.vcstn, 9, m.stel, 4, 4, m.ssltsn, m.ssbgsn, m.ssios, m.ssmpst, 4, 4, m.ssmp,
-           static_cast<std::int32_t>(room), "MMNCPS", 0, comps, ncmp, false, m.vcnam, argok, isinc, errmes);
+    const choice_support::set_tables sets{true,     {m.stnam, 8, "MMNST"}, 7,        {m.vcnind, 4, "DVCNIN"},
+                                          {m.vcstn, 4, "DVCSTN"},          true,     m.ssz,
+                                          m.stelst, m.sttp,                m.elad,   {m.stel, 9, "MMEL"},
+                                          4,        4,                     m.ssltsn, m.ssbgsn,
+                                          m.ssios,  m.ssmpst,              {m.ssmp, 4, "DSSMP"}, 4};
+    clcmpa(vname, {{p.arg, 7, "MMARG"}, p.narg, p.arge}, sets, {4, m.vcnam, false, m.vcnam},
+           {comps, static_cast<std::int32_t>(room), "MMNCPS"}, 0, {ncmp, argok, isinc}, errmes);
     std::string line = "=> argok=" + flag(argok);
     if (argok) {
         line += " isinc=" + flag(isinc) + " comps=";
