@@ -1,5 +1,6 @@
 #include "solution/sl4_headers.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -128,6 +129,19 @@ void check_ha_count(std::string_view routine, std::int32_t unit, std::string_vie
 {
     units::unit_info info;
     if (units::inquire(unit, info) == 0 && info.size >= 0) check_4b_count(routine, header, count, info.size);
+}
+
+void check_file_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count,
+                      std::int32_t item_bytes)
+{
+    units::unit_info info;
+    if (units::inquire(unit, info) != 0 || info.size < 0) return;
+    const std::int64_t most = info.size / std::max(item_bytes, 1);
+    if (count >= 0 && count <= most) return;
+    stop(routine,
+         "E-Count out of range in header " + quoted(header) + ": " + std::to_string(count) + " items, at most " +
+             std::to_string(most) + " in a file of " + std::to_string(info.size) + " bytes",
+         et_message);
 }
 
 void read_4b_record(std::string_view routine, std::int32_t unit, std::string_view header,
