@@ -147,6 +147,8 @@ TEST(DamagedSolutionFiles, AreRefusedWithTheirReason)
         EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
         EXPECT_TRUE(has(r.out, " (ERROR RETURN FROM ROUTINE:")) << r.out;
         EXPECT_TRUE(has(r.out, c.expected)) << c.expected << "\n" << r.out;
+        // The whole terminal: the reads' own lines before the refusal stay where they were.
+        testsupport::expect_golden("damaged/" + std::string(c.name) + "_" + c.storage + ".txt", r.out);
         EXPECT_FALSE(has(r.out + r.err, "AddressSanitizer")) << r.err;
         EXPECT_EQ(ravlin_e2e::files_in(dir.path()), std::vector<std::string>{"in.sl4"});
     }
