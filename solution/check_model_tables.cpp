@@ -16,19 +16,22 @@ namespace {
 
 constexpr std::string_view routine = "CHECK_MODEL_TABLES";
 
-// The product of the argument set sizes of one variable; false when a size
-// is negative (such a set has no elements to count) or the product is
-// beyond any component count.
-bool product_of_sizes(std::span<const std::int32_t> sets, std::span<const std::int32_t> ssz, std::int64_t& product)
+// The product of the argument set sizes of one variable, -1 when it is
+// beyond any component count. A negative size (such a set has no elements to
+// count, and would leave the count unchecked) stops the run.
+std::int64_t product_of_sizes(std::span<const std::int32_t> sets, std::span<const std::int32_t> ssz, const ftext& var)
 {
-    product = 1;
+    std::int64_t product = 1;
     for (const std::int32_t s : sets) {
         const std::int32_t size = ssz[static_cast<std::size_t>(s - 1)];
-        if (size < 0) return false;
-        if (__builtin_mul_overflow(product, static_cast<std::int64_t>(size), &product)) product = -1;
-        if (product < 0) return true;
+        if (size < 0)
+            sl4::stop(routine,
+                      "E-Argument set " + std::to_string(s) + " of variable " + var.str() + " has the negative size " +
+                          std::to_string(size),
+                      et_message);
+        if (__builtin_mul_overflow(product, static_cast<std::int64_t>(size), &product)) return -1;
     }
-    return true;
+    return product;
 }
 
 std::string folded(std::string_view text)
@@ -107,8 +110,7 @@ void check_model_tables(std::int32_t nvar, std::span<const ftext> var, std::span
         next += n;
         for (const std::int32_t s : sets)
             if (s < 1 || s > numst) sl4::stop(routine, "E-Set number out of range in header \"VCAR\"", et_message);
-        std::int64_t product = 0;
-        if (product_of_sizes(sets, ssz, product) && product != vectle[v])
+        if (product_of_sizes(sets, ssz, var[v]) != vectle[v])
             sl4::stop(routine,
                       "E-Component count of variable " + var[v].str() + " differs from its argument sets",
                       et_message);

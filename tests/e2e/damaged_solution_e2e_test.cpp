@@ -109,11 +109,22 @@ const damage_case damage_cases[] = {
      "E-Component count of variable p differs from its argument sets"},
     {"component_count_over_small_sets", "tiny", "4b", {{"VARS", ints({6, 2, 1}), ints({218000000, 2, 1})}}, {"-pc"}, 1,
      "E-Component count of variable p differs from its argument sets"},
+    // A negative argument set size would leave the count unchecked.
+    {"negative_argument_set_size", "tiny", "4b",
+     {{"VARS", ints({6, 2, 1}), ints({536870911, 2, 1})}, {"STSZ", ints({2, 3}), ints({2, -1})}}, {}, 1,
+     "E-Argument set 2 of variable p has the negative size -1"},
+    {"negative_argument_set_size", "tiny", "ha",
+     {{"VNCP", ints({6, 2, 1}), ints({536870911, 2, 1})}, {"SSZ ", ints({2, 3}), ints({2, -1})}}, {}, 1,
+     "E-Argument set 2 of variable p has the negative size -1"},
     // More description lines than the file could hold.
     {"description_lines_beyond_the_file", "tiny", "4b", {{"VDSC", ints({1, 1, 1}), ints({1, 536870912, 1})}}, {}, 1,
      "E-Count out of range in header \"VDSC\": 536870912 items, at most 27 in a file of 2170 bytes"},
     {"description_lines_beyond_the_file", "tiny", "ha", {{"VDSC", ints({2, 1, 79}), ints({2, 536870912, 79})}}, {}, 1,
      "E-Count out of range in header \"VDSC\": 536870912 items, at most 84 in a file of 6677 bytes"},
+    // A number of subtotals (sim has 2, beside 24 retained components) that
+    // would size the subtotal descriptions.
+    {"subtotal_count_beyond_the_file", "sim", "ha", {{"STLS", ints({2, 24}), ints({536870911, 24})}}, {}, 1,
+     "E-Count out of range in header \"STLS\": 536870911 items, at most 2362 in a file of 9448 bytes"},
     // The records-to-come counts of an array's records do not run down to 1:
     // OREX's count array over two records says 2, then 5; skipping it to
     // reach the flat list, the record after the 5 must say 4.
