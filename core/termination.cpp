@@ -8,6 +8,7 @@
 #include "core/termination_seams.h"
 #include "core/termination_types.h"
 #include "core/termination_text.h"
+#include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "files/zq_close.h"
 #include "modelgen/krgdum.h"
@@ -179,7 +180,9 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
 {
     const bool was_stopping = termination_seams::zqistp();
     ::zqsstp(true);
-    platform::ftext working = working_text(errmes);
+    // A text taken from a damaged file may hold control bytes: the report
+    // shows them escaped, so that they cannot break its lines.
+    platform::ftext working = working_text(shown_text(errmes));
     if (apply_markers(working) || !report_by_type(error_type, iostatus, unit_nr, working)) {
         ::zqsstp(was_stopping);
         return;

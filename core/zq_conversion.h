@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/ftext.h"
@@ -41,3 +42,8 @@ void zqaitc(std::int32_t intval, platform::ftext& chr, std::int32_t& length, pla
 void zqalldg(std::string_view thisstring, bool& arealldigits, platform::ftext& errmes);
 void zqisdg(char ch, bool& answer, platform::ftext& errmes);
 void zqislt(char ch, bool& answer, platform::ftext& errmes);
+
+// A text taken from a file as a message shows it: each control byte (below
+// 32, and 127) as "\r", "\n", "\t" or "\xNN" (two hexadecimal digits), every
+// other byte as it stands, so that a damaged file cannot break a terminal line.
+std::string shown_text(std::string_view text);

@@ -621,6 +621,21 @@ std::int64_t next_count(skip_state& s, std::size_t count_width)
     return count_width == 8 ? seq_records::int64_at(head, 4 + plen) : int32_at(head, 4 + plen);
 }
 
+// The caller's error text when it holds an error, else a text that says what
+// is wrong: the stop never ends with a blank reason.
+std::string reason(const ftext& errmes, const std::string& own)
+{
+    return errmes.is_error() ? std::string(errmes.full()) : own;
+}
+
+[[noreturn]] void count_does_not_run_down(const skip_state& s, std::int64_t count, std::int64_t expected)
+{
+    stop("SKARB ",
+         reason(s.errmes, "E-Records-to-come count " + std::to_string(count) + " in an array record, expected " +
+                              std::to_string(expected)),
+         et_message);
+}
+
 bool prefix_ok(const skip_state& s) { return s.tfilpb.full() == s.filpb; }
 
 void check_first_prefix(const skip_state& s)
@@ -639,7 +654,7 @@ void skip_rest(skip_state& s, std::int64_t first_count, std::size_t count_width)
         if (!prefix_ok(s)) stop("SKARB ", non_blank, et_message);
         if (count != previous - 1) {
             if (v3) stop("SKARB ", "E-Expect KRECI8 to decrease by 1 [1]", et_internal);
-            stop("SKARB ", s.errmes.full(), et_message);
+            count_does_not_run_down(s, count, previous - 1);
         }
         previous = count;
     }
@@ -650,7 +665,7 @@ void skip_rest(skip_state& s, std::int64_t first_count, std::size_t count_width)
     }
     if (count != 1) {
         if (v3) stop("SKARB ", "E-Expect KRECI8=1 at the end", et_internal);
-        stop("SKARB ", s.errmes.full(), et_message);
+        count_does_not_run_down(s, count, 1);
     }
 }
 
@@ -679,7 +694,9 @@ void skip_array(skip_state& s)
 void skarb(std::int32_t unit, std::int32_t nskip, std::string_view filpb, ftext& tfilpb, ftext& errmes)
 {
     if (filpb.size() != tfilpb.len()) stop("SKARB ", "File size is wrong", et_message);
-    if (nskip < 1) stop("SKARB ", errmes.full(), et_message);
+    if (nskip < 1)
+        stop("SKARB ", reason(errmes, "E-Number of arrays to skip " + std::to_string(nskip) + " is below 1"),
+             et_message);
     skip_state s{unit, seq_records::is_stream_unit(unit), filpb, tfilpb, errmes};
     if (s.stream) s.pos = seq_records::stream_position(unit);
     for (std::int32_t k = 0; k < nskip; ++k) skip_array(s);

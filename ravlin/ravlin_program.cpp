@@ -2,6 +2,7 @@
 // conversions and passes.
 #include "ravlin/ravlin_program.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/m_str.h"
@@ -11,15 +12,29 @@
 #include "files/zq_report_lines.h"
 #include "ravlin/rvcop.h"
 #include "ravlin/zqmain1.h"
+#include "runctl/zq_work_alloc.h"
 #include "runctl/zqcmdline.h"
 
 namespace ravlin_program {
 
+void allocation_failed()
+{
+    termination::error_stop("RAVLIN", zqmain1::errmes.full(), termination::et_allocate,
+                            zq_work_alloc::allocation_status);
+    termination::zqstop(zqmain1::errmes);
+}
+
 std::vector<ftext> texts(std::int64_t n, std::size_t len)
 {
     std::vector<ftext> made;
-    made.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t k = 0; k < n; ++k) made.emplace_back(len);
+    try {
+        made.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+        for (std::int64_t k = 0; k < n; ++k) made.emplace_back(len);
+    } catch (const std::bad_alloc&) {
+        allocation_failed();
+    } catch (const std::length_error&) {
+        allocation_failed();
+    }
     return made;
 }
 
@@ -43,6 +58,7 @@ void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from
 
 std::int32_t capacity(std::int64_t value)
 {
+    if (value < 0) stop("E-Negative size read from the solution file: " + std::to_string(value), termination::et_message);
     if (value > std::numeric_limits<std::int32_t>::max())
         stop("E-Solution file too large for this program", termination::et_message);
     return static_cast<std::int32_t>(value);

@@ -15,7 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <span>
+#include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +46,26 @@ std::span<T> sp(std::vector<T>& table)
     return std::span<T>(table);
 }
 
-// Makes n texts of length len.
+// A table of the model, the experiment or the solutions that cannot be
+// allocated stops the run through the error stop with kind et_allocate, so
+// that the registered files are closed by their actions.
+[[noreturn]] void allocation_failed();
+
+// Makes n texts of length len (a table: a failed allocation stops the run).
 std::vector<ftext> texts(std::int64_t n, std::size_t len);
+
+// Gives table n entries of value (a failed allocation stops the run).
+template <class T>
+void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
+{
+    try {
+        table.assign(n, value);
+    } catch (const std::bad_alloc&) {
+        allocation_failed();
+    } catch (const std::length_error&) {
+        allocation_failed();
+    }
+}
 
 // The program's own command-line words.
 struct command_line {

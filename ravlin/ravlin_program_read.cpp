@@ -19,6 +19,7 @@
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
 #include "ravlin/solution_calls.h"
+#include "solution/sl4_headers.h"
 
 namespace ravlin_program {
 
@@ -27,6 +28,9 @@ namespace {
 using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
+
+// Characters of a description line (VDSC).
+constexpr std::int32_t description_length = 79;
 
 bool four_b(const program& p) { return p.t.slfilereadtype == "4b"; }
 
@@ -64,8 +68,29 @@ void read_sizes(program& p)
     bool found = false;
     rhmdv2(p.slnuni, t.slfilereadtype.full(), "VDSC", true, found, t.numdes, em);
     stop_on_error();
+    sl4_headers::check_file_count("RAVLIN", p.slnuni, "VDSC", t.numdes, description_length);
     t.mmaxnu = std::max(1, t.numdes);
-    t.desc = texts(t.mmaxnu, 79);
+    t.desc = texts(t.mmaxnu, description_length);
+}
+
+// The component counts against the sizes of their variables' argument sets,
+// before any table is sized by them: the set sizes are looked up on their
+// own here (the set tables are read in their turn, after the experiment).
+void check_component_counts(program& p)
+{
+    tables& t = p.t;
+    if (!t.stav || !t.vcarav) return;
+    const std::int32_t room = capacity(std::int64_t{t.numst} + 1);
+    std::vector<ftext> names = texts(room, 12);
+    std::vector<ftext> labels = texts(room, 80);
+    std::vector<std::int32_t> sizes;
+    allocate(sizes, static_cast<std::size_t>(room), 0);
+    bool avail = false;
+    std::int32_t nsets = 0;
+    rdsts(p.slnuni, true, t.slfilereadtype.full(), room, "MMNST", avail, nsets, sp(names), sp(sizes), sp(labels), em);
+    stop_on_error();
+    check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, avail, nsets, sizes, em);
+    stop_on_error();
 }
 
 void read_variables(program& p)
@@ -79,27 +104,23 @@ void read_variables(program& p)
     t.var = texts(n, 15);
     t.vclb = texts(n, 80);
     t.head = texts(n, 4);
-    t.vectle.assign(n, 0);
-    t.vcnind.assign(n, 0);
-    t.vcstnp.assign(n, 0);
-    t.sbtcom.assign(n, 0);
-    t.stnpta.assign(n, 0);
-    t.vctp.assign(n, ' ');
-    t.vcstat.assign(n, '?');
-    t.vclvc1.assign(n, 'n');
-    t.bvcvpqtype.assign(n, ' ');
-    t.repyet.assign(n, ' ');
+    allocate(t.vectle, n, 0);
+    allocate(t.vcnind, n, 0);
+    allocate(t.vcstnp, n, 0);
+    allocate(t.sbtcom, n, 0);
+    allocate(t.stnpta, n, 0);
+    allocate(t.vctp, n, ' ');
+    allocate(t.vcstat, n, '?');
+    allocate(t.vclvc1, n, 'n');
+    allocate(t.bvcvpqtype, n, ' ');
+    allocate(t.repyet, n, ' ');
     for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
-        l->count.assign(n, 0);
+        allocate(l->count, n, 0);
     std::int32_t maxle = 0;
     rdvars(p.slnuni, true, rt, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
     stop_on_error();
-    t.mmaxle = std::max(100, t.tmaxle);
-    t.mmncps = t.mmaxle;
-    t.work.assign(static_cast<std::size_t>(t.mmaxle), 0);
-    t.comp.assign(static_cast<std::size_t>(t.mmncps), 0);
     t.dvcstn = std::max(1, t.nvcstn);
-    t.vcstn.assign(static_cast<std::size_t>(t.dvcstn), 0);
+    allocate(t.vcstn, static_cast<std::size_t>(t.dvcstn), 0);
     std::int32_t numvc = t.nvar;
     rdvcal(p.slnuni, true, rt, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn),
            sp(t.vclb), em);
@@ -110,6 +131,13 @@ void read_variables(program& p)
         at += t.vcnind[static_cast<std::size_t>(k)];
     }
     if (at - 1 != t.nvcstn) stop("E-NVCSTN2 problem", et_internal);
+    check_component_counts(p);
+    // The work arrays take the largest component count once every count is
+    // known to agree with its variable's argument sets.
+    t.mmaxle = std::max(100, t.tmaxle);
+    t.mmncps = t.mmaxle;
+    allocate(t.work, static_cast<std::size_t>(t.mmaxle), 0);
+    allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
     rdvctp(p.slnuni, true, rt, t.nvar, sp(t.vctp), t.vctpav, em);
     stop_on_error();
     rdvcst(p.slnuni, true, rt, t.nvar, sp(t.vcstat), t.vcstav, em);
@@ -181,10 +209,10 @@ void allocate_lists(program& p)
     // lists are sized once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
                                     {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
-        l->list.assign(list_room(p, header), 0);
-    t.sbtlis.assign(li, 0);
-    t.shock.assign(static_cast<std::size_t>(t.mmaxsh), 0.0F);
-    t.endkee.assign(static_cast<std::size_t>(t.mmaxav), 0);
+        allocate(l->list, list_room(p, header), 0);
+    allocate(t.sbtlis, li, 0);
+    allocate(t.shock, static_cast<std::size_t>(t.mmaxsh), 0.0F);
+    allocate(t.endkee, static_cast<std::size_t>(t.mmaxav), 0);
 }
 
 void read_experiment(program& p)
@@ -207,7 +235,7 @@ void read_experiment(program& p)
     // retains (the sum of its counts), and never more than the capacity.
     for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {
         const std::int64_t most = std::clamp<std::int64_t>(total_of(from->count, t.nvar), 1, t.mmaxli);
-        kept->list.assign(static_cast<std::size_t>(most), 0);
+        allocate(kept->list, static_cast<std::size_t>(most), 0);
     }
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
     // One entry per shock: the shocked components one by one (a table of
@@ -215,8 +243,8 @@ void read_experiment(program& p)
     t.mmshkd = std::max(1, t.tshock);
     const auto sh = static_cast<std::size_t>(t.mmshkd);
     t.shknam = texts(t.mmshkd, 15);
-    t.shcomp.assign(sh, 0);
-    t.shvarn.assign(sh, 0);
+    allocate(t.shcomp, sh, 0);
+    allocate(t.shvarn, sh, 0);
 }
 
 // Which levels results the conversion shows.
@@ -292,10 +320,10 @@ void read_sets(program& p)
     const auto n = static_cast<std::size_t>(t.mmnst);
     t.stnam = texts(t.mmnst, 12);
     t.stlb = texts(t.mmnst, 80);
-    t.ssz.assign(n, 0);
-    t.elad.assign(n, 0);
-    t.stelst.assign(n, 'u');
-    t.sttp.assign(n, ' ');
+    allocate(t.ssz, n, 0);
+    allocate(t.elad, n, 0);
+    allocate(t.stelst, n, 'u');
+    allocate(t.sttp, n, ' ');
     rdsts(p.slnuni, true, rt, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
     stop_on_error();
     if (!t.stelav) t.tpstel = 0;
@@ -306,19 +334,21 @@ void read_sets(program& p)
            sp(t.stelst), t.mmel, "MMEL", sp(t.stel), t.sizestel, em);
     stop_on_error();
     if (t.sizestel != t.tpstel) stop("E-TPSTEL problem", et_internal);
+    if (t.stelav) {
+        check_set_elements(t.numst, t.stnam, t.ssz, t.stelst, t.elad, t.stel, em);
+        stop_on_error();
+    }
     t.stav = t.stav && t.stelav && t.vcarav;
     t.mmnss = std::max(1, t.numss);
     t.dssmp = std::max(1, t.nssmp);
     const auto ss = static_cast<std::size_t>(t.mmnss);
-    t.ssltsn.assign(ss, 0);
-    t.ssbgsn.assign(ss, 0);
-    t.ssios.assign(ss, 0);
-    t.ssmpst.assign(ss, 0);
-    t.ssmp.assign(static_cast<std::size_t>(t.dssmp), 0);
+    allocate(t.ssltsn, ss, 0);
+    allocate(t.ssbgsn, ss, 0);
+    allocate(t.ssios, ss, 0);
+    allocate(t.ssmpst, ss, 0);
+    allocate(t.ssmp, static_cast<std::size_t>(t.dssmp), 0);
     rdssmp(p.slnuni, t.ssinav, true, rt, t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios),
            sp(t.ssmpst), t.mmnst, "MMNST", t.numst, sp(t.sttp), t.dssmp, "DSSMP", t.nssmp, sp(t.ssmp), em);
-    stop_on_error();
-    check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, t.stav, t.numst, t.ssz, em);
     stop_on_error();
     p.ch.mode = "n";
     p.ch.itbcho = "b";

@@ -78,6 +78,9 @@ std::array<std::int32_t, 2> subtotal_counts(std::int32_t unit, std::string_view 
         ftext errmes(80);
         getimc(unit, "STLS", counts, 2, 1, 2, 1, lname, errmes);
         sl4::stop_on_error(routine, errmes);
+        // The counts size the subtotal tables: checked against the file as
+        // the "4b" count records are.
+        for (const std::int32_t count : counts) sl4::check_ha_count(routine, unit, "STLS", count);
     }
     return counts;
 }

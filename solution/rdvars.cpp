@@ -44,6 +44,17 @@ void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
         read_ha(unit, mmvnme, nvar, var, vectle);
     else
         sl4::stop("RDVARS", "E-Unexpected ReadType:" + form, et_internal);
+    // A negative count would size or index the tables of every reader after
+    // this one: it is refused here, where it is read.
     mmaxle = 0;
-    for (std::int32_t k = 0; k < nvar; ++k) mmaxle = std::max(mmaxle, vectle[static_cast<std::size_t>(k)]);
+    for (std::int32_t k = 0; k < nvar; ++k) {
+        const std::int32_t count = vectle[static_cast<std::size_t>(k)];
+        if (count < 0)
+            sl4::stop("RDVARS",
+                      "E-Negative component count " + std::to_string(count) + " of variable " +
+                          std::string(var[static_cast<std::size_t>(k)].trimmed()) + " in header \"" +
+                          (form == "4b" ? "VARS" : "VNCP") + "\"",
+                      termination::et_message);
+        mmaxle = std::max(mmaxle, count);
+    }
 }

@@ -1,5 +1,6 @@
 #include "solution/sl4_headers.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -26,9 +27,20 @@ ftext work_errmes() { return ftext(80); }
 
 std::string quoted(std::string_view header) { return "\"" + std::string(ftext::trim_right(header)) + "\""; }
 
-[[noreturn]] void count_out_of_range(std::string_view routine, std::string_view header)
+// What holds the items of a count: the whole file or its rest.
+enum class room { whole_file, rest_of_file };
+
+// A count refused against the bytes that must hold its items: the message
+// gives the count and the most those bytes can hold.
+[[noreturn]] void count_out_of_range(std::string_view routine, std::string_view header, std::int32_t count,
+                                     std::int64_t most, std::int64_t bytes, room where)
 {
-    stop(routine, "E-Count out of range in header " + quoted(header), et_message);
+    const std::string in = where == room::whole_file ? "a file of " + std::to_string(bytes) + " bytes"
+                                                     : "the " + std::to_string(bytes) + " bytes left of the file";
+    stop(routine,
+         "E-Count out of range in header " + quoted(header) + ": " + std::to_string(count) + " items, at most " +
+             std::to_string(most) + " in " + in,
+         et_message);
 }
 
 // Bytes from the unit's position to the end of the file.
@@ -39,9 +51,17 @@ std::int64_t rest_of_file(std::int32_t unit)
     return info.size - (info.position - 1);
 }
 
+// A count of items of item_bytes each (at least 4 on file) against bytes.
+void check_count(std::string_view routine, std::string_view header, std::int32_t count, std::int64_t bytes,
+                 std::int32_t item_bytes, room where)
+{
+    const std::int64_t most = std::max<std::int64_t>(bytes, 0) / std::max(item_bytes, 1);
+    if (count < 0 || count > most) count_out_of_range(routine, header, count, most, bytes, where);
+}
+
 void check_4b_count(std::string_view routine, std::string_view header, std::int32_t count, std::int64_t rest)
 {
-    if (count < 0 || static_cast<std::int64_t>(count) * 4 > rest) count_out_of_range(routine, header);
+    check_count(routine, header, count, rest, 4, room::rest_of_file);
 }
 
 [[noreturn]] void wrong_size(std::string_view routine, std::string_view header, const std::string& found,
@@ -126,8 +146,15 @@ std::int32_t peek_4b_count(std::string_view routine, std::int32_t unit, std::str
 
 void check_ha_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count)
 {
+    check_file_count(routine, unit, header, count, 4);
+}
+
+void check_file_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count,
+                      std::int32_t item_bytes)
+{
     units::unit_info info;
-    if (units::inquire(unit, info) == 0 && info.size >= 0) check_4b_count(routine, header, count, info.size);
+    if (units::inquire(unit, info) != 0 || info.size < 0) return;
+    check_count(routine, header, count, info.size, item_bytes, room::whole_file);
 }
 
 void read_4b_record(std::string_view routine, std::int32_t unit, std::string_view header,

@@ -41,6 +41,12 @@ std::int32_t peek_4b_count(std::string_view routine, std::int32_t unit, std::str
 // like peek_4b_count's against the whole file (every item takes 4 bytes or
 // more), so that a corrupt dimension never sizes a table.
 void check_ha_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count);
+// The item count of a header in either form, whose items take item_bytes
+// each on file: refused ("E-Count out of range in header ...", with the count
+// and the most the file can hold) when negative or when the whole file could
+// not hold that many, before it sizes a table.
+void check_file_count(std::string_view routine, std::int32_t unit, std::string_view header, std::int32_t count,
+                      std::int32_t item_bytes);
 // Reads one record of the blank prefix and an int32 count; the count is checked like peek_4b_count's.
 std::int32_t read_4b_count_record(std::string_view routine, std::int32_t unit, std::string_view header);
 // Reads the next record whole; a failed read stops the run as a read error on the unit.

@@ -221,4 +221,20 @@ TEST(ZqAlldg, DigitsAndLetters)
     EXPECT_TRUE(answer);
 }
 
+TEST(ShownText, EscapesControlBytesOnly)
+{
+    const struct {
+        std::string from, shown;
+    } cases[] = {
+        {"", ""},
+        {"plain text, blanks kept  ", "plain text, blanks kept  "},
+        {"ab\r\ncd", "ab\\r\\ncd"},
+        {"\ttab", "\\ttab"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"\x01\x1f\x7f", "\\x01\\x1F\\x7F"},
+        {"caf\xc3\xa9 \\\\n", "caf\xc3\xa9 \\\\n"},  // bytes above 127 and backslashes stand as they are
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_text(c.from), c.shown) << c.shown;
+}
+
 }  // namespace

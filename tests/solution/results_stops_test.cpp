@@ -162,7 +162,7 @@ TEST_F(results_stops, bad_files_and_calls_stop_with_their_messages)
              set_int_at(p, "INDS", 4, -1);
              return p;
          },
-         choose(true, false), {}, "E-Count out of range in header \"INDS\"", "RDSSL4", 1},
+         choose(true, false), {}, "E-Count out of range in header \"INDS\": -1 items, at most 177 in the 708 bytes left of the file", "RDSSL4", 1},
         {"ha individual columns kept partly",
          [](results_stops& t) { return t.write(individual7(), form("ha", 1, 3)); },
          [] {

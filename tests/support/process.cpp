@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,8 @@ void drain(int fd, std::string& into, bool& open)
 }  // namespace
 
 run_result run(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-               const std::string& stdin_text, const std::map<std::string, std::string>& env)
+               const std::string& stdin_text, const std::map<std::string, std::string>& env,
+               std::uint64_t address_space_bytes)
 {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
@@ -58,6 +60,10 @@ run_result run(const std::vector<std::string>& argv, const std::filesystem::path
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (address_space_bytes > 0) {
+            const rlimit limit{address_space_bytes, address_space_bytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         for (const auto& [key, value] : env) {
             if (value.empty()) unsetenv(key.c_str());
             else setenv(key.c_str(), value.c_str(), 1);

@@ -2,6 +2,7 @@
 // process, reading files and comparing with golden files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,10 +31,13 @@ struct run_result {
 };
 
 // Runs argv[0] with the arguments, in directory cwd, feeding stdin_text;
-// env entries are set (an empty value unsets the variable).
+// env entries are set (an empty value unsets the variable). A non-zero
+// address_space_bytes limits the child's address space (RLIMIT_AS) to that
+// many bytes, so that an allocation beyond it fails there.
 run_result run(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                const std::string& stdin_text = "",
-               const std::map<std::string, std::string>& env = {});
+               const std::map<std::string, std::string>& env = {},
+               std::uint64_t address_space_bytes = 0);
 
 // The environment entries with TEMP set to dir unless they set it, so that
 // a program's logs under TEMP stay in the test's directory.

@@ -1,0 +1,32 @@
+// Solution files in either storage form, read as RAVLIN itself reads them:
+// the program's reading of the sizes, the model description and the
+// experiment into its sized tables, then the choice that a run with the file
+// alone on the command line makes and the chosen columns.
+#include <cstdint>
+
+#include "files/zq_unit_table.h"
+#include "fuzz_support.h"
+#include "ravlin/ravlin_program.h"
+#include "ravlin/zqmain1.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_support::start_library();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto path = fuzz_support::write_input(data, size, "input.sl4");
+    fuzz_support::run_library([&] {
+        ravlin_program::program p;
+        zqmain1::errmes.blank();
+        p.cml.alluserinput = true;
+        p.slnnam = path.string();
+        zqunit("new", p.slnuni, zqmain1::errmes);
+        ravlin_program::read_solution_file(p);
+        ravlin_program::choose_solutions(p);
+        ravlin_program::read_chosen_columns(p);
+    });
+    return 0;
+}
