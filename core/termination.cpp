@@ -9,10 +9,6 @@
 #include "core/termination_types.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
-#include "files/zq_close.h"
-#include "modelgen/krgdum.h"
-#include "modelgen/krunits.h"
-#include "runctl/zqrcon.h"
 
 namespace termination {
 
@@ -64,10 +60,11 @@ void condensation_notice(platform::ftext&)
         "have been completed successfully.",
         " ",
     };
-    if (krunits::infun != 0)
-        for (const std::string_view line : lines) zq_output::zq_to_out_1("f", krunits::infun, m_str::str(line));
+    const std::int32_t infun = termination_seams::information_unit();
+    if (infun != 0)
+        for (const std::string_view line : lines) zq_output::zq_to_out_1("f", infun, m_str::str(line));
     platform::ftext stub_errmes(70);
-    krcnsi(stub_errmes);
+    termination_seams::krcnsi(stub_errmes);
 }
 
 // Acts on the extra error-handling markers, last first; true when one of
@@ -104,12 +101,14 @@ bool report_by_type(std::int32_t error_type, std::int32_t iostatus, std::int32_t
     switch (error_type) {
     case et_internal:
         zqpger(0, working);
-        if (krunits::infun != 0 && termination_seams::unit_is_open(krunits::infun)) zqpger(krunits::infun, working);
+        if (const std::int32_t infun = termination_seams::information_unit();
+            infun != 0 && termination_seams::unit_is_open(infun))
+            zqpger(infun, working);
         break;
     case et_message: write(working.trimmed()); break;
     case et_batch_input: {
         bool isrec = false;
-        ::zqrec(isrec, working);
+        termination_seams::zqrec(isrec, working);
         if (isrec) return false;
         working = "E-Unexpected input in non-recovery mode";
         break;
@@ -134,15 +133,15 @@ void unregister_end_of_run_files(platform::ftext& working)
     termination_types::delete_file_handle(unit);
     bool dfro = false;
     platform::ftext name(512);
-    ::zqdfro("?o", dfro, unit, name, working);
+    termination_seams::zqdfro("?o", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
-    ::zqdfro("?e", dfro, unit, name, working);
+    termination_seams::zqdfro("?e", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
     char logch = 'n';
     termination_seams::zqlog(logch, unit, working);
     termination_types::delete_file_handle(unit);
     bool isrpt = false;
-    ::zqrpt(isrpt, unit, working);
+    termination_seams::zqrpt(isrpt, unit, working);
     termination_types::delete_file_handle(unit);
 }
 
@@ -158,15 +157,15 @@ void close_registered_files(std::int32_t error_type, std::int32_t unit_nr, platf
         const std::string action(records.front().faction.trimmed());
         records.pop_front();
         if (action == "keep") {
-            ::clfile(unit, "keep", working);
+            termination_seams::clfile(unit, "keep", working);
         } else if (action == "delete") {
-            ::clfile(unit, "delete", working);
+            termination_seams::clfile(unit, "delete", working);
         } else if (action == "werr") {
             if (error_type == et_write && unit == unit_nr) {
-                ::clfile(unit, "delete", working);
+                termination_seams::clfile(unit, "delete", working);
                 zqrpwe(working);
             } else {
-                ::clfile(unit, "keep", working);
+                termination_seams::clfile(unit, "keep", working);
             }
         }
     }
@@ -178,10 +177,10 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
                 std::int32_t unit_nr)
 {
     const bool was_stopping = termination_seams::zqistp();
-    ::zqsstp(true);
+    termination_seams::zqsstp(true);
     platform::ftext working = working_text(errmes);
     if (apply_markers(working) || !report_by_type(error_type, iostatus, unit_nr, working)) {
-        ::zqsstp(was_stopping);
+        termination_seams::zqsstp(was_stopping);
         return;
     }
     unregister_end_of_run_files(working);
