@@ -9,6 +9,7 @@
 #include "core/termination_types.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
+#include "platform/process_end.h"
 
 namespace termination {
 
@@ -187,6 +188,29 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
     close_registered_files(error_type, unit_nr, working);
     print_original_err_format(caller, working);
     zqstop(working);
+}
+
+void error_stop_and_end(std::string_view caller, std::string_view message, std::int32_t error_type,
+                        std::int32_t iostatus, std::int32_t unit_nr)
+{
+    error_stop(caller, message, error_type, iostatus, unit_nr);
+    platform::end_process(error_type == et_internal ? 4 : 1);
+}
+
+void internal_error(std::string_view caller, std::string_view message)
+{
+    error_stop_and_end(caller, message, et_internal);
+}
+
+void message_error(std::string_view caller, std::string_view message)
+{
+    error_stop_and_end(caller, message, et_message);
+}
+
+void stop_with_text(std::string_view caller, std::string_view text, std::int32_t error_type, platform::ftext& errmes)
+{
+    errmes = text;
+    error_stop(caller, errmes.full(), error_type);
 }
 
 }  // namespace termination

@@ -418,8 +418,7 @@ void read_ft_style(std::int32_t readun, const list_target& target, bool& doneok)
 
 void internal_stop(std::string_view text, ftext& errmes)
 {
-    errmes = text;
-    error_stop("ZQINRDIA", errmes.full(), termination::et_internal);
+    termination::stop_with_text("ZQINRDIA", text, termination::et_internal, errmes);
 }
 
 // The checks at entry; false after a stop.
