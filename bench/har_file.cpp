@@ -4,7 +4,7 @@
 // header builder and writer, then indexed and read back through the parser,
 // next to a plain buffered write and read of the same 400 MB. Counters give
 // the peak resident memory above the data. Files go to BENCH_DIR (default:
-// the current directory).
+// the current directory) and are removed at exit, whichever benchmarks ran.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -35,6 +35,14 @@ std::string bench_file(const char* name)
     const char* dir = std::getenv("BENCH_DIR");
     return std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/" + name;
 }
+
+// Registered before the first file is written.
+const bool files_removed_at_exit = [] {
+    std::atexit([] {
+        for (const char* name : {"bench_har.har", "bench_plain.bin"}) std::remove(bench_file(name).c_str());
+    });
+    return true;
+}();
 
 std::vector<float>& values()
 {

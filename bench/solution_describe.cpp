@@ -7,8 +7,8 @@
 // records (16 bytes a record) spares the later ones another pass. Counters
 // give the time as a share of the plain pass (with and without opening the
 // file, which on "ha" builds the header index) and the resident memory the
-// reading added. Files go to BENCH_DIR (default: the current directory) and
-// are kept for later runs.
+// reading added. The files go to a new directory in BENCH_DIR (default: the
+// current directory), removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,10 +34,24 @@ namespace sf = solution_fixture;
 constexpr std::int32_t side = 1000;
 constexpr std::int32_t subtotals = 99;
 
+// The directory of the files, made on first use and removed at exit (the
+// name lives at namespace scope, so that it outlives the exit handler).
+std::string work_dir_name;
+
 std::string bench_file(const std::string& name)
 {
-    const char* dir = std::getenv("BENCH_DIR");
-    return std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/" + name;
+    static const std::string dir = [] {
+        const char* base = std::getenv("BENCH_DIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : ".") + "/describe-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        work_dir_name = pattern;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(work_dir_name, ec);
+        });
+        return pattern;
+    }();
+    return dir + "/" + name;
 }
 
 sf::model big_model()
@@ -69,7 +83,6 @@ const std::string& file_of(const std::string& form)
     static const std::string ha = bench_file("describe_ha.sl4");
     static const std::string b4 = bench_file("describe_4b.sl4");
     static const bool written = [] {
-        if (std::filesystem::exists(ha) && std::filesystem::exists(b4)) return true;
         const sf::model m = big_model();
         sf::options o;
         sf::write_solution(m, o, ha);

@@ -5,15 +5,27 @@
 // The file holds one labelled RE header of 3000 x 4000 non-zero 4-byte reals
 // (12 million values) and 1000 small headers. The conversion runs in a child
 // process so that its peak resident size can be reported on its own.
+//
+// The many-headers case times the conversion of a file laid out like a .sol
+// of 9,999 variables (9,999 labelled headers of 25 components by 4 solution
+// columns) against one of 7 variables holding the same 999,900 values in the
+// same order; the counter "ratio" is the median of the pairs' ratios, each
+// pair run back to back under the same load. Run it on one thread
+// (OMP_NUM_THREADS=1) to compare the per-header work alone; the counter
+// "threads" shows the setting it ran under (0: the default).
+//
+// Everything is written to one temporary folder, removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
@@ -21,8 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "harcsv.h"
-#include "harfile.h"
+#include "program/harcsv.h"
+#include "harmodel/harfile.h"
 #include "telvorn_csv_fixture.h"
 
 namespace {
@@ -161,19 +173,42 @@ child_run convert_in_child(const std::string& in, const std::string& out)
     return r;
 }
 
-const std::filesystem::path& work_dir()
-{
-    static const std::filesystem::path dir = [] {
+// A temporary folder, removed with everything in it when the program ends.
+class scratch_dir {
+public:
+    scratch_dir()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "telvorn-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        write_big_file(pattern + "/big.har");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(work_dir(), ec);
-        });
-        return std::filesystem::path(pattern);
+        path_ = pattern;
+    }
+    ~scratch_dir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& scratch()
+{
+    static const scratch_dir dir;
+    return dir.path();
+}
+
+const std::filesystem::path& work_dir()
+{
+    static const bool written = [] {
+        write_big_file((scratch() / "big.har").string());
+        return true;
     }();
-    return dir;
+    (void)written;
+    return scratch();
 }
 
 void BM_TelvornConversion(benchmark::State& state)
@@ -198,8 +233,105 @@ void BM_PlainToChars(benchmark::State& state)
     state.counters["csv_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// ---- Many headers against few, the same values ----
+
+constexpr int32_t Columns = 4;  // the cumulative total and three subtotals
+constexpr int32_t ManyHeaders = 9999;
+constexpr int32_t ManyComponents = 25;
+constexpr int32_t FewHeaders = 7;
+
+// The components of each header of a file: 9,999 variables of 25, or 7
+// variables over two sets holding as many components in all.
+std::vector<std::vector<int32_t>> shapes(bool many)
+{
+    if (many) return std::vector<std::vector<int32_t>>(ManyHeaders, {ManyComponents});
+    constexpr int32_t all = ManyHeaders * ManyComponents;
+    constexpr int32_t regions = all / (FewHeaders * ManyComponents);
+    std::vector<std::vector<int32_t>> v(FewHeaders, {ManyComponents, regions});
+    v.back()[1] += (all - FewHeaders * ManyComponents * regions) / ManyComponents;
+    return v;
+}
+
+
+// A variable's header: its components by the four solution columns, the
+// values taken on from the First-th of the sequence. The second set is named
+// by its size, so that a set name always means the same elements.
+harfix::real_header variable_header(int32_t number, const std::vector<int32_t>& components, int64_t first)
+{
+    harfix::real_header h;
+    const std::string digits = std::to_string(number);
+    h.name = std::string(4 - digits.size(), '0') + digits;
+    h.long_name = "Variable " + digits;
+    h.coeff = "var" + digits;
+    h.dims.push_back({components[0], "COM", names("c", components[0]), 'k'});
+    if (components.size() > 1)
+        h.dims.push_back({components[1], "R" + std::to_string(components[1]), names("r", components[1]), 'k'});
+    h.dims.push_back({Columns, "COLS", {"TOTAL", "SUB1", "SUB2", "SUB3"}, 'k'});
+    int64_t n = Columns;
+    for (int32_t c : components) n *= c;
+    for (int64_t i = 0; i < n; ++i) h.values.push_back(value_at(first + i));
+    return h;
+}
+
+// A file laid out like a .sol: the storage-form marker, then one header per
+// variable, written header by header.
+void write_sol_like(const std::string& path, bool many)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    harfix::file_writer w(false);
+    harfix::write_strings_header(w, "XXWT", "Storage form", {"ha"}, 2);
+    int64_t first = 0;
+    int32_t number = 0;
+    for (const auto& components : shapes(many)) {
+        const harfix::real_header h = variable_header(++number, components, first);
+        first += static_cast<int64_t>(h.values.size());
+        harfix::write_real(w, h);
+        std::fwrite(w.out.data(), 1, w.out.size(), f);
+        w.out.clear();
+    }
+    std::fclose(f);
+}
+
+const std::filesystem::path& sol_like_dir()
+{
+    static const bool written = [] {
+        write_sol_like((scratch() / "many.har").string(), true);
+        write_sol_like((scratch() / "few.har").string(), false);
+        return true;
+    }();
+    (void)written;
+    return scratch();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void BM_ManyHeadersOverFew(benchmark::State& state)
+{
+    const std::filesystem::path dir = sol_like_dir();
+    std::vector<double> ratios;
+    child_run many, few;
+    for (auto _ : state) {
+        few = convert_in_child((dir / "few.har").string(), (dir / "few.csv").string());
+        many = convert_in_child((dir / "many.har").string(), (dir / "many.csv").string());
+        state.SetIterationTime(many.seconds);
+        ratios.push_back(many.seconds / few.seconds);
+    }
+    const char* threads = std::getenv("OMP_NUM_THREADS");
+    state.counters["ratio"] = median(ratios);
+    state.counters["few_ms"] = few.seconds * 1000;
+    state.counters["many_peak_MB"] = many.peak_mb;
+    state.counters["few_peak_MB"] = few.peak_mb;
+    state.counters["threads"] = threads == nullptr ? 0 : std::atof(threads);
+}
+
 BENCHMARK(BM_TelvornConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainToChars)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManyHeadersOverFew)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -20,8 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "harfile.h"
-#include "memstat.h"
+#include "harmodel/harfile.h"
+#include "runtime/memstat.h"
 
 namespace {
 
@@ -42,10 +42,9 @@ telvorn::THarData& model(bool sparse)
     static telvorn::THarData sparse_model;
     telvorn::THarData& d = sparse ? sparse_model : full_model;
     if (d.HeadCount() > 0) return d;
-    telvorn::TMemFigures f;
-    f.Status.TotalPhys = 65536;
-    f.Status.AvailVirtual = 65536;
-    telvorn::SetMemFiguresOverride(f);
+    telvorn::TMemSystemAnswer a;
+    a.TotalRam = a.AddressLimit = uint64_t{65536} << 20;
+    telvorn::SetMemSystemAnswer(a);
     auto h = std::make_unique<telvorn::TZQHeader>("BIG", "Twelve million values");
     h->FHeadTypeCode = h->OrgHeadType = "RE";
     h->StoreMethod = "FULL";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CommonFunc.h"
-#include "zqSysUtils.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/zqSysUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "telvorn_program.h"
+#include "program/telvorn_program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/m_str.h"
@@ -65,12 +67,52 @@ void list_records(std::int32_t unit, bool counto, std::int32_t mmhead, std::stri
     }
 }
 
-bool same_name(const ftext& a, const ftext& b)
+// Names compared as iccheq compares them (same length, ASCII letters
+// case-blind), hashed on the lower-cased codes, so that names equal to
+// iccheq fall in one bucket.
+struct folded_hash {
+    std::size_t operator()(std::string_view name) const
+    {
+        return static_cast<std::size_t>(m_str::joaat_hash_text(name));
+    }
+};
+
+struct case_blind_equal {
+    ftext* scratch;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        bool answer = false;
+        iccheq(a, b, answer, *scratch);
+        return answer;
+    }
+};
+
+constexpr std::size_t no_position = static_cast<std::size_t>(-1);
+
+// The names of head grouped by equal name: first[k] tells whether position k
+// holds the first occurrence of its name, next[k] the next position of the
+// same name (no_position after the last).
+struct name_groups {
+    std::vector<bool> first;
+    std::vector<std::size_t> next;
+};
+
+name_groups group_names(std::span<const ftext> head)
 {
-    bool answer = false;
-    ftext errmes(70);
-    iccheq(a.full(), b.full(), answer, errmes);
-    return answer;
+    const std::size_t n = head.size();
+    name_groups g{std::vector<bool>(n, false), std::vector<std::size_t>(n, no_position)};
+    ftext scratch(70);
+    // Each name's first position and the last position seen of it.
+    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>, folded_hash, case_blind_equal> seen(
+        n, folded_hash{}, case_blind_equal{&scratch});
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [at, inserted] = seen.try_emplace(head[k].full(), k, k);
+        g.first[k] = inserted;
+        if (inserted) continue;
+        g.next[at->second.second] = k;
+        at->second.second = k;
+    }
+    return g;
 }
 
 void position_line(std::size_t p, const ftext& name)
@@ -143,23 +185,16 @@ void duphd(std::int32_t, std::int32_t nhead, std::span<const ftext> head, bool& 
     const zq_callinfo::scope trace("DUPHD ");
     disthd = true;
     const auto n = std::min(static_cast<std::size_t>(std::max(nhead, 0)), head.size());
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const auto earlier = [&](std::size_t k) { return same_name(head[k], head[i]); };
-        bool seen = false;
-        for (std::size_t k = 0; k < i && !seen; ++k) seen = earlier(k);
-        if (seen) continue;
-        bool reported = false;
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (!same_name(head[j], head[i])) continue;
-            if (disthd) warn_of_duplicates(disthd, errmes);
-            if (!reported) {
-                write_line("\\\\n\\\\n **** Below are details of two (or more) identical headers. ***");
-                write_line("\\\\n   POSITION ON FILE        HEADER\\\\n");
-                position_line(i + 1, head[i]);
-                reported = true;
-            }
-            position_line(j + 1, head[j]);
-        }
+    const name_groups g = group_names(head.first(n));
+    // Each name reported once, under its first position, with the later
+    // positions in file order.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!g.first[i] || g.next[i] == no_position) continue;
+        if (disthd) warn_of_duplicates(disthd, errmes);
+        write_line("\\\\n\\\\n **** Below are details of two (or more) identical headers. ***");
+        write_line("\\\\n   POSITION ON FILE        HEADER\\\\n");
+        position_line(i + 1, head[i]);
+        for (std::size_t j = g.next[i]; j != no_position; j = g.next[j]) position_line(j + 1, head[j]);
     }
     if (!disthd) write_line("**** END OF WARNING about duplicate headers.  ********\\\\n");
 }

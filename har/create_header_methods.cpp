@@ -40,7 +40,7 @@ void set_owned(header_info& h, std::vector<T> values, data_container_types::data
 }
 
 // A generated sub-header of one owned string.
-m_str::str add_single_string(header_index& hindex, std::string_view role, const std::string& value)
+m_str::str add_single_string(header_index& hindex, std::string_view role, std::string_view value)
 {
     header_info_ptr h;
     m_str::str name;
@@ -151,7 +151,7 @@ bool pairs_integer_set(const header_index& hindex, const m_str::str& s)
 }
 
 // The "ElAddress" and "ElementInd" pair of one fixed element.
-m_str::str add_element(header_index& hindex, const m_str::str& s, const std::string& element, std::int32_t number)
+m_str::str add_element(header_index& hindex, const m_str::str& s, std::string_view element, std::int32_t number)
 {
     if (pairs_integer_set(hindex, s)) internal_error("generate_set_match", "Can not have element of IntegerSet");
     header_info_ptr address;
@@ -165,26 +165,33 @@ m_str::str add_element(header_index& hindex, const m_str::str& s, const std::str
     return ind;
 }
 
-// Names elemaddr .. elemaddr + count - 1 of the list, trailing blanks removed.
-std::vector<m_str::str> element_range(const std::vector<std::string>& names, std::int32_t first, std::int32_t count)
+// The element names laid end to end, each len characters, read in place:
+// a header takes only the names its arguments refer to.
+struct element_names {
+    std::string_view all;
+    std::size_t len = 0;
+    std::size_t size() const { return len == 0 ? 0 : all.size() / len; }
+    // Name k (0-based) without its trailing blanks.
+    std::string_view operator[](std::size_t k) const { return platform::ftext::trim_right(all.substr(k * len, len)); }
+};
+
+element_names split_names(std::string_view elements, std::int32_t len)
+{
+    return {elements, len <= 0 ? 0 : static_cast<std::size_t>(len)};
+}
+
+// Names elemaddr .. elemaddr + count - 1 of the list.
+std::vector<m_str::str> element_range(const element_names& names, std::int32_t first, std::int32_t count)
 {
     if (first < 1 || count < 0 || static_cast<std::int64_t>(first) + count - 1 > static_cast<std::int64_t>(names.size()))
         internal_error("set_header_setel_info", "Bad Dim for elements");
     std::vector<m_str::str> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (std::int32_t k = 0; k < count; ++k) out.emplace_back(names[static_cast<std::size_t>(first - 1 + k)]);
     return out;
 }
 
-std::vector<std::string> split_names(std::string_view elements, std::int32_t len)
-{
-    std::vector<std::string> out;
-    if (len <= 0) return out;
-    const auto step = static_cast<std::size_t>(len);
-    for (std::size_t at = 0; at + step <= elements.size(); at += step) out.push_back(trimmed(elements.substr(at, step)));
-    return out;
-}
-
-m_str::str link_for(header_index& hindex, const setel_args& a, const std::vector<std::string>& names, std::size_t i)
+m_str::str link_for(header_index& hindex, const setel_args& a, const element_names& names, std::size_t i)
 {
     const m_str::str s(trimmed(a.setnames[i]));
     const auto at = [&](std::span<const std::int32_t> v) { return i < v.size() ? v[i] : 0; };
@@ -326,6 +333,7 @@ void set_header_setel_info_via_hindex(const header_index_ptr& hindex, const sete
     if (a.argstatus.size() < n) internal_error("set_header_setel_info", "Unknown Argument status  ");
     const auto names = split_names(a.elements, a.lenelements);
     std::vector<m_str::str> pairs;
+    pairs.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         pairs.emplace_back(trimmed(a.setnames[i]));
         if (pairs.back().length() > 12) hindex->headerversion = 3;

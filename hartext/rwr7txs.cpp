@@ -14,6 +14,7 @@
 #include "files/zq_unit_table.h"
 #include "hartext/r7rvtx.h"
 #include "hartext/rprwhsv3.h"
+#include "hartext/sheet_fields.h"
 #include "hartext/text_fields.h"
 #include "hartext/text_format.h"
 #include "hartext/txphmd.h"
@@ -262,14 +263,28 @@ void values_call(transfer& t, std::int64_t first, std::int32_t number, std::int3
            t.mmel, t.stel, t.errmes);
 }
 
-// Runs f for each matrix, i7 outermost, with meln set for its fixed dimensions.
+// The element position that original dimension `dimension` shows at index i
+// of its shaped dimension: the element the caller fixed it to, when it did
+// (its only index is then 1), else the one i - 1 after its first position.
+std::int32_t element_position(const transfer& t, std::int32_t dimension, std::int32_t i)
+{
+    if (t.usesei && dimension >= 1 && dimension <= std::min(t.csdim, 7) && t.eln_given[at(dimension - 1)] > 0)
+        return t.eln_given[at(dimension - 1)];
+    return t.orst[at(dimension)] + i - 1;
+}
+
+// Runs f for each matrix, i7 outermost, with meln set for the dimensions
+// that stay fixed over the matrix (shaped dimensions 3 to 7).
 template <class F>
 void for_matrices(transfer& t, F f)
 {
     std::array<std::int32_t, 8> i{};
     for (std::int32_t k = 3; k <= 7; ++k) i[at(k)] = 1;
     for (;;) {
-        for (std::int32_t k = 7; k >= 3; --k) t.meln[at(t.rqmap[at(k - 1)])] = t.orst[at(t.rqmap[at(k - 1)])] + i[at(k)] - 1;
+        for (std::int32_t k = 7; k >= 3; --k) {
+            const std::int32_t dimension = t.rqmap[at(k - 1)];
+            t.meln[at(dimension)] = element_position(t, dimension, i[at(k)]);
+        }
         if (t.rqmap[2] == 0) t.meln[0] = 0;
         f();
         std::int32_t k = 3;
@@ -286,7 +301,7 @@ void write_columns(transfer& t)
     for_matrices(t, [&] {
         if (t.rqdim > 1) matrix_comment(t, true, csexp, lcsexp);
         for (std::int32_t i2 = 1; i2 <= t.rqsz[1]; ++i2) {
-            t.meln[at(t.rqmap[1])] = t.orst[at(t.rqmap[1])] + i2 - 1;
+            t.meln[at(t.rqmap[1])] = element_position(t, t.rqmap[1], i2);
             values_call(t, counter + 1, t.rqsz[0], 1, i2 == 1, false);
             counter += t.rqsz[0];
         }
@@ -302,7 +317,7 @@ void write_rows(transfer& t)
     for_matrices(t, [&] {
         if (t.rqdim > 1) matrix_comment(t, true, csexp, lcsexp);
         for (std::int32_t i1 = 1; i1 <= t.rqsz[0]; ++i1) {
-            t.meln[at(t.rqmap[0])] = t.orst[at(t.rqmap[0])] + i1 - 1;
+            t.meln[at(t.rqmap[0])] = element_position(t, t.rqmap[0], i1);
             values_call(t, offset + i1, t.rqsz[1], t.rqsz[0], i1 == 1, true);
         }
         offset += static_cast<std::int64_t>(t.rqsz[0]) * t.rqsz[1];
@@ -315,25 +330,6 @@ void write_rows(transfer& t)
 // The matrix label at the start of a heading is cut to this length.
 constexpr std::int32_t mmcsexptousesse = 50;
 constexpr std::size_t row_label_width = 12;
-
-std::string sheet_label(std::string_view label, char datsep, std::size_t width)
-{
-    const std::string_view used = ftext::trim_right(label);
-    const bool quoting = datsep == ',' || datsep == '\t';
-    std::string out;
-    if (quoting && used.find_first_of(std::string{datsep, '"', '\r', '\n'}) != std::string_view::npos) {
-        out = "\"";
-        for (const char c : used) {
-            out += c;
-            if (c == '"') out += '"';
-        }
-        out += "\"";
-    } else {
-        out = std::string(label);
-    }
-    if (out.size() < width) out.resize(width, ' ');
-    return out;
-}
 
 struct sheet_layout {
     bool c1rlab = false;        // rows carry labels
@@ -368,32 +364,24 @@ bool write_sheet_line(const transfer& t, const std::string& line)
     return false;
 }
 
-// The element of a labelled dimension at position: the one the caller fixed
-// the dimension to, when it did.
-std::int32_t fixed_or(const transfer& t, std::int32_t dimension, std::int32_t position)
-{
-    if (!t.usesei || dimension < 1 || dimension > 7) return position;
-    const std::int32_t fixed = t.eln_given[static_cast<std::size_t>(dimension - 1)];
-    return fixed > 0 ? fixed : position;
-}
-
 bool write_heading(const transfer& t, const sheet_layout& l, bool called, const ftext& csexp, std::int32_t lcsexp)
 {
     const std::int32_t s2 = t.stn[at(t.rqmap[1])];
     if (!t.known_names(s2)) return true;
-    std::string label(row_label_width, ' ');
+    std::string label;
     if (called) {
         label = std::string(csexp.sub(1, static_cast<std::size_t>(lcsexp)));
         if (lcsexp > mmcsexptousesse) label = label.substr(0, mmcsexptousesse - 3) + ".. ";
-        label = sheet_label(label, t.datsep, 0);
     }
     for (std::int32_t line = 1; line <= l.numler; ++line) {
-        std::string text(1, ' ');
-        if (l.c1rlab) text.append(label).append(1, t.datsep);
+        std::string text;
+        sheet_fields::start_line(text);
+        if (l.c1rlab) sheet_fields::append_label(text, label, called ? 0 : row_label_width, t.datsep);
         const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
         for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {
-            const ftext& name = t.element(s2, fixed_or(t, t.rqmap[1], j));
-            text.append(sheet_label(name.full(), t.datsep, name.len())).append("   ").append(1, t.datsep);
+            // Each name is followed by three blanks in its field.
+            const ftext& name = t.element(s2, element_position(t, t.rqmap[1], j));
+            sheet_fields::append_label(text, name.full(), name.len() + 3, t.datsep);
         }
         if (!write_sheet_line(t, text)) return false;
     }
@@ -408,12 +396,12 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
     text.reserve(static_cast<std::size_t>(l.mxprow) * 16 + 32);
     for (std::int32_t i1 = 1; i1 <= t.rqsz[0]; ++i1) {
         for (std::int32_t line = 1; line <= l.numler; ++line) {
-            text.assign(1, ' ');
+            sheet_fields::start_line(text);
             if (l.c1rlab) {
                 const std::string label = line > 1 ? std::string()
-                                          : t.known_names(s1) ? std::string(t.element(s1, fixed_or(t, t.rqmap[0], i1)).full())
+                                          : t.known_names(s1) ? std::string(t.element(s1, element_position(t, t.rqmap[0], i1)).full())
                                                               : "#" + std::to_string(i1);
-                text.append(sheet_label(label, t.datsep, row_label_width)).append(1, t.datsep);
+                sheet_fields::append_label(text, label, row_label_width, t.datsep);
             }
             const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
             for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {

@@ -53,8 +53,14 @@ void gather_levels(program& p, const item& v, running& r);
 // The running sums past variable v.
 void advance(program& p, const item& v, running& r);
 // Counts the undefined values; false when the variable is all undefined.
+// With a header mapping file only the levels files after the first (while
+// the levels columns go to files of their own, sh4lev) are scanned, where a
+// variable without levels results is all undefined.
 bool count_undefined(program& p, item& v);
 void dimensions(program& p, item& v);
+// A variable written with the solutions set as one more argument may have
+// at most six of its own: stops the run for one of seven.
+void check_argument_room(const program& p, std::int32_t kvar, const solutions_set& sol);
 std::string coefficient_name(const program& p, std::int32_t kvar);
 // The size text of the summary table: the sizes up to the last one above 1,
 // in 20 characters.

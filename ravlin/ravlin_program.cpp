@@ -113,8 +113,12 @@ void run_pass(program& p)
         choose_solutions(p);
         read_chosen_columns(p);
     }
+    // The second pass of HSS converts the columns the first one prepared;
+    // the solution file is closed by then.
+    bool prepared = p.slskip;
     for (;;) {
-        prepare_pass_columns(p);
+        if (!prepared) prepare_pass_columns(p);
+        prepared = false;
         set_up_output(p);
         close_solution_before_loop(p);
         conversion_loop(p);

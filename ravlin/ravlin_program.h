@@ -63,6 +63,32 @@ struct command_line {
     std::int32_t numnonoptions = 0;
 };
 
+// One of the program's own command-line words, with its line of the usage
+// text. A flag word sets its member of command_line (and prints its notice);
+// a key word ("-map=", "-subt=") takes the value after its '='. Every other
+// word is a file name.
+struct command_word {
+    std::string_view word;   // lower case, as the parser compares it
+    std::string_view value;  // what a key word's '=' takes ("FILE", "N"); "" for a flag
+    bool command_line::*flag;
+    void (*take_value)(command_line& c, std::string_view value);
+    std::string_view notice;
+    std::string_view description;
+};
+// The program's words, in the order of the usage text.
+std::span<const command_word> command_words();
+// The words that ask for the usage text when one of them is the only word.
+std::span<const std::string_view> help_words();
+// A word as the usage text shows it: "-pc", "-map=FILE", "-sti FILE".
+std::string shown_word(std::string_view word, std::string_view value);
+// The usage text of the command line, every line within 80 columns.
+std::string usage_text();
+// True when the command line is one help word and nothing else.
+bool is_help_request(int argc, const char* const* argv);
+// Writes the usage text on standard output: exit code 0, or 1 when it cannot
+// be written.
+int print_usage();
+
 // Options of a conversion (the option routine's results).
 struct options {
     bool dodes = false;
@@ -180,7 +206,6 @@ struct program {
     std::int32_t sscno = 0;
     char char1 = '!';
     ftext name{70};
-    bool lvfiles = false;
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
@@ -199,6 +224,11 @@ struct program {
 
 // Whether the run writes the output of the given kind (its default option).
 inline bool is_kind(const program& p, std::string_view kind) { return p.opt.dftopt == kind; }
+// The short spreadsheet outputs SSS and SHK: spreadsheet text with option
+// SSS or SHK. Their flags stay set when SIR or SIC is chosen after them, and
+// those outputs are text arrays like any other.
+inline bool sss_output(const program& p) { return is_kind(p, "sso") && p.opt.sss; }
+inline bool shk_output(const program& p) { return is_kind(p, "sso") && p.opt.shk; }
 
 // Stops the run through the error stop when the main program's error text
 // holds an error.

@@ -10,6 +10,7 @@
 #include "files/zq_constants.h"
 #include "files/zq_file_names.h"
 #include "files/zq_unit_table.h"
+#include "platform/units.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqcmdline.h"
 #include "runctl/zqrcon.h"
@@ -64,43 +65,42 @@ std::int32_t subtotal_number(std::string_view value)
     return static_cast<std::int32_t>(number);
 }
 
+void take_map(command_line& c, std::string_view value)
+{
+    refuse_long(value);
+    c.mapfileset = true;
+    c.mapfile = ftext::trim_right(value);
+}
+
+void take_subtotal(command_line& c, std::string_view value)
+{
+    c.subtset = true;
+    c.subtnumber = subtotal_number(ftext::trim_right(value));
+}
+
+const command_word* find_word(std::string_view lowered)
+{
+    for (const command_word& w : command_words())
+        if (w.word == lowered) return &w;
+    return nullptr;
+}
+
 void take_key(program& p, std::string_view text)
 {
     const std::size_t eq = text.find('=');
     const std::string key = lower(text.substr(1, eq - 1));
-    const std::string_view value = text.substr(eq + 1);
-    if (key == "map") {
-        refuse_long(value);
-        p.cml.mapfileset = true;
-        p.cml.mapfile = ftext::trim_right(value);
-    } else if (key == "subt") {
-        p.cml.subtset = true;
-        p.cml.subtnumber = subtotal_number(ftext::trim_right(value));
-    } else {
-        stop("E-Unexpected option on command line: " + key, et_message);
-    }
+    const command_word* w = find_word("-" + key + "=");
+    if (!w || !w->take_value) stop("E-Unexpected option on command line: " + key, et_message);
+    w->take_value(p.cml, text.substr(eq + 1));
 }
 
 // An option word, or false for a file name.
 bool take_option(program& p, std::string_view text)
 {
-    const std::string w = lower(text);
-    command_line& c = p.cml;
-    if (w == "-sss") c.sssset = true;
-    else if (w == "-ss") c.ssset = true;
-    else if (w == "-sse") c.sseset = true;
-    else if (w == "-ses") c.shortsseset = true;
-    else if (w == "-alltsbt") c.alltotsubt = true;
-    else if (w == "-pc") {
-        c.pcset = true;
-        say(" [PC set on command line. Will only output values of %-change variables.]");
-    } else if (w == "-homo") {
-        c.homoset = true;
-        say(" [HOMO set on command line. Will only output values which\\\\n  would be meaningful on \"expected\" "
-            "homogeneity Sln file.]");
-    } else {
-        return false;
-    }
+    const command_word* w = find_word(lower(text));
+    if (!w || !w->flag) return false;
+    p.cml.*(w->flag) = true;
+    if (!w->notice.empty()) say(w->notice);
     return true;
 }
 
@@ -148,7 +148,97 @@ void name_files(program& p, const std::vector<std::string>& names)
     p.outnam = out;
 }
 
+// One usage line: the word in a column of its own, then its description.
+std::string usage_line(std::string_view shown, std::string_view description)
+{
+    constexpr std::size_t column = 18;
+    std::string line = "  " + std::string(shown);
+    line.append(line.size() < column ? column - line.size() : 1, ' ');
+    return line + std::string(description) + "\n";
+}
+
 }  // namespace
+
+std::span<const command_word> command_words()
+{
+    static constexpr command_word words[] = {
+        {"-pc", "", &command_line::pcset, nullptr,
+         " [PC set on command line. Will only output values of %-change variables.]",
+         "only the %-change variables (header-array output only)"},
+        {"-homo", "", &command_line::homoset, nullptr,
+         " [HOMO set on command line. Will only output values which\\\\n  would be meaningful on \"expected\" "
+         "homogeneity Sln file.]",
+         "only the values meaningful on a homogeneity solution"},
+        {"-alltsbt", "", &command_line::alltotsubt, nullptr, "", "all solutions: the subtotals and the totals"},
+        {"-subt=", "N", nullptr, take_subtotal, "", "subtotal N only"},
+        {"-map=", "FILE", nullptr, take_map, "", "a header or spreadsheet mapping file"},
+        {"-ss", "", &command_line::ssset, nullptr, "", "spreadsheet text, solutions in columns (.csv)"},
+        {"-sss", "", &command_line::sssset, nullptr, "", "short spreadsheet text (needs -map=)"},
+        {"-sse", "", &command_line::sseset, nullptr, "", "spreadsheet text with element labels"},
+        {"-ses", "", &command_line::shortsseset, nullptr, "", "short spreadsheet text with element labels"},
+    };
+    return words;
+}
+
+std::span<const std::string_view> help_words()
+{
+    static constexpr std::string_view words[] = {"-h", "--help", "-?"};
+    return words;
+}
+
+std::string shown_word(std::string_view word, std::string_view value)
+{
+    if (value.empty()) return std::string(word);
+    return std::string(word) + (word.ends_with('=') ? "" : " ") + std::string(value);
+}
+
+std::string usage_text()
+{
+    std::string text =
+        "Usage: ravlin SOLUTION[.sl4] [OUTPUT] [WORD...]\n"
+        "       ravlin [-sti FILE] [-log FILE | -lon FILE | -los FILE]\n"
+        "       ravlin -h | --help | -?\n"
+        "\n"
+        "Converts the solution file SOLUTION.sl4 into header-array results\n"
+        "(OUTPUT, by default SOLUTION.sol) or spreadsheet text (by default\n"
+        "SOLUTION.csv). An existing output file is replaced. With no file name\n"
+        "and no word of the program the option dialogue asks what to write.\n"
+        "\n"
+        "Words of the program (in any order and letter case):\n";
+    for (const command_word& w : command_words()) text += usage_line(shown_word(w.word, w.value), w.description);
+    std::string help;
+    for (const std::string_view w : help_words()) help += (help.empty() ? "" : ", ") + std::string(w);
+    text += usage_line(help, "this text (as the only word)");
+    text += "Words of the library:\n";
+    for (const zqcmdline::library_word& w : zqcmdline::library_words())
+        if (w.every_program) text += usage_line(shown_word(w.word, w.value), w.description);
+    text +=
+        "Any other word is a file name.\n"
+        "\n"
+        "Exit codes: 0 success, 1 error, 2 error whose message begins \"E2\",\n"
+        "4 internal error. The README's \"Using ravlin\" describes the dialogue.\n";
+    return text;
+}
+
+bool is_help_request(int argc, const char* const* argv)
+{
+    if (argc != 2) return false;
+    const std::string_view only = argv[1];
+    for (const std::string_view w : help_words())
+        if (only == w) return true;
+    return false;
+}
+
+int print_usage()
+{
+    namespace u = platform::units;
+    const int written = u::write_text(u::stdout_unit, usage_text());
+    const int flushed = u::flush(u::stdout_unit);
+    if (written == 0 && flushed == 0) return 0;
+    u::write_line(u::stderr_unit, "ravlin: cannot write the usage text");
+    u::flush(u::stderr_unit);
+    return 1;
+}
 
 void start_up(program& p, int argc, char** argv)
 {

@@ -217,7 +217,7 @@ bool filtered_out(const program& p, std::int32_t kvar)
 bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
-    if (!(p.ifmap == 'n' || (p.lvfiles && p.ch.n4do >= 2))) return true;
+    if (!(p.ifmap == 'n' || (p.t.sh4lev && p.ch.n4do >= 2))) return true;
     bool found = false;
     for (std::int32_t col = p.ch.colsta; col <= p.ch.colend; ++col)
         for (std::int32_t c = 1; c <= v.ncompv; ++c) {
@@ -313,11 +313,7 @@ void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
     }
     a.acdim = nargs;
     if (!sol.used) return;
-    if (nargs == 7) {
-        say("\\\\n %% Sorry. Variable " + std::string(t.var[k].trimmed()) + " has 7 arguments.\\\\n  With the program "
-            "options you have chosen, this   program can only process variables with up to 6 arguments.");
-        stop("E-No more than 6 arguments allowed here", et_message);
-    }
+    check_argument_room(p, v.kvar, sol);
     const auto s = static_cast<std::size_t>(nargs);
     const auto set = at(sol.number);
     a.stnm[s] = t.stnam[set].full();
@@ -331,6 +327,19 @@ void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
         v.dims[1] = 1;
     }
 }
+
+}  // namespace
+
+void check_argument_room(const program& p, std::int32_t kvar, const solutions_set& sol)
+{
+    const tables& t = p.t;
+    if (!(t.vcarav && t.stav && sol.used) || t.vcnind[at(kvar)] < 7) return;
+    say("\\\\n %% Sorry. Variable " + std::string(t.var[at(kvar)].trimmed()) + " has 7 arguments.\\\\n  With the program "
+        "options you have chosen, this   program can only process variables with up to 6 arguments.");
+    stop("E-No more than 6 arguments allowed here", et_message);
+}
+
+namespace {
 
 std::string long_name(const program& p, std::int32_t kvar)
 {

@@ -111,8 +111,11 @@ void column_range(program& p)
     choice& c = p.ch;
     const char itbans = c.itbans.first();
     const char mode = c.mode.first();
+    const std::int32_t ns = t.nsubto;
+    // With levels results the range was set when the levels were read, and
+    // it holds no subtotal column.
+    c.subtrq = 0;
     if (!t.arelev) {
-        const std::int32_t ns = t.nsubto;
         c.indvrq = 0;
         if (itbans == 'i') {
             c.colsta = 1;
@@ -132,8 +135,10 @@ void column_range(program& p)
             else stop("E-Invalid MODE value 2", et_message);
         }
         c.subtrq = (mode == 't' || mode == 'a') && itbans != 'i' ? ns : mode == 'u' ? 1 : 0;
-        if (p.opt.shsep) c.subtrq = (mode == 't' && ns > 0) ? ns : 0;
     }
+    // Under SEP the subtotals are the files after the cumulative totals' one,
+    // and after the four levels files when those come first.
+    if (p.opt.shsep && (!t.arelev || t.sh4lev)) c.subtrq = (mode == 't' && ns > 0) ? ns : 0;
     if (c.colend < c.colsta) c.colend = c.colsta;
     if (c.colend > t.nicv) stop("E-COLEND,ICV problem", et_internal);
 }

@@ -69,7 +69,7 @@ std::int32_t record_length(const program& p)
     stop_on_error();
     const std::int32_t columns = p.ch.colend - p.ch.colsta;
     std::int32_t desrcl = mxrecl;
-    if (is_kind(p, "sso") && p.ifmap == 'y' && p.opt.shk) desrcl = 16 * (columns + 3) + 17;
+    if (shk_output(p) && p.ifmap == 'y') desrcl = 16 * (columns + 3) + 17;
     else if (is_kind(p, "sso") && p.ifmap != 'y') desrcl = 16 * columns + 17;
     return std::max(std::min(desrcl, mxrecl), 80);
 }
@@ -78,7 +78,7 @@ std::string_view suffix(const program& p)
 {
     if (is_kind(p, "col")) return ".sir";
     if (is_kind(p, "row")) return ".sic";
-    if (p.opt.shk) return ".bot";
+    if (shk_output(p)) return ".bot";
     return p.opt.datsep == ',' ? ".csv" : ".ss";
 }
 
@@ -192,7 +192,7 @@ void spreadsheet_mapping_file(program& p)
 {
     if (open_existing_mapping_file(p)) p.ifmap = 'y';
     if (p.ifmap != 'y') {
-        if (p.opt.sss || p.opt.shk) {
+        if (sss_output(p) || shk_output(p)) {
             say(" A spreadsheet mapping file is needed for options SSS and SHK.");
             stop("E - no spreadsheet mapping file", et_message);
         }
@@ -232,8 +232,8 @@ void open_text_output(program& p)
 void write_text_head(program& p)
 {
     if (p.opt.shsep && p.nsepdn > 0) return;
-    const bool sss = is_kind(p, "sso") && p.opt.sss;
-    const bool shk = is_kind(p, "sso") && p.opt.shk;
+    const bool sss = sss_output(p);
+    const bool shk = shk_output(p);
     const bool ses = is_kind(p, "sse") && p.opt.shortsse;
     const bool full = !(sss || shk || ses);
     const std::string c(1, p.char1);

@@ -298,7 +298,7 @@ void write_block(program& p, const block& b)
     const std::int32_t colst = several ? 1 : first_written(p);
     rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
            p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
-           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, p.opt.sss, p.opt.shk, em);
+           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, sss_output(p), shk_output(p), em);
 }
 
 // The shape of the text array handed to rwr7txs.
@@ -455,7 +455,12 @@ void write_item(program& p, block& b, component_lines& r, const solutions_set& s
     item v;
     v.kvar = b.line.vcnoln[0];
     v.ncompv = p.t.vectle[at(v.kvar)];
-    if (!p.opt.sss && !p.opt.shk) heading_lines(p, b);
+    // Spreadsheet text takes the solutions set as one more argument, as
+    // header-array output does: refused before anything of the variable is
+    // written.
+    if (is_kind(p, "sso") || is_kind(p, "sse"))
+        for (std::int32_t k = 1; k <= b.line.nvcln; ++k) check_argument_room(p, b.line.vcnoln[at(k)], sol);
+    if (!sss_output(p) && !shk_output(p)) heading_lines(p, b);
     if (uses_block_writer(p, b)) {
         write_block(p, b);
         v.dims.fill(1);
@@ -551,7 +556,7 @@ void start_message(program& p)
 {
     if (p.ch.mode.first() == 'u') return;
     std::string restp = "cumulative (totals) solution";
-    if (p.lvfiles) restp = p.ch.restp.trimmed();
+    if (p.t.sh4lev) restp = p.ch.restp.trimmed();
     else if (p.opt.shsep && p.nsepdn > 0) {
         ftext number(12);
         std::int32_t len = 0;

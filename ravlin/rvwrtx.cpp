@@ -7,25 +7,13 @@
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_output.h"
+#include "hartext/sheet_fields.h"
 #include "platform/fmt.h"
 #include "platform/units.h"
 #include "solution/zqatc2.h"
 #include "solution/zqcnta.h"
 
 namespace rvwrtx_text {
-
-std::string sheet_label(std::string_view label, char datsep)
-{
-    const bool quoting = datsep == ',' || datsep == '\t';
-    if (!quoting || label.find_first_of(std::string{datsep, '"', '\r', '\n'}) == std::string_view::npos)
-        return std::string(label);
-    std::string out = "\"";
-    for (const char c : label) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
 
 namespace {
 
@@ -209,15 +197,17 @@ void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<co
         const std::int32_t row = nvcln > 1 ? rowst + i - 1 : rowst + cmpno - 1;
         if (row < 1 || row > rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
         if (shk && value_at(row, colst) == 0.0F) continue;
-        const std::string label = rvwrtx_text::sheet_label(row_label(l, cmpno, errmes), datsep);
+        const std::string label = row_label(l, cmpno, errmes);
         if (shk) {
-            line = " " + label + datsep + rvwrtx_text::value_16(value_at(row, colst)) + datsep + " ;";
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, datsep);
+            line += rvwrtx_text::value_16(value_at(row, colst)) + datsep + " ;";
             write_line(unit, line, errmes);
             continue;
         }
         for (std::int32_t j = 1; j <= numler; ++j) {
-            line.assign(1, ' ');
-            line.append(label).append(1, datsep);
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, datsep);
             const std::int32_t first = colst + (j - 1) * mxprow;
             const std::int32_t last = std::min(colst + j * mxprow - 1, colst + ncol - 1);
             for (std::int32_t c = first; c <= last; ++c) {

@@ -7,8 +7,10 @@
 //
 // arr is rdim x cdim, column-major; the block starts at row rowst and column
 // colst. With one variable row i is rowst + comp(i) - 1, with several it is
-// rowst + i - 1. A label that holds the separator "," or tab, a double quote,
-// CR or LF is written in double quotes with each double quote doubled.
+// rowst + i - 1. Row labels are label fields of hartext/sheet_fields.h: one
+// that holds the separator "," or tab, a double quote, CR or LF is written in
+// double quotes with each double quote doubled, and nothing stands outside
+// its quotes but the separator after it.
 //
 // Every failure stops the run (routine "RVWRTX"); a failed write is a write
 // error on unit.
@@ -31,9 +33,6 @@ void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t maxlen, std::
             bool sss, bool shk, platform::ftext& errmes);
 
 namespace rvwrtx_text {
-
-// A label as it goes into a line separated by datsep.
-std::string sheet_label(std::string_view label, char datsep);
 
 // The value texts of the block writer: 1PG15.8E2, and 1PG16.9E2 for shocks.
 std::string value_15(float value);

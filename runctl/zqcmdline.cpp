@@ -115,17 +115,17 @@ void take_quoted_value(std::string_view line, word_span& w, current_word& cw, ft
 
 // ---- the keys -------------------------------------------------------------
 
-enum class key { none, log, lon, sti, cmf, in, out };
+using key = zqcmdline::library_key;
 
-key key_of(std::string_view word)
+// The library's key of a lower-cased word (a word ending in '=' matches the
+// start), or null; "--trace=" words never reach the parse.
+const zqcmdline::library_word* key_of(std::string_view word)
 {
-    if (word == "-log") return key::log;
-    if (word == "-lon" || word == "-los") return key::lon;
-    if (word == "-sti") return key::sti;
-    if (word == "-cmf") return key::cmf;
-    if (word.starts_with("-in=")) return key::in;
-    if (word.starts_with("-out=")) return key::out;
-    return key::none;
+    for (const zqcmdline::library_word& w : zqcmdline::library_words()) {
+        if (w.key == key::trace) continue;
+        if (w.word.ends_with('=') ? word.starts_with(w.word) : word == w.word) return &w;
+    }
+    return nullptr;
 }
 
 [[noreturn]] void repeated_key(std::string_view letters, ftext& errmes)
@@ -275,16 +275,16 @@ bool parse_word(std::string_view line, std::string_view prname, std::int32_t& po
     cw.word = lower(cw.origword, errmes);
     take_quoted_value(line, w, cw, errmes);
     pos = w.end + 1;
-    const key k = key_of(lower(cw.word, errmes));
+    const zqcmdline::library_word* k = key_of(lower(cw.word, errmes));
     if (lower(cw.word, errmes) == "-los") silent = true;
-    if (k == key::in) {
-        take_file_key(cw, 4, v::pginfiles, v::pgnuminfiles, v::pgmaxallowedinfiles, "in", errmes);
-    } else if (k == key::out) {
-        take_file_key(cw, 5, v::pgoutfiles, v::pgnumoutfiles, v::pgmaxallowedoutfiles, "out", errmes);
-    } else if (k != key::none) {
-        take_key_with_name(line, prname, k, cw, pos, errmes);
-    } else {
+    if (!k) {
         take_other_word(cw, errmes);
+    } else if (k->key == key::in) {
+        take_file_key(cw, k->word.size(), v::pginfiles, v::pgnuminfiles, v::pgmaxallowedinfiles, "in", errmes);
+    } else if (k->key == key::out) {
+        take_file_key(cw, k->word.size(), v::pgoutfiles, v::pgnumoutfiles, v::pgmaxallowedoutfiles, "out", errmes);
+    } else {
+        take_key_with_name(line, prname, k->key, cw, pos, errmes);
     }
     return true;
 }
@@ -310,6 +310,21 @@ void apply_silent(bool silent, ftext& errmes)
 }  // namespace
 
 namespace zqcmdline {
+
+std::span<const library_word> library_words()
+{
+    static constexpr library_word words[] = {
+        {"-sti", "FILE", key::sti, true, "take the answers from a Stored-input file (batch)"},
+        {"-log", "FILE", key::log, true, "copy the terminal output into a log file"},
+        {"-lon", "FILE", key::lon, true, "write the output into a log file only"},
+        {"-los", "FILE", key::lon, true, "as -lon, and nothing on the terminal at all"},
+        {"-cmf", "FILE", key::cmf, false, "take the run's commands from a Command file"},
+        {"-in=", "FILE", key::in, false, "an input file, for programs that take them"},
+        {"-out=", "FILE", key::out, false, "an output file, for programs that take them"},
+        {"--trace=", "LEVEL", key::trace, true, "trace the routines' calls and CPU times"},
+    };
+    return words;
+}
 
 void set_process_arguments(int argc, const char* const* argv)
 {

@@ -8,13 +8,33 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/zqbas1_variables.h"
 #include "platform/ftext.h"
 
 namespace zqcmdline {
+
+// The keys the library takes from a command line. trace stands for the
+// "--trace=" words, which zqcml leaves out of the line (the call-information
+// stack reads them from the process arguments).
+enum class library_key { log, lon, sti, cmf, in, out, trace };
+
+// One word of the library's command line, as a program's usage text shows it.
+struct library_word {
+    std::string_view word;         // lower case; a word ending in '=' holds its value ("-in=FILE")
+    std::string_view value;        // what follows the word: "FILE", "LEVEL"
+    library_key key;
+    bool every_program;            // false: only for programs that allow it (-cmf, -in=, -out=)
+    std::string_view description;  // one line
+};
+
+// The library's words, in the order a usage text lists them; zqpcml finds its
+// keys here.
+std::span<const library_word> library_words();
 
 // The process arguments (argv[1..]) that zqcml joins; the program's entry
 // hands them over before the library start-up.

@@ -1,5 +1,5 @@
 // Process entry of telvorn.
-#include "telvorn_program.h"
+#include "program/telvorn_program.h"
 
 int main(int argc, char** argv)
 {

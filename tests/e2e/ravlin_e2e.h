@@ -47,6 +47,13 @@ inline testsupport::run_result run_sti(const std::filesystem::path& dir, const s
     return run(dir, {"-sti", "a.sti", "-log", "run.log"});
 }
 
+// A text output without the creation time of its comment head.
+inline std::string without_creation_time(const std::string& text)
+{
+    static const std::regex created("created at [^ ]+ on [^ ]+ by");
+    return std::regex_replace(text, created, "created at <TIME> by");
+}
+
 inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The files in dir, sorted, without the temporary log files "zqx*".

@@ -10,7 +10,7 @@
 #include "modelgen/base_install.h"
 #include "har/read_header_methods.h"
 #include "platform/units.h"
-#include "tools/har_friends.h"
+#include "tools/harlist/har_friends.h"
 
 namespace ravlin_sol {
 

@@ -144,6 +144,13 @@ TEST(TextBuildersE2E, TextArraysWritten)
         write({"sse", " ", "0", "-", "2", "3", "2"}),
         write({"sse", ",", "0", "cu", "3", "2", "2"}),
         write({"sse", ",", "0", "cu", "4"}),
+        // Kept dimensions of size 1, fixed to the element FOOD: the rows of a
+        // row layout, the columns of a column layout, the third and the
+        // third of four dimensions of a spreadsheet.
+        write({"row", " ", "0", "cuf", "1", "3"}),
+        write({"col", " ", "0", "cuf", "3", "1"}),
+        write({"sse", ",", "0", "cuf", "3", "2", "1"}),
+        write({"sse", ",", "0", "cuf", "3", "2", "1", "2"}),
         write({"abc", " ", "0", "-", "2"}),
         {{"write_array", "-", "sso", ",", "0", "-", "2"}},
         {{"write_array", "-", "row", " ", "0", "cu", "2", "3"}},

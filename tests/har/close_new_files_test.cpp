@@ -103,6 +103,33 @@ TEST_F(close_new_files, duplicates_on_a_4b_file_under_each_policy)
     }
 }
 
+// Three names occur more than once, in mixed case and interleaved: each is
+// reported once, under its first position, groups in the order of their
+// first positions and each group's later positions in file order. Only
+// letters are compared case-blind: "AB[1" and "ab{1" differ.
+TEST_F(close_new_files, several_duplicates_reported_in_file_order)
+{
+    const std::vector<std::string> names{"ABCD", "XYZ1", "ONE1", "xyz1", "abcd", "Ab12", "AB[1",
+                                         "XyZ1", "AB12", "ab{1", "TWO2", "AbCd"};
+    std::vector<ftext> head;
+    for (const std::string& name : names) head.emplace_back(40, name);
+    // One spare name past nhead takes no part.
+    head.emplace_back(40, "two2");
+    const auto nhead = static_cast<std::int32_t>(names.size());
+    bool disthd = true;
+    errmes.blank();
+    const std::string out = run([&] { duphd(nhead + 1, nhead, head, disthd, errmes); });
+    testsupport::expect_golden("har4b/duplicates_several.txt", out);
+    EXPECT_FALSE(disthd);
+    EXPECT_EQ(errmes.trimmed(), "W-Duplicate headers");
+
+    head.resize(3);
+    errmes.blank();
+    EXPECT_EQ(run([&] { duphd(3, 3, head, disthd, errmes); }), "");
+    EXPECT_TRUE(disthd);
+    EXPECT_TRUE(errmes.is_blank());
+}
+
 TEST_F(close_new_files, a_new_ha_file_without_duplicates_closes_quietly)
 {
     const std::int32_t unit = open_file("", true);

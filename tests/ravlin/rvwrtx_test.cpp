@@ -69,6 +69,10 @@ const block_case block_cases[] = {
     {"several_variables", {1, 2}, 2, 3, 3, 200, ',', false, {1, 2, 3}, {2}, false, false},
     {"scalar", {1}, 1, 2, 2, 200, ',', false, {1}, {}, false, false},
     {"label_with_comma_and_quotes", {1}, 1, 1, 1, 200, ',', false, {1}, {4}, false, false},
+    // Quoted labels stand alone in their fields on every line of a row, with
+    // the tab too, and as the labels of several variables.
+    {"quoted_label_tab_over_lines", {1}, 1, 3, 3, 65, '\t', false, {1}, {4}, false, false},
+    {"several_variables_quoted_label", {1}, 1, 2, 2, 200, ',', false, {1, 2}, {4}, false, false},
     {"shk_one_column", {1, 2, 3}, 3, 1, 1, 65, ',', false, {1}, {1}, false, true},
     {"shk_scalar", {1}, 1, 1, 1, 65, ',', false, {1}, {}, false, true},
 };

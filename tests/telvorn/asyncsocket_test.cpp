@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "zqasyncsocket.h"
+#include "runtime/zqasyncsocket.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "env_guard.h"
-#include "rtl.h"
+#include "runtime/rtl.h"
 #include "support/process.h"
-#include "zqauditlog.h"
+#include "runtime/zqauditlog.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "CmdLineParams.h"
-#include "rtl.h"
+#include "program/CmdLineParams.h"
+#include "runtime/rtl.h"
 #include "support/process.h"
-#include "telvorn_program.h"
+#include "program/telvorn_program.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cfenv>
 #include <filesystem>
 
-#include "CommonFunc.h"
-#include "rtl.h"
+#include "runtime/CommonFunc.h"
+#include "runtime/rtl.h"
 
 namespace {
 

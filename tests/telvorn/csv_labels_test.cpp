@@ -1,7 +1,7 @@
 // Labels that hold the separator, a double quote, CR or LF are written as
 // quoted fields; the output of each case is read back by a small reader of
 // delimited text (quoted fields, doubled quotes) into the expected fields.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The rows of a large header made on several threads are the bytes of the
 // one-thread path, for every option that changes the rows.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "debuginfo_support.h"
-#include "telvorn_program.h"
+#include "program/telvorn_program.h"
 
 namespace {
 

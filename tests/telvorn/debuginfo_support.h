@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "env_guard.h"
-#include "rtl.h"
+#include "runtime/rtl.h"
 #include "support/process.h"
-#include "zqdebuginfo.h"
+#include "runtime/zqdebuginfo.h"
 
 namespace telvorn_test {
 

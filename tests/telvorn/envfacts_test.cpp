@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "env_guard.h"
-#include "rtl.h"
-#include "zqUtil.h"
+#include "runtime/rtl.h"
+#include "runtime/zqUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "harfile.h"
+#include "harmodel/harfile.h"
 #include "support/process.h"
 
 namespace harread {

@@ -1,6 +1,6 @@
 // CSV text of whole files for each option, compared with golden files that
 // were checked by hand; the same file in both flavours gives the same text.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 

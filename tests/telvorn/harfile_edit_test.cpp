@@ -1,6 +1,6 @@
 // Editing the header model: set-detail checks, list operations, sorting,
 // history lines, unlabelled headers, blank data, strings and size totals.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +291,7 @@ TEST(HeaderModelNames, QueriesOfAHeader)
 
 }  // namespace
 
-#include "recfields.h"
+#include "harmodel/recfields.h"
 
 namespace {
 

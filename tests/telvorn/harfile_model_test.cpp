@@ -1,6 +1,6 @@
 // The header model after reading: set and element details, dimension texts,
 // header names, the order of the list and the headers kept aside.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading whole header-array files of both flavours into the file model, and
 // the refusal of corrupt files.
-#include "harfile.h"
-#include "lheyfile.h"
-#include "memstat.h"
+#include "harmodel/harfile.h"
+#include "harmodel/lheyfile.h"
+#include "runtime/memstat.h"
 
 #include <gtest/gtest.h>
 
@@ -119,13 +119,13 @@ class memory_budget {
 public:
     explicit memory_budget(uint32_t Budget)
     {
-        telvorn::TMemFigures f;
-        f.Status.TotalPhys = Budget + 50;
-        f.Status.AvailVirtual = Budget + 50;
-        f.WorkingSetMB = 7;
-        telvorn::SetMemFiguresOverride(f);
+        telvorn::TMemSystemAnswer a;
+        a.TotalRam = uint64_t{Budget + 50} << 20;
+        a.AddressLimit = uint64_t{Budget + 50} << 20;
+        a.ResidentBytes = uint64_t{7} << 20;
+        telvorn::SetMemSystemAnswer(a);
     }
-    ~memory_budget() { telvorn::SetMemFiguresOverride(std::nullopt); }
+    ~memory_budget() { telvorn::SetMemSystemAnswer(std::nullopt); }
 };
 
 TEST(ReadHarFile, SurvivesEveryFlippedByteOfASmallFile)

@@ -1,11 +1,11 @@
 // Headers made from others (one more dimension, clones), set details per
 // argument and as set records, and how data and headers change hands
 // (Assign, ExcludeObjects, the file's set records).
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 
-#include "general.h"
+#include "runtime/general.h"
 #include "model_support.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Headers written as text arrays (compared with golden files checked by
 // hand), and the report of the cells below a limit.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "support/process.h"
-#include "txtfile.h"
+#include "harmodel/txtfile.h"
 
 #include "model_support.h"
 

@@ -1,7 +1,7 @@
 // Writing the model as a header-array file: records of each kind, the
 // storage choice, the order of the headers, refusals of faulty models, and
 // a model written and read back.
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-#include "lheyfile.h"
+#include "harmodel/lheyfile.h"
 #include "support/process.h"
 
 #include "model_support.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lheyfile.h"
-#include "ptrarith.h"
+#include "harmodel/lheyfile.h"
+#include "harmodel/ptrarith.h"
 #include "support/process.h"
 
 namespace {

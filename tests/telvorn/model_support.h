@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "memstat.h"
-#include "zqdyndim.h"
+#include "runtime/memstat.h"
+#include "harmodel/zqdyndim.h"
 
 namespace modelsupport {
 
@@ -24,13 +24,13 @@ struct fixed_memory {
     explicit fixed_memory(uint32_t total_phys_mb = 4096, uint32_t avail_virtual_mb = 4096,
                           uint32_t working_set_mb = 12)
     {
-        telvorn::TMemFigures f;
-        f.Status.TotalPhys = total_phys_mb;
-        f.Status.AvailVirtual = avail_virtual_mb;
-        f.WorkingSetMB = working_set_mb;
-        telvorn::SetMemFiguresOverride(f);
+        telvorn::TMemSystemAnswer a;
+        a.TotalRam = uint64_t{total_phys_mb} << 20;
+        a.AddressLimit = uint64_t{avail_virtual_mb} << 20;
+        a.ResidentBytes = uint64_t{working_set_mb} << 20;
+        telvorn::SetMemSystemAnswer(a);
     }
-    ~fixed_memory() { telvorn::SetMemFiguresOverride(std::nullopt); }
+    ~fixed_memory() { telvorn::SetMemSystemAnswer(std::nullopt); }
     fixed_memory(const fixed_memory&) = delete;
     fixed_memory& operator=(const fixed_memory&) = delete;
 };

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "harutil.h"
+#include "program/harutil.h"
 #include "support/process.h"
 #include "telvorn_csv_fixture.h"
 

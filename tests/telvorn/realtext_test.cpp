@@ -1,4 +1,4 @@
-#include "realtext.h"
+#include "harmodel/realtext.h"
 
 #include <gtest/gtest.h>
 

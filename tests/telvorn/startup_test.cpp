@@ -2,15 +2,15 @@
 // each leaves behind, and that close-down takes it away again.
 #include <gtest/gtest.h>
 
-#include "CmdLineParams.h"
+#include "program/CmdLineParams.h"
 #include "env_guard.h"
-#include "fastpos.h"
-#include "rtl.h"
+#include "runtime/fastpos.h"
+#include "runtime/rtl.h"
 #include "support/process.h"
-#include "telvorn_program.h"
-#include "zqauditlog.h"
-#include "zqSysUtils.h"
-#include "zqUtil.h"
+#include "program/telvorn_program.h"
+#include "runtime/zqauditlog.h"
+#include "runtime/zqSysUtils.h"
+#include "runtime/zqUtil.h"
 
 namespace {
 

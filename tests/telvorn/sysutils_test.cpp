@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "support/process.h"
-#include "rtl.h"
-#include "winext.h"
-#include "zqSysUtils.h"
-#include "zqUtil.h"
+#include "runtime/rtl.h"
+#include "runtime/winext.h"
+#include "runtime/zqregkey.h"
+#include "runtime/zqSysUtils.h"
+#include "runtime/zqUtil.h"
 
 namespace {
 

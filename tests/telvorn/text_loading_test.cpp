@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "CommonFunc.h"
+#include "runtime/CommonFunc.h"
 #include "support/process.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harfile.h"
+#include "harmodel/harfile.h"
 
 namespace writesupport {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "zqdyndim.h"
+#include "harmodel/zqdyndim.h"
 
 #include "model_support.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "zqdyndim.h"
-#include "zqgenfunc.h"
+#include "harmodel/zqdyndim.h"
+#include "runtime/zqgenfunc.h"
 
 #include "model_support.h"
 

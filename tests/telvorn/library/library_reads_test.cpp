@@ -8,7 +8,7 @@
 #include <limits>
 #include <regex>
 
-#include "harfile.h"
+#include "harmodel/harfile.h"
 #include "hartext/r7rvtx.h"
 #include "hartext/rwr7txs.h"
 #include "hartext/text_test_util.h"
@@ -17,7 +17,7 @@
 #include "support/process.h"
 #include "telvorn/model_support.h"
 #include "telvorn/write_support.h"
-#include "txtfile.h"
+#include "harmodel/txtfile.h"
 
 namespace {
 

@@ -1,0 +1,47 @@
+#include "hartext/sheet_fields.h"
+
+#include "platform/ftext.h"
+
+namespace sheet_fields {
+
+namespace {
+
+constexpr char quote = '"';
+constexpr char row_blank = ' ';
+
+void append_quoted(std::string& line, std::string_view text)
+{
+    line += quote;
+    for (const char c : text) {
+        line += c;
+        if (c == quote) line += quote;
+    }
+    line += quote;
+}
+
+}  // namespace
+
+void start_line(std::string& line) { line.assign(1, row_blank); }
+
+bool needs_quotes(std::string_view label, char datsep)
+{
+    if (datsep != ',' && datsep != '\t') return false;
+    const char special[] = {datsep, quote, '\r', '\n'};
+    return platform::ftext::trim_right(label).find_first_of(std::string_view(special, sizeof special)) !=
+           std::string_view::npos;
+}
+
+void append_label(std::string& line, std::string_view label, std::size_t width, char datsep)
+{
+    if (needs_quotes(label, datsep)) {
+        if (line.size() == 1 && line.front() == row_blank) line.clear();  // the label begins the line
+        append_quoted(line, platform::ftext::trim_right(label));
+    } else {
+        const std::size_t start = line.size();
+        line.append(label);
+        if (line.size() - start < width) line.resize(start + width, ' ');
+    }
+    line += datsep;
+}
+
+}  // namespace sheet_fields

@@ -1,0 +1,40 @@
+// Label fields of RAVLIN's spreadsheet lines, shared by the text array
+// writer (rwr7txs) and the block writer of the main program (rvwrtx).
+//
+// A spreadsheet line begins with one blank; labels (element names, matrix
+// labels, row labels of components) are padded to their fields and each
+// field is followed by the separator. With a comma or a tab as separator, a
+// label that holds the separator, a double quote, CR or LF is written in
+// double quotes, each double quote doubled. Such a field is the quoted text
+// alone, so that a reader of delimited text takes it as one field: no
+// padding after the closing quote, the separator right after it, and when
+// the label begins the line the line's leading blank is left out. Every
+// other label is written as it stands, with its blanks and its padding.
+//
+//     std::string line;
+//     sheet_fields::start_line(line);                       // " "
+//     sheet_fields::append_label(line, "a,b", 12, ',');     // "\"a,b\","
+//     sheet_fields::append_label(line, "c", 12, ',');       // + "c           ,"
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sheet_fields {
+
+// Starts a spreadsheet line in line, keeping its storage: one blank.
+void start_line(std::string& line);
+
+// True when label, without its trailing blanks, goes into double quotes on a
+// line separated by datsep.
+bool needs_quotes(std::string_view label, char datsep);
+
+// Appends the field of label and the separator datsep to line. A label that
+// needs no quotes is appended as it stands and padded with blanks to width;
+// one that does is appended quoted, without its trailing blanks and without
+// padding, and takes the place of the line's leading blank when line holds
+// nothing else.
+void append_label(std::string& line, std::string_view label, std::size_t width, char datsep);
+
+}  // namespace sheet_fields

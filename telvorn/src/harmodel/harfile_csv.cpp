@@ -1,0 +1,411 @@
+// Writing real headers as rows of delimited text: an optional description
+// line, an optional label row, then one row per written cell.
+#include "harfile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <omp.h>
+#include <string_view>
+#include <vector>
+
+#include "realtext.h"
+#include "txtfile.h"
+#include "runtime/CommonFunc.h"
+
+namespace telvorn {
+
+namespace {
+
+void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
+{
+    std::string line = "!Header: ";
+    if (H.Header.size() < 4) line.append(4 - H.Header.size(), ' ');
+    line += H.Header;
+    line += sep;
+    line += " dimensions: " + H.DimString + " [" + H.NumericDimString + "]";
+    line += sep;
+    line += " description: " + H.Name;
+    F.WriteLn(line);
+}
+
+void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
+{
+    std::string line;
+    if (headcol) line += std::string("Header") + sep;
+    if (coeffcol) line += std::string("Coeff") + sep;
+    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
+        const std::string set = TrimCtl(H.SetNames[8 - j]);
+        line += set.empty() ? "index " + std::to_string(j) : CsvLabel(H.SetNames[8 - j], sep);
+        line += sep;
+    }
+    line += "Value";
+    F.WriteLn(line);
+}
+
+// Text of a block of rows, made on one thread and written out in order; it
+// has the writing interface of TTextFile that the cell writer uses.
+class text_block {
+public:
+    // Grows without clearing the new room, so that only text written takes memory.
+    char* Reserve(std::size_t N)
+    {
+        if (size_ - used_ < N) {
+            const std::size_t size = std::max(2 * size_, used_ + N);
+            std::unique_ptr<char[]> bigger(new char[size]);
+            if (used_ > 0) std::memcpy(bigger.get(), buf_.get(), used_);
+            buf_ = std::move(bigger);
+            size_ = size;
+        }
+        return buf_.get() + used_;
+    }
+    void Commit(char* AEnd) { used_ = static_cast<std::size_t>(AEnd - buf_.get()); }
+    void Write(std::string_view S)
+    {
+        char* p = Reserve(S.size());
+        std::memcpy(p, S.data(), S.size());
+        Commit(p + S.size());
+    }
+    void WriteLn(std::string_view S)
+    {
+        Write(S);
+        Write("\r\n");
+    }
+    std::string_view text() const { return {buf_.get(), used_}; }
+    void clear() { used_ = 0; }
+
+    std::string rest;  // the joined labels of the run being written
+
+private:
+    std::unique_ptr<char[]> buf_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+};
+
+// Copies the N bytes at Src to Dst in pieces of 16 bytes, which the compiler
+// makes single moves: Src must be readable and Dst writable for N rounded up
+// to a multiple of 16.
+char* copy_in_pieces(char* Dst, const char* Src, std::size_t N)
+{
+    for (std::size_t k = 0; k < N; k += 16) std::memcpy(Dst + k, Src + k, 16);
+    return Dst + N;
+}
+
+// Room behind a text copied in pieces.
+constexpr std::size_t PieceSlack = 16;
+
+// The rows of the cells, the file's first dimension varying fastest. The
+// labels of the first dimension are joined once, each with its separator
+// (as much text as its element list); those of the other dimensions are
+// joined once per run of the first dimension. A row then costs the copies
+// of its prefix, its first label and that joined text, and one number text.
+//
+// With more than one thread, the cells are cut into blocks whose rows are
+// made on all threads and written in order: the bytes are those of the
+// one-thread path, and the text held at once is at most two blocks per
+// thread.
+class cell_writer {
+public:
+    cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
+        : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
+    {
+        for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
+        prefix_pad_ = prefix_;
+        prefix_pad_.append(PieceSlack, '\0');
+        join_first_labels();
+    }
+
+    // Every element list in use must name each index of its dimension.
+    bool check_lists(std::string& Emes) const
+    {
+        for (int j = 1; j <= ndim_; ++j) {
+            const TZQDim1<std::string>& list = H_.SetElements[8 - j];
+            if (list.empty() || static_cast<int64_t>(list.size()) > size_[j]) continue;
+            Emes = "Dimension " + std::to_string(j) + " has " + std::to_string(list.size() - 1) +
+                   " element names for size " + std::to_string(size_[j]) + " at header " + H_.Header;
+            return false;
+        }
+        return true;
+    }
+
+    void write_all(const float* cells, int64_t count)
+    {
+        const int threads = std::min(omp_get_max_threads(), MaxThreads);
+        if (threads <= 1 || count <= BlockCells) {
+            std::string rest;
+            write_cells(F_, cells, 0, count, rest);
+            return;
+        }
+        // Every thread takes the next block and makes its text in a slot of a
+        // ring of twice as many slots as threads. Whichever thread can writes
+        // the finished blocks in order, as many as are ready, so that a
+        // finished block never waits for a particular thread to wake up. A
+        // thread waits only when its slot still holds a block not yet
+        // written. The waits sleep (atomic wait), so threads without work do
+        // not take processor time from those with work.
+        const int64_t n = (count + BlockCells - 1) / BlockCells;
+        std::vector<ring_slot> ring(static_cast<std::size_t>(2 * threads));
+        const auto slots = static_cast<int64_t>(ring.size());
+        std::atomic<int64_t> next{0};
+        std::atomic<int64_t> written{0};
+        std::atomic<bool> writing{false};
+        // Writes the ready blocks in order while no other thread does.
+        const auto write_ready = [&] {
+            for (;;) {
+                bool idle = false;
+                if (!writing.compare_exchange_strong(idle, true)) return;
+                int64_t w = written.load();
+                for (; w < n && ring[static_cast<std::size_t>(w % slots)].ready.load(); ++w) {
+                    ring_slot& slot = ring[static_cast<std::size_t>(w % slots)];
+                    F_.Write(slot.block.text());
+                    slot.ready.store(false);
+                    written.store(w + 1);
+                    written.notify_all();
+                }
+                writing.store(false);
+                // A block finished while this thread gave up writing is
+                // written by it or by the thread that finished it.
+                if (w >= n || !ring[static_cast<std::size_t>(w % slots)].ready.load()) return;
+            }
+        };
+#pragma omp parallel num_threads(threads)
+        {
+            for (int64_t b = next++; b < n; b = next++) {
+                for (int64_t w = written.load(); w <= b - slots; w = written.load()) written.wait(w);
+                ring_slot& slot = ring[static_cast<std::size_t>(b % slots)];
+                slot.block.clear();
+                const int64_t from = b * BlockCells;
+                write_cells(slot.block, cells, from, std::min(count, from + BlockCells), slot.block.rest);
+                slot.ready.store(true);
+                write_ready();
+            }
+            write_ready();
+        }
+    }
+
+private:
+    // About 200 kB of text, more than the file's buffer, so that a block is
+    // written without a copy.
+    static constexpr int64_t BlockCells = 8192;
+    // More threads only hold more text.
+    static constexpr int MaxThreads = 6;
+
+    struct ring_slot {
+        text_block block;
+        std::atomic<bool> ready{false};  // the block's text is made and not yet written
+    };
+
+    // The rows of cells first to last - 1 (flat positions from 0).
+    template <class Sink>
+    void write_cells(Sink& out, const float* cells, int64_t first, int64_t last, std::string& rest) const
+    {
+        std::array<int32_t, 8> index{};
+        int64_t left = first;
+        for (int j = 1; j <= 7; ++j) {
+            index[j] = static_cast<int32_t>(left % size_[j]) + 1;
+            left /= size_[j];
+        }
+        int64_t pos = first;
+        while (pos < last) {
+            const int64_t run = std::min<int64_t>(size_[1] - (index[1] - 1), last - pos);
+            write_run(out, cells + pos, static_cast<std::size_t>(run), index, rest);
+            pos += run;
+            index[1] = 1;
+            int j = 2;
+            while (j <= 7 && ++index[j] > size_[j]) index[j++] = 1;
+        }
+    }
+
+    // The labels of the first dimension with their separators, one after the
+    // other, and where each begins (entry i - 1 for index i); as far as the
+    // element list reaches (a short list is refused before any row).
+    void join_first_labels()
+    {
+        const TZQDim1<std::string>& list = H_.SetElements[7];
+        if (ndim_ < 1 || list.empty()) return;
+        const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
+        first_at_.reserve(static_cast<std::size_t>(n) + 1);
+        for (int64_t i = 1; i <= n; ++i) {
+            first_at_.push_back(first_labels_.size());
+            first_labels_ += CsvLabel(list[static_cast<std::size_t>(i)], sep_);
+            first_labels_ += sep_;
+        }
+        first_at_.push_back(first_labels_.size());
+        first_labels_.append(PieceSlack, '\0');
+    }
+
+    // The label of index i (from 1) of the first dimension, with its separator.
+    char* put_first_label(char* p, int32_t i) const
+    {
+        if (ndim_ < 1) return p;
+        if (first_at_.empty()) {
+            p = std::to_chars(p, p + 16, i).ptr;
+            *p++ = sep_;
+            return p;
+        }
+        const std::size_t at = first_at_[static_cast<std::size_t>(i) - 1];
+        return copy_in_pieces(p, first_labels_.data() + at, first_at_[static_cast<std::size_t>(i)] - at);
+    }
+
+    std::size_t first_label_size(int32_t i) const
+    {
+        if (ndim_ < 1) return 0;
+        if (first_at_.empty()) return 17;
+        return first_at_[static_cast<std::size_t>(i)] - first_at_[static_cast<std::size_t>(i) - 1];
+    }
+
+    // The labels of dimensions 2 and up, joined once per run when a cell of
+    // the run is written, with room behind them; gives their length.
+    std::size_t join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
+    {
+        rest.clear();
+        for (int j = 2; j <= ndim_; ++j) rest += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+        const std::size_t length = rest.size();
+        rest.append(PieceSlack, '\0');
+        return length;
+    }
+
+    // The rows of a run of cells of the first dimension, starting at index[1].
+    template <class Sink>
+    void write_run(Sink& out, const float* cells, std::size_t run, const std::array<int32_t, 8>& index,
+                   std::string& rest) const
+    {
+        bool joined = false;
+        std::size_t rest_length = 0;
+        for (std::size_t k = 0; k < run; ++k) {
+            const float v = cells[k];
+            if (!writezeros_ && (v == 0.0f || std::isnan(v))) continue;
+            if (!joined) {
+                rest_length = join_rest(index, rest);
+                joined = true;
+            }
+            const auto i = static_cast<int32_t>(k) + index[1];
+            const std::size_t need =
+                prefix_.size() + first_label_size(i) + rest_length + RealTextMax + 2 + 3 * PieceSlack;
+            if (need > TTextFile::BufferSize / 2) {
+                out.Write(prefix_);
+                out.Write(ndim_ < 1 ? std::string() : ElementLabel(H_.SetElements[7], i, sep_));
+                out.Write(std::string_view(rest.data(), rest_length));
+                out.WriteLn(RealToText(v));
+                continue;
+            }
+            char* p = out.Reserve(need);
+            p = copy_in_pieces(p, prefix_pad_.data(), prefix_.size());
+            p = put_first_label(p, i);
+            p = copy_in_pieces(p, rest.data(), rest_length);
+            p += RealToTextBuf(v, p);
+            *p++ = '\r';
+            *p++ = '\n';
+            out.Commit(p);
+        }
+    }
+
+    TTextFile& F_;
+    const TZQHeader& H_;
+    int ndim_;
+    const std::string& prefix_;
+    bool writezeros_;
+    char sep_;
+    std::array<int32_t, 8> size_{};
+    std::string prefix_pad_;               // the prefix with room behind it
+    std::string first_labels_;             // the first dimension's labels, joined, with room behind
+    std::vector<std::size_t> first_at_;    // where each of them begins, and the end
+};
+
+}  // namespace
+
+bool LabelNeedsQuotes(std::string_view Label, char Sep)
+{
+    for (const char c : Label)
+        if (c == Sep || c == '"' || c == '\r' || c == '\n') return true;
+    return false;
+}
+
+std::string CsvLabel(std::string_view Label, char Sep)
+{
+    if (!LabelNeedsQuotes(Label, Sep)) return std::string(Label);
+    std::string quoted = "\"";
+    for (const char c : Label) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep)
+{
+    std::string label = List.empty() ? std::to_string(Index) : CsvLabel(List.at(static_cast<std::size_t>(Index)), Sep);
+    label += Sep;
+    return label;
+}
+
+bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
+                               bool headcol, char delimchar, std::string& Emes) const
+{
+    Emes.clear();
+    const IMathExcept mask = MathExceptMask(AllFPUExceptions);
+    if (!IsRealHeader()) return true;
+    if (writedesc) write_desc_line(F, *this, delimchar);
+    if (!nolabrow) write_label_row(F, *this, coeffcol, headcol, delimchar);
+    std::string prefix;
+    if (headcol) prefix += CsvLabel(Header, delimchar) + delimchar;
+    if (coeffcol) prefix += CsvLabel(GetCoeffName(), delimchar) + delimchar;
+    int64_t cells = 1;
+    for (int k = 1; k <= 7; ++k) {
+        if (OrigDims[k] < 1) return true;  // a header without cells writes no rows
+        cells *= OrigDims[k];
+    }
+    bool ok = static_cast<int64_t>(RealMat.Cells().size()) == cells;
+    if (!ok) Emes = "p1 is nil pointer at header " + Header;
+    cell_writer writer(F, *this, prefix, writezeros, delimchar);
+    ok = ok && writer.check_lists(Emes);
+    if (!ok) {
+        Emes += " [WriteHeadAsCSV]";
+        return false;
+    }
+    writer.write_all(RealMat.Cells().data(), cells);
+    return true;
+}
+
+bool TZQHeader::SaveHeaderAsCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                                    bool coeffcol, bool headcol, char delimchar, std::string& Emes) const
+{
+    TTextFile F;
+    bool ok = TxtCreate(F, fName, Emes) &&
+              WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes) &&
+              TxtClose(F, Emes);
+    if (!ok) {
+        std::string ignored;
+        TxtClose(F, ignored);
+        Emes += " [SaveHeaderAsCSVFile]";
+    }
+    return ok;
+}
+
+bool THarData::SaveHARasCSVFile(const std::string& fName, bool writedesc, bool writezeros, bool nolabrow,
+                                bool coeffcol, bool headcol, char delimchar, int& nwrit,
+                                std::string& Emes) const
+{
+    nwrit = 0;
+    TTextFile F;
+    bool ok = TxtCreate(F, fName, Emes);
+    for (int i = 1; ok && i <= HeadCount(); ++i) {
+        const TZQHeader* head = GetHeadItem(i);
+        if (head == nullptr || !head->IsRealHeader()) continue;
+        ok = head->WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes);
+        if (ok) ++nwrit;
+    }
+    ok = ok && TxtClose(F, Emes);
+    if (!ok) {
+        std::string ignored;
+        TxtClose(F, ignored);
+        Emes += " [SaveHARasCSVFile]";
+    }
+    return ok;
+}
+
+}  // namespace telvorn
