@@ -2,18 +2,14 @@
 
 #include <climits>
 
+#include "core/termination_seams.h"
+
 #include "platform/clock.h"
 #include "platform/units.h"
-#include "runctl/zqrcon.h"
 
 namespace conv_links {
 
-bool zqistp()
-{
-    bool isstop = false;
-    ::zqistp(isstop);
-    return isstop;
-}
+bool zqistp() { return termination_seams::zqistp(); }
 
 bool unit_connected(std::int32_t unit, std::string& name)
 {

@@ -10,10 +10,7 @@
 #include "core/termination_text.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
-#include "files/zq_close.h"
-#include "modelgen/krgdum.h"
-#include "modelgen/krunits.h"
-#include "runctl/zqrcon.h"
+#include "platform/process_end.h"
 
 namespace termination {
 
@@ -65,10 +62,11 @@ void condensation_notice(platform::ftext&)
         "have been completed successfully.",
         " ",
     };
-    if (krunits::infun != 0)
-        for (const std::string_view line : lines) zq_output::zq_to_out_1("f", krunits::infun, m_str::str(line));
+    const std::int32_t infun = termination_seams::information_unit();
+    if (infun != 0)
+        for (const std::string_view line : lines) zq_output::zq_to_out_1("f", infun, m_str::str(line));
     platform::ftext stub_errmes(70);
-    krcnsi(stub_errmes);
+    termination_seams::krcnsi(stub_errmes);
 }
 
 // Acts on the extra error-handling markers, last first; true when one of
@@ -105,12 +103,14 @@ bool report_by_type(std::int32_t error_type, std::int32_t iostatus, std::int32_t
     switch (error_type) {
     case et_internal:
         zqpger(0, working);
-        if (krunits::infun != 0 && termination_seams::unit_is_open(krunits::infun)) zqpger(krunits::infun, working);
+        if (const std::int32_t infun = termination_seams::information_unit();
+            infun != 0 && termination_seams::unit_is_open(infun))
+            zqpger(infun, working);
         break;
     case et_message: write(working.trimmed()); break;
     case et_batch_input: {
         bool isrec = false;
-        ::zqrec(isrec, working);
+        termination_seams::zqrec(isrec, working);
         if (isrec) return false;
         working = "E-Unexpected input in non-recovery mode";
         break;
@@ -135,15 +135,15 @@ void unregister_end_of_run_files(platform::ftext& working)
     termination_types::delete_file_handle(unit);
     bool dfro = false;
     platform::ftext name(512);
-    ::zqdfro("?o", dfro, unit, name, working);
+    termination_seams::zqdfro("?o", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
-    ::zqdfro("?e", dfro, unit, name, working);
+    termination_seams::zqdfro("?e", dfro, unit, name, working);
     termination_types::delete_file_handle(unit);
     char logch = 'n';
     termination_seams::zqlog(logch, unit, working);
     termination_types::delete_file_handle(unit);
     bool isrpt = false;
-    ::zqrpt(isrpt, unit, working);
+    termination_seams::zqrpt(isrpt, unit, working);
     termination_types::delete_file_handle(unit);
 }
 
@@ -159,15 +159,15 @@ void close_registered_files(std::int32_t error_type, std::int32_t unit_nr, platf
         const std::string action(records.front().faction.trimmed());
         records.pop_front();
         if (action == "keep") {
-            ::clfile(unit, "keep", working);
+            termination_seams::clfile(unit, "keep", working);
         } else if (action == "delete") {
-            ::clfile(unit, "delete", working);
+            termination_seams::clfile(unit, "delete", working);
         } else if (action == "werr") {
             if (error_type == et_write && unit == unit_nr) {
-                ::clfile(unit, "delete", working);
+                termination_seams::clfile(unit, "delete", working);
                 zqrpwe(working);
             } else {
-                ::clfile(unit, "keep", working);
+                termination_seams::clfile(unit, "keep", working);
             }
         }
     }
@@ -179,18 +179,41 @@ void error_stop(std::string_view caller, std::string_view errmes, std::int32_t e
                 std::int32_t unit_nr)
 {
     const bool was_stopping = termination_seams::zqistp();
-    ::zqsstp(true);
+    termination_seams::zqsstp(true);
     // A text taken from a damaged file may hold control bytes: the report
     // shows them escaped, so that they cannot break its lines.
     platform::ftext working = working_text(shown_text(errmes));
     if (apply_markers(working) || !report_by_type(error_type, iostatus, unit_nr, working)) {
-        ::zqsstp(was_stopping);
+        termination_seams::zqsstp(was_stopping);
         return;
     }
     unregister_end_of_run_files(working);
     close_registered_files(error_type, unit_nr, working);
     print_original_err_format(caller, working);
     zqstop(working);
+}
+
+void error_stop_and_end(std::string_view caller, std::string_view message, std::int32_t error_type,
+                        std::int32_t iostatus, std::int32_t unit_nr)
+{
+    error_stop(caller, message, error_type, iostatus, unit_nr);
+    platform::end_process(error_type == et_internal ? 4 : 1);
+}
+
+void internal_error(std::string_view caller, std::string_view message)
+{
+    error_stop_and_end(caller, message, et_internal);
+}
+
+void message_error(std::string_view caller, std::string_view message)
+{
+    error_stop_and_end(caller, message, et_message);
+}
+
+void stop_with_text(std::string_view caller, std::string_view text, std::int32_t error_type, platform::ftext& errmes)
+{
+    errmes = text;
+    error_stop(caller, errmes.full(), error_type);
 }
 
 }  // namespace termination

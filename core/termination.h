@@ -25,6 +25,18 @@ inline constexpr std::int32_t et_deallocate = 24300;
 void error_stop(std::string_view caller, std::string_view errmes, std::int32_t error_type,
                 std::int32_t iostatus = 0, std::int32_t unit_nr = 0);
 
+// The error stop for a caller that cannot go on after it: when the stop
+// returns (recovery mode, an ignorable-error marker) the run ends anyway,
+// with exit code 4 after an internal error and 1 after any other.
+[[noreturn]] void error_stop_and_end(std::string_view caller, std::string_view message, std::int32_t error_type,
+                                     std::int32_t iostatus = 0, std::int32_t unit_nr = 0);
+// The same for an internal error, and for an error whose message says it all.
+[[noreturn]] void internal_error(std::string_view caller, std::string_view message);
+[[noreturn]] void message_error(std::string_view caller, std::string_view message);
+// The error stop with the error text: text goes into errmes, and the stop
+// reports errmes as it holds it (cut to its length).
+void stop_with_text(std::string_view caller, std::string_view text, std::int32_t error_type, platform::ftext& errmes);
+
 // Ends the run with the exit code that errmes and the run's state give:
 // 4 after an internal error, 2 for a text beginning "E2", 1 for "E", else 0.
 [[noreturn]] void zqstop(platform::ftext& errmes);

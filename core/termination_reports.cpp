@@ -7,9 +7,6 @@
 #include "core/zq_callinfo.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
-#include "files/zq_binary.h"
-#include "files/zq_unit_table.h"
-#include "runctl/zqrcon.h"
 
 namespace {
 
@@ -28,7 +25,7 @@ std::string return_line(std::string_view subnam)
 void write_status(std::int32_t astat)
 {
     write(" (IOSTAT value is " + std::to_string(astat) + ".)");
-    ::zqtios(astat);
+    termination_seams::zqtios(astat);
 }
 
 // The statuses that mean "already allocated" and "not allocated" for the
@@ -126,7 +123,7 @@ void zqeofe(std::int32_t unit, platform::ftext& errmes)
     zq_callinfo::scope guard("ZQEOFE");
     write("\\\\n  **STOP since end of file reached during\\\\n    a read statement from unit number " +
           std::to_string(unit) + ".");
-    ::zqtun(unit);
+    termination_seams::zqtun(unit);
     errmes = "E--END OF FILE DURING READ";
 }
 
@@ -135,19 +132,19 @@ void zqrerr(std::int32_t unit, std::int32_t ios, platform::ftext& errmes)
     zq_callinfo::scope guard("ZQRERR");
     write("\\\\n  **STOP since error during read from unit number " + std::to_string(unit) +
           ".\\\\n     (IOSTAT value is " + std::to_string(ios) + ".)");
-    ::zqtun(unit);
-    ::zqtios(ios);
+    termination_seams::zqtun(unit);
+    termination_seams::zqtios(ios);
     errmes = "E-Read error";
 }
 
 void zqwerr(std::int32_t unit, std::int32_t ios, platform::ftext& errmes)
 {
     zq_callinfo::scope guard("ZQWERR");
-    ::zqswer(true, errmes);
+    termination_seams::zqswer(true, errmes);
     write("\\\\n  ** ERROR during write to unit number " + std::to_string(unit) + ".\\\\n     (IOSTAT value is " +
           std::to_string(ios) + ".) \\\\n Is the disk full?\\\\n");
-    ::zqtun(unit);
-    ::zqtios(ios);
+    termination_seams::zqtun(unit);
+    termination_seams::zqtios(ios);
     errmes = "E-WRITE ERROR";
 }
 
@@ -155,7 +152,7 @@ void zqiwer(std::int32_t ios, platform::ftext& errmes)
 {
     zq_callinfo::scope guard("ZQIWER");
     write("\\\\n  ** ERROR during internal write.\\\\n     (IOSTAT value is " + std::to_string(ios) + ".)");
-    ::zqtios(ios);
+    termination_seams::zqtios(ios);
     errmes = "E-Internal write error";
 }
 

@@ -10,12 +10,7 @@
 #include "core/zq_callinfo.h"
 #include "core/termination_text.h"
 #include "core/zq_output.h"
-#include "files/zq_close.h"
-#include "files/zq_file_names.h"
-#include "files/zq_unit_table.h"
 #include "platform/process_end.h"
-#include "runctl/zq_time.h"
-#include "runctl/zqrcon.h"
 
 namespace termination {
 
@@ -62,13 +57,13 @@ void close_input_files(platform::ftext& errmes)
     char issti = 'n';
     std::int32_t stiun = 0;
     termination_seams::zqsti(issti, stiun, errmes);
-    if (issti != 'n') ::clseq(stiun, "keep", errmes);
+    if (issti != 'n') termination_seams::clseq(stiun, "keep", errmes);
     bool sif = false;
     std::int32_t sifun = 0;
-    ::zqsif(sif, sifun, errmes);
+    termination_seams::zqsif(sif, sifun, errmes);
     if (!sif) return;
-    ::zqiefn(0, sifun, "Inputs are stored on file", errmes);
-    ::clseq(sifun, "keep", errmes);
+    termination_seams::zqiefn(0, sifun, "Inputs are stored on file", errmes);
+    termination_seams::clseq(sifun, "keep", errmes);
 }
 
 // The delete-on-outcome file of "?o" (deleted after success) or "?e"
@@ -78,17 +73,17 @@ void settle_outcome_file(std::string_view action, platform::ftext& errmes)
     bool dfro = false;
     std::int32_t unit = -1000;
     platform::ftext name(512);
-    ::zqdfro(action, dfro, unit, name, errmes);
+    termination_seams::zqdfro(action, dfro, unit, name, errmes);
     if (!dfro) return;
     const bool on_error = action == "?e";
     if (errmes.is_error() != on_error) {
-        ::clseq(unit, "keep", errmes);
+        termination_seams::clseq(unit, "keep", errmes);
         return;
     }
     write(" ");
     write(on_error ? "(Ran with error so deleting specified file)" : "(Ran ok so deleting specified file)");
     write("(Specified file is " + std::string(name.trimmed()));
-    ::clseq(unit, "delete", errmes);
+    termination_seams::clseq(unit, "delete", errmes);
 }
 
 void write_completion(const platform::ftext& errmes)
@@ -98,8 +93,8 @@ void write_completion(const platform::ftext& errmes)
     platform::ftext local(80);
     termination_seams::zqlog(logch, logun, local);
     bool silent = false;
-    ::zqsil(silent, local);
-    if (!silent && logch == 'l') ::zqslog(true, logun, "b", local);
+    termination_seams::zqsil(silent, local);
+    if (!silent && logch == 'l') termination_seams::zqslog(true, logun, "b", local);
     write(" ");
     write(errmes.is_error() ? " (The program terminated with an error.)" : " (The program has completed without error.)");
 }
@@ -138,20 +133,20 @@ void close_log_file(platform::ftext& errmes)
     termination_seams::zqlog(logch, logun, errmes);
     if (logch != 'l' && logch != 'b') return;
     bool silent = false;
-    ::zqsil(silent, errmes);
-    ::zqslog(false, logun, " ", errmes);
-    if (!silent) ::zqiefn(0, logun, "Output has also been written to log file", errmes);
+    termination_seams::zqsil(silent, errmes);
+    termination_seams::zqslog(false, logun, " ", errmes);
+    if (!silent) termination_seams::zqiefn(0, logun, "Output has also been written to log file", errmes);
     zq_output::zq_to_out_1("f", logun, m_str::str(" "));
     const std::string ended = " This run ended " + termination_seams::zqtdc(errmes);
     zq_output::zq_to_out_1("f", logun, m_str::str(ended.substr(0, 75)));
-    ::clseq(logun, "keep", errmes);
+    termination_seams::clseq(logun, "keep", errmes);
 }
 
 void write_report_file(platform::ftext& errmes)
 {
     bool isrpt = false;
     std::int32_t rptun = 0;
-    ::zqrpt(isrpt, rptun, errmes);
+    termination_seams::zqrpt(isrpt, rptun, errmes);
     if (!isrpt) return;
     const auto line = [&](const std::string& text) { zq_output::zq_to_out_1("f", rptun, m_str::str(text)); };
     std::string known;
@@ -174,7 +169,7 @@ void write_report_file(platform::ftext& errmes)
     } else {
         line("Status = ok");
     }
-    ::clseq(rptun, "keep", errmes);
+    termination_seams::clseq(rptun, "keep", errmes);
 }
 
 void close_remaining_files()
@@ -184,7 +179,7 @@ void close_remaining_files()
     for (auto record = records.begin(); record != records.end();) {
         const auto current = record++;
         if (termination_seams::unit_is_open(current->unit_nr))
-            ::clfile(current->unit_nr, "keep", local);
+            termination_seams::clfile(current->unit_nr, "keep", local);
     }
 }
 
@@ -200,8 +195,8 @@ void write_servant_finished(platform::ftext& errmes)
     }
     const std::int32_t ios = termination_seams::write_text_line(unit, "Finished");
     if (ios != 0) error_stop("WriteSlaveFinishFile", errmes.full(), et_write, ios, unit);
-    ::clfile(unit, "keep", errmes);
-    zqunit("end", unit, errmes);
+    termination_seams::clfile(unit, "keep", errmes);
+    termination_seams::zqunit("end", unit, errmes);
 }
 
 int exit_code(const platform::ftext& errmes)
@@ -225,11 +220,11 @@ void zqstop(platform::ftext& errmes)
     write_warning_summary(errmes);
     if (!warning_count.hash_entries.empty()) zq_dict_str_int::dict_str_int_destroy(warning_count);
     for (const std::int32_t unit : termination_seams::temporary_copy_units())
-        if (termination_seams::unit_is_open(unit)) ::clfile(unit, "delete", errmes);
+        if (termination_seams::unit_is_open(unit)) termination_seams::clfile(unit, "delete", errmes);
     std::int32_t year = 0, dayno = 0, seconds = 0;
     termination_seams::run_start(year, dayno, seconds);
     // A program that never ran the start-up has no start time to count from.
-    if (year >= 0) ::zqrelaps(" Total elapsed time is:", " ", " ", " ", year, dayno, seconds, errmes);
+    if (year >= 0) termination_seams::zqrelaps(" Total elapsed time is:", " ", " ", " ", year, dayno, seconds, errmes);
     close_log_file(errmes);
     write_report_file(errmes);
     close_remaining_files();
@@ -270,5 +265,5 @@ void kxcmsf(std::string_view stopreason, std::string_view errmes)
         termination::error_stop(name, "E-Unexpected StopReason: " + std::string(stopreason), termination::et_internal);
     const std::int32_t ios = termination_seams::write_text_line(unit, line);
     if (ios != 0) termination::error_stop(name, errmes, termination::et_write, ios, unit);
-    ::clfile(unit, "keep", local);
+    termination_seams::clfile(unit, "keep", local);
 }

@@ -6,8 +6,8 @@
 #include "core/conv_links.h"
 #include "core/termination.h"
 #include "core/termination_reports.h"
+#include "core/termination_seams.h"
 #include "core/zq_callinfo.h"
-#include "files/zq_constants.h"
 #include "platform/fmt.h"
 
 namespace {
@@ -77,11 +77,8 @@ std::size_t used_length_at_least_1(std::string_view text)
 // The largest 4-byte integer as a text, from the system constants.
 std::string max_int_text()
 {
-    platform::ftext text(20);
     platform::ftext errmes(70);
-    std::int32_t length = 0;
-    zqbnfc("max int", text, length, errmes);
-    return text.str();
+    return termination_seams::max_int_text(errmes);
 }
 
 // Exact comparison of two digit strings by value (leading zeros do not count).

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/termination.h"
+#include "core/termination_seams.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
-#include "runctl/zqrcon.h"
 
 namespace zq_output {
 
@@ -191,7 +191,7 @@ void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& 
     destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
     platform::ftext logch(1);
     platform::ftext errmes(80);
-    zqlog(logch, to.log_unit, errmes);
+    termination_seams::zqlog(logch, to.log_unit, errmes);
     to.log_channel = logch.first();
     rec_write(to, expander(s1.view(), is_comment(s1.view())).run());
 }

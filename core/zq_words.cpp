@@ -6,10 +6,10 @@
 
 #include "core/m_str.h"
 #include "core/termination.h"
+#include "core/termination_seams.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "files/zq_constants.h"
 
 namespace {
 
@@ -199,9 +199,7 @@ void zqgnw3(std::string_view line, std::int32_t startp, bool isspch, std::string
     const std::size_t first = startp < 1 ? 0 : static_cast<std::size_t>(startp - 1);
     // Nothing but blanks from startp on: no word (a forward search stops at the first word).
     if (first >= line.size() || line.find_first_not_of(' ', first) == std::string_view::npos) return;
-    std::int32_t tab_code = 9;
-    zqbnf1("tab", tab_code, errmes);
-    const char tab = static_cast<char>(tab_code);
+    const char tab = static_cast<char>(termination_seams::tab_code(errmes));
     const auto special = [&](char c) { return isspch && std::find(spch.begin(), spch.end(), c) != spch.end(); };
     std::size_t i = first;
     for (; i < line.size(); ++i) {

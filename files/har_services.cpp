@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/termination.h"
+#include "core/service_table.h"
 
 namespace har_services {
 
@@ -10,16 +10,10 @@ namespace {
 
 table services;
 
-// The entry, or null after the internal-error stop naming it (the stop
-// returns only in recovery mode or under an ignorable-error marker).
 template <class Function>
 Function* entry(Function* function, std::string_view name)
 {
-    if (function == nullptr)
-        termination::error_stop("HAR_SERVICES",
-                                "E-Header-array service " + std::string(name) + " used before it was installed",
-                                termination::et_internal);
-    return function;
+    return service_table::entry(function, "HAR_SERVICES", "Header-array", name);
 }
 
 }  // namespace

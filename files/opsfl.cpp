@@ -27,8 +27,7 @@ std::size_t name_length(std::string_view name) { return std::max<std::size_t>(ft
 
 void internal_stop(std::string_view text, ftext& errmes)
 {
-    errmes = text;
-    error_stop("OPSFL", errmes.full(), termination::et_internal);
+    termination::stop_with_text("OPSFL", text, termination::et_internal, errmes);
 }
 
 // What one call asks for and how far it got.

@@ -319,11 +319,11 @@ void finish(copy_job& j, bool silent)
 bool query_or_copy(copy_job& j, std::string_view rdflnm, std::string_view wrflnm, bool silent)
 {
     if (!j.in_layout.known) {
-        zq_files_common::stop("ZQTCLF", "E-Unexpected RDFLTP", termination::et_internal, j.errmes);
+        termination::stop_with_text("ZQTCLF", "E-Unexpected RDFLTP", termination::et_internal, j.errmes);
         return false;
     }
     if (j.with_output && !j.out_layout.known) {
-        zq_files_common::stop("ZQTCLF", "E-Unexpected WRFLTP", termination::et_internal, j.errmes);
+        termination::stop_with_text("ZQTCLF", "E-Unexpected WRFLTP", termination::et_internal, j.errmes);
         return false;
     }
     zqunit("new", j.in.unit, j.errmes);
@@ -383,7 +383,7 @@ void wr_lse(std::int32_t wrun, std::string_view action, std::int32_t rlen, std::
             platform::ftext& errmes)
 {
     if (action != "s" && action != "e")
-        return zq_files_common::stop("WR_LSE", "E-Unexpected ACTION", termination::et_internal, errmes);
+        return termination::stop_with_text("WR_LSE", "E-Unexpected ACTION", termination::et_internal, errmes);
     std::vector<std::uint8_t> bytes = lahey_field(rlen, nextra);
     if (action == "e") std::reverse(bytes.begin(), bytes.end());
     const int ios = units::write_bytes(wrun, bytes.data(), bytes.size());

@@ -105,7 +105,7 @@ void zqcvbf(std::string_view filnam, bool& isconv, platform::ftext& convnm, plat
 {
     isconv = false;
     if (convnm.len() < filnam.size())
-        return zq_files_common::stop("ZQCVBF", "E-CONVNM not long enough", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQCVBF", "E-CONVNM not long enough", termination::et_internal, errmes);
     convnm = filnam;
     bool convlf = false;
     bool echcon = false;
@@ -118,12 +118,12 @@ void zqlahcvb(std::string_view filnam, bool echcon, bool& isconv, platform::ftex
     zq_callinfo::scope trace("ZQLAHCVB");
     isconv = false;
     if (convnm.len() < filnam.size())
-        return zq_files_common::stop("ZQLAHCVB", "E-CONVNM not long enough", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQLAHCVB", "E-CONVNM not long enough", termination::et_internal, errmes);
     convnm = filnam;
     const std::string cmpile = zq_files_common::compiler_name();
     std::string_view query, from, to;
     if (!conversion_words(cmpile, query, from, to))
-        return zq_files_common::stop("ZQLAHCVB", "E-Unexpected CMPILE", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQLAHCVB", "E-Unexpected CMPILE", termination::et_internal, errmes);
     bool doneok = false;
     bool result = false;
     zqtclf(query, filnam, "", "", true, doneok, result, errmes);
@@ -138,7 +138,7 @@ void zqlahcvb(std::string_view filnam, bool echcon, bool& isconv, platform::ftex
     }
     if (tries > conversion_tries) {
         write_t("ThisTry=" + std::to_string(tries));
-        return zq_files_common::stop("ZQLAHCVB", "E-Could not do file conversion", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQLAHCVB", "E-Could not do file conversion", termination::et_internal, errmes);
     }
     // The opener reads the copy through the handle that wrote it.
     zq_binary::converted_copy = std::move(copy);
@@ -172,7 +172,7 @@ void zqlahtmn(std::string_view suffix, platform::ftext& tmpnam, platform::ftext&
     else
         write_t(" [At present, it seems that TEMP points to\\\\n   " + zqbas1_variables::envvaluetempasstring.str() +
                 "]\\\\n");
-    zq_files_common::stop("ZQLAHTMN", "E-Cannot find new temporary file name", termination::et_message, errmes);
+    termination::stop_with_text("ZQLAHTMN", "E-Cannot find new temporary file name", termination::et_message, errmes);
 }
 
 void zqtios(std::int32_t iostat)

@@ -64,7 +64,7 @@ void wrcref(std::int32_t unit, std::string_view prognv, std::string_view ftype, 
 {
     zq_callinfo::scope trace("WRCREF");
     const char type = type_letter(ftype);
-    if (type == ' ') return zq_files_common::stop("WRCREF", "E-UNEXPECTED FILE TYPE", termination::et_internal, errmes);
+    if (type == ' ') return termination::stop_with_text("WRCREF", "E-UNEXPECTED FILE TYPE", termination::et_internal, errmes);
     creation_texts t = blank_texts();
     t[0] = prognv;
     relinf(t[1], errmes);
@@ -94,7 +94,7 @@ void read_error_report(std::string_view ftype, int ios, ftext& errmes)
     write_t("\\\\n **ERROR reading Creation Information from this file.");
     write_t("    (FILE TYPE IS '" + std::string(ftext::trim_right(ftype)) + "'.)");
     write_t(" (IOSTAT value is " + std::to_string(ios) + ".)");
-    zq_files_common::stop("RCREPW", "E--ERROR READING CREATION INFORMATION", termination::et_message, errmes);
+    termination::stop_with_text("RCREPW", "E--ERROR READING CREATION INFORMATION", termination::et_message, errmes);
 }
 
 // Reads a record of n bytes into bytes; the status.
@@ -126,7 +126,7 @@ bool read_unformatted(std::int32_t unit, std::string_view ftype, creation_texts&
         // The older block of two texts.
         units::rewind(unit);
         if (read_bytes(unit, first, 4) != 0 || first != "CREI")
-            zq_files_common::stop("RCREPW", "E-Expected CREI", termination::et_internal, errmes);
+            termination::stop_with_text("RCREPW", "E-Expected CREI", termination::et_internal, errmes);
         ios = read_bytes(unit, block, 4 + 2 * text_length);
         if (ios != 0) {
             read_error_report(ftype, ios, errmes);
@@ -186,9 +186,9 @@ void print_information(std::int32_t unit, bool header, std::int32_t outun, const
 void rcrepw(std::int32_t inun, std::string_view ftype, bool write, std::int32_t outun, platform::ftext& errmes)
 {
     char type = type_letter(ftype);
-    if (type == 'p') return zq_files_common::stop("RCREPW", "E-Print file creation read error", termination::et_internal, errmes);
+    if (type == 'p') return termination::stop_with_text("RCREPW", "E-Print file creation read error", termination::et_internal, errmes);
     if (type == ' ')
-        return zq_files_common::stop("RCREPW", "E-UNEXPECTED FILE TYPE " + std::string(ftype), termination::et_message,
+        return termination::stop_with_text("RCREPW", "E-UNEXPECTED FILE TYPE " + std::string(ftype), termination::et_message,
                                      errmes);
     zqrew(inun, errmes);
     creation_texts t = blank_texts();
@@ -219,7 +219,7 @@ void wrtmdt(std::int32_t outun, std::string_view filtyp, std::string_view tmdate
 {
     zq_callinfo::scope trace("WRTMDT");
     if (tmdate.size() != stamp_length)
-        return zq_files_common::stop("WRTMDT", "E-Unexpected TMDATE length", termination::et_internal, errmes);
+        return termination::stop_with_text("WRTMDT", "E-Unexpected TMDATE length", termination::et_internal, errmes);
     const std::string_view word = ftext::trim_right(filtyp);
     if (word == "unformatted") {
         const bool reserved = header.size() >= 2 && std::toupper(static_cast<unsigned char>(header[0])) == 'X' &&
@@ -231,7 +231,7 @@ void wrtmdt(std::int32_t outun, std::string_view filtyp, std::string_view tmdate
         return;
     }
     if (word != "formatted")
-        return zq_files_common::stop("WRTMDT", "E-Unexpected FILTYP", termination::et_internal, errmes);
+        return termination::stop_with_text("WRTMDT", "E-Unexpected FILTYP", termination::et_internal, errmes);
     for (const std::string_view line : {header, tmdate}) {
         const int ios = units::write_line(outun, line);
         if (ios != 0) return termination::error_stop("WRTMDT", errmes.full(), termination::et_write, ios, outun);
@@ -243,7 +243,7 @@ void rdtmdt(std::int32_t rdunit, std::string_view filtyp, std::string_view heade
 {
     zq_callinfo::scope trace("RDTMDT");
     if (tmdate.len() != stamp_length)
-        return zq_files_common::stop("RDTMDT", "E-Unexpected TMDATE length", termination::et_internal, errmes);
+        return termination::stop_with_text("RDTMDT", "E-Unexpected TMDATE length", termination::et_internal, errmes);
     tmdate = "??";
     lname = "?";
     found = false;
@@ -256,10 +256,10 @@ void rdtmdt(std::int32_t rdunit, std::string_view filtyp, std::string_view heade
         return;
     }
     if (word != "formatted")
-        return zq_files_common::stop("RDTMDT", "E-Unexpected FILTYP", termination::et_internal, errmes);
+        return termination::stop_with_text("RDTMDT", "E-Unexpected FILTYP", termination::et_internal, errmes);
     zqrew(rdunit, errmes);
     const std::string_view label = ftext::trim_right(header);
-    if (label.size() > 79) return zq_files_common::stop("RDTMDT", "E-TEMPLN too short", termination::et_internal, errmes);
+    if (label.size() > 79) return termination::stop_with_text("RDTMDT", "E-TEMPLN too short", termination::et_internal, errmes);
     std::string line;
     for (;;) {
         const int ios = units::read_line(rdunit, line);

@@ -39,11 +39,11 @@ void zqdfln(std::string_view orflnm, std::string_view nwsuff, bool& offdef, plat
     const std::size_t old_length = l - p + 1;
     const std::size_t n = length_at_least_1(nwsuff);
     if (nwsuff.empty() || nwsuff[0] != '.')
-        return zq_files_common::stop("ZQDFLN", "E-Expect . at start of NWSUFF", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQDFLN", "E-Expect . at start of NWSUFF", termination::et_internal, errmes);
     if (n == 1 || (n > 4 && n > old_length)) return;
     const std::string name = std::string(orflnm.substr(0, p)) + std::string(nwsuff.substr(1, n - 1));
     if (name.size() > dfflnm.len())
-        return zq_files_common::stop("ZQDFLN", "E-DFFLNM not long enough", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQDFLN", "E-DFFLNM not long enough", termination::et_internal, errmes);
     dfflnm = name;
     offdef = true;
 }
@@ -56,7 +56,7 @@ void zqcfe(std::string_view origfn, std::string_view newsuf, platform::ftext& ne
     const std::string stem(origfn.substr(0, p > 0 ? p - 1 : length));
     const std::string name = stem + std::string(ftext::trim_right(newsuf));
     if (name.size() > newfn.len())
-        return zq_files_common::stop("ZQCFE", "E-NEWFN not long enough", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQCFE", "E-NEWFN not long enough", termination::et_internal, errmes);
     newfn = name;
 }
 
@@ -83,7 +83,7 @@ void zqomsf(platform::ftext& str1, std::string_view suffix, platform::ftext& err
     const std::size_t k = length_at_least_1(suffix);
     if (l <= 1 || l <= k) return;
     if (l > zqomsf_capacity)
-        return zq_files_common::stop("ZQOMSF", "E-STR2 too short", termination::et_internal, errmes);
+        return termination::stop_with_text("ZQOMSF", "E-STR2 too short", termination::et_internal, errmes);
     std::string padded(suffix);
     padded.resize(k, ' ');
     bool same = false;

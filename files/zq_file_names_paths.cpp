@@ -42,7 +42,7 @@ void too_long(const join_context& c, std::size_t length, std::size_t maximum)
     c.fullname.blank();
     write_t("Length " + std::to_string(length) + " of output name is larger than the allowed maximum of " +
             std::to_string(maximum) + ".");
-    zq_files_common::stop(zqflpn_name, "E-Output name too long", termination::et_message, c.errmes);
+    termination::stop_with_text(zqflpn_name, "E-Output name too long", termination::et_message, c.errmes);
 }
 
 void put_result(const join_context& c, const std::string& result)
@@ -103,7 +103,7 @@ bool absolute_name(const join_context& c, const std::string& dir, const std::str
         }
         return false;
     }
-    zq_files_common::stop(zqflpn_name, "E-Unexpected operating system: " + c.os, termination::et_internal, c.errmes);
+    termination::stop_with_text(zqflpn_name, "E-Unexpected operating system: " + c.os, termination::et_internal, c.errmes);
     return true;
 }
 
@@ -152,7 +152,7 @@ void getzqdir(platform::ftext& env, std::int32_t& lenv, platform::ftext& errmes)
     zq_callinfo::scope trace("GETZQDIR");
     using zqbas1_variables::envvaluezqdirasstring;
     if (env.len() < path_capacity) {
-        zq_files_common::stop("GETZQDIR", "E-ENV too short", termination::et_internal, errmes);
+        termination::stop_with_text("GETZQDIR", "E-ENV too short", termination::et_internal, errmes);
         return;
     }
     if (zqbas1_variables::envvaluezqdirknown) {

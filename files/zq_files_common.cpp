@@ -48,12 +48,6 @@ void inquire_error_lines(std::int32_t unit, std::int32_t ios)
     write_t("      (IOSTAT value is " + rjust(ios, 6) + ".)");
 }
 
-void stop(std::string_view caller, std::string_view text, std::int32_t kind, platform::ftext& errmes)
-{
-    errmes = text;
-    termination::error_stop(caller, errmes.full(), kind);
-}
-
 bool same_word(std::string_view given, std::string_view word)
 {
     if (given.size() != word.size()) return false;

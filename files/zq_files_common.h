@@ -23,8 +23,6 @@ std::size_t length_at_least_1(std::string_view text);
 std::size_t last_suffix_dot(std::string_view name, std::size_t n);
 // A blank line, "   ** INQUIRE ERROR on unit number" and the IOSTAT line.
 void inquire_error_lines(std::int32_t unit, std::int32_t ios);
-// Sets errmes and stops through the error stop with the caller's name.
-void stop(std::string_view caller, std::string_view text, std::int32_t kind, platform::ftext& errmes);
 // A word of exactly that length, letter case ignored (word in lower case).
 bool same_word(std::string_view given, std::string_view word);
 // The type word "header", "formatted", "unformatted" or "print" as h, f, u,

@@ -194,7 +194,7 @@ void opseq(std::int32_t unit, std::string_view fname, std::string_view status, s
     openok = false;
     open_job j{unit, std::string(ftext::trim_right(fname)), decode_status(status), decode_form(form), 0};
     if (j.status == status_code::none || j.form == ' ')
-        return zq_files_common::stop("OPSEQ", "E-Unexpected STATUS or FORM", termination::et_internal, errmes);
+        return termination::stop_with_text("OPSEQ", "E-Unexpected STATUS or FORM", termination::et_internal, errmes);
     if (j.name.empty()) return;
     zqbas1_variables::iomsgstring.blank();
     record_length(j, dsrecl, errmes);
@@ -222,7 +222,7 @@ void opseq_held(std::int32_t unit, platform::units::held_file& copy, std::string
     openok = false;
     open_job j{unit, copy.name(), status_code::old, decode_form(form), 0};
     if (j.form == ' ' || j.form == 'f')
-        return zq_files_common::stop("OPSEQ", "E-Unexpected STATUS or FORM", termination::et_internal, errmes);
+        return termination::stop_with_text("OPSEQ", "E-Unexpected STATUS or FORM", termination::et_internal, errmes);
     zqbas1_variables::iomsgstring.blank();
     j.ios = units::attach(unit, copy, spec_for(j, units::file_status::old, units::file_action::read));
     if (j.ios != 0) return failed_with_code(j, false, errmes);
@@ -244,5 +244,5 @@ void opnofh(std::string_view fname, std::int32_t flen, std::int32_t iostat, plat
           "    C:\\WINNT\\SYSTEM32), reboot and try running again.", " If running Windows 3.1, 95 or 98, put the FILES",
           "   statement in CONFIG.SYS (usually found in C:\\),", "   reboot and try running again."})
         write_t(line);
-    zq_files_common::stop("OPNOFH", "E - Not enough file handles", termination::et_message, errmes);
+    termination::stop_with_text("OPNOFH", "E - Not enough file handles", termination::et_message, errmes);
 }

@@ -75,7 +75,7 @@ void explain_new_failure(const std::string& name, ftext& errmes)
     case 5: write_t(" This program has this file open for reading, so it will not replace it."); break;
     case 0: general_explanation(); break;
     default:
-        zq_files_common::stop("OPSFPN", "E-Expect OMESS=0. new/nwk cases", termination::et_internal, errmes);
+        termination::stop_with_text("OPSFPN", "E-Expect OMESS=0. new/nwk cases", termination::et_internal, errmes);
     }
 }
 
@@ -96,7 +96,7 @@ void explain_old_failure(const std::string& name, ftext& errmes)
     case 0: general_explanation(); break;
     default:
         write_t(" [OMESS=" + std::to_string(oseq.omess) + "]");
-        zq_files_common::stop("OPSFPN", "E-Expect OMESS=0. old/wro cases", termination::et_internal, errmes);
+        termination::stop_with_text("OPSFPN", "E-Expect OMESS=0. old/wro cases", termination::et_internal, errmes);
     }
 }
 
@@ -155,7 +155,7 @@ void mark_temporary_copy(std::int32_t unit, ftext& errmes)
     zquni2("tempcopy", u, mark, errmes);
     zquni2("tempc?", u, mark, errmes);
     if (mark.first() != 'y')
-        zq_files_common::stop("OPSFPN", "E-Expect UNDESC=y but found UNDESC=" + mark.str(), termination::et_internal,
+        termination::stop_with_text("OPSFPN", "E-Expect UNDESC=y but found UNDESC=" + mark.str(), termination::et_internal,
                               errmes);
 }
 
@@ -223,14 +223,14 @@ void opsfpn(std::int32_t unit, std::string_view fname, std::string_view status, 
     const char s = status_letter(status);
     char type = type_letter(ftype);
     if (s == ' ' || type == ' ')
-        return zq_files_common::stop("OPSFPN",
+        return termination::stop_with_text("OPSFPN",
                                      "E-UNEXPECTED STATUS: " + std::string(status) + " OR TYPE: " + std::string(ftype),
                                      termination::et_internal, errmes);
     if (type == 'p' && (s == 'o' || s == 'w'))
-        return zq_files_common::stop("OPSFPN", "E-PRINT FILES CANNOT BE OLD FILES", termination::et_internal, errmes);
+        return termination::stop_with_text("OPSFPN", "E-PRINT FILES CANNOT BE OLD FILES", termination::et_internal, errmes);
     // A name is never cut: a cut name would open or replace another file.
     if (fname.size() > name_capacity)
-        return zq_files_common::stop("OPSFPN", "E-CONVNM not long enough", termination::et_internal, errmes);
+        return termination::stop_with_text("OPSFPN", "E-CONVNM not long enough", termination::et_internal, errmes);
     const bool binary = type == 'h' || type == 'u';
     zqcvnm.convch = 'n';
     zqcvnm.convnm = fname;

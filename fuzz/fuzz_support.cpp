@@ -5,6 +5,7 @@
 #include "core/zqbas1_variables.h"
 #include "har/har_files.h"
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 #include "platform/clock.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
@@ -24,6 +25,7 @@ platform::clock::manual_source still_clock;
 
 void start_library()
 {
+    base_install::install();
     har_install::install();
     platform::clock::use_source(&still_clock);
     zq_callinfo::init_callinfo(0.1F, false, 5, {});

@@ -13,6 +13,8 @@
 #include "platform/process_end.h"
 #include "runctl/zqbasopt.h"
 
+using termination::internal_error;
+
 namespace create_header_methods {
 
 namespace {
@@ -21,12 +23,6 @@ using header_index_types::header_index;
 using header_index_types::header_index_ptr;
 using header_info_types::header_info;
 using header_info_types::header_info_ptr;
-
-[[noreturn]] void stop(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_internal);
-    platform::end_process(4);
-}
 
 std::string trimmed(std::string_view text) { return std::string(platform::ftext::trim_right(text)); }
 
@@ -59,7 +55,7 @@ void set_short_name(const header_index_ptr& hindex, std::string_view text, std::
                     std::string_view caller, m_str::str& subhead)
 {
     subhead = m_str::str("");
-    if (!hindex) stop(caller, "hindex not associated");
+    if (!hindex) internal_error(caller, "hindex not associated");
     const std::string value = trimmed(text);
     if (value.size() > limit) hindex->headerversion = 3;
     subhead = add_single_string(*hindex, role, value);
@@ -105,7 +101,7 @@ void check_same_elements(const header_info_ptr& link, const std::vector<m_str::s
     const auto have = strings_of(link);
     bool same = have.size() >= names.size();
     for (std::size_t k = 0; same && k < names.size(); ++k) same = m_str::equals(have[k], names[k]);
-    if (!same) stop("generate_set_match", "Elements in set do not match");
+    if (!same) internal_error("generate_set_match", "Elements in set do not match");
 }
 
 set_match generate_set_match(header_index& hindex, const m_str::str& s, std::vector<m_str::str> names,
@@ -157,7 +153,7 @@ bool pairs_integer_set(const header_index& hindex, const m_str::str& s)
 // The "ElAddress" and "ElementInd" pair of one fixed element.
 m_str::str add_element(header_index& hindex, const m_str::str& s, std::string_view element, std::int32_t number)
 {
-    if (pairs_integer_set(hindex, s)) stop("generate_set_match", "Can not have element of IntegerSet");
+    if (pairs_integer_set(hindex, s)) internal_error("generate_set_match", "Can not have element of IntegerSet");
     header_info_ptr address;
     m_str::str address_name;
     header_index_types::add_generic_subheader(hindex, address, address_name);
@@ -188,7 +184,7 @@ element_names split_names(std::string_view elements, std::int32_t len)
 std::vector<m_str::str> element_range(const element_names& names, std::int32_t first, std::int32_t count)
 {
     if (first < 1 || count < 0 || static_cast<std::int64_t>(first) + count - 1 > static_cast<std::int64_t>(names.size()))
-        stop("set_header_setel_info", "Bad Dim for elements");
+        internal_error("set_header_setel_info", "Bad Dim for elements");
     std::vector<m_str::str> out;
     out.reserve(static_cast<std::size_t>(count));
     for (std::int32_t k = 0; k < count; ++k) out.emplace_back(names[static_cast<std::size_t>(first - 1 + k)]);
@@ -209,10 +205,10 @@ m_str::str link_for(header_index& hindex, const setel_args& a, const element_nam
     case 'u': return generate_set_match(hindex, s, {}, "IntegerSet").name;
     case 'e': {
         const std::int32_t addr = at(a.elemaddr);
-        if (addr < 1 || static_cast<std::size_t>(addr) > names.size()) stop("set_header_setel_info", "Bad Dim for elements");
+        if (addr < 1 || static_cast<std::size_t>(addr) > names.size()) internal_error("set_header_setel_info", "Bad Dim for elements");
         return add_element(hindex, s, names[static_cast<std::size_t>(addr - 1)], at(a.elementnums));
     }
-    default: stop("set_header_setel_info", "Unknown Argument status " + std::string(1, a.argstatus[i]));
+    default: internal_error("set_header_setel_info", "Unknown Argument status " + std::string(1, a.argstatus[i]));
     }
 }
 
@@ -264,7 +260,7 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
         hindex->hinfo_dict->set(m_str::str("HNAM"), h);
     }
     if (hindex->hinfo_dict->haskey(m_str::str("DATA")))
-        stop("set_header_data", " DATA already present at Header \"" + trimmed(header) + "\"");
+        internal_error("set_header_data", " DATA already present at Header \"" + trimmed(header) + "\"");
     header_info_ptr h;
     header_info_types::header_info_init(h);
     h->data_type = data_type;
@@ -284,7 +280,7 @@ void register_header_data_obj(std::int32_t unitnr, std::string_view header,
     header_index_ptr hindex;
     har_files::get_header_index(unitnr, header, hindex, false);
     auto h = hindex->hinfo_dict->get(m_str::str(subheader.value_or("DATA")));
-    if (!h) stop("register_header_data_obj", "Subheader does not exist");
+    if (!h) internal_error("register_header_data_obj", "Subheader does not exist");
     header_info_types::set_header_data(*h, false, args);
 }
 
@@ -295,9 +291,9 @@ void add_header_friend(std::int32_t unitnr, std::string_view header, const m_str
     har_files::get_header_index(unitnr, header, hindex, false);
     auto p = hindex->hinfo_dict->get(parent);
     if (!p)
-        stop("add_header_friend", "Parent " + std::string(parent.view()) + " not in header " + std::string(header));
+        internal_error("add_header_friend", "Parent " + std::string(parent.view()) + " not in header " + std::string(header));
     if (!hindex->hinfo_dict->haskey(friend_name))
-        stop("add_header_friend", "Friend " + std::string(friend_name.view()) + " not in header " + std::string(header));
+        internal_error("add_header_friend", "Friend " + std::string(friend_name.view()) + " not in header " + std::string(header));
     zq_list_str::list_str_append(p->friends_list, friend_name);
 }
 
@@ -332,9 +328,9 @@ void set_header_sname_via_hname(std::int32_t unitnr, std::string_view header, st
 void set_header_setel_info_via_hindex(const header_index_ptr& hindex, const setel_args& a, m_str::str& subhead)
 {
     subhead = m_str::str("");
-    if (!hindex) stop("set_header_setel_info_via_hindex", "hindex not associated");
+    if (!hindex) internal_error("set_header_setel_info_via_hindex", "hindex not associated");
     const std::size_t n = a.setnames.size();
-    if (a.argstatus.size() < n) stop("set_header_setel_info", "Unknown Argument status  ");
+    if (a.argstatus.size() < n) internal_error("set_header_setel_info", "Unknown Argument status  ");
     const auto names = split_names(a.elements, a.lenelements);
     std::vector<m_str::str> pairs;
     pairs.reserve(2 * n);

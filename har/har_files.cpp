@@ -6,6 +6,8 @@
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 
+using termination::error_stop_and_end;
+
 namespace har_files {
 
 m_dict_str_dict_str_header_index::dict_str_dict_str_header_index_ptr index;
@@ -16,17 +18,11 @@ m_str::str unit_key(std::int32_t unitnr) { return m_str::str_from_int(unitnr); }
 
 m_str::str header_key(std::string_view header) { return m_str::str(platform::ftext::trim_right(header)); }
 
-[[noreturn]] void stop(std::string_view caller, std::string_view message, std::int32_t type)
-{
-    termination::error_stop(caller, message, type);
-    platform::end_process(type == termination::et_internal ? 4 : 1);
-}
-
 m_dict_str_header_index::dict_str_header_index_ptr required_file_index(std::int32_t unitnr, std::string_view caller,
                                                                          std::string_view message)
 {
     auto files = file_index(unitnr);
-    if (!files) stop(caller, message, termination::et_internal);
+    if (!files) error_stop_and_end(caller, message, termination::et_internal);
     return files;
 }
 
@@ -49,7 +45,7 @@ void ensure_har_file_index(std::int32_t unitnr)
 
 void add_header_to_har_file(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex)
 {
-    if (!hindex) stop("add_header_to_har_file", "Problem hindex not associated", termination::et_internal);
+    if (!hindex) error_stop_and_end("add_header_to_har_file", "Problem hindex not associated", termination::et_internal);
     auto files = required_file_index(unitnr, "add_header_to_har_file", "File not in index");
     files->set(header_key(hindex->header_name.view()), hindex);
 }
@@ -71,7 +67,7 @@ void get_header_index(std::int32_t unitnr, std::string_view header, header_index
     hindex = files->get(key);
     if (hindex) return;
     if (!should_generate)
-        stop("get_header_index", "Header " + std::string(key.view()) + " not on file", termination::et_message);
+        error_stop_and_end("get_header_index", "Header " + std::string(key.view()) + " not on file", termination::et_message);
     header_index_types::header_index_init(hindex);
     hindex->header_name = key.length() <= 4 ? key : generated_header_name(files->size());
     files->set(key, hindex);
@@ -83,7 +79,7 @@ void get_subheader_info(std::int32_t unitnr, const m_str::str& header, const std
     header_index_types::header_index_ptr hindex;
     get_header_index(unitnr, header.view(), hindex, false);
     hinfo = hindex->hinfo_dict->get(subheader ? *subheader : m_str::str("DATA"));
-    if (!hinfo) stop("get_subheader_info", "Subheader does not exist", termination::et_internal);
+    if (!hinfo) error_stop_and_end("get_subheader_info", "Subheader does not exist", termination::et_internal);
 }
 
 bool file_has_header(std::int32_t unitnr, std::string_view header, std::optional<std::string_view> subheader)

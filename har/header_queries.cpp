@@ -37,7 +37,7 @@ struct array_head {
     std::int32_t total = 0;
 };
 
-array_head read_stream_head(std::int32_t unit, std::size_t plen, bool noskip, ftext& errmes)
+array_head read_stream_head(std::int32_t unit, std::size_t plen, bool noskip, ftext& prefix, ftext& errmes)
 {
     const std::int64_t pos = seq_records::stream_position(unit);
     std::vector<std::uint8_t> rec;
@@ -45,18 +45,18 @@ array_head read_stream_head(std::int32_t unit, std::size_t plen, bool noskip, ft
     const std::int32_t ios = seq_records::read_stream_record(unit, pos, rec, next);
     if (ios != 0) seq_records::stop_read("RHMD1V2", errmes.full(), ios, unit);
     if (rec.size() < plen + 8) stop("RHMD1V2", errmes.full(), termination::et_read, units::ios_short_record, unit);
-    zqbas1_variables::tfilpb = std::string_view(reinterpret_cast<const char*>(rec.data()), plen);
+    prefix = std::string_view(reinterpret_cast<const char*>(rec.data()), plen);
     // Back to the start of the record just read.
     if (noskip) units::read_at(unit, pos, nullptr, 0);
     return {seq_records::int32_at(rec, plen), seq_records::int32_at(rec, plen + 4)};
 }
 
-array_head read_sequential_head(std::int32_t unit, std::size_t plen, bool noskip, ftext& errmes)
+array_head read_sequential_head(std::int32_t unit, std::size_t plen, bool noskip, ftext& prefix, ftext& errmes)
 {
     std::vector<std::uint8_t> head(plen + 8);
     const int ios = units::read_record(unit, head.data(), head.size());
     if (ios != 0) seq_records::stop_read("RHMD1V2", errmes.full(), ios, unit);
-    zqbas1_variables::tfilpb = std::string_view(reinterpret_cast<const char*>(head.data()), plen);
+    prefix = std::string_view(reinterpret_cast<const char*>(head.data()), plen);
     if (noskip) units::backspace(unit);
     return {seq_records::int32_at(head, plen), seq_records::int32_at(head, plen + 4)};
 }
@@ -134,12 +134,13 @@ void rhmd1v2(std::int32_t unit, bool isblnk, bool noskip, std::int32_t& ndata, f
 {
     const zq_callinfo::scope trace("RHMD1V2");
     const std::size_t plen = isblnk ? 4 : 0;
-    const array_head head = seq_records::is_stream_unit(unit) ? read_stream_head(unit, plen, noskip, errmes)
-                                                              : read_sequential_head(unit, plen, noskip, errmes);
+    ftext prefix(4);
+    const array_head head = seq_records::is_stream_unit(unit) ? read_stream_head(unit, plen, noskip, prefix, errmes)
+                                                              : read_sequential_head(unit, plen, noskip, prefix, errmes);
     ndata = head.total;
     if (noskip || head.krec <= 1) return;
     if (!isblnk) stop("RHMD1V2", "Deprecated feature HAR without blank", et_message);
-    skarb(unit, 1, "    ", zqbas1_variables::tfilpb, errmes);
+    skarb(unit, 1, "    ", prefix, errmes);
 }
 
 void rhmd1(std::int32_t unit, bool isblnk, std::int32_t& ndata, ftext& errmes)
@@ -158,7 +159,8 @@ void rhmdv2(std::int32_t thisunit, std::string_view readstyle, std::string_view 
         found = har_files::file_has_header(thisunit, header);
         if (found) hahmd0(thisunit, header, ndata, errmes);
     } else if (style == "4b") {
-        psfils(thisunit, header, zqbas1_variables::tfilpb, found, errmes);
+        ftext prefix(4);
+        psfils(thisunit, header, prefix, found, errmes);
         if (found) rhmd1(thisunit, true, ndata, errmes);
     } else {
         stop("RHMDV2", "E-Unexpected ReadStyle:" + std::string(readstyle), et_internal);

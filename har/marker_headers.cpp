@@ -137,7 +137,8 @@ std::string read_stream_value(scan& s, ftext& errmes)
         length_mismatch();
     std::vector<ftext> value(1, ftext(2));
     std::int32_t total = 0;
-    xmrcbd(s.unit, 1, "1", value, 1, length, total, "    ", zqbas1_variables::tfilpb, errmes);
+    ftext prefix(4);
+    xmrcbd(s.unit, 1, "1", value, 1, length, total, "    ", prefix, errmes);
     return std::string(value[0].full());
 }
 
@@ -152,7 +153,8 @@ std::string read_sequential_value(scan& s, ftext& errmes)
     if (!is_meta && units::backspace(s.unit) != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
     std::vector<ftext> value(1, ftext(2));
     std::int32_t total = 0;
-    r1c1bd(s.unit, 1, "1", value, 1, total, "    ", zqbas1_variables::tfilpb, errmes);
+    ftext prefix(4);
+    r1c1bd(s.unit, 1, "1", value, 1, total, "    ", prefix, errmes);
     return std::string(value[0].full());
 }
 

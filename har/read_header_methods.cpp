@@ -15,6 +15,8 @@
 #include "platform/process_end.h"
 #include "platform/units.h"
 
+using termination::message_error;
+
 namespace read_header_methods {
 
 namespace {
@@ -29,12 +31,6 @@ using read_write_error_handler::refuse_header;
 
 constexpr std::int64_t max_meta_payload = 1 << 16;
 constexpr std::int32_t max_arguments_v1 = 7;
-
-[[noreturn]] void stop_message(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_message);
-    platform::end_process(1);
-}
 
 std::int32_t read_word(std::int32_t unitnr, std::int64_t at, std::int32_t& ios)
 {
@@ -176,7 +172,7 @@ std::int32_t read_elements(std::int32_t unitnr, const header_index& hindex, cons
             start[i] = ordinal++;
             continue;
         }
-        if (status != 'k' && status != 'u') stop_message("parse_set_el_v1", "Bad ArgStatus");
+        if (status != 'k' && status != 'u') message_error("parse_set_el_v1", "Bad ArgStatus");
         std::size_t j = 0;
         while (j < i && (s.statuses[j] == 'e' || s.set_names[j] != s.set_names[i])) ++j;
         if (j < i) {
@@ -338,7 +334,7 @@ void read_header_data(std::int32_t unitnr, std::string_view header, std::optiona
     const m_str::str name(platform::ftext::trim_right(subheader.value_or("DATA")));
     auto h = hindex->hinfo_dict->get(name);
     if (!h)
-        stop_message("read_header_data", "Subheader " + std::string(name.view()) + " not on header " +
+        message_error("read_header_data", "Subheader " + std::string(name.view()) + " not on header " +
                                              std::string(platform::ftext::trim_right(header)));
     if (h->data_pos < 0) internal_stop("read_header_data", "POS <0");
     har_records::stream_seek(unitnr, h->data_pos);
@@ -348,9 +344,9 @@ void read_header_data(std::int32_t unitnr, std::string_view header, std::optiona
 
 void transfer_header(std::string_view header, std::int32_t inunit, std::int32_t outunit)
 {
-    if (!har_files::file_has_header(inunit, header)) stop_message("transfer_header", "Header Not on Infile upon transfer");
+    if (!har_files::file_has_header(inunit, header)) message_error("transfer_header", "Header Not on Infile upon transfer");
     if (har_files::file_has_header(outunit, header))
-        stop_message("transfer_header", "Header already on Outfile upon transfer");
+        message_error("transfer_header", "Header already on Outfile upon transfer");
     header_index_ptr source;
     har_files::get_header_index(inunit, header, source, false);
     read_write_error_handler::set_error_info(inunit, header);

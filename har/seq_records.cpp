@@ -19,6 +19,8 @@
 #include "platform/process_end.h"
 #include "platform/units.h"
 
+using termination::error_stop_and_end;
+
 namespace units = platform::units;
 using platform::ftext;
 using termination::et_end_of_file;
@@ -32,8 +34,7 @@ namespace seq_records {
 void stop(std::string_view caller, std::string_view message, std::int32_t error_type, std::int32_t iostatus,
           std::int32_t unit_nr)
 {
-    termination::error_stop(caller, message, error_type, iostatus, unit_nr);
-    platform::end_process(error_type == et_internal ? 4 : 1);
+    error_stop_and_end(caller, message, error_type, iostatus, unit_nr);
 }
 
 void stop_read(std::string_view caller, std::string_view message, std::int32_t ios, std::int32_t unit)

@@ -7,6 +7,8 @@
 #include "har/subheader_values.h"
 #include "platform/process_end.h"
 
+using termination::internal_error;
+
 namespace zq_header_interface {
 
 namespace {
@@ -15,11 +17,6 @@ using header_index_types::header_index;
 using header_info_types::header_info;
 using header_info_types::header_info_ptr;
 
-void stop_internal(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_internal);
-    platform::end_process(4);
-}
 
 using subheader_values::first_integer;
 using subheader_values::first_string;
@@ -72,7 +69,7 @@ void add_element_set_to_meta(har_meta_type& meta, std::size_t i, const header_in
 {
     const auto names = strings_of(link);
     if (static_cast<std::int64_t>(names.size()) != dim_of(meta, i))
-        stop_internal("compile_SE_info", "Dim does not match set size");
+        internal_error("compile_SE_info", "Dim does not match set size");
     (*meta.argpos)[i] = 0;
     (*meta.argstatus)[i] = 'k';
     // A repeated set with the same names shares the names already held.
@@ -95,7 +92,7 @@ void add_element_index_to_meta(const header_index& hindex, har_meta_type& meta, 
 {
     (*meta.startinstel)[i] = list_size(meta.stel) + 1;
     (*meta.argstatus)[i] = 'e';
-    if (dim_of(meta, i) != 1) stop_internal("compile_SE_info", "Element Index with dim /= 1");
+    if (dim_of(meta, i) != 1) internal_error("compile_SE_info", "Element Index with dim /= 1");
     append_name(meta, first_string(link));
     for (std::int32_t k = 1; k <= list_size(link.friends_list); ++k) {
         const auto f = sub(hindex, zq_list_str::list_str_get(link.friends_list, k));
@@ -105,7 +102,7 @@ void add_element_index_to_meta(const header_index& hindex, har_meta_type& meta, 
         (*meta.argpos)[i] = static_cast<std::int32_t>(*address);
         return;
     }
-    stop_internal("compile_SE_info", "Element without address");
+    internal_error("compile_SE_info", "Element without address");
 }
 
 // Arguments over the same set must agree: two fixed elements with the same
@@ -122,10 +119,10 @@ void check_meta_set_consistency(const har_meta_type& meta)
             const auto sj = (*meta.startinstel)[j];
             if (pair == "ee" && (*meta.argpos)[i] == (*meta.argpos)[j] &&
                 !m_str::equals(stel_names(meta, si, 1).front(), stel_names(meta, sj, 1).front()))
-                stop_internal("compile_SE_info", "Two Elements with same ArgPos but different Names");
+                internal_error("compile_SE_info", "Two Elements with same ArgPos but different Names");
             if (pair == "kk" && si != sj)
-                stop_internal("compile_SE_info", "Two Sets with different Elements");
-            if (pair == "ku" || pair == "uk") stop_internal("compile_SE_info", "Found same set with different status");
+                internal_error("compile_SE_info", "Two Sets with different Elements");
+            if (pair == "ku" || pair == "uk") internal_error("compile_SE_info", "Found same set with different status");
         }
     }
 }
@@ -168,7 +165,7 @@ void compile_meta_of_header(const header_index& hindex, const m_str::str& header
                             har_meta_type& meta)
 {
     const auto h = sub(hindex, subheader);
-    if (!h) stop_internal("compile_meta", "Subheader does not exist");
+    if (!h) internal_error("compile_meta", "Subheader does not exist");
     if (meta.dims) platform::immediate_stop("compile_har_meta_data: dims already allocated");
     meta.headerversion = hindex.headerversion;
     meta.headername = header;

@@ -21,22 +21,18 @@
 #include "hardata/read_write_error_handler.h"
 #include "platform/process_end.h"
 
+using termination::message_error;
+
 namespace har_data_read {
 
 namespace {
-
-[[noreturn]] void stop_message(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_message);
-    platform::end_process(1);
-}
 
 char letter_of_code(std::string_view code)
 {
     if (code == "1C") return 'c';
     if (code == "2I") return 'i';
     if (code == "2R" || code == "RE" || code == "RL") return 'r';
-    stop_message("char_to_data_str", "Unknwon data type" + std::string(code));
+    message_error("char_to_data_str", "Unknwon data type" + std::string(code));
 }
 
 // Reports the incompatible pair and stops.
@@ -51,7 +47,7 @@ char letter_of_code(std::string_view code)
     zq_output::zq_to_out_1("t", 0,
                            m_str::str("   Can not read " + std::string(file_name.trimmed()) + " into array of type " +
                                       std::string(memory_name.full()) + "\\\\n"));
-    stop_message(caller, "incompatible data types on file and demanded by user");
+    message_error(caller, "incompatible data types on file and demanded by user");
 }
 
 bool read_classic_strings(std::int32_t unitnr, header_info_types::header_info& h)
@@ -117,7 +113,7 @@ void char_to_data_str(char letter, platform::ftext& name)
     case 'q': name = "8byte Integer"; return;
     case 'r': name = "4byte Real"; return;
     case 's': name = "String"; return;
-    default: stop_message("char_to_data_str", "Unknwon data type" + std::string(1, letter));
+    default: message_error("char_to_data_str", "Unknwon data type" + std::string(1, letter));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 
+using termination::internal_error;
+
 namespace read_write_error_handler {
 
 m_str::str filename{"\"\""};
@@ -52,7 +54,7 @@ void set_error_info(std::int32_t unitnr, std::string_view header)
 void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)
 {
     report_place(caller, line);
-    internal_stop(caller, message);
+    internal_error(caller, message);
 }
 void refuse_header(std::string_view caller, std::int32_t line, std::string_view message)
 {
@@ -71,11 +73,6 @@ void check_shape_fits(std::string_view caller, std::int32_t line, std::span<cons
     }
 }
 
-void internal_stop(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_internal);
-    platform::end_process(4);
-}
 
 void check_read(std::string_view caller, std::int32_t line, std::int32_t ios, std::int32_t rec_len,
                 std::int32_t rec_len1, std::string_view blanks)
@@ -100,5 +97,7 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, s
     termination::error_stop(caller, "E-Error in write", termination::et_write, ios, unitnr);
     platform::end_process(1);
 }
+
+void internal_stop(std::string_view caller, std::string_view message) { internal_error(caller, message); }
 
 }  // namespace read_write_error_handler

@@ -5,6 +5,8 @@
 #include "core/termination.h"
 #include "platform/process_end.h"
 
+using termination::internal_error;
+
 namespace alloc_family {
 
 namespace {
@@ -100,13 +102,8 @@ void stop_deallocate(const member& m)
     platform::end_process(1);
 }
 
-void stop_unexpected_action(const member& m) { stop_internal(m.caller, "E-Unexpected ACTION"); }
+void stop_unexpected_action(const member& m) { internal_error(m.caller, "E-Unexpected ACTION"); }
 
-void stop_internal(std::string_view caller, std::string_view message)
-{
-    termination::error_stop(caller, message, termination::et_internal);
-    platform::end_process(4);
-}
 
 void allocate_group(const member& m, group arrays, std::int32_t n)
 {

@@ -297,7 +297,6 @@ bool action_is(std::string_view action, std::string_view word);
 [[noreturn]] void stop_allocate(const member& m);
 [[noreturn]] void stop_deallocate(const member& m);
 [[noreturn]] void stop_unexpected_action(const member& m);
-[[noreturn]] void stop_internal(std::string_view caller, std::string_view message);
 
 // Allocates every array at 1..n in order; stops (5014) at the first failure.
 void allocate_group(const member& m, group arrays, std::int32_t n);

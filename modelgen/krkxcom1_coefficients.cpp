@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/termination.h"
 #include "modelgen/alloc_family.h"
 #include "modelgen/kxcvsiz.h"
+
+using termination::internal_error;
 
 namespace krkxcom1 {
 
@@ -51,10 +54,10 @@ std::int64_t element_position(std::string_view caller, std::int32_t number, cons
                               std::span<const std::int32_t> argarray)
 {
     if (number < 1 || number > std::min(nind.size(), mult.size()))
-        alloc_family::stop_internal(caller, "E-Number " + std::to_string(number) + " is outside its table");
+        internal_error(caller, "E-Number " + std::to_string(number) + " is outside its table");
     const std::int32_t n = nind(number);
     if (n < 0 || n > most_arguments || n > static_cast<std::int32_t>(argarray.size()))
-        alloc_family::stop_internal(caller, "E-Number of arguments " + std::to_string(n) + " is not supported");
+        internal_error(caller, "E-Number of arguments " + std::to_string(n) + " is not supported");
     if (n == 0) return 1;
     std::int64_t position = argarray[0];
     for (std::int32_t i = 2; i <= n; ++i)
@@ -119,7 +122,7 @@ void vcarrpos(std::int32_t thisvcno, std::span<const std::int32_t> argarray, std
 void setupvcwkst(platform::ftext& errmes)
 {
     if (numvc < 0 || numvc >= vcwkst.size() || numvc > vcstat.size())
-        alloc_family::stop_internal("SETUPVCWKST", "E-Number of variables " + std::to_string(numvc) +
+        internal_error("SETUPVCWKST", "E-Number of variables " + std::to_string(numvc) +
                                                        " is outside the variable tables");
     // Positions are 4-byte values: the total, plus 1, must stay within them.
     std::int64_t top = 0;

@@ -2,7 +2,10 @@
 // submatrix by its equation and variable.
 #include "modelgen/krkxcom1.h"
 
+#include "core/termination.h"
 #include "modelgen/alloc_family.h"
+
+using termination::internal_error;
 
 namespace krkxcom1 {
 
@@ -75,7 +78,7 @@ void findsmno(std::int32_t eqno, std::int32_t vcno, std::int32_t& smno, platform
             return;
         }
     }
-    alloc_family::stop_internal("FindSMNo", "E-Did not find SMNO");
+    internal_error("FindSMNo", "E-Did not find SMNO");
 }
 
 }  // namespace krkxcom1

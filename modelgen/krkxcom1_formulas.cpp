@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/termination.h"
 #include "modelgen/alloc_family.h"
+
+using termination::internal_error;
 
 namespace krkxcom1 {
 
@@ -77,7 +80,7 @@ void kxallmfval(std::string_view action, std::int32_t n1, platform::ftext& errme
         if (!mfvaluesarray.allocated()) alloc_family::stop_deallocate(m);
         // The pool keeps every entry in use: a shorter one would lose some.
         if (topmfvaluesarray > length)
-            alloc_family::stop_internal("KXALLMFVAL", "E-New length of the mapping values is below their fill level");
+            internal_error("KXALLMFVAL", "E-New length of the mapping values is below their fill level");
         const std::int32_t t = std::min(topmfvaluesarray, mfvaluesarray.size());
         if (t > 0) {
             try {

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "core/termination.h"
 #include "modelgen/alloc_family.h"
+
+using termination::internal_error;
 
 namespace krkxcom1 {
 
@@ -58,13 +61,13 @@ void allss(std::string_view action, std::int32_t n1, platform::ftext& errmes)
 bool stispostsim(std::int32_t setno, platform::ftext& errmes)
 {
     if (setno < 1 || setno > mmnst || setno > stpostsim.size())
-        alloc_family::stop_internal("STIsPostsim", "E-Set number " + std::to_string(setno) +
+        internal_error("STIsPostsim", "E-Set number " + std::to_string(setno) +
                                                        " is outside the set table");
     const char c = stpostsim(setno);
     if (c == 'y') return true;
     if (c == 'n') return false;
     errmes = "E-Unexpected STPOSTSIM for small set: " + std::string(1, c);
-    alloc_family::stop_internal("STIsPostsim", errmes.full());
+    internal_error("STIsPostsim", errmes.full());
 }
 
 }  // namespace krkxcom1

@@ -13,6 +13,8 @@
 #include "platform/fp_flags.h"
 #include "platform/process_end.h"
 
+using termination::internal_error;
+
 namespace krkxcom1 {
 
 namespace {
@@ -100,17 +102,17 @@ void all1qrvec(std::string_view action, bool doalloc, bool doinit, std::int32_t 
 {
     const std::int32_t c = thiscsno;
     if (c < 1 || c > std::min({cstp.size(), csisallocated.size(), csdim.size()}))
-        alloc_family::stop_internal(all1qrvec_name,
+        internal_error(all1qrvec_name,
                                     "E-Coefficient number " + std::to_string(c) + " is outside the coefficient table");
     if (alloc_family::action_is(action, "d"))
         release_vector(c, errmes);
     else if (!alloc_family::action_is(action, "p"))
-        alloc_family::stop_internal(all1qrvec_name, "E-Unexpected ACTION: " + std::string(action));
+        internal_error(all1qrvec_name, "E-Unexpected ACTION: " + std::string(action));
     if (doalloc) {
         create_vector(c, doinit, errmes);
         return;
     }
-    if (!csisallocated(c)) alloc_family::stop_internal(all1qrvec_name, "E-Expect ThisCSNO to be allocated");
+    if (!csisallocated(c)) internal_error(all1qrvec_name, "E-Expect ThisCSNO to be allocated");
     if (doinit && kxincf::incflg) fill_vector(c);
 }
 
@@ -120,7 +122,7 @@ void incsizeqrstrwork(std::int32_t newsize, platform::ftext& errmes)
     if (!qrstrwork.allocated()) alloc_family::stop_deallocate(m);
     // The string keeps every character in use: a shorter one would lose some.
     if (newsize < topqrstrwork)
-        alloc_family::stop_internal("IncSizeQRStrWork", "E-New size of the work string is below its fill level");
+        internal_error("IncSizeQRStrWork", "E-New size of the work string is below its fill level");
     const auto kept = qrstrwork.front_copy(topqrstrwork);
     if (!kept) alloc_family::stop_allocate(m);
     qrstrwork.release();

@@ -13,6 +13,8 @@
 #include "files/har_services.h"
 #include "platform/process_end.h"
 
+using termination::internal_error;
+
 namespace kxbas1 {
 
 array<std::int32_t> setexpstartstack, setexpsizestack, setexpstposstack, setexpendposstack;
@@ -42,9 +44,9 @@ constexpr std::int32_t singleton_length = 12;
 void grow_group(std::string_view caller, alloc_family::group arrays, std::int32_t& capacity, std::int32_t newsize,
                 std::string_view missing, bool equal_accepted, platform::ftext& errmes)
 {
-    if (!arrays[0]->allocated()) alloc_family::stop_internal(caller, missing);
+    if (!arrays[0]->allocated()) internal_error(caller, missing);
     if (newsize < capacity || (newsize == capacity && !equal_accepted))
-        alloc_family::stop_internal(caller, "E-Expect to be increasing size");
+        internal_error(caller, "E-Expect to be increasing size");
     alloc_family::grow(member{caller, errmes.full()}, arrays, capacity, "d", newsize, newsize,
                        alloc_family::without_fallback);
 }
@@ -88,7 +90,7 @@ std::int32_t checked_total(std::string_view header, const array<std::int32_t>& c
 void check_sets(std::string_view caller, std::int32_t numst, std::string_view header)
 {
     if (numst < 0 || numst > ntermssetexp.size() || numst > numsetsingleton.size())
-        alloc_family::stop_internal(caller, "E-" + std::to_string(numst) + " sets do not fit the count arrays of " +
+        internal_error(caller, "E-" + std::to_string(numst) + " sets do not fit the count arrays of " +
                                                 std::string(header));
 }
 
@@ -195,14 +197,14 @@ void kxwrsetexpinfo(std::int32_t numst, std::int32_t outunit, platform::ftext& e
     std::int32_t terms = 0;
     inttot(dimntermssetexp, numst, ntermssetexp.values(), terms, errmes);
     if (terms < 0 || terms > setexparray.size())
-        alloc_family::stop_internal("KXWRSETEXPINFO", "E-The terms of the sets do not fit SetExpArray");
+        internal_error("KXWRSETEXPINFO", "E-The terms of the sets do not fit SetExpArray");
     har_services::putim(outunit, "SXPA", setexparray.values(), dimsetexparray, 1, terms, 1, "SetExpArray", errmes);
     har_services::putim(outunit, "NSSG", numsetsingleton.values(), dimnumsetsingleton, 1, numst, 1,
                         "NumSetSingleton", errmes);
     std::int32_t singletons = 0;
     inttot(dimnumsetsingleton, numst, numsetsingleton.values(), singletons, errmes);
     if (singletons < 0 || singletons > setsingletonarray.size())
-        alloc_family::stop_internal("KXWRSETEXPINFO", "E-The singletons of the sets do not fit SetSingletonArray");
+        internal_error("KXWRSETEXPINFO", "E-The singletons of the sets do not fit SetSingletonArray");
     const auto texts = singleton_texts(setsingletonarray.size());
     har_services::putcv(outunit, "SSGA", texts, dimsetsingletonarray, 1, singletons, singleton_length,
                         "SetSingletonArray", errmes);
@@ -236,13 +238,13 @@ void kxrdsetexpinfo(std::int32_t numst, std::int32_t readunit, platform::ftext& 
 std::int32_t kxsetopasint(char thisop, platform::ftext&)
 {
     const auto at = std::ranges::find(operators, thisop);
-    if (at == operators.end()) alloc_family::stop_internal("KXSetOpAsInt", std::string("E-Unexpected ThisOp:") + thisop);
+    if (at == operators.end()) internal_error("KXSetOpAsInt", std::string("E-Unexpected ThisOp:") + thisop);
     return -static_cast<std::int32_t>(at - operators.begin()) - 1;
 }
 
 char kxsetopaschar(std::int32_t thisopint, platform::ftext&)
 {
-    if (thisopint < -7 || thisopint > -1) alloc_family::stop_internal("KXSetOpAsChar", "E-Unexpected ThisOpInt");
+    if (thisopint < -7 || thisopint > -1) internal_error("KXSetOpAsChar", "E-Unexpected ThisOpInt");
     return operators[static_cast<std::size_t>(-thisopint - 1)];
 }
 

@@ -17,16 +17,13 @@
 #include "platform/process_end.h"
 #include "runctl/zqrcon.h"
 
+using termination::internal_error;
+
 namespace {
 
 namespace k = krkxcom1;
 
 constexpr std::size_t description_length = 80;
-
-[[noreturn]] void stop_internal(std::string_view caller, std::string_view message)
-{
-    alloc_family::stop_internal(caller, message);
-}
 
 // A coefficient or variable as the checks see it: its argument sets' sizes
 // and the text that names it in the messages.
@@ -40,10 +37,10 @@ struct subject {
 // Size of the set of argument position pos of the pooled list stn.
 std::int32_t set_size(std::string_view caller, const k::array<std::int32_t>& stn, std::int64_t pos)
 {
-    if (pos < 1 || pos > stn.size()) stop_internal(caller, "E-Argument position outside the set-number list");
+    if (pos < 1 || pos > stn.size()) internal_error(caller, "E-Argument position outside the set-number list");
     const std::int32_t setno = stn(static_cast<std::int32_t>(pos));
     if (setno < 1 || setno > k::mmnst || setno > k::ssz.size())
-        stop_internal(caller, "E-Set number " + std::to_string(setno) + " is outside the set table");
+        internal_error(caller, "E-Set number " + std::to_string(setno) + " is outside the set table");
     return k::ssz(setno);
 }
 
@@ -56,23 +53,23 @@ subject describe(std::string_view caller, std::string_view csvctp, std::int32_t 
     const k::array<std::int32_t>* stnp = nullptr;
     const k::array<std::int32_t>* stn = nullptr;
     if (kind == "cs") {
-        if (csvcno < 1 || csvcno > k::numcs || csvcno > k::csnind.size()) stop_internal(caller, "E - csno out of range");
+        if (csvcno < 1 || csvcno > k::numcs || csvcno > k::csnind.size()) internal_error(caller, "E - csno out of range");
         s.coefficient = true;
         nind = &k::csnind, stnp = &k::csstnp, stn = &k::csstn;
         s.description = "Coefficient " + std::string(k::csnam(csvcno));
     } else if (kind == "vc") {
-        if (csvcno < 1 || csvcno > k::numvc || csvcno > k::vcstnp.size()) stop_internal(caller, "E - vcno out of range");
+        if (csvcno < 1 || csvcno > k::numvc || csvcno > k::vcstnp.size()) internal_error(caller, "E - vcno out of range");
         nind = &k::vcnind, stnp = &k::vcstnp, stn = &k::vcstn;
         s.description = "Variable " + std::string(k::vcnam(csvcno));
     } else {
-        stop_internal(caller, "E-bad csvctp (cs/vc)");
+        internal_error(caller, "E-bad csvctp (cs/vc)");
     }
     s.description.resize(description_length, ' ');
     const std::int32_t n = (*nind)(csvcno);
-    if (n < 0 || n > k::max_arguments) stop_internal(caller, "E-Number of arguments " + std::to_string(n) + " is not supported");
+    if (n < 0 || n > k::max_arguments) internal_error(caller, "E-Number of arguments " + std::to_string(n) + " is not supported");
     for (std::int32_t i = 1; i <= n; ++i) {
         const std::int32_t size = set_size(caller, *stn, static_cast<std::int64_t>((*stnp)(csvcno)) + i - 1);
-        if (size < 0) stop_internal(caller, "E-Set size should not be negative");
+        if (size < 0) internal_error(caller, "E-Set size should not be negative");
         s.set_sizes.push_back(size);
     }
     return s;
@@ -89,7 +86,7 @@ std::int32_t max_int(platform::ftext& errmes)
     bool isint = false;
     std::int32_t value = 0;
     zqctip(text.sub(1, static_cast<std::size_t>(length > 0 ? length : 0)), isint, value, errmes);
-    if (!isint) stop_internal("KXTARSZ", "E-Expect integer from max int call");
+    if (!isint) internal_error("KXTARSZ", "E-Expect integer from max int call");
     return value;
 }
 
@@ -121,7 +118,7 @@ void check_with_kxtarsz(const subject& s, std::int32_t size, platform::ftext& er
 {
     std::int32_t total = 0;
     kxtarsz(static_cast<std::int32_t>(s.set_sizes.size()), s.set_sizes, s.description, total, errmes);
-    if (total != size) stop_internal("KXCVSIZ", "E-SIZE1 problem");
+    if (total != size) internal_error("KXCVSIZ", "E-SIZE1 problem");
 }
 
 }  // namespace
@@ -160,7 +157,7 @@ void kxcvsizbytes(std::string_view csvctp, std::int32_t csvcno, std::int64_t& si
         case 'i': width = 4; break;
         case 's': width = 1; break;
         default:
-            stop_internal("KXCVSIZBYTES", std::string("E-Unexpected CSTP: ") + coefficient_type(s));
+            internal_error("KXCVSIZBYTES", std::string("E-Unexpected CSTP: ") + coefficient_type(s));
         }
     }
     sizebytes = checked_product(count, width, s, errmes);
@@ -188,7 +185,7 @@ void kxtarsz(std::int32_t ndim, std::span<const std::int32_t> dimsizes, std::str
 {
     const std::int32_t maxint = max_int(errmes);
     if (ndim > static_cast<std::int32_t>(dimsizes.size()))
-        stop_internal("KXTARSZ", "E-More dimensions than dimension sizes");
+        internal_error("KXTARSZ", "E-More dimensions than dimension sizes");
     std::uint32_t total = 1;
     double product = 1.0;
     bool too_large = false;
@@ -217,7 +214,7 @@ void kxtarsz2(std::string_view csvctp, std::int32_t csvcno, platform::ftext& err
         case 'i': letter = 'i'; break;
         case 's': letter = 'c'; break;
         default:
-            stop_internal("KXTARSZ2", std::string("E-Unexpected CSTP: ") + coefficient_type(s));
+            internal_error("KXTARSZ2", std::string("E-Unexpected CSTP: ") + coefficient_type(s));
         }
     }
     std::int64_t bytes = 0;

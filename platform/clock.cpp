@@ -1,7 +1,9 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <thread>
 #include <time.h>
 
@@ -34,7 +36,8 @@ public:
     }
     void sleep_seconds(int seconds) override
     {
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        static const bool off = waits_off(std::getenv("MODLARK_WAITS"));
+        if (seconds > 0 && !off) std::this_thread::sleep_for(std::chrono::seconds(seconds));
     }
 };
 
@@ -49,6 +52,8 @@ source& system_source()
     static system_clocks clocks;
     return clocks;
 }
+
+bool waits_off(const char* value) { return value != nullptr && std::string_view(value) == "off"; }
 
 void use_source(source* s) { current = s; }
 

@@ -6,6 +6,13 @@
 //   // in a test:
 //   platform::clock::manual_source fake;
 //   platform::clock::use_source(&fake);   // ... use_source(nullptr) restores the system's
+//
+// Programs run by tests take the same relief from the environment: with
+// MODLARK_WAITS=off (read once, at the first wait) the system's clock returns
+// from every wait at once, so that the file opener's and closer's retries
+// cost nothing. Every other value, or none, waits. CTest sets it for every
+// test; a test of the waits themselves counts them through a source of its
+// own, as above.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +38,10 @@ public:
     virtual void sleep_seconds(int seconds) = 0;
 };
 
-// The system's clocks.
+// The system's clocks (their waits switched off by MODLARK_WAITS=off).
 source& system_source();
+// Whether a MODLARK_WAITS value switches the system's waits off.
+bool waits_off(const char* value);
 // Replaces the source for every caller; nullptr restores the system's.
 void use_source(source* s);
 

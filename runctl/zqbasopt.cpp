@@ -1,5 +1,6 @@
 // The recognition of the option codes and help requests, the menu, the
 // dialogue and its finish. Selecting and deselecting are in zqpbop.cpp.
+#include "runctl/runctl_services.h"
 #include "runctl/zqbasopt.h"
 
 #include <array>
@@ -11,8 +12,6 @@
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
-#include "files/zq_report_lines.h"
-#include "modelgen/kxdebg.h"
 #include "runctl/zqcmdline.h"
 #include "runctl/zqhelp.h"
 #include "runctl/zqlogfile.h"
@@ -210,7 +209,7 @@ void zqsbop2(bool tbat, bool tbpr, bool initialisedebg, ftext& errmes)
 {
     if (tbat) zqsrec(false, errmes);
     if (tbpr) zqsfpr(false, errmes);
-    if (initialisedebg) kxdebg::debg.fill(0);
+    if (initialisedebg) runctl_services::clear_debug_flags();
     bool isrpt = false;
     std::int32_t rptun = 0;
     zqrpt(isrpt, rptun, errmes);
@@ -223,6 +222,6 @@ void zqsbop2(bool tbat, bool tbpr, bool initialisedebg, ftext& errmes)
     ftext issti(1);
     std::int32_t stiun = 0;
     zqsti(issti, stiun, errmes);
-    if (issti.first() == 'u') zqfnrp("STI file", stiun, errmes);
-    if (issti.first() == 'a') zqfnrp("ASI file", stiun, errmes);
+    if (issti.first() == 'u') runctl_services::zqfnrp("STI file", stiun, errmes);
+    if (issti.first() == 'a') runctl_services::zqfnrp("ASI file", stiun, errmes);
 }

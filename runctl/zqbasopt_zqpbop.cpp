@@ -1,5 +1,6 @@
 // Selecting and deselecting one basic option, with the files, run-control
 // flags and library settings that each entails.
+#include "runctl/runctl_services.h"
 #include "runctl/zqbasopt.h"
 
 #include <functional>
@@ -9,10 +10,6 @@
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_output.h"
-#include "files/opsfl.h"
-#include "files/zq_close.h"
-#include "files/zq_open.h"
-#include "files/zq_unit_table.h"
 #include "runctl/zqcmdline.h"
 #include "runctl/zqlogfile.h"
 #include "runctl/zqprompt.h"
@@ -63,14 +60,14 @@ void refuse_in_batch(call& c)
 std::int32_t new_unit(call& c, std::string_view width = {})
 {
     std::int32_t unit = 0;
-    zqunit("new", unit, c.errmes);
-    if (!width.empty()) zqunit(width, unit, c.errmes);
+    runctl_services::zqunit("new", unit, c.errmes);
+    if (!width.empty()) runctl_services::zqunit(width, unit, c.errmes);
     return unit;
 }
 
 void give_back(std::int32_t& unit, call& c)
 {
-    zqunit("end", unit, c.errmes);
+    runctl_services::zqunit("end", unit, c.errmes);
     unit = 0;
 }
 
@@ -82,7 +79,7 @@ bool prompted_open(call& c, std::int32_t& unit, std::string_view width, std::str
     unit = new_unit(c, width);
     write_t(heading);
     bool openok = false;
-    opfile(unit, status, "formatted", name, openok, c.errmes);
+    runctl_services::opfile(unit, status, "formatted", name, openok, c.errmes);
     if (!openok) give_back(unit, c);
     return openok;
 }
@@ -98,7 +95,7 @@ std::string ask_both_or_log(call& c)
 
 void stop_recording(call& c)
 {
-    clseq(recording_unit, "delete", c.errmes);
+    runctl_services::clseq(recording_unit, "delete", c.errmes);
     zqssif(false, recording_unit, c.errmes);
     give_back(recording_unit, c);
 }
@@ -130,7 +127,7 @@ void deselect_log(call& c)
         return;
     }
     if (c.tlog) {
-        clseq(log_unit, "delete", c.errmes);
+        runctl_services::clseq(log_unit, "delete", c.errmes);
         zqslog(false, log_unit, " ", c.errmes);
         give_back(log_unit, c);
     }
@@ -144,7 +141,7 @@ void deselect_rpt(call& c)
     std::int32_t rptun = 0;
     zqrpt(isrpt, rptun, c.errmes);
     if (isrpt) {
-        clseq(rptun, "delete", c.errmes);
+        runctl_services::clseq(rptun, "delete", c.errmes);
         zqsrpt(false, 0, c.errmes);
     }
     c.trpt = false;
@@ -183,9 +180,9 @@ bool open_stored_input(call& c, bool add)
     bool openok = false;
     if (!add && v::sticml) {
         write_t("\\\\n (Opening Stored-input file '" + v::stifil.str() + "')");
-        opflpn(stored_input_unit, v::stifil.full(), "old", "formatted", openok, c.errmes);
+        runctl_services::opflpn(stored_input_unit, v::stifil.full(), "old", "formatted", openok, c.errmes);
     } else {
-        opfile(stored_input_unit, add ? "wro" : "old", "formatted", v::stifil, openok, c.errmes);
+        runctl_services::opfile(stored_input_unit, add ? "wro" : "old", "formatted", v::stifil, openok, c.errmes);
     }
     zqseci(true, c.errmes);
     return openok;
@@ -261,7 +258,7 @@ bool open_log_file(call& c)
     log_unit = new_unit(c);
     write_t("\\\\n (Opening log file '" + v::logfil.str() + "')");
     bool openok = false;
-    opflpn(log_unit, v::logfil.full(), "nwk", "formatted", openok, c.errmes);
+    runctl_services::opflpn(log_unit, v::logfil.full(), "nwk", "formatted", openok, c.errmes);
     if (!openok) give_back(log_unit, c);
     return openok;
 }

@@ -9,7 +9,7 @@
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
-#include "files/zq_file_names.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zqrcon.h"
 
 namespace v = zqbas1_variables;
@@ -181,7 +181,7 @@ void resolve_log_name(std::string_view name, ftext& errmes)
                    "E-Need " + dashed + " first", errmes);
         }
         const std::string suffix = f.percent ? ".log" : std::string(name.substr(4, 508));
-        zqcfe(f.file.full(), suffix, v::logfil, errmes);
+        runctl_services::zqcfe(f.file.full(), suffix, v::logfil, errmes);
         return;
     }
 }

@@ -6,7 +6,7 @@
 
 #include "core/m_str.h"
 #include "core/zq_output.h"
-#include "manref/zqmanref.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zqbasopt.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqprompt.h"
@@ -147,8 +147,8 @@ void show_screen(const help_screen& screen, std::vector<ftext>& m, ftext& errmes
         ++k;  // a blank line before the reference
         std::int32_t len1 = 0;
         std::int32_t len2 = 0;
-        zqmanref::manrefr2l(screen.reference, screen.fixed_reference, reference_width, reference_margin1, m[k],
-                            len1, reference_margin2, m[k + 1], len2, errmes);
+        runctl_services::manrefr2l(screen.reference, screen.fixed_reference, reference_width, reference_margin1,
+                                   m[k], len1, reference_margin2, m[k + 1], len2, errmes);
         m[k + 2].blank();
     }
     zqtoac("t", 0, static_cast<std::int32_t>(screen_lines), m, 1, screen.lines, errmes);

@@ -9,10 +9,8 @@
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_output.h"
-#include "files/zq_close.h"
-#include "files/zq_constants.h"
-#include "files/zq_file_names.h"
 #include "platform/units.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zq_system.h"
 #include "runctl/zqrcon.h"
 
@@ -54,7 +52,7 @@ std::int32_t system_constant(std::string_view key)
 {
     std::int32_t value = 0;
     ftext errmes(80);
-    zqbnf1(key, value, errmes);
+    runctl_services::zqbnf1(key, value, errmes);
     return value;
 }
 
@@ -214,7 +212,7 @@ void end_of_stream(std::int32_t unit, ftext& errmes)
 void end_of_records(std::int32_t unit, bool formatted, ftext& errmes)
 {
     const std::int64_t count = count_records(unit, formatted, -1, errmes);
-    zqrew(unit, errmes);
+    runctl_services::zqrew(unit, errmes);
     if (count == 0) return;
     if (count_records(unit, formatted, count, errmes) < count) {
         write_t("\\\\n Premature end-of-file on second pass");
@@ -239,7 +237,7 @@ void endseq(std::int32_t unit, std::string_view ftype, bool& endok, ftext& errme
         error_stop("ENDSEQ", errmes.full(), termination::et_message);
         return;
     }
-    zqrew(unit, errmes);
+    runctl_services::zqrew(unit, errmes);
     if (header) end_of_stream(unit, errmes);
     else end_of_records(unit, formatted, errmes);
     endok = true;
@@ -363,7 +361,7 @@ void switch_to_terminal(std::int32_t stiun, ftext& errmes)
     if (logch.first() != 'n') zqslog(true, logun, "b", errmes);
     bool endok = false;
     endseq(stiun, "formatted", endok, errmes);
-    zqiefn(0, stiun, "Finished reading incomplete Stored-input file", errmes);
+    runctl_services::zqiefn(0, stiun, "Finished reading incomplete Stored-input file", errmes);
     write_t("\\\\n  Please respond to the previous prompt and to all that follow.\\\\n  Your answers will be added to "
             "this Stored-input file.");
 }

@@ -7,11 +7,8 @@
 #include "core/termination_types.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_output.h"
-#include "files/zq_close.h"
-#include "files/zq_file_names.h"
-#include "files/zq_report_lines.h"
-#include "files/zq_unit_table.h"
 #include "platform/units.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
 #include "runctl/zqstrt.h"
@@ -104,24 +101,24 @@ void zqtlog(std::string_view prognv, ftext& errmes)
 {
     zq_callinfo::scope guard("ZQTLOG");
     std::int32_t unit = 0;
-    zqunit("new", unit, errmes);
+    runctl_services::zqunit("new", unit, errmes);
     ftext suffix(30);
     std::int32_t lsuf = 0;
-    zqsuf("log", suffix, lsuf, errmes);
+    runctl_services::zqsuf("log", suffix, lsuf, errmes);
     zqsefo(false, errmes);
     ftext name(30);
     bool opened = false;
     for (int attempt = 0; attempt < temporary_log_tries && !opened; ++attempt) {
         ftext previous = name;
         if (attempt == 0) previous.blank();
-        zqtmn2(suffix.sub(1, static_cast<std::size_t>(lsuf)), previous.full(), name, errmes);
+        runctl_services::zqtmn2(suffix.sub(1, static_cast<std::size_t>(lsuf)), previous.full(), name, errmes);
         opened = open_temporary_log(unit, name.full());
     }
     if (!opened) {
         // The run is not silent: the command line that could say so is read
         // later, and the end of the run reads the flag.
         zqssil(false, errmes);
-        zqunit("end", unit, errmes);
+        runctl_services::zqunit("end", unit, errmes);
         errmes = "E-Unable to open temporary log file";
         termination::error_stop("ZQTLOG", errmes.full(), termination::et_message);
         return;
@@ -137,9 +134,9 @@ void zqplog(std::int32_t logun, ftext& errmes)
     const std::int32_t tmpun = temporary_log_unit("ZQPLOG", false, errmes);
     const int ios = units::write_line(tmpun, marker);
     if (ios != units::ios_ok) copy_failure("", termination::et_write, ios, tmpun, errmes);
-    zqrew(tmpun, errmes);
+    runctl_services::zqrew(tmpun, errmes);
     copy_lines(tmpun, logun, errmes);
-    clseq(tmpun, "delete", errmes);
+    runctl_services::clseq(tmpun, "delete", errmes);
 }
 
 void zqtlg(bool& tlogop, bool kptlog, ftext& errmes)
@@ -148,10 +145,10 @@ void zqtlg(bool& tlogop, bool kptlog, ftext& errmes)
     if (tlogop) {
         const std::int32_t tmpun = temporary_log_unit("ZQTLG ", true, errmes);
         if (!kptlog) {
-            clseq(tmpun, "delete", errmes);
+            runctl_services::clseq(tmpun, "delete", errmes);
             zqslog(false, 0, " ", errmes);
         }
         tlogop = false;
     }
-    zqlfrp(errmes);
+    runctl_services::zqlfrp(errmes);
 }

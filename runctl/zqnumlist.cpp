@@ -12,9 +12,9 @@
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
-#include "files/zq_constants.h"
 #include "platform/fmt.h"
 #include "platform/units.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqrcon.h"
 
@@ -208,7 +208,7 @@ void write_report(const list_reading& r, std::int32_t errpos, const std::string&
     const std::int32_t last = static_cast<std::int32_t>(std::max<std::size_t>(r.line.len_trim(), 1));
     std::int32_t tab_code = 9;
     ftext ignored(1);
-    zqbnf1("tab", tab_code, ignored);
+    runctl_services::zqbnf1("tab", tab_code, ignored);
     const char tab = static_cast<char>(tab_code);
     if (r.readun == 0 || (errpos <= 78 && last <= 79)) {
         std::string marker;
@@ -297,7 +297,7 @@ char tab_character()
     static const char tab = [] {
         std::int32_t code = 9;
         ftext ignored(1);
-        zqbnf1("tab", code, ignored);
+        runctl_services::zqbnf1("tab", code, ignored);
         return static_cast<char>(code);
     }();
     return tab;
@@ -418,8 +418,7 @@ void read_ft_style(std::int32_t readun, const list_target& target, bool& doneok)
 
 void internal_stop(std::string_view text, ftext& errmes)
 {
-    errmes = text;
-    error_stop("ZQINRDIA", errmes.full(), termination::et_internal);
+    termination::stop_with_text("ZQINRDIA", text, termination::et_internal, errmes);
 }
 
 // The checks at entry; false after a stop.

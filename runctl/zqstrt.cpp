@@ -10,8 +10,8 @@
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "core/zqbas1_variables.h"
-#include "files/zq_unit_table.h"
 #include "runctl/nd_random_number.h"
+#include "runctl/runctl_services.h"
 #include "runctl/zq_system.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqbasopt.h"
@@ -90,7 +90,7 @@ void start_library_state(std::int32_t prveri, ftext& errmes)
     zqsstp(false);
     termination::zqwrn("st", 0);
     std::int32_t lunit = 0;
-    zqunit("begin", lunit, errmes);
+    runctl_services::zqunit("begin", lunit, errmes);
     set_run_control_defaults(errmes);
     zqscmp(errmes);
     ftext dupfat(1, "d");

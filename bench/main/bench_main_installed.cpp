@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 
 int main(int argc, char** argv)
 {
+    base_install::install();
     har_install::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -7,6 +7,7 @@
 #include "har/create_header_methods.h"
 #include "har/har_files.h"
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 #include "har/read_header_methods.h"
 #include "platform/units.h"
 #include "tools/harlist/har_friends.h"
@@ -68,6 +69,7 @@ header read_one(const m_str::str& key)
 std::vector<header> read_headers(const std::filesystem::path& file)
 {
     static const bool installed = [] {
+        base_install::install();
         har_install::install();
         return true;
     }();

@@ -99,3 +99,12 @@ TEST(Clock, ManualSourceReplacesTheSystemClock)
 }
 
 }  // namespace
+
+TEST(Clock, OnlyTheWordOffSwitchesTheSystemsWaitsOff)
+{
+    const struct {
+        const char* value;
+        bool off;
+    } cases[] = {{nullptr, false}, {"off", true}, {"", false}, {"OFF", false}, {"off ", false}, {"on", false}};
+    for (const auto& c : cases) EXPECT_EQ(platform::clock::waits_off(c.value), c.off) << (c.value ? c.value : "unset");
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 #include "tools/solution_fixture/solution_fixture.h"
 #include "tools/solution_fixture/solution_fixture_write.h"
 
@@ -118,6 +119,7 @@ std::string parse(const std::vector<std::string>& w, command& c)
 
 int main(int argc, char** argv)
 {
+    base_install::install();
     har_install::install();
     try {
         command c;

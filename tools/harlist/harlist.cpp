@@ -12,6 +12,7 @@
 #include "har/create_header_methods.h"
 #include "har/har_files.h"
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 #include "har/read_header_methods.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
@@ -137,6 +138,7 @@ int list_file(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    base_install::install();
     har_install::install();
     if (argc != 2) {
         std::cerr << "usage: harlist FILE\n";

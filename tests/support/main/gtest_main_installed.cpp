@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 
 int main(int argc, char** argv)
 {
+    base_install::install();
     har_install::install();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

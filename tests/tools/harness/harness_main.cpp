@@ -10,6 +10,7 @@
 #include <map>
 
 #include "har/har_install.h"
+#include "modelgen/base_install.h"
 #include "platform/process_end.h"
 
 namespace harness {
@@ -26,6 +27,7 @@ registrar::registrar(const std::string& name, action body) { actions()[name] = s
 
 int main(int argc, char** argv)
 {
+    base_install::install();
     har_install::install();
     return platform::run_program([&]() -> int {
         if (argc < 2) {
