@@ -57,8 +57,9 @@ struct results {
 
 void menu(dialogue& d, ftext& errmes)
 {
-    rvdop(d.tbat, d.tbpr, d.tsti, d.tsif, d.tlog, d.tdes, d.tvai, d.tsir, d.tsic, d.tss, d.tsse, d.tses, d.tnel,
-          d.tsss, d.tshk, d.tsep, d.thss, d.tpcl, errmes);
+    rvdop({d.tbat, d.tbpr, d.tsti, d.tsif, d.tlog},
+          {d.tdes, d.tvai, d.tsir, d.tsic, d.tss, d.tsse, d.tses, d.tnel, d.tsss, d.tshk, d.tsep, d.thss, d.tpcl},
+          errmes);
 }
 
 void separator_question(results& r)
