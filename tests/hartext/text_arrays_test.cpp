@@ -129,7 +129,7 @@ std::string comment_of(const model& m, std::string_view csname, bool usesei, std
 {
     ftext errmes(80);
     const auto r = hartext_tests::run([&] {
-        txsmhd(true, 0, csdim, usesei, csname, ",", stn, meln, rqmap, rqsz, 3, m.stnm, m.stelst, m.elad, 5, m.stel,
+        txsmhd(true, 0, csdim, usesei, csname, ",", stn, meln, rqmap, rqsz, {3, m.stnm, m.stelst, m.elad, 5, m.stel},
                csexp, lcsexp, errmes);
     });
     EXPECT_EQ(r.code, -1) << r.out;
@@ -164,7 +164,7 @@ TEST_F(text_arrays, matrix_comment_lines_at_their_limits)
     std::array<std::int32_t, 16> meln2{0, 0, 0, 2};
     const std::array<std::int32_t, 16> stn3{0, 1, 2, 2};
     const auto r = hartext_tests::run([&] {
-        txsmhd(false, 0, 3, true, "X", ",", stn3, meln2, rqmap, rqsz, 3, m.stnm, m.stelst, m.elad, 5, m.stel, csexp,
+        txsmhd(false, 0, 3, true, "X", ",", stn3, meln2, rqmap, rqsz, {3, m.stnm, m.stelst, m.elad, 5, m.stel}, csexp,
                lcsexp, errmes);
     });
     EXPECT_EQ(r.out, "");
