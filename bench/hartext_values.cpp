@@ -73,9 +73,9 @@ void value_rows(benchmark::State& state)
     for (auto _ : state) {
         f.open();
         for (std::int64_t r = 1; r <= rows; ++r)
-            zqoardie("f", unit, true, rows * columns, f.values, false, 0, {}, false, 0, {}, r, columns, rows, labels,
-                     true, true, "1", "2", labels ? 1 : 0, static_cast<std::int32_t>(r), labels ? 2 : 0, 2, f.stelst,
-                     f.elad, rows + columns, f.stel, errmes);
+            zqoardie("f", unit, {true, rows * columns, f.values, false, 0, {}, false, 0, {}}, r, columns, rows,
+                     {labels, true, true, "1", "2", labels ? 1 : 0, static_cast<std::int32_t>(r), labels ? 2 : 0},
+                     {2, f.stelst, f.elad, rows + columns, f.stel}, errmes);
         f.close();
     }
     state.SetItemsProcessed(state.iterations() * rows * columns);

@@ -32,22 +32,21 @@ void read_mapping(const std::string& path)
     std::array<std::int32_t, maxdim> dims{};
     bool vfound = false;
     std::vector<ftext> head = heads(mmhead);
-    readmp(map_unit, 0, header, "", 0, nodims, dims, maxdim, head, tmhead, "MMHEAD", t.mmtvec, t.var, t.nvar, vfound,
-           errmes);
+    const mapping_entry found{header, nodims, {dims, maxdim, "MAXDIM"}, vfound};
+    readmp(map_unit, 0, "", 0, found, head, tmhead, "MMHEAD", t.var, t.nvar, errmes);
     if (errmes.is_error()) return;
     if (tmhead > mmhead) {
         mmhead = tmhead;
         head = heads(mmhead);
     }
-    readmp(map_unit, 1, header, "", 0, nodims, dims, maxdim, head, mmhead, "MMHEAD", t.mmtvec, t.var, t.nvar, vfound,
-           errmes);
+    readmp(map_unit, 1, "", 0, found, head, mmhead, "MMHEAD", t.var, t.nvar, errmes);
     if (errmes.is_error()) return;
     std::vector<ftext> names(t.var.begin(), t.var.begin() + t.nvar);
     names.emplace_back(15, "notavariable");
     for (const ftext& name : names) {
         std::int32_t unused = 0;
-        readmp(map_unit, 2, header, name.full(), std::max<std::int32_t>(name.len_trim(), 1), nodims, dims, maxdim, {},
-               unused, "MMHEAD", t.mmtvec, t.var, t.nvar, vfound, errmes);
+        readmp(map_unit, 2, name.full(), std::max<std::int32_t>(name.len_trim(), 1), found, {}, unused, "MMHEAD", t.var,
+               t.nvar, errmes);
     }
 }
 

@@ -34,9 +34,13 @@ void parse_block_line(std::string_view line, ftext& errmes)
     std::array<std::int32_t, 7> cmpstn{}, tbarsn{};
     std::vector<ftext> cmpelt = texts(7, 12), tbstr = texts(8, ss_mapping::line_length);
     bool fndcmp = false, samarg = true, mplnok = false, tabsp = false;
-    rvlnpl(line, t.mmtvec, t.nvar, t.var, t.vectle, t.vcnind, t.vcstnp, t.dvcstn, t.vcstn, t.mmnst, t.numst, t.stnam,
-           t.ssz, t.stelst, t.elad, t.mmnss, t.numss, t.ssltsn, t.ssbgsn, t.mmel, t.stel, t.nvar, "VCNOLN", nvcln,
-           vcnoln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr, errmes);
+    const choice_support::set_tables sets{true,     {t.stnam, t.mmnst, "MMNST"}, t.numst,  {t.vcnind, t.mmtvec, "MMTVEC"},
+                                          {t.vcstn, t.dvcstn, "DVCSTN"},         true,     t.ssz,
+                                          t.stelst, {},                          t.elad,   {t.stel, t.mmel, "MMEL"},
+                                          t.mmnss,  t.numss,                     t.ssltsn, t.ssbgsn,
+                                          {},       {},                          {},       0};
+    rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, sets, {vcnoln, t.nvar, "VCNOLN"},
+           {nvcln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr}, errmes);
 }
 
 // The component lines under each block line, one list per block.

@@ -98,8 +98,7 @@ void prompt(const read_call& c, const std::array<std::int32_t, 7>& starts, const
 {
     ftext range(prompt_room);
     std::int32_t length = 0;
-    zqcpsz(c.rddim, starts[0], starts[1], starts[2], starts[3], starts[4], starts[5], starts[6], counts[0], counts[1],
-           counts[2], counts[3], counts[4], counts[5], counts[6], range, length, errmes);
+    zqcpsz(c.rddim, starts, counts, range, length, errmes);
     const std::string text = " Please input the " + std::string(range.sub(1, static_cast<std::size_t>(length))) + " entries.";
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n" + text));
 }

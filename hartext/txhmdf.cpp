@@ -406,56 +406,53 @@ void statement_reader::run()
 
 }  // namespace
 
-void txhmdf2(std::int32_t actun, std::span<std::int32_t> dimsz, std::int32_t& numdim, bool knowtp, ftext& dattp,
-             ftext& dftopt, bool& imeof, bool& isok, std::int32_t& lengthstrings, bool& hdfnd, ftext& header,
-             bool& lnfnd, ftext& lname, bool cfchk, bool& cffnd, std::int32_t mdstnm, std::int32_t ndstnm,
-             std::span<const ftext> dsstnm, std::span<const std::int64_t> dssetsize, ftext& csname, bool& argfound,
-             bool& argok, std::int32_t& narg, std::span<std::int32_t> arg, std::span<ftext> arge, ftext& argstring,
-             ftext& errmes)
+void txhmdf2(std::int32_t actun, bool knowtp, const hmd_statement& found, const hmd_sets& sets,
+             const hmd_arguments& args, ftext& errmes)
 {
     const zq_callinfo::scope trace(routine);
     if (actun == 0) return text_fields::stop_with(routine, "E-Unexpected ACTUN", termination::et_internal, errmes);
-    const auto sets = static_cast<std::size_t>(std::max(ndstnm, 0));
-    if (dimsz.size() < argument_room || arg.size() < argument_room || arge.size() < argument_room ||
-        ndstnm > mdstnm || sets > dsstnm.size() || (cfchk && sets > dssetsize.size()))
+    const auto nsets = static_cast<std::size_t>(std::max(sets.ndstnm, 0));
+    if (found.dimsz.size() < argument_room || args.arg.size() < argument_room || args.arge.size() < argument_room ||
+        sets.ndstnm > sets.dsstnm.capacity() || nsets > sets.dsstnm.values().size() ||
+        (sets.cfchk && nsets > sets.dssetsize.size()))
         return text_fields::stop_with(routine, "E-Argument tables shorter than declared", termination::et_internal,
                                       errmes);
-    lengthstrings = 0;
-    std::fill_n(dimsz.begin(), argument_room, 1);
-    std::fill_n(arg.begin(), argument_room, 0);
-    for (std::size_t k = 0; k < argument_room; ++k) arge[k].blank();
-    numdim = 0;
-    argfound = false;
-    argok = true;
-    argstring.blank();
-    narg = 0;
-    imeof = true;
-    isok = true;
-    header.blank();
-    lname.blank();
-    hdfnd = lnfnd = cffnd = false;
-    results r{actun, dimsz, numdim, knowtp, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname,
-              cfchk, cffnd, mdstnm, ndstnm, dsstnm, dssetsize, csname, argfound, argok, narg, arg, arge, argstring,
+    found.lengthstrings = 0;
+    std::fill_n(found.dimsz.begin(), argument_room, 1);
+    std::fill_n(args.arg.begin(), argument_room, 0);
+    for (std::size_t k = 0; k < argument_room; ++k) args.arge[k].blank();
+    found.numdim = 0;
+    args.argfound = false;
+    args.argok = true;
+    args.argstring.blank();
+    args.narg = 0;
+    found.imeof = true;
+    found.isok = true;
+    found.header.blank();
+    found.lname.blank();
+    found.hdfnd = found.lnfnd = found.cffnd = false;
+    results r{actun,       found.dimsz, found.numdim, knowtp,      found.dattp,  found.dftopt,
+              found.imeof, found.isok,  found.lengthstrings,       found.hdfnd,  found.header,
+              found.lnfnd, found.lname, sets.cfchk,   found.cffnd, sets.dsstnm.capacity(),
+              sets.ndstnm, sets.dsstnm.values(),      sets.dssetsize,            found.csname,
+              args.argfound, args.argok, args.narg,   args.arg,    args.arge,    args.argstring,
               errmes};
     statement_reader(r).run();
 }
 
-void txhmdf(std::int32_t actun, std::span<std::int32_t> dimsz, std::int32_t& numdim, bool knowtp, ftext& dattp,
-            ftext& dftopt, bool& imeof, bool& isok, std::int32_t& lengthstrings, bool& hdfnd, ftext& header,
-            bool& lnfnd, ftext& lname, bool cfchk, bool& cffnd, std::int32_t mdstnm, std::int32_t ndstnm,
-            std::span<const ftext> dsstnm, ftext& csname, std::span<std::int32_t> arg, std::span<ftext> arge,
-            ftext& errmes)
+void txhmdf(std::int32_t actun, bool knowtp, const hmd_statement& found, const hmd_sets& sets,
+            std::span<std::int32_t> arg, std::span<ftext> arge, ftext& errmes)
 {
     static constexpr std::string_view name = "TXHMDF";
     const zq_callinfo::scope trace(name);
-    if (cfchk)
+    if (sets.cfchk)
         return text_fields::stop_with(name, "E-Expect to call TXHMDF2 directly when CFCHK is true",
                                       termination::et_internal, errmes);
-    const std::vector<std::int64_t> sizes(static_cast<std::size_t>(std::max(mdstnm, 0)), 0);
+    const std::vector<std::int64_t> sizes(static_cast<std::size_t>(std::max(sets.dsstnm.capacity(), 0)), 0);
     bool argfound = false;
     bool argok = true;
     std::int32_t narg = 0;
     ftext argstring(256);
-    txhmdf2(actun, dimsz, numdim, knowtp, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname,
-            false, cffnd, mdstnm, ndstnm, dsstnm, sizes, csname, argfound, argok, narg, arg, arge, argstring, errmes);
+    txhmdf2(actun, knowtp, found, {false, sets.dsstnm, sets.ndstnm, sizes},
+            {argfound, argok, narg, arg, arge, argstring}, errmes);
 }

@@ -81,8 +81,9 @@ bool read_statement(std::int32_t actun, std::string_view rqdtp, bool knowsz, fte
     std::vector<std::int32_t> arg(table_size, 0);
     std::vector<ftext> arge(table_size, ftext(12));
     bool imeof = false, isok = false, hdfnd = false, lnfnd = false, cffnd = false;
-    txhmdf(actun, rqsz, rqdim, true, dattp, dftopt, imeof, isok, lengthstringsonfile, hdfnd, header, lnfnd, lname,
-           false, cffnd, 1, 1, dsstnm, csname, arg, arge, errmes);
+    txhmdf(actun, true,
+           {rqsz, rqdim, dattp, dftopt, imeof, isok, lengthstringsonfile, hdfnd, header, lnfnd, lname, cffnd, csname},
+           {false, {dsstnm, 1, "MDSTNM"}, 1, {}}, arg, arge, errmes);
     if (imeof && isok) {
         zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n There is no \"how much data\" information on the file."));
         return false;
@@ -148,12 +149,11 @@ void write_statement(std::int32_t actun, std::string_view rqdtp, std::string_vie
 
 }  // namespace
 
-void txphmd2(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
-             ftext& dftopt, std::string_view datsep, bool solnfl, bool wras, std::span<const std::int32_t> orsz,
-             bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz, std::int32_t& rqdim,
-             std::span<std::int32_t> rqmap, std::int32_t& lengthstringsonfile, bool usesei, bool& perfm,
-             bool& doneok, bool wrhdln, std::string_view wrhead, std::string_view wrlnm, ftext& errmes)
+void txphmd2(const phmd_request& rq, ftext& dftopt, const phmd_shape& shape, std::int32_t& lengthstringsonfile,
+             ftext& errmes)
 {
+    const auto& [acttp, actun, rqdtp, knowsz, fixdim, datsep, solnfl, wras, orsz, usesei, wrhdln, wrhead, wrlnm] = rq;
+    const auto& [isrd, iswr, isterm, rqsz, rqdim, rqmap, perfm, doneok] = shape;
     const zq_callinfo::scope trace(routine);
     doneok = true;
     const std::string_view act = ftext::trim_right(acttp);
@@ -193,14 +193,19 @@ void txphmd2(std::string_view acttp, std::int32_t actun, std::string_view rqdtp,
     write_statement(actun, type, order, datsep, rqsz, rqdim, lengthstringsonfile, wrhdln, wrhead, wrlnm, errmes);
 }
 
+void txphmd(const phmd_request& rq, ftext& dftopt, const phmd_shape& shape, ftext& errmes)
+{
+    const zq_callinfo::scope trace("TXPHMD");
+    std::int32_t lengthstrings = 0;
+    txphmd2(rq, dftopt, shape, lengthstrings, errmes);
+}
+
 void txphmd(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
             ftext& dftopt, std::string_view datsep, bool solnfl, bool wras, std::span<const std::int32_t> orsz,
             bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz, std::int32_t& rqdim,
             std::span<std::int32_t> rqmap, bool usesei, bool& perfm, bool& doneok, bool wrhdln,
             std::string_view wrhead, std::string_view wrlnm, ftext& errmes)
 {
-    const zq_callinfo::scope trace("TXPHMD");
-    std::int32_t lengthstrings = 0;
-    txphmd2(acttp, actun, rqdtp, knowsz, fixdim, dftopt, datsep, solnfl, wras, orsz, isrd, iswr, isterm, rqsz, rqdim,
-            rqmap, lengthstrings, usesei, perfm, doneok, wrhdln, wrhead, wrlnm, errmes);
+    txphmd({acttp, actun, rqdtp, knowsz, fixdim, datsep, solnfl, wras, orsz, usesei, wrhdln, wrhead, wrlnm}, dftopt,
+           {isrd, iswr, isterm, rqsz, rqdim, rqmap, perfm, doneok}, errmes);
 }

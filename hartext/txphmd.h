@@ -14,22 +14,65 @@
 
 #include "platform/ftext.h"
 
-// acttp "r" or "w"; actun 0 the terminal; rqdtp "r", "i" or "c"; dftopt
-// "row", "col", "sse" or "sso" (a read returns the order found); datsep: the
-// separator of the spreadsheet orders; solnfl: the array holds solutions
-// (the comment line's wording); wras: show the shape line; orsz: the 15
-// sizes given. The shape: rqdim dimensions of sizes rqsz, rqmap(k) the given
-// dimension that shaped dimension k stands for (0 for none). usesei: label
-// lines will be written (then 4 reals per line); wrhdln: the statement names
-// the header wrhead and the long name wrlnm.
-void txphmd2(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
-             platform::ftext& dftopt, std::string_view datsep, bool solnfl, bool wras,
-             std::span<const std::int32_t> orsz, bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz,
-             std::int32_t& rqdim, std::span<std::int32_t> rqmap, std::int32_t& lengthstringsonfile, bool usesei,
-             bool& perfm, bool& doneok, bool wrhdln, std::string_view wrhead, std::string_view wrlnm,
-             platform::ftext& errmes);
+// What is asked: acttp "r" or "w"; actun 0 the terminal; rqdtp "r", "i" or
+// "c"; knowsz: the sizes orsz (15) are given; fixdim keeps dimensions of size
+// 1; datsep: the separator of the spreadsheet orders; solnfl: the array
+// holds solutions (the comment line's wording); wras: show the shape line;
+// usesei: label lines will be written (then 4 reals per line); wrhdln: the
+// statement names the header wrhead and the long name wrlnm.
+struct phmd_request {
+    std::string_view acttp;
+    std::int32_t actun = 0;
+    std::string_view rqdtp;
+    bool knowsz = false;
+    bool fixdim = false;
+    std::string_view datsep;
+    bool solnfl = false;
+    bool wras = false;
+    std::span<const std::int32_t> orsz;
+    bool usesei = false;
+    bool wrhdln = false;
+    std::string_view wrhead;
+    std::string_view wrlnm;
+};
 
-// txphmd2 without the string length.
+// What the preparation settles, in the caller's variables: a read (isrd),
+// a write (iswr), the terminal (isterm); the shape: rqdim dimensions of sizes
+// rqsz, rqmap(k) the given dimension that shaped dimension k stands for (0
+// for none); perfm, doneok.
+struct phmd_shape {
+    bool& isrd;
+    bool& iswr;
+    bool& isterm;
+    std::span<std::int32_t> rqsz;
+    std::int32_t& rqdim;
+    std::span<std::int32_t> rqmap;
+    bool& perfm;
+    bool& doneok;
+};
+
+// dftopt "row", "col", "sse" or "sso" (a read returns the order found);
+// lengthstringsonfile: the length of each string (found by a read).
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   acttp actun rqdtp knowsz fixdim       rq
+//   dftopt                                dftopt
+//   datsep solnfl wras orsz               rq
+//   isrd iswr isterm rqsz rqdim rqmap     shape
+//   lengthstringsonfile                   lengthstringsonfile
+//   usesei                                rq.usesei
+//   perfm doneok                          shape
+//   wrhdln wrhead wrlnm                   rq
+//   errmes                                errmes
+void txphmd2(const phmd_request& rq, platform::ftext& dftopt, const phmd_shape& shape,
+             std::int32_t& lengthstringsonfile, platform::ftext& errmes);
+
+// txphmd2 without the string length; its classic arguments as txphmd2's
+// without lengthstringsonfile.
+void txphmd(const phmd_request& rq, platform::ftext& dftopt, const phmd_shape& shape, platform::ftext& errmes);
+
+// The classic call of txphmd, kept while the text array transfer still makes
+// it; it forwards to txphmd above.
 void txphmd(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
             platform::ftext& dftopt, std::string_view datsep, bool solnfl, bool wras,
             std::span<const std::int32_t> orsz, bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz,

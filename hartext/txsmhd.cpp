@@ -103,10 +103,10 @@ void position_line(const matrix_call& c, std::int32_t actun, std::span<const std
 
 void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
             std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
-            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, std::int32_t mmnst,
-            std::span<const ftext> stnm, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::int32_t mmel, std::span<const ftext> stel, ftext& csexp, std::int32_t& lcsexp, ftext& errmes)
+            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, const smhd_sets& sets,
+            ftext& csexp, std::int32_t& lcsexp, ftext& errmes)
 {
+    const auto& [mmnst, stnm, stelst, elad, mmel, stel] = sets;
     if (stn.size() < 16 || meln.size() < 16 || rqmap.size() < 15 || rqsz.size() < 2 || csdim < 0 || csdim > 15 ||
         std::any_of(rqmap.begin(), rqmap.begin() + 15, [](std::int32_t d) { return d < 0 || d > 15; }))
         return text_fields::stop_with(routine, "E-Bad call of TXSMHD", termination::et_internal, errmes);
@@ -126,4 +126,14 @@ void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, s
         return text_fields::stop_with(routine, "E-CSEXP too short", termination::et_internal, errmes);
     csexp = label;
     lcsexp = static_cast<std::int32_t>(label.size());
+}
+
+void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
+            std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
+            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, std::int32_t mmnst,
+            std::span<const ftext> stnm, std::span<const char> stelst, std::span<const std::int32_t> elad,
+            std::int32_t mmel, std::span<const ftext> stel, ftext& csexp, std::int32_t& lcsexp, ftext& errmes)
+{
+    txsmhd(dowrite, actun, csdim, usesei, csname, sep, stn, meln, rqmap, rqsz, {mmnst, stnm, stelst, elad, mmel, stel},
+           csexp, lcsexp, errmes);
 }

@@ -21,6 +21,31 @@
 // usesei the set numbers of the arguments and of the running dimensions must
 // lie in 1..mmnst. On return the running entries of meln are 0 with usesei,
 // -1 after a line without names.
+//
+// The set and element tables the names come from: mmnst sets named stnm,
+// of status stelst, elad the position in stel of each set's first element,
+// and mmel element names stel.
+struct smhd_sets {
+    std::int32_t mmnst = 0;
+    std::span<const platform::ftext> stnm;
+    std::span<const char> stelst;
+    std::span<const std::int32_t> elad;
+    std::int32_t mmel = 0;
+    std::span<const platform::ftext> stel;
+};
+
+// Classic arguments, in their classic order, and what carries each now:
+//   dowrite actun csdim usesei csname sep
+//   stn meln rqmap rqsz                   as they are
+//   mmnst stnm stelst elad mmel stel      sets
+//   csexp lcsexp errmes                   as they are
+void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
+            std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
+            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, const smhd_sets& sets,
+            platform::ftext& csexp, std::int32_t& lcsexp, platform::ftext& errmes);
+
+// The classic call of txsmhd, kept while the text array transfer still makes
+// it; it forwards to txsmhd above.
 void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
             std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
             std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, std::int32_t mmnst,

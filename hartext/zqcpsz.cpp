@@ -109,9 +109,7 @@ void range_text_of_tables(const range_call& call, std::int32_t acdim, std::int32
 
 }  // namespace
 
-void zqcpsz(std::int32_t acdim, std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4,
-            std::int32_t s5, std::int32_t s6, std::int32_t s7, std::int32_t n1, std::int32_t n2,
-            std::int32_t n3, std::int32_t n4, std::int32_t n5, std::int32_t n6, std::int32_t n7,
+void zqcpsz(std::int32_t acdim, const std::array<std::int32_t, 7>& s, const std::array<std::int32_t, 7>& n,
             platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes)
 {
     static constexpr range_call call{"ZQCPSZ", "E-Unexpected N value", false};
@@ -121,9 +119,7 @@ void zqcpsz(std::int32_t acdim, std::int32_t s1, std::int32_t s2, std::int32_t s
                                errmes);
         return;
     }
-    const std::array<std::int32_t, 7> starts{s1, s2, s3, s4, s5, s6, s7};
-    const std::array<std::int32_t, 7> counts{n1, n2, n3, n4, n5, n6, n7};
-    range_text<std::int32_t>(call, acdim, starts, counts, chr, lchar, errmes);
+    range_text<std::int32_t>(call, acdim, s, n, chr, lchar, errmes);
 }
 
 void zqcpsz2(std::int32_t acdim, std::int32_t dimarrays, std::span<const std::int32_t> startposarray,

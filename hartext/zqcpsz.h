@@ -6,15 +6,16 @@
 // length into lchar. Every failure stops the run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "platform/ftext.h"
 
-// Up to 7 dimensions (all seven starts and counts are passed).
-void zqcpsz(std::int32_t acdim, std::int32_t s1, std::int32_t s2, std::int32_t s3, std::int32_t s4,
-            std::int32_t s5, std::int32_t s6, std::int32_t s7, std::int32_t n1, std::int32_t n2,
-            std::int32_t n3, std::int32_t n4, std::int32_t n5, std::int32_t n6, std::int32_t n7,
+// Up to 7 dimensions (all seven starts and counts are passed). Classic
+// arguments, in their classic order, and what carries each now: acdim
+// (acdim), s1..s7 (s), n1..n7 (n), chr lchar errmes (as they are).
+void zqcpsz(std::int32_t acdim, const std::array<std::int32_t, 7>& s, const std::array<std::int32_t, 7>& n,
             platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes);
 
 // Any number of dimensions; acdim may not pass dimarrays or the tables' length.

@@ -283,25 +283,38 @@ array_kind kind_of(bool usesinglearray, bool usedoublearray)
 
 }  // namespace
 
-void zqoardie(std::string_view act, std::int32_t unit, bool usesinglearray, std::int64_t dimsinglearray,
-              std::span<const float> singlearray, bool usedoublearray, std::int64_t dimdoublearray,
-              std::span<const double> doublearray, bool useintarray, std::int64_t dimintarray,
-              std::span<const std::int32_t> intarray, std::int64_t start, std::int64_t number, std::int64_t jump,
-              bool addlab, bool usesei, bool begmat, std::string_view chrow, std::string_view chcol,
-              std::int32_t setnor, std::int32_t elnor, std::int32_t setnoc, std::int32_t mmnst,
-              std::span<const char> stelst, std::span<const std::int64_t> elad, std::int64_t mmel,
-              std::span<const ftext> stel, ftext& errmes)
+void zqoardie(std::string_view act, std::int32_t unit, const oare_arrays& arrays, std::int64_t start,
+              std::int64_t number, std::int64_t jump, const oare_labels& labels, const oare_sets<std::int64_t>& sets,
+              ftext& errmes)
 {
     const zq_callinfo::scope trace(routine);
-    const array_kind kind = kind_of(usesinglearray, usedoublearray);
-    const std::int64_t dim = kind == array_kind::single ? dimsinglearray
-                             : kind == array_kind::dbl  ? dimdoublearray
-                                                        : dimintarray;
-    const run_call<std::int64_t> c{act,    unit,   kind,  singlearray, doublearray, intarray, dim,
-                                   start,  number, jump,  addlab,      usesei,      begmat,   chrow,
-                                   chcol,  setnor, elnor, setnoc,      mmnst,       stelst,   elad,
-                                   mmel,   stel};
-    checked_run(c, usesinglearray, usedoublearray, useintarray, errmes);
+    const array_kind kind = kind_of(arrays.usesinglearray, arrays.usedoublearray);
+    const std::int64_t dim = kind == array_kind::single ? arrays.dimsinglearray
+                             : kind == array_kind::dbl  ? arrays.dimdoublearray
+                                                        : arrays.dimintarray;
+    const run_call<std::int64_t> c{act,           unit,          kind,          arrays.singlearray,
+                                   arrays.doublearray, arrays.intarray, dim,    start,
+                                   number,        jump,          labels.addlab, labels.usesei,
+                                   labels.begmat, labels.chrow,  labels.chcol,  labels.setnor,
+                                   labels.elnor,  labels.setnoc, sets.mmnst,    sets.stelst,
+                                   sets.elad,     sets.mmel,     sets.stel};
+    checked_run(c, arrays.usesinglearray, arrays.usedoublearray, arrays.useintarray, errmes);
+}
+
+void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const float> array,
+            std::int32_t start, std::int32_t number, std::int32_t jump, const oare_labels& labels,
+            const oare_sets<std::int32_t>& sets, ftext& errmes)
+{
+    const zq_callinfo::scope trace("ZQOARE");
+    const zq_callinfo::scope inner(routine);
+    // The element addresses are read where they stand, in their own width.
+    const run_call<std::int32_t> c{act,           unit,          array_kind::single, array,
+                                   {},            {},            dim,           start,
+                                   number,        jump,          labels.addlab, labels.usesei,
+                                   labels.begmat, labels.chrow,  labels.chcol,  labels.setnor,
+                                   labels.elnor,  labels.setnoc, sets.mmnst,    sets.stelst,
+                                   sets.elad,     sets.mmel,     sets.stel};
+    checked_run(c, true, false, false, errmes);
 }
 
 void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const float> array,
@@ -310,12 +323,6 @@ void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span
             std::int32_t setnoc, std::int32_t mmnst, std::span<const char> stelst,
             std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const ftext> stel, ftext& errmes)
 {
-    const zq_callinfo::scope trace("ZQOARE");
-    const zq_callinfo::scope inner(routine);
-    // The element addresses are read where they stand, in their own width.
-    const run_call<std::int32_t> c{act,   unit,   array_kind::single, array, {},     {},     dim,
-                                   start, number, jump,               addlab, usesei, begmat, chrow,
-                                   chcol, setnor, elnor,              setnoc, mmnst,  stelst, elad,
-                                   mmel,  stel};
-    checked_run(c, true, false, false, errmes);
+    zqoare(act, unit, dim, array, start, number, jump, {addlab, usesei, begmat, chrow, chcol, setnor, elnor, setnoc},
+           {mmnst, stelst, elad, mmel, stel}, errmes);
 }

@@ -124,19 +124,15 @@ void zqses3i8(std::int32_t actdim, std::string_view sep, std::int32_t dimstnelna
     checked_text(t, actdim, sep, dimstnelnarrays, stnarray, elnarray, sech, lsech, errmes);
 }
 
-void zqses2(std::int32_t actdim, std::string_view sep, std::int32_t stn1, std::int32_t stn2, std::int32_t stn3,
-            std::int32_t stn4, std::int32_t stn5, std::int32_t stn6, std::int32_t stn7, std::int32_t eln1,
-            std::int32_t eln2, std::int32_t eln3, std::int32_t eln4, std::int32_t eln5, std::int32_t eln6,
-            std::int32_t eln7, std::int32_t mmnst, std::span<const ftext> stnm, std::span<const char> stelst,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const ftext> stel, ftext& sech,
-            std::int32_t& lsech, ftext& errmes)
+void zqses2(std::int32_t actdim, std::string_view sep, const std::array<std::int32_t, 7>& stn,
+            const std::array<std::int32_t, 7>& eln, std::int32_t mmnst, std::span<const ftext> stnm,
+            std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmel,
+            std::span<const ftext> stel, ftext& sech, std::int32_t& lsech, ftext& errmes)
 {
     const set_tables<std::int32_t> t{"ZQSES2", mmnst, stnm, stelst, elad, mmel, stel, false};
     const zq_callinfo::scope trace(t.caller);
     if (actdim > 7)
         return text_fields::stop_with(t.caller, "E-Cannot handle ACTDIM>7. Use ZQSES3 instead?",
                                       termination::et_internal, errmes);
-    const std::array<std::int32_t, 7> stn{stn1, stn2, stn3, stn4, stn5, stn6, stn7};
-    const std::array<std::int32_t, 7> eln{eln1, eln2, eln3, eln4, eln5, eln6, eln7};
     checked_text<std::int32_t>(t, actdim, sep, 7, stn, eln, sech, lsech, errmes);
 }

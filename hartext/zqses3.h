@@ -13,6 +13,7 @@
 // 1..mmel ("E-Element position outside STEL").
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -34,11 +35,12 @@ void zqses3i8(std::int32_t actdim, std::string_view sep, std::int32_t dimstnelna
               std::span<const std::int64_t> elad, std::int64_t mmel, std::span<const platform::ftext> stel,
               platform::ftext& sech, std::int32_t& lsech, platform::ftext& errmes);
 
-// The form with up to 7 arguments given as scalars.
-void zqses2(std::int32_t actdim, std::string_view sep, std::int32_t stn1, std::int32_t stn2, std::int32_t stn3,
-            std::int32_t stn4, std::int32_t stn5, std::int32_t stn6, std::int32_t stn7, std::int32_t eln1,
-            std::int32_t eln2, std::int32_t eln3, std::int32_t eln4, std::int32_t eln5, std::int32_t eln6,
-            std::int32_t eln7, std::int32_t mmnst, std::span<const platform::ftext> stnm,
+// The form with up to 7 arguments, their set and element numbers as seven
+// each. Classic arguments, in their classic order, and what carries each
+// now: actdim sep (actdim, sep), stn1..stn7 (stn), eln1..eln7 (eln), then
+// mmnst stnm stelst elad mmel stel sech lsech errmes as they are.
+void zqses2(std::int32_t actdim, std::string_view sep, const std::array<std::int32_t, 7>& stn,
+            const std::array<std::int32_t, 7>& eln, std::int32_t mmnst, std::span<const platform::ftext> stnm,
             std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmel,
             std::span<const platform::ftext> stel, platform::ftext& sech, std::int32_t& lsech,
             platform::ftext& errmes);

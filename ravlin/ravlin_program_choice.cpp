@@ -365,8 +365,8 @@ void expand_lists(program& p)
         tsteqi(count, t.tiexke, "E 4 220", em);
         stop_on_error();
         count = 0;
-        fillsh(t.nvar, sp(t.vectle), sp(t.iexkp.count), t.mmaxli, t.iexkp.total, sp(t.iexkp.list), sp(t.shck.count),
-               t.shck.total, sp(t.shck.list), t.mmaxsh, t.tshock, sp(t.shock), t.mmixkp, count, sp(t.colrea), em);
+        fillsh(t.nvar, sp(t.vectle), view_of(t.iexkp), t.mmaxli, view_of(t.shck), t.mmaxsh, t.tshock, sp(t.shock),
+               count, {sp(t.colrea), t.mmixkp, "MMIXKP"}, em);
         stop_on_error();
         tsteqi(count, t.tiexke, "E 4 230", em);
         stop_on_error();

@@ -31,15 +31,14 @@ void read_existing_mapping_file(program& p)
     std::int32_t nodims = 0, tmhead = t.mmhead;
     std::array<std::int32_t, maxdim> dims{};
     bool vfound = false;
-    readmp(p.mapuni, 0, header, "", 0, nodims, dims, maxdim, t.head, tmhead, "MMHEAD", t.mmtvec, t.var, t.nvar,
-           vfound, em);
+    const mapping_entry found{header, nodims, {dims, maxdim, "MAXDIM"}, vfound};
+    readmp(p.mapuni, 0, "", 0, found, t.head, tmhead, "MMHEAD", t.var, t.nvar, em);
     stop_on_error();
     if (tmhead > t.mmhead) {
         t.head = texts(tmhead, 4);
         t.mmhead = tmhead;
     }
-    readmp(p.mapuni, 1, header, "", 0, nodims, dims, maxdim, t.head, t.mmhead, "MMHEAD", t.mmtvec, t.var, t.nvar,
-           vfound, em);
+    readmp(p.mapuni, 1, "", 0, found, t.head, t.mmhead, "MMHEAD", t.var, t.nvar, em);
     stop_on_error();
 }
 
@@ -77,8 +76,8 @@ bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t&
     std::int32_t tnodims = 0;
     bool vfound = false;
     std::int32_t unused = 0;
-    readmp(p.mapuni, 2, header, name.full(), std::max<std::int32_t>(name.len_trim(), 1), tnodims, tdims, maxdim, {},
-           unused, "MMHEAD", t.mmtvec, t.var, t.nvar, vfound, em);
+    readmp(p.mapuni, 2, name.full(), std::max<std::int32_t>(name.len_trim(), 1),
+           {header, tnodims, {tdims, maxdim, "MAXDIM"}, vfound}, {}, unused, "MMHEAD", t.var, t.nvar, em);
     if (!vfound) return false;
     if (tnodims == -1) return true;
     if (t.stav) {

@@ -9,12 +9,17 @@ namespace ravlin_program {
 void write_solution_information(program& p)
 {
     tables& t = p.t;
-    rvlnsi(p.slnuni, p.slnnam.trimmed(), t.slfilereadtype.trimmed(), p.ch.itbans.full(), p.ch.subtrq, t.tiexke,
-           t.mmaxnu, t.numdes, t.desc, t.mmnst, t.numst, t.stnam, t.ssz, t.stlb, t.stelst, t.elad, t.mmel, t.stel,
-           t.mmtvec, t.nvar, t.var, t.vcnind, t.vclb, t.vectle, t.orex.count, t.dvcstn, t.vcstn, t.mmaxli,
-           t.orex.list, t.sh4lev, t.arelev, p.opt.uwhich.trimmed(), t.wrstat, t.vctp, t.vcstat, t.ssinav, t.mmnss,
-           t.numss, t.ssltsn, t.ssbgsn, p.tmdate.full(), p.nseplv, t.cumans.full(), t.indivc.full(), t.nsubto,
-           t.levfnd, t.mmst, t.sbtdes, zqmain1::errmes);
+    const sli_run run{p.ch.itbans.full(), p.ch.subtrq, t.tiexke, t.numdes, t.desc, t.sh4lev, t.arelev,
+                      p.opt.uwhich.trimmed(), p.tmdate.full(), p.nseplv, t.cumans.full(), t.indivc.full(),
+                      t.nsubto, t.levfnd, t.sbtdes};
+    const sli_records::sets sets{{t.stnam, t.mmnst, "MMNST"}, t.numst, t.ssz, t.stlb, t.stelst, t.elad, t.stelst,
+                                 {t.stel, t.mmel, "MMEL"}, 0};
+    const sli_records::variables vars{{t.var, t.mmtvec, "MMTVEC"}, t.nvar, t.vcnind, t.vclb, t.vectle,
+                                      {t.vcstn, t.dvcstn, "DVCSTN"}};
+    const sli_records::closure closure{t.orex.count, {t.orex.list, t.mmaxli, "MMAXLI"}, t.wrstat, t.vcstat, t.vctp};
+    const sli_records::subsets subsets{t.ssinav, t.mmnss, t.numss, t.ssltsn, t.ssbgsn};
+    rvlnsi(p.slnuni, p.slnnam.trimmed(), t.slfilereadtype.trimmed(), run, sets, vars, closure, subsets,
+           zqmain1::errmes);
     stop_on_error();
 }
 

@@ -323,15 +323,19 @@ void lookup_pass(std::int32_t mapuni, ftext& header, std::string_view nxtvar, st
 
 }  // namespace
 
-void readmp(std::int32_t mapuni, std::int32_t mode, platform::ftext& header, std::string_view nxtvar,
-            std::int32_t lenvar, std::int32_t& nodims, std::span<std::int32_t> dims, std::int32_t maxdim,
-            std::span<platform::ftext> head, std::int32_t& mmhead, std::string_view name1, std::int32_t /*mmtvec*/,
-            std::span<const platform::ftext> var, std::int32_t nvar, bool& vfound, platform::ftext& errmes)
+void readmp(std::int32_t mapuni, std::int32_t mode, std::string_view nxtvar, std::int32_t lenvar,
+            const mapping_entry& found, std::span<platform::ftext> head, std::int32_t& mmhead,
+            std::string_view name1, std::span<const platform::ftext> var, std::int32_t nvar,
+            platform::ftext& errmes)
 {
+    const std::int32_t maxdim = found.dims.capacity();
     switch (mode) {
     case 0: count_pass(mapuni, mmhead, errmes); break;
     case 1: check_pass(mapuni, head, mmhead, name1, var, nvar, maxdim, errmes); break;
-    case 2: lookup_pass(mapuni, header, nxtvar, lenvar, nodims, dims, maxdim, vfound, errmes); break;
+    case 2:
+        lookup_pass(mapuni, found.header, nxtvar, lenvar, found.nodims, found.dims.values(), maxdim, found.vfound,
+                    errmes);
+        break;
     default: break;
     }
 }

@@ -18,9 +18,33 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
 
-void readmp(std::int32_t mapuni, std::int32_t mode, platform::ftext& header, std::string_view nxtvar,
-            std::int32_t lenvar, std::int32_t& nodims, std::span<std::int32_t> dims, std::int32_t maxdim,
-            std::span<platform::ftext> head, std::int32_t& mmhead, std::string_view name1, std::int32_t mmtvec,
-            std::span<const platform::ftext> var, std::int32_t nvar, bool& vfound, platform::ftext& errmes);
+// What a lookup (mode 2) finds, in the caller's variables: vfound, the
+// header, nodims and dims (capacity maxdim, the most dimensions a line may
+// give).
+struct mapping_entry {
+    platform::ftext& header;
+    std::int32_t& nodims;
+    sized_table<std::int32_t> dims;
+    bool& vfound;
+};
+
+// head(1..mmhead): the headers the check (mode 1) collects, its capacity
+// named name1 by the parameter check; var(1..nvar): the variables' names.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   mapuni mode                           mapuni, mode
+//   header                                found.header
+//   nxtvar lenvar                         nxtvar, lenvar
+//   nodims dims maxdim                    found (maxdim the capacity of dims)
+//   head mmhead name1                     head, mmhead, name1
+//   mmtvec                                not used
+//   var nvar                              var, nvar
+//   vfound                                found.vfound
+//   errmes                                errmes
+void readmp(std::int32_t mapuni, std::int32_t mode, std::string_view nxtvar, std::int32_t lenvar,
+            const mapping_entry& found, std::span<platform::ftext> head, std::int32_t& mmhead,
+            std::string_view name1, std::span<const platform::ftext> var, std::int32_t nvar,
+            platform::ftext& errmes);

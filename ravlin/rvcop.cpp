@@ -57,8 +57,9 @@ struct results {
 
 void menu(dialogue& d, ftext& errmes)
 {
-    rvdop(d.tbat, d.tbpr, d.tsti, d.tsif, d.tlog, d.tdes, d.tvai, d.tsir, d.tsic, d.tss, d.tsse, d.tses, d.tnel,
-          d.tsss, d.tshk, d.tsep, d.thss, d.tpcl, errmes);
+    rvdop({d.tbat, d.tbpr, d.tsti, d.tsif, d.tlog},
+          {d.tdes, d.tvai, d.tsir, d.tsic, d.tss, d.tsse, d.tses, d.tnel, d.tsss, d.tshk, d.tsep, d.thss, d.tpcl},
+          errmes);
 }
 
 void separator_question(results& r)
@@ -269,11 +270,11 @@ void selection_loop(dialogue& d, results& r)
 
 }  // namespace
 
-void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bool& dovai, platform::ftext& dftopt,
-           char& datsep, std::string_view prognv, bool& neltx, bool& wrsli, bool& sss, bool& shk,
-           platform::ftext& uwhich, bool& shsep, bool& hapsss, bool& ismore, bool& shortsse, bool& chrespcifchvar,
+void rvcop(bool alluserinputoncommandline, std::string_view prognv, const chosen_options& chosen,
            platform::ftext& errmes)
 {
+    const auto& [dodes, desuni, dovai, dftopt, datsep, neltx, wrsli, sss, shk, uwhich, shsep, hapsss, ismore, shortsse,
+                 chrespcifchvar] = chosen;
     namespace v = zqbas1_variables;
     dialogue d;
     if (v::sticml) d.tsti = "u";
@@ -297,4 +298,15 @@ void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bo
     if (uwhich.is_blank()) uwhich = "L";
     chrespcifchvar = d.tpcl;
     zqtlg(d.tlogop, d.kptlog, errmes);
+}
+
+void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bool& dovai, platform::ftext& dftopt,
+           char& datsep, std::string_view prognv, bool& neltx, bool& wrsli, bool& sss, bool& shk,
+           platform::ftext& uwhich, bool& shsep, bool& hapsss, bool& ismore, bool& shortsse, bool& chrespcifchvar,
+           platform::ftext& errmes)
+{
+    rvcop(alluserinputoncommandline, prognv,
+          {dodes, desuni, dovai, dftopt, datsep, neltx, wrsli, sss, shk, uwhich, shsep, hapsss, ismore, shortsse,
+           chrespcifchvar},
+          errmes);
 }

@@ -38,10 +38,10 @@ void menu_line(const side& left, const side& right)
 
 }  // namespace
 
-void rvdop(bool tbat, bool tbpr, const platform::ftext& tsti, bool tsif, bool tlog, bool tdes, bool tvai, bool tsir,
-           bool tsic, bool tss, bool tsse, bool tses, bool tnel, bool tsss, bool tshk, bool tsep, bool thss,
-           bool tpcl, platform::ftext& errmes)
+void rvdop(const basic_marks& basic, const program_marks& marks, platform::ftext& errmes)
 {
+    const auto& [tbat, tbpr, tsti, tsif, tlog] = basic;
+    const auto& [tdes, tvai, tsir, tsic, tss, tsse, tses, tnel, tsss, tshk, tsep, thss, tpcl] = marks;
     zqdbop("RAVLIN", "top", tbat, tbpr, tsti, tsif, tlog, errmes);
     const side none{"", "", false};
     menu_line(none, {"DES", "Write description file", tdes});

@@ -29,22 +29,15 @@ std::size_t at(std::int32_t one_based) { return static_cast<std::size_t>(one_bas
 
 // The tables of the model the checks read.
 struct model {
-    std::int32_t mmtvec, nvar;
-    std::span<const ftext> var;
-    std::span<const std::int32_t> vcnind, vcstnp, vcstn;
-    std::int32_t mmnst, numst;
-    std::span<const ftext> stnam;
-    std::span<const std::int32_t> ssz;
-    std::span<const char> stelst;
-    std::span<const std::int32_t> elad;
-    std::int32_t mmnss, numss;
-    std::span<const std::int32_t> ssltsn, ssbgsn;
-    std::int32_t mmel;
-    std::span<const ftext> stel;
+    const choice_support::variables& vars;
+    std::int32_t mmtvec;
+    std::span<const std::int32_t> vcstnp;
+    const choice_support::set_tables& sets;
 
-    std::int32_t argument_set(std::int32_t k, std::int32_t i) const { return vcstn[at(vcstnp[at(k)] + i - 1)]; }
-    std::string set_name(std::int32_t s) const { return std::string(stnam[at(s)].trimmed()); }
-    std::string var_name(std::int32_t k) const { return std::string(var[at(k)].trimmed()); }
+    std::int32_t argument_set(std::int32_t k, std::int32_t i) const { return sets.vcstn(vcstnp[at(k)] + i - 1); }
+    std::int32_t arguments(std::int32_t k) const { return sets.vcnind(k); }
+    std::string set_name(std::int32_t s) const { return std::string(sets.stnam(s).trimmed()); }
+    std::string var_name(std::int32_t k) const { return std::string(vars.var[at(k)].trimmed()); }
 };
 
 struct word {
@@ -66,7 +59,7 @@ std::int32_t find_variable(const model& m, std::string_view name, ftext& errmes)
 {
     bool found = false;
     std::int32_t pos = 0;
-    gicfd(name, m.mmtvec, m.var, 1, m.nvar, found, pos, errmes);
+    gicfd(name, m.mmtvec, m.vars.var, 1, m.vars.nvar, found, pos, errmes);
     if (found) return pos;
     report("\\\\n '" + std::string(name) + "' on SS Mapping file is not one of the variables.");
     return 0;
@@ -76,8 +69,8 @@ bool is_subset(const model& m, std::int32_t smaller, std::int32_t bigger, ftext&
 {
     bool answer = false;
     std::int32_t level = 0;
-    std::vector<std::int32_t> chain(static_cast<std::size_t>(m.numss) + 1, 0);
-    krsmis(smaller, bigger, true, m.mmnss, m.numss, m.ssltsn, m.ssbgsn, answer, level,
+    std::vector<std::int32_t> chain(static_cast<std::size_t>(m.sets.numss) + 1, 0);
+    krsmis(smaller, bigger, true, m.sets.mmnss, m.sets.numss, m.sets.ssltsn, m.sets.ssbgsn, answer, level,
            static_cast<std::int32_t>(chain.size()), "SSDECN", 0, chain, errmes);
     return answer;
 }
@@ -92,25 +85,27 @@ bool argument_fits(const model& m, std::int32_t given, const ftext& element, std
                m.set_name(s) + "'.");
         return false;
     }
-    if (m.stelst[at(s)] != 'k') {
+    if (m.sets.stelst[at(s)] != 'k') {
         report("\\\\n The elements of set '" + m.set_name(s) + "' are not specified.");
         return false;
     }
     bool found = false;
     std::int32_t pos = 0;
-    gicfd(element.trimmed(), m.mmel, m.stel, m.elad[at(s)], m.ssz[at(s)], found, pos, errmes);
+    gicfd(element.trimmed(), m.sets.stel.capacity(), m.sets.stel.values(), m.sets.elad[at(s)], m.sets.ssz[at(s)],
+          found, pos, errmes);
     if (found) return true;
     report("\\\\n Element '" + element.str() + "' is not in set '" + m.set_name(s) + "'.");
     return false;
 }
 
-bool add_variable(std::int32_t k, std::int32_t mmvcln, std::int32_t& nvcln, std::span<std::int32_t> vcnoln)
+bool add_variable(std::int32_t k, sized_table<std::int32_t> vcnoln, std::int32_t& nvcln)
 {
-    if (nvcln >= mmvcln || nvcln >= static_cast<std::int32_t>(vcnoln.size())) {
-        report("\\\\n Too many variables on line of SS Mapping file (at most " + std::to_string(mmvcln) + ").");
+    if (nvcln >= vcnoln.capacity() || nvcln >= static_cast<std::int32_t>(vcnoln.values().size())) {
+        report("\\\\n Too many variables on line of SS Mapping file (at most " + std::to_string(vcnoln.capacity()) +
+               ").");
         return false;
     }
-    vcnoln[static_cast<std::size_t>(nvcln++)] = k;
+    vcnoln(++nvcln) = k;
     return true;
 }
 
@@ -145,12 +140,12 @@ bool set_layout(const model& m, std::string_view line, std::int32_t& tbnarg, std
         tbstr[static_cast<std::size_t>(tbnarg)] = between(w.start);
         bool found = false;
         std::int32_t pos = 0;
-        gicfd(text, m.mmnst, m.stnam, 1, m.numst, found, pos, errmes);
+        gicfd(text, m.sets.stnam.capacity(), m.sets.stnam.values(), 1, m.sets.numst, found, pos, errmes);
         tbarsn[static_cast<std::size_t>(tbnarg)] = pos;
         ++tbnarg;
         tbstr[static_cast<std::size_t>(tbnarg)].blank();
         look = -1;
-        if (!found || m.stelst[at(pos)] != 'k') {
+        if (!found || m.sets.stelst[at(pos)] != 'k') {
             report(std::string(ftext::trim_right(line)) + "\\\\n The elements of set '" + std::string(text) +
                    "' are not specified.");
             return false;
@@ -172,14 +167,14 @@ bool argument_list(const model& m, std::string_view parsed, std::int32_t open, s
     }
     bool syntok = false, argok = false, fndend = false;
     std::int32_t endpos = 0;
-    clas("w", parsed.substr(at(open), close - at(open) + 1), {m.stnam, m.mmnst, "MMNST"}, m.numst, true, cmnarg,
+    clas("w", parsed.substr(at(open), close - at(open) + 1), m.sets.stnam, m.sets.numst, true, cmnarg,
          {cmpstn, 7, "MMARG"}, cmpelt, {syntok, argok, fndend, endpos}, false, errmes);
     if (!syntok || !argok || !fndend) {
         report("\\\\n Error reading arguments in line of SS Mapping file");
         return false;
     }
-    if (cmnarg != m.vcnind[at(k)]) {
-        report("\\\\n Expected " + std::to_string(m.vcnind[at(k)]) + " arguments for variable '" + m.var_name(k) +
+    if (cmnarg != m.arguments(k)) {
+        report("\\\\n Expected " + std::to_string(m.arguments(k)) + " arguments for variable '" + m.var_name(k) +
                "' but found " + std::to_string(cmnarg) + ".");
         return false;
     }
@@ -193,20 +188,19 @@ bool argument_list(const model& m, std::string_view parsed, std::int32_t open, s
 
 }  // namespace
 
-void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::span<const ftext> var,
-            std::span<const std::int32_t>, std::span<const std::int32_t> vcnind,
-            std::span<const std::int32_t> vcstnp, std::int32_t, std::span<const std::int32_t> vcstn,
-            std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam, std::span<const std::int32_t> ssz,
-            std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmnss, std::int32_t numss,
-            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn, std::int32_t mmel,
-            std::span<const ftext> stel, std::int32_t mmvcln, std::string_view, std::int32_t& nvcln,
-            std::span<std::int32_t> vcnoln, bool& fndcmp, std::int32_t& cmnarg, std::span<std::int32_t> cmpstn,
-            std::span<ftext> cmpelt, bool& samarg, bool& mplnok, bool& tabsp, std::int32_t& tbnarg,
-            std::span<std::int32_t> tbarsn, std::span<ftext> tbstr, ftext& errmes)
+void rvlnpl(std::string_view line, const choice_support::variables& vars, std::int32_t mmtvec,
+            std::span<const std::int32_t> vcstnp, const choice_support::set_tables& sets,
+            sized_table<std::int32_t> vcnoln, const mapping_line& out, ftext& errmes)
 {
-    const model m{mmtvec, nvar,   var,   vcnind, vcstnp, vcstn,  mmnst, numst,
-                  stnam,  ssz,    stelst, elad,  mmnss,  numss,  ssltsn, ssbgsn,
-                  mmel,   stel};
+    const model m{vars, mmtvec, vcstnp, sets};
+    std::int32_t& nvcln = out.nvcln;
+    std::int32_t& cmnarg = out.cmnarg;
+    bool& mplnok = out.mplnok;
+    bool& fndcmp = out.fndcmp;
+    bool& samarg = out.samarg;
+    bool& tabsp = out.tabsp;
+    const std::span<std::int32_t> cmpstn = out.cmpstn;
+    const std::span<ftext> cmpelt = out.cmpelt;
     mplnok = false;
     fndcmp = false;
     samarg = true;
@@ -232,8 +226,8 @@ void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::
     const std::int32_t k = find_variable(m, first.text, errmes);
     if (k == 0) return;
     nvcln = 0;
-    if (!add_variable(k, mmvcln, nvcln, vcnoln)) return;
-    cmnarg = vcnind[at(k)];
+    if (!add_variable(k, vcnoln, nvcln)) return;
+    cmnarg = m.arguments(k);
     for (std::int32_t i = 1; i <= cmnarg && i <= 7; ++i) {
         cmpstn[at(i)] = m.argument_set(k, i);
         cmpelt[at(i)].blank();
@@ -256,10 +250,10 @@ void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::
         }
         from = name.end + 1;
         const std::int32_t kk = find_variable(m, name.text, errmes);
-        if (kk == 0 || !add_variable(kk, mmvcln, nvcln, vcnoln)) return;
-        if (vcnind[at(kk)] != cmnarg) {
+        if (kk == 0 || !add_variable(kk, vcnoln, nvcln)) return;
+        if (m.arguments(kk) != cmnarg) {
             report("\\\\n Expected " + std::to_string(cmnarg) + " arguments for variable '" + m.var_name(kk) +
-                   "' but it has " + std::to_string(vcnind[at(kk)]) + ".");
+                   "' but it has " + std::to_string(m.arguments(kk)) + ".");
             return;
         }
         for (std::int32_t i = 1; i <= cmnarg; ++i) {
@@ -270,5 +264,25 @@ void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::
     }
     if (fndcmp) samarg = false;
     mplnok = true;
-    if (tabsp && !set_layout(m, given, tbnarg, tbarsn, tbstr, errmes)) mplnok = false;
+    if (tabsp && !set_layout(m, given, out.tbnarg, out.tbarsn, out.tbstr, errmes)) mplnok = false;
+}
+
+void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::span<const ftext> var,
+            std::span<const std::int32_t> vectle, std::span<const std::int32_t> vcnind,
+            std::span<const std::int32_t> vcstnp, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
+            std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam, std::span<const std::int32_t> ssz,
+            std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmnss, std::int32_t numss,
+            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn, std::int32_t mmel,
+            std::span<const ftext> stel, std::int32_t mmvcln, std::string_view dname, std::int32_t& nvcln,
+            std::span<std::int32_t> vcnoln, bool& fndcmp, std::int32_t& cmnarg, std::span<std::int32_t> cmpstn,
+            std::span<ftext> cmpelt, bool& samarg, bool& mplnok, bool& tabsp, std::int32_t& tbnarg,
+            std::span<std::int32_t> tbarsn, std::span<ftext> tbstr, ftext& errmes)
+{
+    const choice_support::set_tables sets{true,   {stnam, mmnst, "MMNST"}, numst,  {vcnind, mmtvec, "MMTVEC"},
+                                          {vcstn, dvcstn, "DVCSTN"},       true,   ssz,
+                                          stelst, {},                      elad,   {stel, mmel, "MMEL"},
+                                          mmnss,  numss,                   ssltsn, ssbgsn,
+                                          {},     {},                      {},     0};
+    rvlnpl(line, {nvar, var, vectle}, mmtvec, vcstnp, sets, {vcnoln, mmvcln, dname},
+           {nvcln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr}, errmes);
 }

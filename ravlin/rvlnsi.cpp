@@ -88,21 +88,11 @@ void text_block(sli_file& f, std::string_view marker, std::int32_t count, std::s
 
 }  // namespace
 
-void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, std::string_view itbans,
-            std::int32_t subtrq, std::int32_t tiexke, std::int32_t /*mmaxnu*/, std::int32_t numdes,
-            std::span<const ftext> desc, std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam,
-            std::span<const std::int32_t> ssz, std::span<const ftext> stlb, std::span<const char> stelst,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<ftext> stel, std::int32_t mmtvec,
-            std::int32_t numvc, std::span<const ftext> vcnam, std::span<const std::int32_t> vcnind,
-            std::span<const ftext> vclb, std::span<const std::int32_t> vectle, std::span<const std::int32_t> orexco,
-            std::int32_t dvcstn, std::span<const std::int32_t> vcstn, std::int32_t mmaxli,
-            std::span<const std::int32_t> orexli, bool sh4lev, bool arelev, std::string_view uwhich, bool wrstat,
-            std::span<const char> vctp, std::span<const char> vcstat, bool ssinav, std::int32_t mmnss,
-            std::int32_t numss, std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-            std::string_view tmdate, std::int32_t nseplv, std::string_view cumans, std::string_view indivc,
-            std::int32_t nsubto, bool levfnd, std::int32_t /*mmst*/, std::span<const ftext> sbtdes, ftext& errmes)
+void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, const sli_run& run,
+            const sli_records::sets& sets, const sli_records::variables& vars, const sli_records::closure& closure,
+            const sli_records::subsets& subsets, ftext& errmes)
 {
-    check_arguments(sh4lev, arelev, uwhich, itbans);
+    check_arguments(run.sh4lev, run.arelev, run.uwhich, run.itbans);
     std::int32_t sliun = 0;
     zqunit("new", sliun, errmes);
     zqunit("w132", sliun, errmes);
@@ -123,17 +113,16 @@ void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfil
     }
     termination_types::set_file_handle(sliun, "Solution Information", "werr");
     sli_file f{sliun, errmes};
-    wrtmdt(sliun, "formatted", tmdate, "#TMDATE", "", errmes);
+    wrtmdt(sliun, "formatted", run.tmdate, "#TMDATE", "", errmes);
     stop_on_error(errmes);
     f.line("#AVAIL");
-    f.line(std::string(cumans) + " " + std::string(indivc) + " " + (levfnd ? "y" : "n") + i_field(nsubto, 6));
-    f.line(levels_record(sh4lev, arelev, uwhich));
-    solutions_records(f, itbans, subtrq, tiexke, nseplv);
-    text_block(f, "#VBDSC", numdes, desc);
-    if (nsubto > 0 && nsubto == subtrq) text_block(f, "#SBTDESC", nsubto, sbtdes);
-    enwcli("cli", sliun, mmnst, numst, stnam, ssz, stlb, stelst, elad, stelst, mmel, stel, 0, mmtvec, numvc, vcnam,
-           vcnind, vclb, vectle, orexco, dvcstn, vcstn, mmaxli, orexli, wrstat, vcstat, vctp, ssinav, mmnss, numss,
-           ssltsn, ssbgsn, errmes);
+    f.line(std::string(run.cumans) + " " + std::string(run.indivc) + " " + (run.levfnd ? "y" : "n") +
+           i_field(run.nsubto, 6));
+    f.line(levels_record(run.sh4lev, run.arelev, run.uwhich));
+    solutions_records(f, run.itbans, run.subtrq, run.tiexke, run.nseplv);
+    text_block(f, "#VBDSC", run.numdes, run.desc);
+    if (run.nsubto > 0 && run.nsubto == run.subtrq) text_block(f, "#SBTDESC", run.nsubto, run.sbtdes);
+    enwcli("cli", sliun, sets, vars, closure, subsets, errmes);
     stop_on_error(errmes);
     ftext stamp(40), lname(70);
     read_sl4_stamp(slnuni, slfilereadtype, "XXTT", stamp, lname, errmes);

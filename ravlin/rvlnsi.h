@@ -11,22 +11,55 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/enwcli.h"
 
-// The arguments of the records in their order; slfilereadtype ("ha" or
-// "4b") tells how the solution file on slnuni is searched for its stamp
-// and its stored text. mmaxnu and mmst are not used.
-void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, std::string_view itbans,
-            std::int32_t subtrq, std::int32_t tiexke, std::int32_t mmaxnu, std::int32_t numdes,
-            std::span<const platform::ftext> desc, std::int32_t mmnst, std::int32_t numst,
-            std::span<const platform::ftext> stnam, std::span<const std::int32_t> ssz,
-            std::span<const platform::ftext> stlb, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::int32_t mmel, std::span<platform::ftext> stel, std::int32_t mmtvec, std::int32_t numvc,
-            std::span<const platform::ftext> vcnam, std::span<const std::int32_t> vcnind,
-            std::span<const platform::ftext> vclb, std::span<const std::int32_t> vectle,
-            std::span<const std::int32_t> orexco, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            std::int32_t mmaxli, std::span<const std::int32_t> orexli, bool sh4lev, bool arelev,
-            std::string_view uwhich, bool wrstat, std::span<const char> vctp, std::span<const char> vcstat,
-            bool ssinav, std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-            std::span<const std::int32_t> ssbgsn, std::string_view tmdate, std::int32_t nseplv,
-            std::string_view cumans, std::string_view indivc, std::int32_t nsubto, bool levfnd, std::int32_t mmst,
-            std::span<const platform::ftext> sbtdes, platform::ftext& errmes);
+// What the records say of the run besides the model: the kind of run
+// itbans ("t", "b" or "i"), the solutions and levels held (subtrq, tiexke,
+// nseplv, sh4lev, arelev, uwhich, levfnd), the availability (cumans, indivc,
+// nsubto), the numdes lines of the run's description desc, the subtotals'
+// descriptions sbtdes and the run's date tmdate.
+struct sli_run {
+    std::string_view itbans;
+    std::int32_t subtrq = 0;
+    std::int32_t tiexke = 0;
+    std::int32_t numdes = 0;
+    std::span<const platform::ftext> desc;
+    bool sh4lev = false;
+    bool arelev = false;
+    std::string_view uwhich;
+    std::string_view tmdate;
+    std::int32_t nseplv = 0;
+    std::string_view cumans;
+    std::string_view indivc;
+    std::int32_t nsubto = 0;
+    bool levfnd = false;
+    std::span<const platform::ftext> sbtdes;
+};
+
+// slfilereadtype ("ha" or "4b") tells how the solution file on slnuni is
+// searched for its stamp and its stored text. The model is written as
+// enwcli's action "cli" writes it (sets.stszst and sets.eltun are not read).
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   slnuni slnnam slfilereadtype         slnuni, slnnam, slfilereadtype
+//   itbans subtrq tiexke                 run
+//   mmaxnu                               not used
+//   numdes desc                          run
+//   mmnst numst stnam ssz stlb stelst
+//   elad mmel stel                       sets (mmnst, mmel the capacities of
+//                                        stnam and stel)
+//   mmtvec numvc vcnam vcnind vclb vectle vars (mmtvec the capacity of vcnam)
+//   orexco                               closure.orexco
+//   dvcstn vcstn                         vars.vcstn (capacity dvcstn)
+//   mmaxli orexli                        closure.orexli (capacity mmaxli)
+//   sh4lev arelev uwhich                 run
+//   wrstat vctp vcstat                   closure
+//   ssinav mmnss numss ssltsn ssbgsn     subsets (ssinav as subsets.wrss)
+//   tmdate nseplv cumans indivc nsubto
+//   levfnd                               run
+//   mmst                                 not used
+//   sbtdes                               run.sbtdes
+//   errmes                               errmes
+void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, const sli_run& run,
+            const sli_records::sets& sets, const sli_records::variables& vars, const sli_records::closure& closure,
+            const sli_records::subsets& subsets, platform::ftext& errmes);

@@ -31,35 +31,10 @@ constexpr std::size_t default_name_length = 15;
 
 enum class mode { cli, svi, min };
 
-struct sets {
-    std::int32_t mmnst, numst;
-    std::span<const ftext> stnam;
-    std::span<const std::int32_t> ssz;
-    std::span<const ftext> stlb;
-    std::span<const char> stelst;
-    std::span<const std::int32_t> elad;
-    std::span<const char> stszst;
-    std::int32_t mmel;
-    std::span<ftext> stel;
-    std::int32_t eltun;
-};
-
-struct variables {
-    std::int32_t mmtvec, numvc;
-    std::span<const ftext> vcnam;
-    std::span<const std::int32_t> vcnind;
-    std::span<const ftext> vclb;
-    std::span<const std::int32_t> vectle, orexco;
-    std::int32_t dvcstn;
-    std::span<const std::int32_t> vcstn;
-    std::int32_t mmaxli;
-    std::span<const std::int32_t> orexli;
-};
-
-struct subsets {
-    std::int32_t mmnss, numss;
-    std::span<const std::int32_t> ssltsn, ssbgsn;
-};
+using sli_records::closure;
+using sli_records::sets;
+using sli_records::subsets;
+using sli_records::variables;
 
 // The unit written and the caller's error text, which every stop passes on.
 struct writer {
@@ -155,21 +130,21 @@ void write_elements(const writer& w, const sets& s, std::size_t k, std::int32_t 
     if (size <= 0) return;
     const bool known = w.m == mode::min ? s.stelst[k] == 'K' : s.stelst[k] == 'k';
     if (!known) return;
-    check_position(static_cast<std::int64_t>(k) + 1, s.mmnst, s.elad, w.errmes);
+    check_position(static_cast<std::int64_t>(k) + 1, s.stnam.capacity(), s.elad, w.errmes);
     const std::int64_t first = s.elad[k];
     if (w.m != mode::min) {
-        check_range(first, size, s.mmel, s.stel, w.errmes);
-        for (std::int64_t j = first; j < first + size; ++j) direct(w, s.stel[static_cast<std::size_t>(j - 1)].full());
+        check_range(first, size, s.stel.capacity(), s.stel.values(), w.errmes);
+        for (std::int64_t j = first; j < first + size; ++j) direct(w, s.stel(static_cast<std::int32_t>(j)).full());
         return;
     }
     // The element names come from the direct-access unit, record j for the
     // element at position j, read into stel(1).
-    check_position(1, s.mmel, s.stel, w.errmes);
+    check_position(1, s.stel.capacity(), s.stel.values(), w.errmes);
     check_in(first, std::numeric_limits<std::int32_t>::max(), w.errmes);
     check_in(first + size - 1, std::numeric_limits<std::int32_t>::max(), w.errmes);
     for (std::int64_t j = first; j < first + size; ++j) {
-        krgtrc(s.eltun, static_cast<std::int32_t>(j), s.stel[0], w.errmes);
-        direct(w, s.stel[0].full());
+        krgtrc(s.eltun, static_cast<std::int32_t>(j), s.stel(1), w.errmes);
+        direct(w, s.stel(1).full());
     }
 }
 
@@ -177,15 +152,15 @@ void write_sets(const writer& w, const sets& s)
 {
     direct(w, "#SETS");
     direct(w, "(I5)", {s.numst});
-    check_tables(s.numst, s.mmnst, w.errmes, s.stnam, s.ssz, s.stlb, s.stelst);
-    if (w.m == mode::min) check_tables(s.numst, s.mmnst, w.errmes, s.stszst);
+    check_tables(s.numst, s.stnam.capacity(), w.errmes, s.stnam.values(), s.ssz, s.stlb, s.stelst);
+    if (w.m == mode::min) check_tables(s.numst, s.stnam.capacity(), w.errmes, s.stszst);
     ftext line(work_length);
     for (std::int32_t i = 1; i <= s.numst; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         const std::int32_t size = written_size(w, s, k);
         line.blank();
         put(line, 1, "(I5)", {i});
-        line.set_sub(7, s.stnam[k].full());
+        line.set_sub(7, s.stnam(i).full());
         // The size goes over the name's end when the name is longer than 12.
         put(line, 19, "(I10)", {size});
         line.set_sub(31, std::string(1, status_letter(w, s, k)));
@@ -197,19 +172,19 @@ void write_sets(const writer& w, const sets& s)
 
 // ---- variables ----
 
-char closure_letter(const writer& w, const variables& v, std::size_t k)
+char closure_letter(const writer& w, const variables& v, const closure& c, std::size_t k)
 {
     if (w.m != mode::cli) return '?';
-    if (v.orexco[k] == v.vectle[k]) return 'X';
-    return v.orexco[k] == 0 ? 'N' : 'x';
+    if (c.orexco[k] == v.vectle[k]) return 'X';
+    return c.orexco[k] == 0 ? 'N' : 'x';
 }
 
 // The argument set numbers of a variable, "(7I5)", as the second built line.
 void write_arguments(const writer& w, const variables& v, std::int64_t first, std::int32_t count)
 {
-    check_range(first, count, v.dvcstn, v.vcstn, w.errmes);
+    check_range(first, count, v.vcstn.capacity(), v.vcstn.values(), w.errmes);
     std::vector<fmt::item> numbers;
-    for (std::int64_t p = first; p < first + count; ++p) numbers.emplace_back(v.vcstn[static_cast<std::size_t>(p - 1)]);
+    for (std::int64_t p = first; p < first + count; ++p) numbers.emplace_back(v.vcstn(static_cast<std::int32_t>(p)));
     // More than seven arguments would need a second record of the work line.
     if (numbers.size() > most_arguments)
         seq_records::stop(routine, w.errmes.full(), termination::et_internal_write, units::ios_end_of_record);
@@ -222,13 +197,13 @@ void write_arguments(const writer& w, const variables& v, std::int64_t first, st
 
 // The exogenous components of a variable as runs of consecutive numbers, each
 // "(2I9)" first and last, after their count and before "0 0".
-void write_exogenous(const writer& w, const variables& v, std::int64_t first, std::int32_t count)
+void write_exogenous(const writer& w, const closure& c, std::int64_t first, std::int32_t count)
 {
-    check_range(first, count, v.mmaxli, v.orexli, w.errmes);
+    check_range(first, count, c.orexli.capacity(), c.orexli.values(), w.errmes);
     static const fmt::format pair("(2I9)");
     direct(w, "(I9)", {count});
     std::string text;
-    const auto at = [&](std::int64_t p) { return v.orexli[static_cast<std::size_t>(p - 1)]; };
+    const auto at = [&](std::int64_t p) { return c.orexli(static_cast<std::int32_t>(p)); };
     for (std::int64_t p = first; p < first + count;) {
         std::int64_t last = p;
         while (last + 1 < first + count && at(last + 1) == at(last) + 1) ++last;
@@ -242,13 +217,14 @@ void write_exogenous(const writer& w, const variables& v, std::int64_t first, st
     direct(w, text);
 }
 
-void write_variables(const writer& w, const variables& v)
+void write_variables(const writer& w, const variables& v, const closure& c)
 {
     direct(w, "#VARIABLES");
     direct(w, "(I10)", {v.numvc});
-    check_tables(v.numvc, v.mmtvec, w.errmes, v.vcnam, v.vcnind, v.vclb, v.vectle);
-    if (w.m == mode::cli) check_tables(v.numvc, v.mmtvec, w.errmes, v.orexco);
-    const std::size_t l = v.vcnam.empty() ? default_name_length : v.vcnam[0].len();
+    const std::int32_t mmtvec = v.vcnam.capacity();
+    check_tables(v.numvc, mmtvec, w.errmes, v.vcnam.values(), v.vcnind, v.vclb, v.vectle);
+    if (w.m == mode::cli) check_tables(v.numvc, mmtvec, w.errmes, c.orexco);
+    const std::size_t l = v.vcnam.values().empty() ? default_name_length : v.vcnam(1).len();
     ftext line(work_length);
     std::int64_t at_vcstn = 1;
     std::int64_t at_orexli = 1;
@@ -256,17 +232,17 @@ void write_variables(const writer& w, const variables& v)
         const auto k = static_cast<std::size_t>(i - 1);
         line.blank();
         put(line, 1, "(I5)", {i});
-        line.set_sub(7, v.vcnam[k].full());
+        line.set_sub(7, v.vcnam(i).full());
         put(line, l + 8, "(I10)", {v.vectle[k]});
         put(line, l + 19, "(I5)", {v.vcnind[k]});
-        line.set_sub(l + 25, std::string(1, closure_letter(w, v, k)));
+        line.set_sub(l + 25, std::string(1, closure_letter(w, v, c, k)));
         line.set_sub(l + 26, v.vclb[k].full());
         built(w, line);
         if (v.vcnind[k] > 0) write_arguments(w, v, at_vcstn, v.vcnind[k]);
         at_vcstn += v.vcnind[k];
-        if (w.m == mode::cli && v.orexco[k] > 0 && v.orexco[k] < v.vectle[k]) {
-            write_exogenous(w, v, at_orexli, v.orexco[k]);
-            at_orexli += v.orexco[k];
+        if (w.m == mode::cli && c.orexco[k] > 0 && c.orexco[k] < v.vectle[k]) {
+            write_exogenous(w, c, at_orexli, c.orexco[k]);
+            at_orexli += c.orexco[k];
         }
     }
 }
@@ -313,24 +289,17 @@ void write_subsets(const writer& w, const subsets& s)
 
 }  // namespace
 
-void enwcli(std::string_view action, std::int32_t cliun, std::int32_t mmnst, std::int32_t numst,
-            std::span<const platform::ftext> stnam, std::span<const std::int32_t> ssz,
-            std::span<const platform::ftext> stlb, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::span<const char> stszst, std::int32_t mmel, std::span<platform::ftext> stel, std::int32_t eltun,
-            std::int32_t mmtvec, std::int32_t numvc, std::span<const platform::ftext> vcnam,
-            std::span<const std::int32_t> vcnind, std::span<const platform::ftext> vclb,
-            std::span<const std::int32_t> vectle, std::span<const std::int32_t> orexco, std::int32_t dvcstn,
-            std::span<const std::int32_t> vcstn, std::int32_t mmaxli, std::span<const std::int32_t> orexli,
-            bool wrstat, std::span<const char> vcstat, std::span<const char> vctp, bool wrss, std::int32_t mmnss,
-            std::int32_t numss, std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-            platform::ftext& errmes)
+void enwcli(std::string_view action, std::int32_t cliun, const sli_records::sets& sets,
+            const sli_records::variables& vars, const sli_records::closure& closure,
+            const sli_records::subsets& subsets, ftext& errmes)
 {
     const zq_callinfo::scope trace("ENWCLI");
     const writer w{mode_of(action), cliun, errmes};
-    write_sets(w, {mmnst, numst, stnam, ssz, stlb, stelst, elad, stszst, mmel, stel, eltun});
-    write_variables(w, {mmtvec, numvc, vcnam, vcnind, vclb, vectle, orexco, dvcstn, vcstn, mmaxli, orexli});
-    if (numvc > 0 && wrstat) write_status(w, mmtvec, numvc, vcstat, vctp);
-    if (wrss) write_subsets(w, {mmnss, numss, ssltsn, ssbgsn});
+    write_sets(w, sets);
+    write_variables(w, vars, closure);
+    if (vars.numvc > 0 && closure.wrstat)
+        write_status(w, vars.vcnam.capacity(), vars.numvc, closure.vcstat, closure.vctp);
+    if (subsets.wrss) write_subsets(w, subsets);
     // What is still in the unit's buffer is written now, so that a full
     // device is reported here as the write error it is.
     const int ios = units::flush(cliun);

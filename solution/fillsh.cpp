@@ -56,18 +56,18 @@ bool shock_of(shock_tables& t, std::int32_t c, std::int32_t n, std::int32_t s, f
 
 }  // namespace
 
-void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, std::span<const std::int32_t> comp,
-            std::int32_t mmlist, std::int32_t totlis, std::span<const std::int32_t> list,
-            std::span<const std::int32_t> shockc, std::int32_t totshl, std::span<const std::int32_t> shockl,
-            std::int32_t mmaxsh, std::int32_t totsho, std::span<const float> shock, std::int32_t dcmpsh,
-            std::int32_t& totcom, std::span<float> compsh, platform::ftext& errmes)
+void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const choice_support::list_view& listed,
+            std::int32_t mmlist, const choice_support::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
+            std::span<const float> shock, std::int32_t& totcom, sized_table<float> compsh, platform::ftext& errmes)
 {
+    const auto [comp, totlis, list] = listed;
+    const auto [shockc, totshl, shockl] = shocked;
     totcom = 0;
     const std::int64_t variables = std::min({room(nvar, len), room(nvar, comp), room(nvar, shockc)});
     if (nvar > 0 && !position_in(nvar, variables, name, "SHOCKC", errmes)) return;
     shock_tables t{list, shockl, shock, room(std::min(totlis, mmlist), list), room(std::min(totshl, mmaxsh), shockl),
                    room(totsho, shock)};
-    const std::int64_t out_room = room(dcmpsh, compsh);
+    const std::int64_t out_room = room(compsh.capacity(), compsh.values());
     for (std::size_t v = 0; v < static_cast<std::size_t>(nvar); ++v) {
         const std::int32_t s = shockc[v];
         const std::int32_t l = comp[v];
@@ -85,8 +85,7 @@ void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, std::span<cons
             const std::int32_t c = listed_in_full ? j : list[static_cast<std::size_t>(t.at_list + j - 1)];
             float value = 0;
             if (!shock_of(t, c, n, s, value, errmes)) return;
-            compsh[static_cast<std::size_t>(totcom)] = value;
-            ++totcom;
+            compsh(++totcom) = value;
         }
         if (l < n) t.at_list += l;
         if (s != n) t.at_shockl += s;

@@ -7,17 +7,26 @@
 #include <cstdint>
 #include <span>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-// len: the sizes of the nvar variables; comp/list (totlis entries, capacity
-// mmlist): the component list; shockc, shockl (totshl entries, capacity
+// len: the sizes of the nvar variables; listed (its list of totlis entries
+// read up to mmlist): the component list; shocked (its list read up to
 // mmaxsh) and shock (totsho values): the shocks. compsh(1..totcom) receives
 // the shock of each listed component in list order (capacity dcmpsh).
 // A listed component that is not shocked, also one of a variable without
 // shocks, stops the run with "E-N5 not in right part of SHOCKLIST"; a read or
 // write outside a table stops it as an internal error.
-void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, std::span<const std::int32_t> comp,
-            std::int32_t mmlist, std::int32_t totlis, std::span<const std::int32_t> list,
-            std::span<const std::int32_t> shockc, std::int32_t totshl, std::span<const std::int32_t> shockl,
-            std::int32_t mmaxsh, std::int32_t totsho, std::span<const float> shock, std::int32_t dcmpsh,
-            std::int32_t& totcom, std::span<float> compsh, platform::ftext& errmes);
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   nvar len                              nvar, len
+//   comp mmlist totlis list               listed (counts, total, list), mmlist
+//   shockc totshl shockl mmaxsh           shocked (counts, total, list), mmaxsh
+//   totsho shock                          totsho, shock
+//   dcmpsh                                capacity of compsh
+//   totcom compsh                         totcom, compsh
+//   errmes                                errmes
+void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const choice_support::list_view& listed,
+            std::int32_t mmlist, const choice_support::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
+            std::span<const float> shock, std::int32_t& totcom, sized_table<float> compsh, platform::ftext& errmes);

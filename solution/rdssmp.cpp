@@ -17,15 +17,8 @@ namespace {
 constexpr std::string_view routine = "RDSSMP";
 
 // The subset tables of one call.
-struct subset_tables {
+struct subset_tables : subset_records {
     std::int32_t lunit;
-    std::int32_t mmnss;
-    std::string_view dmmnss;
-    std::int32_t& numss;
-    std::span<std::int32_t> ssltsn;
-    std::span<std::int32_t> ssbgsn;
-    std::span<std::int32_t> ssios;
-    std::span<std::int32_t> ssmpst;
     std::int32_t mmnst;
     std::string_view dmmnst;
     std::int32_t numst;
@@ -84,20 +77,17 @@ void read_ha(subset_tables& t)
 
 }  // namespace
 
-void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype, std::int32_t mmnss,
-            std::string_view dmmnss, std::int32_t& numss, std::span<std::int32_t> ssltsn,
-            std::span<std::int32_t> ssbgsn, std::span<std::int32_t> ssios, std::span<std::int32_t> ssmpst,
-            std::int32_t mmnst, std::string_view dmmnst, std::int32_t numst, std::span<char> sttp,
-            std::int32_t dssmp, std::string_view ddssmp, std::int32_t& nssmp, std::span<std::int32_t> ssmp,
-            ftext& errmes)
+void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype,
+            const subset_records& subsets, std::int32_t numst, sized_table<char> sttp, std::int32_t& nssmp,
+            sized_table<std::int32_t> ssmp, ftext& errmes)
 {
     const zq_callinfo::scope trace("RDSSMP");
     errmes.blank();
     ssmpav = false;
-    numss = -1;
+    subsets.numss = -1;
     nssmp = -1;
-    subset_tables t{lunit, mmnss, dmmnss, numss, ssltsn, ssbgsn, ssios, ssmpst, mmnst, dmmnst,
-                    numst, sttp,  dssmp,  ddssmp, nssmp, ssmp};
+    subset_tables t{subsets,     lunit, sttp.capacity(), sttp.name(),  numst,
+                    sttp.values(), ssmp.capacity(), ssmp.name(), nssmp, ssmp.values()};
     const std::string form = sl4::storage_form(lunit, knowreadtype, readtype);
     if (form == "4b") {
         ssmpav = read_4b(t);
@@ -105,4 +95,15 @@ void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_vie
     }
     if (form == "ha") read_ha(t);
     ssmpav = true;
+}
+
+void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype, std::int32_t mmnss,
+            std::string_view dmmnss, std::int32_t& numss, std::span<std::int32_t> ssltsn,
+            std::span<std::int32_t> ssbgsn, std::span<std::int32_t> ssios, std::span<std::int32_t> ssmpst,
+            std::int32_t mmnst, std::string_view dmmnst, std::int32_t numst, std::span<char> sttp,
+            std::int32_t dssmp, std::string_view ddssmp, std::int32_t& nssmp, std::span<std::int32_t> ssmp,
+            ftext& errmes)
+{
+    rdssmp(lunit, ssmpav, knowreadtype, readtype, {mmnss, dmmnss, numss, ssltsn, ssbgsn, ssios, ssmpst}, numst,
+           {sttp, mmnst, dmmnst}, nssmp, {ssmp, dssmp, ddssmp}, errmes);
 }

@@ -5,12 +5,39 @@
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
 
-// Fills sttp (capacity mmnst named dmmnst) for numst sets, the numss subset
-// records ssltsn, ssbgsn, ssios, ssmpst (capacity mmnss named dmmnss) and
-// the nssmp entries of ssmp (capacity dssmp named ddssmp); numss and nssmp
-// are -1 when the file has no subset tables; ssmpav whether all was read.
+// The subset records a read fills, in the caller's storage: numss records
+// ssltsn, ssbgsn, ssios, ssmpst, each of capacity mmnss named dmmnss.
+struct subset_records {
+    std::int32_t mmnss;
+    std::string_view dmmnss;
+    std::int32_t& numss;
+    std::span<std::int32_t> ssltsn;
+    std::span<std::int32_t> ssbgsn;
+    std::span<std::int32_t> ssios;
+    std::span<std::int32_t> ssmpst;
+};
+
+// Fills sttp (capacity mmnst named dmmnst) for numst sets, the subset
+// records and the nssmp entries of ssmp (capacity dssmp named ddssmp);
+// numss and nssmp are -1 when the file has no subset tables; ssmpav whether
+// all was read.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   lunit ssmpav knowreadtype readtype    as they are
+//   mmnss dmmnss numss ssltsn ssbgsn
+//   ssios ssmpst                          subsets
+//   mmnst dmmnst numst sttp               sttp (capacity and name), numst
+//   dssmp ddssmp nssmp ssmp               ssmp (capacity and name), nssmp
+//   errmes                                errmes
+void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype,
+            const subset_records& subsets, std::int32_t numst, sized_table<char> sttp, std::int32_t& nssmp,
+            sized_table<std::int32_t> ssmp, platform::ftext& errmes);
+
+// The classic call of rdssmp, kept while the solution-file reading of ravlin
+// still makes it; it forwards to rdssmp above.
 void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype, std::int32_t mmnss,
             std::string_view dmmnss, std::int32_t& numss, std::span<std::int32_t> ssltsn,
             std::span<std::int32_t> ssbgsn, std::span<std::int32_t> ssios, std::span<std::int32_t> ssmpst,

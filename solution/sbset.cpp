@@ -26,12 +26,16 @@ void vlset(std::int32_t ntot, std::int32_t nset, std::int32_t value, std::int32_
     nlistu += nset;
 }
 
-void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
-           std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
-           std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,
-           std::int32_t maxfun, std::int32_t dmwork, std::span<std::int32_t> fun, std::int32_t& tbigse,
-           std::int32_t& tsubse, std::span<std::int32_t> workin, platform::ftext& errmes)
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choice_support::list_view& biglist,
+           std::int32_t mmlist, const choice_support::list_view& sublist, sized_table<std::int32_t> funs,
+           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> work, platform::ftext& errmes)
 {
+    const auto [bignum, tbigli, biglis] = biglist;
+    const auto [subnum, tsubli, sublis] = sublist;
+    const std::int32_t maxfun = funs.capacity();
+    const std::span<std::int32_t> fun = funs.values();
+    const std::int32_t dmwork = work.capacity();
+    const std::span<std::int32_t> workin = work.values();
     bounds::le(number, std::min({bounds::size_of(maxnum), bounds::size_of(bignum), bounds::size_of(subnum)}),
                "E 3 100", errmes);
     bounds::le(maxfun, bounds::size_of(fun), "E 3 101", errmes);
@@ -74,4 +78,14 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<
             if (workin[c] == 1) ++tsubse;
         }
     }
+}
+
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
+           std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
+           std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,
+           std::int32_t maxfun, std::int32_t dmwork, std::span<std::int32_t> fun, std::int32_t& tbigse,
+           std::int32_t& tsubse, std::span<std::int32_t> workin, platform::ftext& errmes)
+{
+    sbset(number, maxnum, {bignum, tbigli, biglis}, mmlist, {subnum, tsubli, sublis}, {fun, maxfun, "MAXFUN"},
+          tbigse, tsubse, {workin, dmwork, "DMWORK"}, errmes);
 }

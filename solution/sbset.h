@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
 // For the number variables (maxnum components each) with bignum(v) != 0,
 // in order: fun(tbigse) per component of the big list, 1 when the sub list
@@ -15,6 +17,20 @@
 // work space of dmwork. The entries of both flat lists are consumed per
 // variable as the counts say. Nothing is written outside fun or workin.
 // Does not push its name.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   number maxnum                         number, maxnum
+//   bignum mmlist tbigli biglis           big (counts, total, list), mmlist
+//   subnum tsubli sublis                  sub (counts, total, list)
+//   maxfun dmwork fun                     fun (capacity maxfun), workin
+//                                         (capacity dmwork)
+//   tbigse tsubse workin errmes           tbigse, tsubse, workin, errmes
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choice_support::list_view& big,
+           std::int32_t mmlist, const choice_support::list_view& sub, sized_table<std::int32_t> fun,
+           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> workin, platform::ftext& errmes);
+
+// The classic call of sbset, kept while the solution-file reader still
+// makes it; it forwards to sbset above.
 void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
            std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
            std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,

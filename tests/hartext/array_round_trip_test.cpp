@@ -73,10 +73,12 @@ protected:
                 const std::int64_t start = base + (by_row ? i : (i - 1) * n[0] + 1);
                 const std::int64_t number = by_row ? n[1] : n[0];
                 const std::int64_t jump = by_row ? n[0] : 1;
-                zqoardie("f", text_unit, true, static_cast<std::int64_t>(values.size()), values, false, 0, {}, false,
-                         0, {}, start, number, jump, c.labels, true, true, by_row ? "1" : "2", by_row ? "2" : "1",
-                         c.labels ? (by_row ? 1 : 2) : 0, i, c.labels ? (by_row ? 2 : 1) : 0, 2, t.stelst, t.elad, 4,
-                         t.stel, errmes);
+                zqoardie("f", text_unit,
+                         {true, static_cast<std::int64_t>(values.size()), values, false, 0, {}, false, 0, {}}, start,
+                         number, jump,
+                         {c.labels, true, true, by_row ? "1" : "2", by_row ? "2" : "1", c.labels ? (by_row ? 1 : 2) : 0,
+                          i, c.labels ? (by_row ? 2 : 1) : 0},
+                         {2, t.stelst, t.elad, 4, t.stel}, errmes);
             }
             units::write_line(text_unit, "");
         }
@@ -223,8 +225,8 @@ TEST_F(values_reader, special_values_read_back)
     const std::vector<float> special{std::numeric_limits<float>::quiet_NaN(), inf, -inf, -0.0f};
     open(units::file_action::write);
     ftext errmes(80);
-    zqoardie("f", text_unit, true, 4, special, false, 0, {}, false, 0, {}, 1, 4, 1, false, false, false, "1", "2", 0,
-             1, 0, 2, t.stelst, t.elad, 4, t.stel, errmes);
+    zqoardie("f", text_unit, {true, 4, special, false, 0, {}, false, 0, {}}, 1, 4, 1,
+             {false, false, false, "1", "2", 0, 1, 0}, {2, t.stelst, t.elad, 4, t.stel}, errmes);
     units::close(text_unit);
     const std::string text = testsupport::read_file(path);
     EXPECT_EQ(text, "             NaN        Infinity       -Infinity  -0.0000000\n");
@@ -244,10 +246,10 @@ TEST_F(values_reader, eight_byte_and_integer_lines_read_back)
     const std::vector<std::int32_t> ints{1, -2, 2147483647, -2147483647, 0, 5};
     open(units::file_action::write);
     ftext errmes(80);
-    zqoardie("f", text_unit, false, 0, {}, true, 7, doubles, false, 0, {}, 1, 7, 1, false, false, false, "1", "2", 0,
-             1, 0, 2, t.stelst, t.elad, 4, t.stel, errmes);
-    zqoardie("f", text_unit, false, 0, {}, false, 0, {}, true, 6, ints, 1, 6, 1, false, false, false, "1", "2", 0, 1,
-             0, 2, t.stelst, t.elad, 4, t.stel, errmes);
+    zqoardie("f", text_unit, {false, 0, {}, true, 7, doubles, false, 0, {}}, 1, 7, 1,
+             {false, false, false, "1", "2", 0, 1, 0}, {2, t.stelst, t.elad, 4, t.stel}, errmes);
+    zqoardie("f", text_unit, {false, 0, {}, false, 0, {}, true, 6, ints}, 1, 6, 1,
+             {false, false, false, "1", "2", 0, 1, 0}, {2, t.stelst, t.elad, 4, t.stel}, errmes);
     units::close(text_unit);
     open(units::file_action::read);
     std::vector<double> dback(7, 9.0);

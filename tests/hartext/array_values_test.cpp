@@ -54,10 +54,12 @@ protected:
 
     void call_writer(const write_call& c, ftext& errmes)
     {
-        zqoardie(c.act, text_unit, c.kind == 's', static_cast<std::int64_t>(c.singles.size()), c.singles,
-                 c.kind == 'd', static_cast<std::int64_t>(c.doubles.size()), c.doubles, c.kind == 'i',
-                 static_cast<std::int64_t>(c.ints.size()), c.ints, c.start, c.number, c.jump, c.addlab, c.usesei,
-                 c.begmat, c.chrow, c.chcol, c.setnor, c.elnor, c.setnoc, 3, m.stelst, m.elad, 8, m.stel, errmes);
+        const oare_arrays arrays{c.kind == 's', static_cast<std::int64_t>(c.singles.size()), c.singles,
+                                 c.kind == 'd', static_cast<std::int64_t>(c.doubles.size()), c.doubles,
+                                 c.kind == 'i', static_cast<std::int64_t>(c.ints.size()), c.ints};
+        zqoardie(c.act, text_unit, arrays, c.start, c.number, c.jump,
+                 {c.addlab, c.usesei, c.begmat, c.chrow, c.chcol, c.setnor, c.elnor, c.setnoc},
+                 {3, m.stelst, m.elad, 8, m.stel}, errmes);
     }
 
     // The file text and the terminal text of one call.
@@ -312,7 +314,7 @@ TEST_F(array_values, the_four_byte_form_reads_its_own_addresses)
     open_for(units::file_action::write);
     ftext errmes(80);
     const auto r = hartext_tests::run([&] {
-        zqoare("f", text_unit, 8, a, 5, 4, 1, true, true, true, "1", "2", 1, 1, 2, 3, m.stelst, m.elad4, 8, m.stel,
+        zqoare("f", text_unit, 8, a, 5, 4, 1, {true, true, true, "1", "2", 1, 1, 2}, {3, m.stelst, m.elad4, 8, m.stel},
                errmes);
     });
     EXPECT_EQ(r.code, -1) << r.out;

@@ -106,11 +106,11 @@ TEST_F(field_texts, set_element_texts)
     ftext sech(20);
     std::int32_t lsech = 0;
     ftext errmes(40);
-    zqses2(4, ",", 1, 1, 2, 2, 0, 0, 0, 0, 2, -1, 3, 0, 0, 0, 3, m.stnm, m.stelst, m.elad, 4, m.stel, sech, lsech,
+    zqses2(4, ",", {1, 1, 2, 2, 0, 0, 0}, {0, 2, -1, 3, 0, 0, 0}, 3, m.stnm, m.stelst, m.elad, 4, m.stel, sech, lsech,
            errmes);
     EXPECT_EQ(sech.trimmed(), "(COM,\"FOOD\",%1,3)");
     EXPECT_EQ(lsech, 17);
-    zqses2(0, ",", 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, m.stnm, m.stelst, m.elad, 4, m.stel, sech, lsech,
+    zqses2(0, ",", {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}, 3, m.stnm, m.stelst, m.elad, 4, m.stel, sech, lsech,
            errmes);
     EXPECT_TRUE(sech.is_blank());
     EXPECT_EQ(lsech, 1);
@@ -136,8 +136,8 @@ TEST_F(field_texts, set_element_text_stops)
     ftext sech(20);
     hartext_tests::expect_stop(
         [&] {
-            zqses2(8, ",", 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, m.stnm, m.stelst, m.elad, 4, m.stel, sech,
-                   lsech, errmes);
+            zqses2(8, ",", {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0}, 3, m.stnm, m.stelst, m.elad, 4, m.stel,
+                   sech, lsech, errmes);
         },
         "E-Cannot handle ACTDIM>7. Use ZQSES3 instead?", "ZQSES2");
 }

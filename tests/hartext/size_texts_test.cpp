@@ -164,13 +164,12 @@ TEST_F(size_texts, position_ranges)
         EXPECT_EQ(chr8.full(), chr.full()) << c.text;
 
         if (c.acdim <= 7) {
-            std::vector<std::int32_t> s(7, 1);
-            std::vector<std::int32_t> n(7, 1);
+            std::array<std::int32_t, 7> s{1, 1, 1, 1, 1, 1, 1};
+            std::array<std::int32_t, 7> n{1, 1, 1, 1, 1, 1, 1};
             std::copy(c.starts.begin(), c.starts.end(), s.begin());
             std::copy(c.counts.begin(), c.counts.end(), n.begin());
             ftext chr7(c.length);
-            zqcpsz(c.acdim, s[0], s[1], s[2], s[3], s[4], s[5], s[6], n[0], n[1], n[2], n[3], n[4], n[5], n[6], chr7,
-                   lchar, errmes);
+            zqcpsz(c.acdim, s, n, chr7, lchar, errmes);
             EXPECT_EQ(chr7.full(), chr.full()) << c.text;
         }
     }
@@ -205,7 +204,7 @@ TEST_F(size_texts, position_range_stops)
             ftext chr(20);
             ftext errmes(80);
             std::int32_t l = 0;
-            zqcpsz(8, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, chr, l, errmes);
+            zqcpsz(8, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, chr, l, errmes);
         },
         "E-Cannot handle ACDIM>7. Use ZQCPSZ2 instead?", "ZQCPSZ");
     hartext_tests::expect_stop(
@@ -213,7 +212,7 @@ TEST_F(size_texts, position_range_stops)
             ftext chr(20);
             ftext errmes(80);
             std::int32_t l = 0;
-            zqcpsz(1, 1, 1, 1, 1, 1, 1, 1, -2, 1, 1, 1, 1, 1, 1, chr, l, errmes);
+            zqcpsz(1, {1, 1, 1, 1, 1, 1, 1}, {-2, 1, 1, 1, 1, 1, 1}, chr, l, errmes);
         },
         "E-Unexpected N value", "ZQCPSZ");
 }

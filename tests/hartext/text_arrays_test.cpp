@@ -82,8 +82,8 @@ TEST_F(text_arrays, shapes_shown)
         ftext dftopt(3, "row");
         ftext errmes(80);
         const auto r = hartext_tests::run([&] {
-            txphmd("r", 0, "r", true, c.fixdim, dftopt, " ", false, false, c.orsz, isrd, iswr, isterm, rqsz, rqdim,
-                   rqmap, false, perfm, doneok, false, " ", " ", errmes);
+            txphmd({"r", 0, "r", true, c.fixdim, " ", false, false, c.orsz, false, false, " ", " "}, dftopt,
+                   {isrd, iswr, isterm, rqsz, rqdim, rqmap, perfm, doneok}, errmes);
         });
         EXPECT_EQ(rqdim, c.rqdim);
         EXPECT_EQ(std::vector<std::int32_t>(rqsz.begin(), rqsz.begin() + rqdim), c.rqsz);
@@ -101,8 +101,8 @@ TEST_F(text_arrays, a_strings_statement_reads_back)
     bool isrd = false, iswr = false, isterm = false, perfm = false, doneok = false;
     ftext dftopt(3, "row");
     ftext errmes(80);
-    txphmd2("w", text_unit, "c", true, false, dftopt, " ", false, false, sizes({4}), isrd, iswr, isterm, rqsz, rqdim,
-            rqmap, length, false, perfm, doneok, false, " ", " ", errmes);
+    txphmd2({"w", text_unit, "c", true, false, " ", false, false, sizes({4}), false, false, " ", " "}, dftopt,
+            {isrd, iswr, isterm, rqsz, rqdim, rqmap, perfm, doneok}, length, errmes);
     EXPECT_EQ(written(), " 4  strings length 12 ;\n");
     open(units::file_action::read);
     std::array<std::int32_t, 15> dimsz{};
@@ -111,8 +111,9 @@ TEST_F(text_arrays, a_strings_statement_reads_back)
     bool imeof = false, isok = false, hdfnd = false, lnfnd = false, cffnd = false;
     std::vector<std::int32_t> arg(15);
     std::vector<ftext> arge(15, ftext(12));
-    txhmdf(text_unit, dimsz, numdim, false, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname,
-           false, cffnd, 1, 1, m.stnm, csname, arg, arge, errmes);
+    txhmdf(text_unit, false,
+           {dimsz, numdim, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname, cffnd, csname},
+           {false, {m.stnm, 1, "MDSTNM"}, 1, {}}, arg, arge, errmes);
     EXPECT_TRUE(isok);
     EXPECT_EQ(numdim, 1);
     EXPECT_EQ(dimsz[0], 4);
@@ -128,7 +129,7 @@ std::string comment_of(const model& m, std::string_view csname, bool usesei, std
 {
     ftext errmes(80);
     const auto r = hartext_tests::run([&] {
-        txsmhd(true, 0, csdim, usesei, csname, ",", stn, meln, rqmap, rqsz, 3, m.stnm, m.stelst, m.elad, 5, m.stel,
+        txsmhd(true, 0, csdim, usesei, csname, ",", stn, meln, rqmap, rqsz, {3, m.stnm, m.stelst, m.elad, 5, m.stel},
                csexp, lcsexp, errmes);
     });
     EXPECT_EQ(r.code, -1) << r.out;
@@ -163,7 +164,7 @@ TEST_F(text_arrays, matrix_comment_lines_at_their_limits)
     std::array<std::int32_t, 16> meln2{0, 0, 0, 2};
     const std::array<std::int32_t, 16> stn3{0, 1, 2, 2};
     const auto r = hartext_tests::run([&] {
-        txsmhd(false, 0, 3, true, "X", ",", stn3, meln2, rqmap, rqsz, 3, m.stnm, m.stelst, m.elad, 5, m.stel, csexp,
+        txsmhd(false, 0, 3, true, "X", ",", stn3, meln2, rqmap, rqsz, {3, m.stnm, m.stelst, m.elad, 5, m.stel}, csexp,
                lcsexp, errmes);
     });
     EXPECT_EQ(r.out, "");

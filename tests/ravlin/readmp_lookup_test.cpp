@@ -32,8 +32,8 @@ lookup find(std::string_view name)
     ftext errmes(70);
     std::int32_t mmhead = 0;
     std::vector<ftext> var;
-    readmp(unit, 2, l.header, name, static_cast<std::int32_t>(name.size()), l.nodims, l.dims, 7, {}, mmhead, "MMHEAD",
-           0, var, 0, l.vfound, errmes);
+    readmp(unit, 2, name, static_cast<std::int32_t>(name.size()), {l.header, l.nodims, {l.dims, 7, "MAXDIM"}, l.vfound},
+           {}, mmhead, "MMHEAD", var, 0, errmes);
     return l;
 }
 

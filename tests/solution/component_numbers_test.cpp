@@ -153,8 +153,9 @@ TEST_F(component_numbers, shocks_of_listed_components)
         if (list.empty()) list.push_back(0);
         std::int32_t totcom = -1;
         ftext errmes(80);
-        fillsh(3, m.sizes, c.comp, static_cast<std::int32_t>(list.size()), static_cast<std::int32_t>(c.list.size()),
-               list, m.shockc, 2, m.shockl, 2, 4, m.shock, 4, totcom, compsh, errmes);
+        fillsh(3, m.sizes, {c.comp, static_cast<std::int32_t>(c.list.size()), list},
+               static_cast<std::int32_t>(list.size()), {m.shockc, 2, m.shockl}, 2, 4, m.shock, totcom,
+               {compsh, 4, "DCMPSH"}, errmes);
         ASSERT_EQ(totcom, static_cast<std::int32_t>(c.expected.size())) << c.name;
         for (std::size_t k = 0; k < c.expected.size(); ++k) EXPECT_EQ(compsh[k], c.expected[k]) << c.name;
         EXPECT_TRUE(errmes.is_blank()) << c.name;
@@ -168,8 +169,8 @@ TEST_F(component_numbers, components_without_shocks_stop)
     std::int32_t totcom = 0;
     ftext errmes(80);
     const auto fill = [&](std::vector<std::int32_t> comp, std::vector<std::int32_t> list, std::int32_t dcmpsh = 4) {
-        fillsh(3, m.sizes, comp, static_cast<std::int32_t>(list.size()), static_cast<std::int32_t>(list.size()), list,
-               m.shockc, 2, m.shockl, 2, 4, m.shock, dcmpsh, totcom, compsh, errmes);
+        fillsh(3, m.sizes, {comp, static_cast<std::int32_t>(list.size()), list}, static_cast<std::int32_t>(list.size()),
+               {m.shockc, 2, m.shockl}, 2, 4, m.shock, totcom, {compsh, dcmpsh, "DCMPSH"}, errmes);
     };
     // Component 3 of variable 1 is not shocked.
     expect_stop([&] { fill({1, 0, 0}, {3}); }, "E-N5 not in right part of SHOCKLIST", "FILLSH", 1);

@@ -204,8 +204,10 @@ TEST_F(telvorn_text_arrays, integer_blocks_read_back)
         const std::vector<ftext> stnm{ftext(12, "COM")};
         std::vector<float> values(64, -9.0f);
         const auto r = hartext_tests::run([&] {
-            txhmdf(text_unit, sizes, numdim, false, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd,
-                   lname, false, cffnd, 1, 1, stnm, csname, arg, arge, errmes);
+            txhmdf(text_unit, false,
+                   {sizes, numdim, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname, cffnd,
+                    csname},
+                   {false, {stnm, 1, "MDSTNM"}, 1, {}}, arg, arge, errmes);
             std::array<std::int32_t, 7> rdsz{1, 1, 1, 1, 1, 1, 1};
             for (std::int32_t k = 0; k < numdim && k < 7; ++k) rdsz[static_cast<std::size_t>(k)] = sizes[static_cast<std::size_t>(k)];
             if (isok) r7rvtx(text_unit, dftopt.trimmed(), rdsz, numdim, values, 64, 1, doneok, errmes);

@@ -180,11 +180,21 @@ harness::registrar enwcli_action("enwcli", [](const words& args) -> int {
                                        units::file_form::formatted);
     const bool wrstat = !o.contains("wrstat") || o.at("wrstat") == "y";
     const bool wrss = o.contains("wrss") ? o.at("wrss") == "y" : t.ssinav;
-    enwcli(action, out, number_or(o, "mmnst", t.numst), t.numst, stnam, t.ssz, stlb, stelst, t.elad, stszst,
-           number_or(o, "mmel", size(stel)), stel, eltun, number_or(o, "mmtvec", t.nvar), t.nvar, vcnam, t.vcnind,
-           vclb, t.vectle, x.numcom, number_or(o, "dvcstn", size(t.vcstn)), t.vcstn,
-           number_or(o, "mmaxli", size(x.list)), x.list, wrstat, t.vcstat, t.vctp, wrss,
-           number_or(o, "mmnss", size(t.ssltsn)), t.numss, t.ssltsn, t.ssbgsn, errmes);
+    const sli_records::sets sets{{stnam, number_or(o, "mmnst", t.numst), "MMNST"},
+                                 t.numst,
+                                 t.ssz,
+                                 stlb,
+                                 stelst,
+                                 t.elad,
+                                 stszst,
+                                 {stel, number_or(o, "mmel", size(stel)), "MMEL"},
+                                 eltun};
+    const sli_records::variables vars{{vcnam, number_or(o, "mmtvec", t.nvar), "MMTVEC"}, t.nvar, t.vcnind,
+                                      vclb, t.vectle, {t.vcstn, number_or(o, "dvcstn", size(t.vcstn)), "DVCSTN"}};
+    const sli_records::closure closure{x.numcom, {x.list, number_or(o, "mmaxli", size(x.list)), "MMAXLI"}, wrstat,
+                                       t.vcstat, t.vctp};
+    const sli_records::subsets subsets{wrss, number_or(o, "mmnss", size(t.ssltsn)), t.numss, t.ssltsn, t.ssbgsn};
+    enwcli(action, out, sets, vars, closure, subsets, errmes);
     units::close(out);
     if (eltun != 0) units::close(eltun);
     show("errmes=[" + errmes.str() + "]");

@@ -217,9 +217,10 @@ int hmd_action(const words& args)
         bool imeof = false, isok = false, hdfnd = false, lnfnd = false, cffnd = false, argfound = false,
              argok = false;
         parsed p;
-        txhmdf2(text_unit, dimsz, numdim, args[1] != "-", dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header,
-                lnfnd, lname, cfchk, cffnd, 7, 7, m.stnam, set_sizes, csname, argfound, argok, narg, p.arg, p.arge,
-                argstring, errmes);
+        txhmdf2(text_unit, args[1] != "-",
+                {dimsz, numdim, dattp, dftopt, imeof, isok, lengthstrings, hdfnd, header, lnfnd, lname, cffnd, csname},
+                {cfchk, {m.stnam, 7, "MDSTNM"}, 7, set_sizes}, {argfound, argok, narg, p.arg, p.arge, argstring},
+                errmes);
         if (imeof && isok) return show("=> end of the statements"), 0;
         std::string line = "=> isok=" + flag(isok) + " sizes=(" + joined(dimsz, numdim) + ") type=" + dattp.str() +
                            " order=" + dftopt.str();

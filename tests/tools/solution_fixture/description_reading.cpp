@@ -133,8 +133,8 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     const std::int32_t dssmp = std::max(t.nssmp, 1);
     std::vector<std::int32_t> ssltsn(static_cast<std::size_t>(mmnss)), ssbgsn(ssltsn), ssios(ssltsn), ssmpst(ssltsn);
     std::vector<std::int32_t> ssmp(static_cast<std::size_t>(dssmp));
-    rdssmp(s.unit, s.flags.ssmp_avail, s.know, s.form, mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst, mmnst, "MMNST",
-           numst, sttp, dssmp, "DSSMP", t.nssmp, ssmp, s.errmes);
+    rdssmp(s.unit, s.flags.ssmp_avail, s.know, s.form, {mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst}, numst,
+           {sttp, mmnst, "MMNST"}, t.nssmp, {ssmp, dssmp, "DSSMP"}, s.errmes);
     t.sttp = letters(sttp, numst);
     for (auto [to, from] : {std::pair{&t.ssltsn, &ssltsn}, {&t.ssbgsn, &ssbgsn}, {&t.ssios, &ssios}, {&t.ssmpst, &ssmpst}})
         *to = first(*from, t.numss);
