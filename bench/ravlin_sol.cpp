@@ -345,13 +345,17 @@ void BM_TelvornSolToCsv(benchmark::State& state) { telvorn_csv(state, 0, telvorn
 void BM_TelvornSolToCsvOneThread(benchmark::State& state) { telvorn_csv(state, 1, telvorn_one_thread_seconds); }
 
 // RAVLIN's spreadsheet text of the same values (-ss: values only, -sse: with
-// set labels), against telvorn's CSV of the .sol.
-void ravlin_to_text(benchmark::State& state, const char* option)
+// set labels, -sss: the block writer, with a mapping file naming every
+// variable), against telvorn's CSV of the .sol.
+void ravlin_to_text(benchmark::State& state, std::vector<std::string> options)
 {
     solution("big");
+    std::vector<std::string> argv{RAVLIN_BIN, "big"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"-alltsbt", "big-text.csv"});
     runs r;
     for (auto _ : state) {
-        const child_run run = timed(state, {RAVLIN_BIN, "big", option, "-alltsbt", "big-text.csv"}, "ravlin failed");
+        const child_run run = timed(state, argv, "ravlin failed");
         state.SetIterationTime(run.seconds);
         r.add(run);
     }
@@ -361,8 +365,17 @@ void ravlin_to_text(benchmark::State& state, const char* option)
     if (telvorn_one_thread_seconds > 0) state.counters["ravlin_over_telvorn_1thread"] = r.time() / telvorn_one_thread_seconds;
 }
 
-void BM_RavlinToSs(benchmark::State& state) { ravlin_to_text(state, "-ss"); }
-void BM_RavlinToSse(benchmark::State& state) { ravlin_to_text(state, "-sse"); }
+void BM_RavlinToSs(benchmark::State& state) { ravlin_to_text(state, {"-ss"}); }
+void BM_RavlinToSse(benchmark::State& state) { ravlin_to_text(state, {"-sse"}); }
+
+void BM_RavlinToSssMapped(benchmark::State& state)
+{
+    std::FILE* map = std::fopen((work_dir() / "big.map").c_str(), "w");
+    if (map == nullptr) std::abort();
+    for (const sf::variable_desc& v : big_model().variables) std::fprintf(map, "%s\n", v.name.c_str());
+    std::fclose(map);
+    ravlin_to_text(state, {"-sss", "-map=big.map"});
+}
 
 }  // namespace
 
@@ -371,6 +384,7 @@ BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_TelvornSolToCsvOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RavlinToSssMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 1M, "seven")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 10M, "seven10")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -80,10 +80,18 @@ struct transfer {
     {
         return set >= 1 && static_cast<std::size_t>(set) <= set_rows() && stelst[static_cast<std::size_t>(set - 1)] == 'k';
     }
+    std::int64_t element_place(std::int32_t set, std::int32_t position) const
+    {
+        return static_cast<std::int64_t>(elad[static_cast<std::size_t>(set - 1)]) + position - 1;
+    }
+    // The name; one outside the element names stops the run.
     const ftext& element(std::int32_t set, std::int32_t position) const
     {
-        const std::int64_t at = static_cast<std::int64_t>(elad[static_cast<std::size_t>(set - 1)]) + position - 1;
-        return *text_fields::element_at(routine, at, mmel, stel, errmes);
+        return *text_fields::element_at(routine, element_place(set, position), mmel, stel, errmes);
+    }
+    bool element_known(std::int32_t set, std::int32_t position) const
+    {
+        return text_fields::element_in_stel(element_place(set, position), mmel, stel);
     }
 };
 
@@ -348,11 +356,10 @@ sheet_layout settle_sheet(const transfer& t)
     return l;
 }
 
-// Writes one spreadsheet line as it stands; a failed write is reported and
-// stops the run as a write error on the unit.
-bool write_sheet_line(const transfer& t, const std::string& line)
+// Whether a write of spreadsheet lines went well; a failed one is reported
+// and stops the run as a write error on the unit.
+bool written(const transfer& t, int ios)
 {
-    const int ios = platform::units::write_line(t.actun, line);
     if (ios == platform::units::ios_ok) return true;
     zq_output::zq_to_out_2("t", 0, "\\\\n  ** ERROR during write to unit number " + std::to_string(t.actun) +
                                        ".\\\\n     (IOSTAT value is ",
@@ -362,6 +369,12 @@ bool write_sheet_line(const transfer& t, const std::string& line)
     t.errmes = "E-Error in write";
     termination::error_stop(routine, t.errmes.full(), termination::et_write, ios, t.actun);
     return false;
+}
+
+// Writes one spreadsheet line as it stands.
+bool write_sheet_line(const transfer& t, const std::string& line)
+{
+    return written(t, platform::units::write_line(t.actun, line));
 }
 
 bool write_heading(const transfer& t, const sheet_layout& l, bool called, const ftext& csexp, std::int32_t lcsexp)
@@ -394,10 +407,15 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
     const std::int32_t s1 = t.stn[at(t.rqmap[0])];
     std::string text;
     text.reserve(static_cast<std::size_t>(l.mxprow) * 16 + 32);
+    sheet_fields::line_block block(t.actun);
     for (std::int32_t i1 = 1; i1 <= t.rqsz[0]; ++i1) {
         for (std::int32_t line = 1; line <= l.numler; ++line) {
             sheet_fields::start_line(text);
             if (l.c1rlab) {
+                // The lines gathered go out before a bad element stops the run.
+                if (line == 1 && t.known_names(s1) && !t.element_known(s1, element_position(t, t.rqmap[0], i1)) &&
+                    !written(t, block.flush()))
+                    return false;
                 const std::string label = line > 1 ? std::string()
                                           : t.known_names(s1) ? std::string(t.element(s1, element_position(t, t.rqmap[0], i1)).full())
                                                               : "#" + std::to_string(i1);
@@ -409,10 +427,10 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
                 field.write(text, {t.vect[static_cast<std::size_t>(p - 1)]});
                 text.append(1, t.datsep);
             }
-            if (!write_sheet_line(t, text)) return false;
+            if (!written(t, block.add(text))) return false;
         }
     }
-    return true;
+    return written(t, block.flush());
 }
 
 bool write_spreadsheet(transfer& t)

@@ -1,6 +1,7 @@
 #include "hartext/sheet_fields.h"
 
 #include "platform/ftext.h"
+#include "platform/units.h"
 
 namespace sheet_fields {
 
@@ -42,6 +43,28 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
         if (line.size() - start < width) line.resize(start + width, ' ');
     }
     line += datsep;
+}
+
+namespace {
+
+constexpr std::size_t block_bytes = 64 * 1024;
+
+}  // namespace
+
+int line_block::add(std::string_view line)
+{
+    if (lines_.capacity() < block_bytes) lines_.reserve(block_bytes + 256);
+    lines_ += line;
+    lines_ += '\n';
+    return lines_.size() >= block_bytes ? flush() : 0;
+}
+
+int line_block::flush()
+{
+    if (lines_.empty()) return 0;
+    const int ios = platform::units::write_lines(unit_, lines_);
+    lines_.clear();
+    return ios;
 }
 
 }  // namespace sheet_fields

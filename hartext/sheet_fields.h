@@ -37,4 +37,22 @@ bool needs_quotes(std::string_view label, char datsep);
 // nothing else.
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep);
 
+// The lines of one unit gathered and handed to it in blocks of about 64 KiB,
+// with the bytes and statuses of one write per line. What is gathered goes
+// out only through add and flush: flush before anything else writes to the
+// unit or the run may stop.
+class line_block {
+public:
+    explicit line_block(int unit) : unit_(unit) {}
+    // Adds line; the unit's status when a full block went out (0 when it
+    // went well, and when nothing went out).
+    int add(std::string_view line);
+    // Hands over what is gathered; the unit's status.
+    int flush();
+
+private:
+    int unit_;
+    std::string lines_;
+};
+
 }  // namespace sheet_fields

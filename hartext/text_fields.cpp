@@ -42,10 +42,15 @@ bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmn
     return false;
 }
 
+bool element_in_stel(std::int64_t pos, std::int64_t mmel, std::span<const platform::ftext> stel)
+{
+    return pos >= 1 && pos <= mmel && static_cast<std::uint64_t>(pos) <= stel.size();
+}
+
 const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
                                   std::span<const platform::ftext> stel, platform::ftext& errmes)
 {
-    if (pos >= 1 && pos <= mmel && static_cast<std::uint64_t>(pos) <= stel.size())
+    if (element_in_stel(pos, mmel, stel))
         return &stel[static_cast<std::size_t>(pos - 1)];
     stop_with(caller, "E-Element position outside STEL", termination::et_internal, errmes);
     return nullptr;

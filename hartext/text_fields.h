@@ -31,8 +31,10 @@ std::int32_t put_number(platform::ftext& chr, std::size_t pos, std::int64_t valu
 bool set_number_ok(std::string_view caller, std::int64_t setno, std::int32_t mmnst, std::size_t tables,
                    platform::ftext& errmes);
 
-// The element name at 1-based position pos of stel when pos lies in 1..mmel
-// and within stel; otherwise the run stops with "E-Element position outside
+// Whether 1-based position pos lies in 1..mmel and within stel.
+bool element_in_stel(std::int64_t pos, std::int64_t mmel, std::span<const platform::ftext> stel);
+// The element name at 1-based position pos of stel when element_in_stel;
+// otherwise the run stops with "E-Element position outside
 // STEL" and the result is null.
 const platform::ftext* element_at(std::string_view caller, std::int64_t pos, std::int64_t mmel,
                                   std::span<const platform::ftext> stel, platform::ftext& errmes);

@@ -518,6 +518,40 @@ int write_formatted(unit& u, std::string_view text, bool end_record)
     return err;
 }
 
+// The lines of lines that go out before the first one refused, and its
+// status (0 when none is).
+int writable_lines(const unit& u, int number, std::string_view lines, std::size_t& writable)
+{
+    writable = 0;
+    std::int64_t record = u.record_len;
+    while (writable < lines.size()) {
+        const std::size_t end = lines.find('\n', writable);
+        const std::size_t next = end == std::string_view::npos ? lines.size() : end + 1;
+        if (const int err = io_faults::check(io_faults::operation::write, number, u.spec.name); err != 0) return err;
+        const std::int64_t length = record + static_cast<std::int64_t>(next - writable - (end == std::string_view::npos ? 0 : 1));
+        if (!is_console(u) && u.spec.recl > 0 && length > u.spec.recl) return ios_end_of_record;
+        record = end == std::string_view::npos ? length : 0;
+        writable = next;
+    }
+    return 0;
+}
+
+int write_formatted_lines(unit& u, int number, std::string_view lines)
+{
+    std::size_t writable = 0;
+    const int refused = writable_lines(u, number, lines, writable);
+    if (is_console(u)) {
+        const int err = write_console(u, lines.substr(0, writable), false);
+        return err != 0 ? err : refused;
+    }
+    const std::string_view out = lines.substr(0, writable);
+    const std::size_t last = out.rfind('\n');
+    int err = write_sequential(u, out.data(), out.size());
+    u.record_len = last == std::string_view::npos ? u.record_len + static_cast<std::int64_t>(out.size())
+                                                   : static_cast<std::int64_t>(out.size() - last - 1);
+    return err != 0 ? err : refused;
+}
+
 void drop_carriage_return(std::string& line)
 {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -555,6 +589,12 @@ int write_line(int number, std::string_view text)
 int write_text(int number, std::string_view text)
 {
     return on_unit(number, transfer_kind::lines, true, [&](unit& u) { return write_formatted(u, text, false); });
+}
+
+int write_lines(int number, std::string_view lines)
+{
+    return on_unit(
+        number, transfer_kind::lines, true, [&](unit& u) { return write_formatted_lines(u, number, lines); }, false);
 }
 
 int read_line(int number, std::string& line)

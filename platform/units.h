@@ -134,6 +134,11 @@ int attach(int unit, held_file& file, const open_spec& spec);
 int write_line(int unit, std::string_view text);
 // Text without ending the record (a prompt); the next write_line continues it.
 int write_text(int unit, std::string_view text);
+// Several lines, each ended by '\n', handed over in one transfer: the bytes,
+// statuses and fault counts of one write_line per line, the unit's checks
+// made once. A line that fails (its record length, a fault) is written with
+// none after it, the lines before it are.
+int write_lines(int unit, std::string_view lines);
 int read_line(int unit, std::string& line);
 
 // Unformatted sequential.

@@ -47,6 +47,9 @@ std::int32_t columns(const program& p);
 void append_solutions_set(program& p, solutions_set& s);
 // Entry (column, comp) of a variable of ncompv components in vctor.
 float& cell(program& p, std::int32_t column, std::int32_t ncompv, std::int32_t comp);
+// Groups the shocked components and the individual columns by the variable
+// whose name they carry, for gather_ordinary.
+void group_by_variable(program& p);
 // The values of columns colsta..colend, from the running offsets of p.
 void gather_ordinary(program& p, const item& v);
 void gather_levels(program& p, const item& v, running& r);

@@ -200,6 +200,13 @@ struct choice {
     ftext restp{40};
 };
 
+// Entries of a table of names grouped by the variable whose name they carry:
+// those of variable k (1-based) are entry[start[k-1]..start[k]), each a
+// 0-based position in the table, in table order.
+struct name_groups {
+    std::vector<std::int32_t> start, entry;
+};
+
 // The main program's variables.
 struct program {
     command_line cml;
@@ -235,6 +242,9 @@ struct program {
     std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
     // Variables written past 9999 without a header mapping file.
     std::int32_t starred = 0;
+    // Per variable, the shocked components and the individual columns that
+    // carry its name (group_by_variable, once per conversion).
+    name_groups shocks_of, columns_of;
 
     // Text and spreadsheet outputs (ravlin_text*.cpp): the block lines of a
     // spreadsheet mapping file and their count, the line limit of the output.

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -90,6 +93,46 @@ float& cell(program& p, std::int32_t column, std::int32_t ncompv, std::int32_t c
     return p.t.vctor[at(std::int64_t{column - 1} * ncompv + comp)];
 }
 
+namespace {
+
+// Names are matched whole, as the variables' own names: a name that two
+// variables share groups the entries of both under each.
+name_groups group_names(const program& p, std::span<const ftext> names)
+{
+    const tables& t = p.t;
+    std::unordered_map<std::string_view, std::vector<std::int32_t>> by_name;
+    for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i].full()].push_back(static_cast<std::int32_t>(i));
+    name_groups g;
+    g.start.reserve(static_cast<std::size_t>(t.nvar) + 1);
+    g.start.push_back(0);
+    for (std::int32_t k = 0; k < t.nvar; ++k) {
+        const auto found = by_name.find(t.var[static_cast<std::size_t>(k)].full());
+        if (found != by_name.end()) g.entry.insert(g.entry.end(), found->second.begin(), found->second.end());
+        g.start.push_back(static_cast<std::int32_t>(g.entry.size()));
+    }
+    return g;
+}
+
+std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
+{
+    const auto k = static_cast<std::size_t>(kvar);
+    if (k >= g.start.size()) return {};
+    return std::span<const std::int32_t>(g.entry).subspan(static_cast<std::size_t>(g.start[k - 1]),
+                                                          static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
+}
+
+}  // namespace
+
+void group_by_variable(program& p)
+{
+    tables& t = p.t;
+    const auto first = [](const std::vector<ftext>& names, std::int32_t count) {
+        return std::span<const ftext>(names).first(static_cast<std::size_t>(std::max(count, 0)));
+    };
+    p.shocks_of = group_names(p, first(t.shknam, t.tshkd2));
+    p.columns_of = group_names(p, first(t.colnam, t.tiexke));
+}
+
 // Ordinary results: exogenous zeros, individual and cumulative results and
 // their shocks.
 void gather_ordinary(program& p, const item& v)
@@ -121,8 +164,10 @@ void gather_ordinary(program& p, const item& v)
             p.q2usd += m;
         }
         if (shocked)
-            for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                if (t.colnam[at(j)].full() == t.var[k].full()) cell(p, j, n, t.colint[at(j)]) = t.colrea[at(j)];
+            for (const std::int32_t j : group_of(p.columns_of, v.kvar)) {
+                const auto i = static_cast<std::size_t>(j);
+                cell(p, j + 1, n, t.colint[i]) = t.colrea[i];
+            }
     }
     if (itbans == 't' || itbans == 'b') {
         const std::int32_t m = t.cndkp.count[k];
@@ -140,9 +185,8 @@ void gather_ordinary(program& p, const item& v)
             p.cumptr += m;
         }
         if (shocked && t.tshock >= 1)
-            for (std::int32_t s = 0; s < t.tshkd2; ++s) {
+            for (const std::int32_t s : group_of(p.shocks_of, v.kvar)) {
                 const auto i = static_cast<std::size_t>(s);
-                if (t.shknam[i].full() != t.var[k].full()) continue;
                 const std::int32_t comp = t.shcomp[i];
                 for (std::int32_t sub = 1; sub <= t.nsubto; ++sub)
                     if (t.sbtset[at(std::int64_t{sub - 1} * t.ncol + p.absvar + comp)] == 'y')
@@ -465,6 +509,7 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
 
 void conversion_loop(program& p)
 {
+    group_by_variable(p);
     if (p.opt.dftopt != "har") {
         text_conversion_loop(p);
         return;

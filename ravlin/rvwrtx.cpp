@@ -91,32 +91,93 @@ struct labels {
     std::span<const ftext> stel;
 };
 
-std::string element_text(const labels& l, std::int32_t cmpno, ftext& errmes)
-{
-    std::array<std::int32_t, 7> positions{};
-    zqcnta(cmpno, l.acdim, 7, l.sizes, positions, errmes);
-    // Every name is at most 40 characters: room for seven, their separators
-    // and brackets.
-    ftext text(7 * 41 + 2);
-    std::int32_t length = 0;
-    zqatc2(l.acdim, 7, positions, l.sets, l.mmnst, l.stelst, l.elad, l.mmel, l.stel, ":", false, text, length,
-           errmes);
-    return std::string(text.trimmed());
-}
-
-std::string row_label(const labels& l, std::int32_t cmpno, ftext& errmes)
-{
-    const std::string name(l.name);
-    if (l.acdim == 0) return l.shk ? "Shock " + name + " =" : name;
-    if (l.one_variable && (l.by_number || l.shk)) {
-        const std::string number = std::to_string(cmpno);
-        return l.shk ? "Shock " + name + " " + number + " =" : name + "(" + number + ")";
+// The row labels of one block, built into storage kept from row to row.
+// Each element's text is made once, on the first row that needs it, by the
+// label builder itself (so a bad set or element stops the run on the same
+// row as before), and every later row joins the texts it has.
+class row_labels {
+public:
+    explicit row_labels(const labels& l) : l_(l)
+    {
+        for (std::int32_t i = 0; i < l.acdim && i < 7; ++i) {
+            const auto s = static_cast<std::size_t>(i);
+            pieces_[s].resize(static_cast<std::size_t>(std::max(l.sizes[s], 0)));
+            known_[s].assign(pieces_[s].size(), false);
+        }
     }
-    const std::string text = element_text(l, cmpno, errmes);
-    if (!l.one_variable) return text;
-    if (l.acdim == 1) return name + "(" + text + ")";
-    return name + text;
-}
+
+    std::string_view of(std::int32_t cmpno, ftext& errmes)
+    {
+        text_.clear();
+        if (l_.acdim == 0) {
+            if (l_.shk) return join({"Shock ", l_.name, " ="});
+            return l_.name;
+        }
+        if (l_.one_variable && (l_.by_number || l_.shk)) {
+            const std::string number = std::to_string(cmpno);
+            if (l_.shk) return join({"Shock ", l_.name, " ", number, " ="});
+            return join({l_.name, "(", number, ")"});
+        }
+        if (l_.one_variable) text_ = l_.name;
+        if (l_.one_variable && l_.acdim == 1) text_ += '(';
+        append_elements(cmpno, errmes);
+        if (l_.one_variable && l_.acdim == 1) text_ += ')';
+        return text_;
+    }
+
+private:
+    std::string_view join(std::initializer_list<std::string_view> parts)
+    {
+        for (const std::string_view part : parts) text_ += part;
+        return text_;
+    }
+
+    // The element texts of component cmpno, as the label builder joins them
+    // (one argument: its text without trailing blanks).
+    void append_elements(std::int32_t cmpno, ftext& errmes)
+    {
+        zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
+        if (l_.acdim > 7) {
+            // More arguments than a label holds: the label builder says so.
+            std::int32_t length = 0;
+            zqatc2(l_.acdim, 7, positions_, l_.sets, l_.mmnst, l_.stelst, l_.elad, l_.mmel, l_.stel, ":", false,
+                   scratch_, length, errmes);
+        }
+        const std::size_t start = text_.size();
+        if (l_.acdim >= 2) text_ += '(';
+        for (std::int32_t i = 0; i < std::min(l_.acdim, 7); ++i) {
+            if (i > 0) text_ += ':';
+            text_ += piece(static_cast<std::size_t>(i), errmes);
+        }
+        if (l_.acdim >= 2) text_ += ')';
+        else text_.resize(start + ftext::trim_right(std::string_view(text_).substr(start)).size());
+    }
+
+    std::string_view piece(std::size_t arg, ftext& errmes)
+    {
+        const std::int32_t position = positions_[arg];
+        const auto at = static_cast<std::size_t>(position - 1);
+        const bool cached = position >= 1 && at < pieces_[arg].size();
+        if (cached && known_[arg][at]) return pieces_[arg][at];
+        const std::array<std::int32_t, 1> one{position};
+        const std::array<std::int32_t, 1> set{l_.sets[arg]};
+        std::int32_t length = 0;
+        zqatc2(1, 7, one, set, l_.mmnst, l_.stelst, l_.elad, l_.mmel, l_.stel, ":", false, scratch_, length, errmes);
+        const std::string_view made = scratch_.full().substr(0, static_cast<std::size_t>(std::max(length, 0)));
+        if (!cached) return made;
+        pieces_[arg][at] = made;
+        known_[arg][at] = true;
+        return pieces_[arg][at];
+    }
+
+    const labels& l_;
+    std::array<std::vector<std::string>, 7> pieces_;
+    std::array<std::vector<bool>, 7> known_;
+    std::array<std::int32_t, 7> positions_{};
+    // Every name is at most 40 characters.
+    ftext scratch_{41};
+    std::string text_;
+};
 
 void heading(std::int32_t unit, std::int32_t ncomp, std::int32_t ncol, char datsep)
 {
@@ -191,13 +252,14 @@ void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<co
     const auto value_at = [&](std::int32_t row, std::int32_t col) {
         return arr[static_cast<std::size_t>(std::int64_t{col - 1} * rdim + row - 1)];
     };
+    row_labels rows(l);
     std::string line;
     for (std::int32_t i = 1; i <= ncomp; ++i) {
         const std::int32_t cmpno = comp[static_cast<std::size_t>(i - 1)];
         const std::int32_t row = nvcln > 1 ? rowst + i - 1 : rowst + cmpno - 1;
         if (row < 1 || row > rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
         if (shk && value_at(row, colst) == 0.0F) continue;
-        const std::string label = row_label(l, cmpno, errmes);
+        const std::string_view label = rows.of(cmpno, errmes);
         if (shk) {
             sheet_fields::start_line(line);
             sheet_fields::append_label(line, label, 0, datsep);

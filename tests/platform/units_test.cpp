@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "platform/io_faults.h"
 #include "platform/units.h"
 #include "support/process.h"
 
@@ -91,6 +92,56 @@ TEST_F(Units, FormattedMaximumRecordLength)
     ASSERT_EQ(open(13, spec_for(path("r.txt"), file_access::sequential, file_form::formatted, file_status::replace, 4)), 0);
     EXPECT_EQ(write_line(13, "abcd"), 0);
     EXPECT_EQ(write_line(13, "abcde"), ios_end_of_record);
+}
+
+// Lines handed over in one block give the bytes and status of one write_line
+// per line: after an open record, at a record-length limit, under a fault.
+TEST_F(Units, LinesInOneBlockAsLineByLine)
+{
+    struct block_case {
+        const char* name;
+        const char* open_text;  // written first with write_text
+        std::vector<std::string> lines;
+        std::int64_t recl;
+        std::int64_t fault_at;  // the nth write on the file fails (0: none)
+    };
+    const std::vector<block_case> cases = {
+        {"plain", "", {"first", "", " 1.0 , 2.0 ,", "last"}, 0, 0},
+        {"after_open_record", "prompt ", {"answer", "next"}, 0, 0},
+        {"record_limit", "", {"abcd", "ab", "abcde", "never"}, 4, 0},
+        {"open_record_over_limit", "ab", {"cde", "x"}, 4, 0},
+        {"fault_on_third", "", {"one", "two", "three", "four"}, 0, 3},
+        {"fault_on_first", "", {"one", "two"}, 0, 1},
+    };
+    for (const block_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& l : c.lines) text += l + "\n";
+        const auto write = [&](int unit, const std::string& name, bool block) {
+            EXPECT_EQ(open(unit, spec_for(path(name), file_access::sequential, file_form::formatted,
+                                          file_status::replace, c.recl)),
+                      0);
+            if (*c.open_text != '\0') {
+                EXPECT_EQ(write_text(unit, c.open_text), 0);
+            }
+            if (c.fault_at > 0) {
+                platform::io_faults::fault f;
+                f.file = name;
+                f.nth = c.fault_at + (*c.open_text != '\0' ? 1 : 0);
+                platform::io_faults::arm(f);
+            }
+            int status = 0;
+            if (block) status = write_lines(unit, text);
+            else
+                for (const std::string& l : c.lines)
+                    if ((status = write_line(unit, l)) != 0) break;
+            platform::io_faults::disarm();
+            EXPECT_EQ(close(unit), 0);
+            return std::pair{status, read_file(path(name))};
+        };
+        EXPECT_EQ(write(20, std::string(c.name) + "-block.txt", true),
+                  write(21, std::string(c.name) + "-lines.txt", false));
+    }
 }
 
 TEST_F(Units, UnformattedRecordsRoundTripAndBackspace)
