@@ -21,18 +21,19 @@
 
 namespace platform {
 
-// An allocator whose value-initialising construct default-initialises: for
-// the trivial types of the tables, it leaves the memory as it is.
+// An allocator whose new elements are left as they come: its value-
+// initialising construct default-initialises, which for the trivial types of
+// the tables leaves the memory as it is.
 template <class T>
-struct default_init_allocator : std::allocator<T> {
+struct left_unset : std::allocator<T> {
     using value_type = T;
     template <class U>
     struct rebind {
-        using other = default_init_allocator<U>;
+        using other = left_unset<U>;
     };
-    default_init_allocator() noexcept = default;
+    left_unset() noexcept = default;
     template <class U>
-    default_init_allocator(const default_init_allocator<U>&) noexcept
+    left_unset(const left_unset<U>&) noexcept
     {
     }
 
@@ -49,6 +50,6 @@ struct default_init_allocator : std::allocator<T> {
 };
 
 template <class T>
-using raw_table = std::vector<T, default_init_allocator<T>>;
+using raw_table = std::vector<T, left_unset<T>>;
 
 }  // namespace platform
