@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/ftext.h"
+#include "platform/raw_table.h"
 
 namespace alloc_family {
 
@@ -68,30 +69,9 @@ constexpr T unset_value()
     else return T{};
 }
 
-// An allocator whose new elements are left as they come (default-initialised),
-// for value vectors that their users always fill and that may be very long.
-template <class T>
-struct left_unset : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = left_unset<U>;
-    };
-    left_unset() = default;
-    template <class U>
-    left_unset(const left_unset<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-    }
-};
+// The allocator whose new elements are left as they come, for value vectors
+// that their users always fill and that may be very long.
+using platform::left_unset;
 
 // An allocatable array of 1 to n entries, each with `extent2` elements in a
 // second dimension of fixed extent (column-major: the entry index fastest).

@@ -12,6 +12,13 @@
 // std::vectors owned here and handed to the readers as spans, each with the
 // capacity the readers check; positions in them are 1-based at the readers'
 // interfaces, as everywhere in the library.
+//
+// Tables of the size of the model that are written before they are read
+// (the chosen values, one variable's buffer, the subtotal flags, the keep
+// flags, the subtotal list, the shocks while they are read, the work space)
+// are raw_tables: allocated without filling, so that the room a run never
+// writes never comes into resident memory. Each fills what it reads where
+// it reads it (the variable's buffer, column by column, in the loops).
 #pragma once
 
 #include <cstdint>
@@ -24,10 +31,12 @@
 #include <vector>
 
 #include "platform/ftext.h"
+#include "platform/raw_table.h"
 
 namespace ravlin_program {
 
 using platform::ftext;
+using platform::raw_table;
 
 inline constexpr std::string_view version_text = "<RAVLIN   Version 5.60  April 2018>";
 inline constexpr float undefined_value = 1.0E10F;
@@ -40,8 +49,8 @@ struct component_list {
 };
 
 // A table as the readers take it.
-template <class T>
-std::span<T> sp(std::vector<T>& table)
+template <class T, class A>
+std::span<T> sp(std::vector<T, A>& table)
 {
     return std::span<T>(table);
 }
@@ -54,17 +63,32 @@ std::span<T> sp(std::vector<T>& table)
 // Makes n texts of length len (a table: a failed allocation stops the run).
 std::vector<ftext> texts(std::int64_t n, std::size_t len);
 
-// Gives table n entries of value (a failed allocation stops the run).
-template <class T>
-void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
+// Runs make, an allocation of a table: a failure stops the run.
+template <class F>
+void allocating(F&& make)
 {
     try {
-        table.assign(n, value);
+        make();
     } catch (const std::bad_alloc&) {
         allocation_failed();
     } catch (const std::length_error&) {
         allocation_failed();
     }
+}
+
+// Gives table n entries of value (a failed allocation stops the run).
+template <class T>
+void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
+{
+    allocating([&] { table.assign(n, value); });
+}
+
+// Gives a raw table n entries, none of them written (a failed allocation
+// stops the run).
+template <class T>
+void allocate(raw_table<T>& table, std::size_t n)
+{
+    allocating([&] { table = raw_table<T>(n); });
 }
 
 // The program's own command-line words.
@@ -147,7 +171,8 @@ struct tables {
 
     // Model description.
     std::vector<ftext> desc, var, vclb, head;
-    std::vector<std::int32_t> vectle, vcnind, vcstnp, vcstn, work, comp, sbtcom, stnpta;
+    std::vector<std::int32_t> vectle, vcnind, vcstnp, vcstn, comp, sbtcom, stnpta;
+    raw_table<std::int32_t> work;
     std::vector<char> vctp, vcstat, vclvc1, bvcvpqtype, repyet;
     bool vctpav = false, vcstav = false;
     std::vector<ftext> stnam, stlb, stel;
@@ -165,9 +190,9 @@ struct tables {
     ftext cumans{1}, indivc{1};
     component_list orex, ornd, shck, inex, innd, cmnd;
     component_list iexkp, indkp, cndkp;
-    std::vector<std::int32_t> sbtlis, endkee;
+    raw_table<std::int32_t> sbtlis, endkee;
     std::int32_t tsubli = 0;
-    std::vector<float> shock;
+    raw_table<float> shock;
     std::int32_t tshock = 0;
     std::vector<ftext> shknam;
     std::vector<std::int32_t> shvarn, shcomp;
@@ -178,11 +203,11 @@ struct tables {
     // Solutions.
     std::int32_t nsubto = 0, nsubtoread = 0;
     std::vector<ftext> sbtdes;
-    std::vector<char> sbtset;
+    raw_table<char> sbtset;
     std::vector<std::int32_t> colint, colvar;
     std::vector<float> colrea;
     std::vector<ftext> colnam;
-    std::vector<float> allsol, vctor;
+    raw_table<float> allsol, vctor;
     bool levfnd = false, lv61 = false, shalev = false, sh1lev = false, sh4lev = false, wrstat = false,
          stvaav = false;
 };

@@ -241,15 +241,15 @@ void size_solutions(program& p)
     t.sbtdes = texts(t.mmst, 77);
     for (std::size_t k = 0; k < kept.size() && k < t.sbtdes.size(); ++k) t.sbtdes[k] = kept[k].full();
     t.nicv = capacity(nicv);
-    allocate(t.sbtset, static_cast<std::size_t>(t.mmsbts), 'n');
+    allocate(t.sbtset, static_cast<std::size_t>(t.mmsbts));
     const auto ix = static_cast<std::size_t>(t.mmixkp);
     allocate(t.colint, ix, 0);
     allocate(t.colvar, ix, 0);
     allocate(t.colrea, ix, 0.0F);
     t.colnam = texts(t.mmixkp, 15);
-    allocate(t.allsol, static_cast<std::size_t>(t.mmsol), 0.0F);
+    allocate(t.allsol, static_cast<std::size_t>(t.mmsol));
     t.dvctor = capacity((std::int64_t{t.mmaxle} + 1) * t.nicv);
-    allocate(t.vctor, static_cast<std::size_t>(t.dvctor), undefined_value);
+    allocate(t.vctor, static_cast<std::size_t>(t.dvctor));
 }
 
 }  // namespace
@@ -334,7 +334,7 @@ void read_levels_results(program& p)
     }
     if (room > t.mmsol) {
         t.mmsol = capacity(room);
-        allocate(t.allsol, static_cast<std::size_t>(t.mmsol), 0.0F);
+        allocate(t.allsol, static_cast<std::size_t>(t.mmsol));
     }
     rdlsl4(p.slnuni, c.whichl.trimmed(), t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
            sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,

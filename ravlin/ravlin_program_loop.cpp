@@ -262,13 +262,14 @@ bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
     if (!(p.ifmap == 'n' || (p.t.sh4lev && p.ch.n4do >= 2))) return true;
-    bool found = false;
-    for (std::int32_t col = p.ch.colsta; col <= p.ch.colend; ++col)
-        for (std::int32_t c = 1; c <= v.ncompv; ++c) {
-            if (cell(p, col, v.ncompv, c) == undefined_value) ++v.nbigv;
-            else found = true;
-        }
-    return found || v.ncompv < 1;
+    if (v.ncompv < 1) return true;
+    // The chosen columns stand one after another: one run of the buffer.
+    const auto first = p.t.vctor.begin() + static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
+    const auto size = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colend - p.ch.colsta + 1} * v.ncompv);
+    if (size <= 0) return false;
+    const std::ptrdiff_t undefined = std::count(first, first + size, undefined_value);
+    v.nbigv = static_cast<std::int32_t>(undefined);
+    return undefined < size;
 }
 
 void dimensions(program& p, item& v)

@@ -136,7 +136,7 @@ void read_variables(program& p)
     // known to agree with its variable's argument sets.
     t.mmaxle = std::max(100, t.tmaxle);
     t.mmncps = t.mmaxle;
-    allocate(t.work, static_cast<std::size_t>(t.mmaxle), 0);
+    allocate(t.work, static_cast<std::size_t>(t.mmaxle));
     allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
     rdvctp(p.slnuni, true, rt, t.nvar, sp(t.vctp), t.vctpav, em);
     stop_on_error();
@@ -210,9 +210,9 @@ void allocate_lists(program& p)
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
                                     {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
         allocate(l->list, list_room(p, header), 0);
-    allocate(t.sbtlis, li, 0);
-    allocate(t.shock, static_cast<std::size_t>(t.mmaxsh), 0.0F);
-    allocate(t.endkee, static_cast<std::size_t>(t.mmaxav), 0);
+    allocate(t.sbtlis, li);
+    allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
+    allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
 }
 
 void read_experiment(program& p)

@@ -294,8 +294,8 @@ void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtyp
     const lists l{bvcncp, mmlist, shcomp, shlist, endcomp, endlist, cndcomp, cndlist, tshock, shock, numbvc};
     const change_call h{chrespcifchvar, bvctp, bvcncp, numbvc, vclvc1, tlval};
     // With "Lbac" and no per-variable choice the change column is written
-    // whole, and last: until then its place, memory the caller has already
-    // touched, holds the component types.
+    // whole, and last: until then its place, memory that column writes in
+    // any case, holds the component types.
     std::span<char> room;
     const std::int64_t last_column = std::int64_t{stpos} + tbcol + 2 * std::int64_t{tlval};
     if (letters == "Lbac" && !chrespcifchvar && tlval > 0 && last_column + tlval - 1 <= dim)

@@ -26,6 +26,29 @@ void vlset(std::int32_t ntot, std::int32_t nset, std::int32_t value, std::int32_
     nlistu += nset;
 }
 
+namespace {
+
+// Whether the k entries of the sub list from subpos are those of the big
+// list from bigpos, in increasing order and within 1..n: the usual case of a
+// column whose kept components are all those on file. Each then gets one
+// flag, a 1, as the entry by entry marking below gives. Any other lists, and
+// lists too short, take that marking, with its checks.
+bool same_increasing(std::span<const std::int32_t> big, std::int32_t bigpos, std::span<const std::int32_t> sub,
+                     std::int32_t subpos, std::int32_t k, std::int32_t n)
+{
+    if (std::int64_t{bigpos} + k > bounds::size_of(big) || std::int64_t{subpos} + k > bounds::size_of(sub)) return false;
+    const std::int32_t* const b = big.data() + bigpos;
+    const std::int32_t* const s = sub.data() + subpos;
+    std::int32_t last = 0;
+    for (std::int32_t i = 0; i < k; ++i) {
+        if (b[i] != s[i] || b[i] <= last) return false;
+        last = b[i];
+    }
+    return last <= n;
+}
+
+}  // namespace
+
 void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choice_support::list_view& biglist,
            std::int32_t mmlist, const choice_support::list_view& sublist, sized_table<std::int32_t> funs,
            std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> work, platform::ftext& errmes)
@@ -65,6 +88,16 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choi
             std::fill_n(fun.begin() + tbigse, std::max(n, 0), kept ? 1 : 0);
             tbigse += std::max(n, 0);
             if (kept) tsubse += n;
+            continue;
+        }
+        const std::int32_t k = bignum[v];
+        if (k > 0 && k < n && subnum[v] == k && std::int64_t{tbigse} + k <= maxfun &&
+            same_increasing(big, bigpos, sub, subpos, k, n)) {
+            std::fill_n(fun.begin() + tbigse, k, 1);
+            tbigse += k;
+            tsubse += k;
+            bigpos += k;
+            subpos += k;
             continue;
         }
         std::fill_n(workin.begin(), std::max(n, 0), 0);

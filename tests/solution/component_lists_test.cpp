@@ -9,6 +9,7 @@
 #include "hartext/text_test_util.h"
 #include "solution/eqptr.h"
 #include "solution/mcptr.h"
+#include "solution/sbset.h"
 #include "solution/ssctl.h"
 #include "solution/ssltc.h"
 #include "solution/zroptr.h"
@@ -120,6 +121,51 @@ TEST_F(component_lists, writes_outside_the_arrays_stop_first)
         SCOPED_TRACE(c.what);
         hartext_tests::expect_stop(c.call, c.message, c.routine);
     }
+}
+
+// Keep flags of a column: one per component of the big list, in component
+// order, 1 where the sub list holds it. Variables of 4, 3 and 5 components,
+// the second whole on both lists; the first and third listed.
+TEST_F(component_lists, keep_flags_of_a_sub_list)
+{
+    struct flags_case {
+        const char* what;
+        ivec big;  // entries of the first and third variables
+        ivec sub;
+        ivec fun;
+        std::int32_t ones;
+    };
+    const ivec sizes{4, 3, 5};
+    const ivec counts3{2, 3, 3};
+    const std::vector<flags_case> cases = {
+        {"sub list the big one, increasing", {1, 3, 2, 4, 5}, {1, 3, 2, 4, 5}, {1, 1, 1, 1, 1, 1, 1, 1}, 8},
+        {"sub list the big one, out of order", {3, 1, 5, 2, 4}, {3, 1, 5, 2, 4}, {1, 1, 1, 1, 1, 1, 1, 1}, 8},
+        {"a component listed twice flags once", {1, 1, 2, 4, 5}, {1, 1, 2, 4, 5}, {1, 1, 1, 1, 1, 1, 1}, 7},
+        {"sub list with another component in place of the last", {1, 3, 2, 4, 5}, {1, 2, 2, 4, 5}, {1, 1, 0, 1, 1, 1, 1, 1, 1}, 8},
+        {"sub list with another component in place of the first", {1, 3, 2, 4, 5}, {2, 3, 2, 4, 5}, {0, 1, 1, 1, 1, 1, 1, 1, 1}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ivec fun(12, -7);
+        ivec work(5, -7);
+        std::int32_t flags = -1;
+        std::int32_t ones = -1;
+        sbset(3, sizes, counts3, 5, 5, c.big, counts3, 5, c.sub, 12, 5, fun, flags, ones, work, errmes);
+        EXPECT_EQ(flags, static_cast<std::int32_t>(c.fun.size()));
+        EXPECT_EQ(ones, c.ones);
+        EXPECT_EQ(ivec(fun.begin(), fun.begin() + flags), c.fun);
+        EXPECT_EQ(fun[static_cast<std::size_t>(flags)], -7);  // nothing past the flags
+    }
+    // Lists equal and increasing but past the variable's components stop as
+    // any list entry beyond its variable does.
+    ivec fun(12);
+    ivec work(5);
+    std::int32_t flags = 0;
+    std::int32_t ones = 0;
+    const ivec beyond{1, 7, 2, 4, 5};
+    hartext_tests::expect_stop(
+        [&] { sbset(3, sizes, counts3, 5, 5, beyond, counts3, 5, beyond, 12, 5, fun, flags, ones, work, errmes); },
+        "E--TYPE: 1  POSITION: 140", "TSTLEI");
 }
 
 }  // namespace
