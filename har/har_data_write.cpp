@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/termination.h"
 #include "har/har_files.h"
 #include "har/har_records.h"
 #include "hardata/har_data_write_c_c.h"
@@ -24,13 +25,13 @@ namespace {
 
 using header_index_types::header_index;
 using header_info_types::header_info;
-using read_write_error_handler::internal_stop;
+using termination::internal_error;
 
 constexpr std::string_view version_text = "This record only distinguishes V1 and V3 headers";
 
 [[noreturn]] void bad_combination(std::string_view caller, std::string_view first, char memory)
 {
-    internal_stop(caller, "Bad combination '" + std::string(first) + "' '" + std::string(1, memory) + "'");
+    internal_error(caller, "Bad combination '" + std::string(first) + "' '" + std::string(1, memory) + "'");
 }
 
 std::vector<std::int32_t> dims_of(const header_info& h)
@@ -67,7 +68,7 @@ std::string type_code(const header_info& data, bool needs_se)
     case 'c':
     case 's': return "1C";
     case 'r': return needs_se ? "RE" : (dims_of(data).size() > 2 ? "RL" : "2R");
-    default: internal_stop("write_meta_record_v1", "Bad Header Type " + std::string(1, data.data_type));
+    default: internal_error("write_meta_record_v1", "Bad Header Type " + std::string(1, data.data_type));
     }
 }
 
@@ -115,7 +116,7 @@ se_argument describe_argument(const header_index& hindex, const m_str::str& set_
     se_argument a;
     a.set_name = std::string(set_name.view());
     auto link = hindex.hinfo_dict->get(link_name);
-    if (!link) internal_stop("write_SE_record_v1", "Subheader does not exist");
+    if (!link) internal_error("write_SE_record_v1", "Subheader does not exist");
     if (m_str::equals_str_char(link->role, "ElementInd")) {
         a.status = 'e';
         out.element_names.emplace_back(link->in_data.str_dat.empty() ? "" : link->in_data.str_dat.front().view());
@@ -128,7 +129,7 @@ se_argument describe_argument(const header_index& hindex, const m_str::str& set_
         bool known = false;
         for (const auto& [s, l] : collected) {
             if (!m_str::equals(s, set_name)) continue;
-            if (!m_str::equals(l, link_name)) internal_stop("write_SE_record_v1", "%%WARNING same set name uses different links");
+            if (!m_str::equals(l, link_name)) internal_error("write_SE_record_v1", "%%WARNING same set name uses different links");
             known = true;
         }
         if (!known) {
@@ -312,7 +313,7 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
     har_files::get_header_index(unitnr, header, hindex, false);
     if (forced_hversion) hindex->headerversion = *forced_hversion;
     auto data = hindex->hinfo_dict->get(m_str::str("DATA"));
-    if (!data) internal_stop("write_header_to_file", "Subheader does not exist");
+    if (!data) internal_error("write_header_to_file", "Subheader does not exist");
     const std::int64_t start = har_records::stream_size(unitnr) + 1;
     hindex->pos = start;
     const platform::ftext name(4, hindex->header_name.view());
@@ -324,7 +325,7 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
     downgrade_if_possible(*hindex, *data);
     if (hindex->headerversion == 1) write_header_v1(unitnr, *hindex, *data);
     else if (hindex->headerversion == 3) write_header_v3(unitnr, *hindex);
-    else internal_stop("write_header_to_file", "Bad Header version");
+    else internal_error("write_header_to_file", "Bad Header version");
 }
 
 }  // namespace har_data_write

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "har/indexing_types.h"
 #include "hardata/har_data_copy.h"
@@ -47,11 +48,11 @@ types determine_in_out_types(const input_data& in, const copy_targets& to)
     const std::string from = adjusted({in.writefromsingle ? 'r' : ' ', in.writefromdouble ? 'd' : ' ',
                                        in.writefromint ? 'i' : ' ', in.writefromchar ? 'c' : ' '}, n);
     if (n != 1)
-        read_write_error_handler::internal_stop("determine_in_out_types", "Multiple From arguments: " + from);
+        termination::internal_error("determine_in_out_types", "Multiple From arguments: " + from);
     t.in_type = from[0];
     const std::string copy = adjusted({to.copytooutarray ? 'r' : ' ', to.copytooutarraydbl ? 'd' : ' ',
                                        to.copytooutintarray ? 'i' : ' ', ' '}, n);
-    if (n > 1) read_write_error_handler::internal_stop("determine_in_out_types", "Multiple Copy arguments: " + copy);
+    if (n > 1) termination::internal_error("determine_in_out_types", "Multiple Copy arguments: " + copy);
     t.writeha = n == 0;
     if (!t.writeha) {
         t.out_type = copy[0];
@@ -222,15 +223,15 @@ void copy_branch(const types& t, const input_data& in, const selection& sel, con
     const auto i_out = [&](auto member, auto array) {
         copy_with(member, in, sel, to, array, to.dimoutintarray, to.outintarraystartpos, to.outintarray);
     };
-    if (t.in_type == 'c') read_write_error_handler::internal_stop("putheaders", "String copy NYI");
+    if (t.in_type == 'c') termination::internal_error("putheaders", "String copy NYI");
     if (t.in_type == 'r') {
         const std::span<const float> a = first(in.singlearr, in.sizesinglearray);
-        if (t.out_type == 'i') read_write_error_handler::internal_stop(name, "no real to int or char");
+        if (t.out_type == 'i') termination::internal_error(name, "no real to int or char");
         if (t.out_type == 'r') r_out(har_data_write_r_r::copy_header_r_r, a);
         else d_out(har_data_write_r_d::copy_header_r_d, a);
     } else if (t.in_type == 'd') {
         const std::span<const double> a = first(in.doublearr, in.sizedoublearray);
-        if (t.out_type == 'i') read_write_error_handler::internal_stop(name, "no double to int or char");
+        if (t.out_type == 'i') termination::internal_error(name, "no double to int or char");
         if (t.out_type == 'r') r_out(har_data_write_d_r::copy_header_d_r, a);
         else d_out(har_data_write_d_d::copy_header_d_d, a);
     } else {

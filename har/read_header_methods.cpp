@@ -26,7 +26,7 @@ using header_index_types::header_index_ptr;
 using header_info_types::header_info;
 using header_info_types::header_info_ptr;
 using read_write_error_handler::check_read;
-using read_write_error_handler::internal_stop;
+using termination::internal_error;
 using read_write_error_handler::refuse_header;
 
 constexpr std::int64_t max_meta_payload = 1 << 16;
@@ -78,7 +78,7 @@ meta_v1 read_main_record(std::int32_t unitnr)
     m.label = std::string(in.chars(70));
     const std::int32_t k = in.i32();
     if (m.code == "03" || m.code == "DE" || m.code == "DL")
-        internal_stop("parse_main_header", "Found previous attempted version " + m.code);
+        internal_error("parse_main_header", "Found previous attempted version " + m.code);
     if (k < 0 || payload.size() != 84 + 4 * static_cast<std::size_t>(k))
         refuse_header("parse_main_header", 1, "Bad number of dimensions on Header");
     for (std::int32_t j = 0; j < k; ++j) {
@@ -176,7 +176,7 @@ std::int32_t read_elements(std::int32_t unitnr, const header_index& hindex, cons
         std::size_t j = 0;
         while (j < i && (s.statuses[j] == 'e' || s.set_names[j] != s.set_names[i])) ++j;
         if (j < i) {
-            if (dims[j] != dims[i]) internal_stop("parse_set_el_v1", "Two sets with different different number of elements");
+            if (dims[j] != dims[i]) internal_error("parse_set_el_v1", "Two sets with different different number of elements");
             if (s.statuses[j] != status) warn_inconsistent_set(hindex, s.set_names[i]);
             if (status == 'k') start[i] = start[j];
         } else if (status == 'k') {
@@ -212,7 +212,7 @@ void parse_set_el_v1(std::int32_t unitnr, const header_index_ptr& hindex, header
     a.elementnums = s.positions;
     create_header_methods::set_header_setel_info_via_hindex(hindex, a, sub);
     zq_list_str::list_str_append(data.friends_list, sub);
-    if (nread != s.nblocks) internal_stop("parse_set_el_v1", "nunique /= nread");
+    if (nread != s.nblocks) internal_error("parse_set_el_v1", "nunique /= nread");
 }
 
 void parse_header_v1(std::int32_t unitnr, const header_index_ptr& hindex, const meta_v1& m)
@@ -262,7 +262,7 @@ void parse_header_v3(std::int32_t unitnr, const header_index_ptr& hindex)
         har_records::read_record(unitnr, "parse_header_v3", 1, 4, max_meta_payload, payload);
         if (payload.size() != 8) refuse_header("parse_header_v3", 1, "Sub-header name record expected");
         const std::string name(reinterpret_cast<const char*>(payload.data()) + 4, 4);
-        if (name == "    ") internal_stop("parse_header_v3", "Problem blanks when subhead expected");
+        if (name == "    ") internal_error("parse_header_v3", "Problem blanks when subhead expected");
         if (name == "END ") return;
         parse_subheader_v3(unitnr, hindex, m_str::str(name), q);
     }
@@ -276,7 +276,7 @@ void parse_main_header(std::int32_t unitnr, const header_index_ptr& hindex)
     else if (m.code == "V3")
         parse_header_v3(unitnr, hindex);
     else
-        internal_stop("parse_main_header", "Bad Header Type " + m.code);
+        internal_error("parse_main_header", "Bad Header Type " + m.code);
 }
 
 // The position of the next name record from p on, or -1 at the end.
@@ -295,11 +295,11 @@ std::int64_t find_next_header(std::int32_t unitnr, std::int64_t p)
 void parse_next_header(std::int32_t unitnr, const header_index_ptr& hindex, bool& at_end)
 {
     read_write_error_handler::set_error_info(unitnr, "To be identified");
-    if (!hindex) internal_stop("parse_next_header", "Problem hinfo not associated");
+    if (!hindex) internal_error("parse_next_header", "Problem hinfo not associated");
     platform::units::unit_info info;
     platform::units::inquire(unitnr, info);
     if (info.access != platform::units::file_access::stream)
-        internal_stop("parse_next_header", "Problem access /= STREAM");
+        internal_error("parse_next_header", "Problem access /= STREAM");
     const std::int64_t p = find_next_header(unitnr, info.position);
     at_end = p < 0;
     if (at_end) return;
@@ -336,7 +336,7 @@ void read_header_data(std::int32_t unitnr, std::string_view header, std::optiona
     if (!h)
         message_error("read_header_data", "Subheader " + std::string(name.view()) + " not on header " +
                                              std::string(platform::ftext::trim_right(header)));
-    if (h->data_pos < 0) internal_stop("read_header_data", "POS <0");
+    if (h->data_pos < 0) internal_error("read_header_data", "POS <0");
     har_records::stream_seek(unitnr, h->data_pos);
     if (hindex->headerversion == 3) har_data_read::read_data_v3(unitnr, *h);
     else har_data_read::read_data_v1(unitnr, *h);
@@ -354,7 +354,7 @@ void transfer_header(std::string_view header, std::int32_t inunit, std::int32_t 
     std::int64_t p = source->pos;
     std::int32_t len = 0;
     std::vector<std::byte> record;
-    if (!frame_at(inunit, p, len, "transfer_header") || len != 4) internal_stop("transfer_header", "Not at Header ???");
+    if (!frame_at(inunit, p, len, "transfer_header") || len != 4) internal_error("transfer_header", "Not at Header ???");
     har_records::stream_seek(outunit, start);
     do {
         record.resize(static_cast<std::size_t>(len) + 8);

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/termination.h"
+
 namespace har_data_chars {
 
 using read_write_error_handler::count_out_of_range;
@@ -126,13 +128,13 @@ std::optional<std::string_view> char_block_reader::next_sparse(std::int64_t ipos
 
 void char_block_reader::finish_full(std::string_view end_name) const
 {
-    if (nrec_ != 1) read_write_error_handler::internal_stop(end_name, "Nrec /= 0 at end of write");
+    if (nrec_ != 1) termination::internal_error(end_name, "Nrec /= 0 at end of write");
 }
 
 void char_block_reader::finish_sparse(std::string_view end_name) const
 {
-    if (icont_ != 0) read_write_error_handler::internal_stop(end_name, "Not all data_used");
-    if (nrec_ != 1) read_write_error_handler::internal_stop(end_name, "Nrec /= 0 at end of write");
+    if (icont_ != 0) termination::internal_error(end_name, "Not all data_used");
+    if (nrec_ != 1) termination::internal_error(end_name, "Nrec /= 0 at end of write");
 }
 
 }  // namespace har_data_chars

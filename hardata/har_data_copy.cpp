@@ -236,7 +236,7 @@ void copy_in_place(std::string_view name, const selection& sel, std::int32_t k, 
     indexing_types::index_sub& in_step = in->level(k + 1);
     indexing_types::index_sub& out_step = out->level(k + 1);
     while (!in->at_end) {
-        if (out->at_end) read_write_error_handler::internal_stop(name, "Only one iterator finshed");
+        if (out->at_end) termination::internal_error(name, "Only one iterator finshed");
         const auto p = static_cast<std::size_t>(in->offset - 1);
         const auto q = static_cast<std::size_t>(stposoutarray - 2 + out->offset);
         for (std::int64_t x = 0; x < run; ++x)
@@ -244,7 +244,7 @@ void copy_in_place(std::string_view name, const selection& sel, std::int32_t k, 
         in_step.do_increment(in_step);
         out_step.do_increment(out_step);
     }
-    if (!out->at_end) read_write_error_handler::internal_stop(name, "Only one iterator finshed");
+    if (!out->at_end) termination::internal_error(name, "Only one iterator finshed");
     indexing_types::indexer_release(in);
     indexing_types::indexer_release(out);
 }
@@ -268,7 +268,7 @@ void copy_selection(std::string_view name, Conv conv, HAR_DATA_COPY_ARGS(In, Out
     for (const std::int64_t c : numtousearray) total *= c;
     if (total == 0) return;
     const std::string_view style = platform::ftext::trim_right(copystyle);
-    if (style != "gaps" && style != "nogaps") read_write_error_handler::internal_stop(name, "Invalid Copy Style");
+    if (style != "gaps" && style != "nogaps") termination::internal_error(name, "Invalid Copy Style");
     const bool gaps = style == "gaps";
     har_data_write_methods::test_copy_input(acdim, gaps, nssmap, stposarray, dimarray, numtousearray, dimoutarray,
                                             stposoutarray, sizeoutarray);

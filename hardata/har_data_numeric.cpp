@@ -1,5 +1,6 @@
 #include "hardata/har_data_numeric.h"
 
+#include "core/termination.h"
 #include "files/zq_constants.h"
 #include "platform/ftext.h"
 
@@ -45,8 +46,8 @@ v3_head_fields take_v3_head(har_records::record_reader& in, std::string_view cal
 
 void check_write_totals(std::string_view caller, std::int64_t written, std::int64_t expected, std::int64_t nrec)
 {
-    if (written != expected) read_write_error_handler::internal_stop(caller, "Total output /= WriteSize");
-    if (nrec != 0) read_write_error_handler::internal_stop(caller, "Nrec /= 0 at end of write");
+    if (written != expected) termination::internal_error(caller, "Total output /= WriteSize");
+    if (nrec != 0) termination::internal_error(caller, "Nrec /= 0 at end of write");
 }
 
 v3_head_fields read_numeric_record(std::int32_t unit, std::string_view caller, std::int32_t line,

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/termination.h"
 #include "har/har_records.h"
 #include "har/indexing_types.h"
 #include "hardata/read_write_error_handler.h"
@@ -122,7 +123,7 @@ void walk_runs(indexing_types::indexer& ix, std::size_t size, std::string_view c
 {
     indexing_types::for_each_run(ix, [&](std::int64_t p, std::int64_t n) {
         if (p < 1 || static_cast<std::uint64_t>(p - 1 + n) > size)
-            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+            termination::internal_error(caller, "Indexer position outside the array");
         f(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
     });
 }
@@ -262,7 +263,7 @@ void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer
     bool filling = true;
     while (filling && !ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + run > array.size())
-            read_write_error_handler::internal_stop(name, "Indexer position outside the array");
+            termination::internal_error(name, "Indexer position outside the array");
         M* const to = array.data() + static_cast<std::size_t>(ix.offset - 1);
         for (std::size_t done = 0; done < run;) {
             if (icont == ncont) {
@@ -283,7 +284,7 @@ void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer
         }
         if (filling) s.do_increment(s);
     }
-    if (nrec != 1) read_write_error_handler::internal_stop(end_name, "Nrec /= 0 at end of write");
+    if (nrec != 1) termination::internal_error(end_name, "Nrec /= 0 at end of write");
 }
 
 template <class F, class M>

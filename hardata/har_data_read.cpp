@@ -175,9 +175,9 @@ void skip_data_block_v3(std::int32_t unitnr)
         const std::int32_t ios1 = har_records::stream_read(unitnr, tail);
         read_write_error_handler::check_read("skip_data_block_v3", 2, ios1, len, ios1 == 0 ? get_le<std::int32_t>(tail) : len, "");
         p += static_cast<std::int64_t>(len) + 8;
-        if (!first && count != previous - 1) read_write_error_handler::internal_stop("skip_data_block_v3", "nrec problem");
+        if (!first && count != previous - 1) termination::internal_error("skip_data_block_v3", "nrec problem");
         if (count == 1) break;
-        if (count < 1) read_write_error_handler::internal_stop("skip_data_block_v3", "nrec problem");
+        if (count < 1) termination::internal_error("skip_data_block_v3", "nrec problem");
         previous = count;
         first = false;
     }

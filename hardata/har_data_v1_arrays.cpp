@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/termination.h"
 #include "hardata/har_data_numeric.h"
 #include "hardata/har_data_write_methods.h"
 
@@ -44,7 +45,7 @@ void put_slice_record(har_records::record_buffer& rec, std::int32_t nrec, const 
 // The seven sizes of the indexer's dimensions (1 above its own).
 std::vector<std::int64_t> seven_sizes(const indexing_types::indexer& ix, std::string_view caller)
 {
-    if (ix.ndim > max_dims) read_write_error_handler::internal_stop(caller, "More than 7 dimensions");
+    if (ix.ndim > max_dims) termination::internal_error(caller, "More than 7 dimensions");
     std::vector<std::int64_t> sizes(max_dims, 1);
     for (std::int32_t k = 1; k <= ix.ndim; ++k) sizes[static_cast<std::size_t>(k - 1)] = ix.level(k).dim_size;
     return sizes;
@@ -222,7 +223,7 @@ void read_full(std::int32_t unit, std::span<M> array, indexing_types::indexer& i
         }
     });
     if (nrec != 1)
-        read_write_error_handler::internal_stop("read_Header_" + std::string(pair) + "_v1", "Nrec /= 0 at end of write");
+        termination::internal_error("read_Header_" + std::string(pair) + "_v1", "Nrec /= 0 at end of write");
 }
 
 template <class M>

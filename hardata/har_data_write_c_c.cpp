@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/termination.h"
 #include "hardata/har_data_chars.h"
 
 namespace har_data_write_c_c {
@@ -22,7 +23,7 @@ void walk_strings(indexing_types::indexer& ix, std::span<const char> array, std:
     indexing_types::index_sub& s = ix.level(ix.ndim >= 1 ? 2 : 1);
     while (!ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + len > array.size())
-            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+            termination::internal_error(caller, "Indexer position outside the array");
         if (!f(static_cast<std::size_t>(ix.offset - 1))) return;
         s.do_increment(s);
     }

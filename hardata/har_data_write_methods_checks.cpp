@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/termination.h"
 #include "hardata/har_data_copy.h"
 #include "hardata/read_write_error_handler.h"
 
@@ -15,7 +16,7 @@ using codes = std::span<const std::int32_t>;
 // Every check names the first member, whichever member called.
 constexpr std::string_view check_caller = "copy_Header_r_r";
 
-[[noreturn]] void refuse(std::string_view message) { read_write_error_handler::internal_stop(check_caller, message); }
+[[noreturn]] void refuse(std::string_view message) { termination::internal_error(check_caller, message); }
 
 // The product of sizes(0..n-1); 1 for none.
 std::int64_t product(counts sizes, std::size_t n)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/termination.h"
 #include "hardata/har_data_chars.h"
 
 namespace har_data_write_s_c {
@@ -17,7 +18,7 @@ void walk_elements(indexing_types::indexer& ix, std::span<T> array, std::string_
     const std::size_t run = ix.nmemcontdim > 0 ? static_cast<std::size_t>(ix.nmemcontel) : 1;
     while (!ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + run > array.size())
-            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+            termination::internal_error(caller, "Indexer position outside the array");
         const auto first = static_cast<std::size_t>(ix.offset - 1);
         for (std::size_t k = first; k < first + run; ++k)
             if (!f(array[k])) return;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/termination.h"
 #include "hardata/har_data_numeric.h"
 #include "hardata/har_data_write_methods.h"
 #include "platform/process_end.h"
@@ -26,7 +27,7 @@ constexpr std::int64_t string_capacity = 29996;
 
 indexing_types::indexer& index_of(header_info_types::header_info& h, std::string_view caller)
 {
-    if (!h.in_data.index) read_write_error_handler::internal_stop(caller, "No data to write");
+    if (!h.in_data.index) termination::internal_error(caller, "No data to write");
     return *h.in_data.index;
 }
 
@@ -45,7 +46,7 @@ void walk_strings(indexing_types::indexer& ix, std::size_t size, std::size_t len
     indexing_types::index_sub& s = ix.level(ix.ndim >= 1 ? 2 : 1);
     while (!ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + len > size)
-            read_write_error_handler::internal_stop(caller, "Indexer position outside the array");
+            termination::internal_error(caller, "Indexer position outside the array");
         f(static_cast<std::size_t>(ix.offset - 1));
         s.do_increment(s);
     }
@@ -185,7 +186,7 @@ void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer&
             k += n;
         }
     });
-    if (nrec != 1) read_write_error_handler::internal_stop(stop_name, "Nrec /= 0 at end of write");
+    if (nrec != 1) termination::internal_error(stop_name, "Nrec /= 0 at end of write");
     indexing_types::indexer_restart(ix);
 }
 
@@ -273,8 +274,8 @@ public:
     }
     void finish() const
     {
-        if (icont_ < ncont_) read_write_error_handler::internal_stop("read_1C_v1", "Not fully processed");
-        if (nrec_ != 1) read_write_error_handler::internal_stop("read_1C_v1", "IREC > 1, not all data read");
+        if (icont_ < ncont_) termination::internal_error("read_1C_v1", "Not fully processed");
+        if (nrec_ != 1) termination::internal_error("read_1C_v1", "IREC > 1, not all data read");
     }
 
 private:

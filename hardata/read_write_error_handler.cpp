@@ -98,6 +98,4 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, s
     platform::end_process(1);
 }
 
-void internal_stop(std::string_view caller, std::string_view message) { internal_error(caller, message); }
-
 }  // namespace read_write_error_handler

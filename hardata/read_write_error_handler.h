@@ -40,10 +40,6 @@ void check_write(std::string_view caller, std::int32_t line, std::int32_t ios, s
 // Refuses (as refuse_header) a shape read from a file whose element count,
 // or the bytes of its elements, would not fit in 64 bits.
 void check_shape_fits(std::string_view caller, std::int32_t line, std::span<const std::int32_t> dims);
-// Stops the run as an internal error of caller (no unit, no status). Never
-// returns: the error path ends the run for internal errors. The same as
-// termination::internal_error, which the code of har/ and hardata/ calls.
-[[noreturn]] void internal_stop(std::string_view caller, std::string_view message);
 
 // Stop messages of refused records.
 inline constexpr std::string_view length_mismatch = "E-Record length mismatch ";

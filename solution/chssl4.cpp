@@ -25,12 +25,6 @@ void clear_counts(std::span<std::int32_t> counts, std::int32_t mmvnme)
     std::fill_n(counts.begin(), n, 0);
 }
 
-void stop(ftext& errmes, std::string_view text)
-{
-    errmes = text;
-    termination::error_stop("CHSSL4", errmes.full(), termination::et_message);
-}
-
 // What the file holds, in report mode; sets the kind to it.
 void report_contents(bool individual, bool cumulative, ftext& itbcho, ftext& itbans, ftext& errmes)
 {
@@ -49,7 +43,7 @@ void report_contents(bool individual, bool cumulative, ftext& itbcho, ftext& itb
         itbans = "t";
     } else {
         write_t("\\\\n No solutions are available.");
-        stop(errmes, "E--NO SOLUTIONS AVAILABLE");
+        termination::stop_with_text("CHSSL4", "E--NO SOLUTIONS AVAILABLE", termination::et_message, errmes);
         return;
     }
     itbcho = itbans.trimmed();
@@ -96,7 +90,7 @@ void choose_kind(bool individual, bool cumulative, const ftext& itbcho, ftext& i
         write_t("   in this SOLUTION file.");
         itbans = "t";
     } else {
-        stop(errmes, "E--NO SOLUTIONS AVAILABLE");
+        termination::stop_with_text("CHSSL4", "E--NO SOLUTIONS AVAILABLE", termination::et_message, errmes);
     }
 }
 
@@ -134,7 +128,7 @@ void chssl4(const chssl4_choice& c, ftext& itbcho, ftext& itbans, ftext& indsbt,
     kept.tiexke = kept.tindke = kept.tcndke = 0;
 
     if (!(is(itbcho, "it") || is(itbcho, "b") || is(itbcho, "its") || is(itbcho, "i") || is(itbcho, "t"))) {
-        stop(errmes, "E--UNEXPECTED ITBCHOICE");
+        termination::stop_with_text("CHSSL4", "E--UNEXPECTED ITBCHOICE", termination::et_message, errmes);
         return;
     }
     // A letter other than "y" reads as "n", as the availability reader takes it.

@@ -15,12 +15,6 @@ namespace {
 
 using platform::ftext;
 
-void stop(std::string_view caller, std::string_view message, std::int32_t error_type, ftext& errmes)
-{
-    errmes = message;
-    termination::error_stop(caller, errmes.full(), error_type);
-}
-
 // The subset tables of one call, checked against their capacity.
 struct subset_tables {
     std::int32_t numss;
@@ -36,7 +30,7 @@ bool tables_ok(std::string_view caller, std::int32_t mmnss, const subset_tables&
     incpar(t.numss, mmnss, "MMNSS", errmes);
     const auto n = static_cast<std::size_t>(std::max(t.numss, 0));
     if (n <= t.ssltsn.size() && n <= t.ssbgsn.size()) return true;
-    stop(caller, "E-Subset tables shorter than NUMSS", termination::et_internal, errmes);
+    termination::stop_with_text(caller, "E-Subset tables shorter than NUMSS", termination::et_internal, errmes);
     return false;
 }
 
@@ -79,10 +73,10 @@ bool candidate(const subset_tables& t, chain_table& chain, std::int32_t setno, b
 bool chain_ok(std::string_view caller, const subset_tables& t, chain_table& chain, std::int32_t curlev, ftext& errmes)
 {
     if (chain.ssdcsk < 0 || chain.ssdcsk + curlev > chain.room())
-        return stop(caller, "E-Chain outside its table", termination::et_internal, errmes), false;
+        return termination::stop_with_text(caller, "E-Chain outside its table", termination::et_internal, errmes), false;
     for (std::int32_t p = 1; p <= curlev; ++p)
         if (chain.at(p) < 1 || chain.at(p) > t.numss)
-            return stop(caller, "E-Bad subset record in chain", termination::et_internal, errmes), false;
+            return termination::stop_with_text(caller, "E-Bad subset record in chain", termination::et_internal, errmes), false;
     return true;
 }
 
@@ -135,7 +129,7 @@ void krsmns(std::int32_t setno, std::int32_t& curlev, bool ignorepostsimss, std:
     if (!tables_ok(name, mmnss, t, errmes)) return;
     cover_markers(numss);
     if (numss <= 0) return;
-    if (curlev < 0) return stop(name, "E-CURLEV must not be negative", termination::et_message, errmes);
+    if (curlev < 0) return termination::stop_with_text(name, "E-CURLEV must not be negative", termination::et_message, errmes);
     chain_table chain{dssdc, dname, ssdcsk, ssdecn};
     if (!chain_ok(name, t, chain, curlev, errmes)) return;
     found = next_chain(t, chain, setno, ignorepostsimss, curlev, errmes);
@@ -164,7 +158,7 @@ void krsmis(std::int32_t setno1, std::int32_t setno2, bool ignorepostsimss, std:
             if (psimch.first() == 'y') continue;
         }
         if (t.smaller(k) != setno1 || t.bigger(k) != setno2) continue;
-        if (chain.ssdcsk < 0) return stop(name, "E-Chain outside its table", termination::et_internal, errmes);
+        if (chain.ssdcsk < 0) return termination::stop_with_text(name, "E-Chain outside its table", termination::et_internal, errmes);
         incpar(ssdcsk + 1, chain.room(), dname, errmes);
         chain.at(1) = k;
         answer = true;

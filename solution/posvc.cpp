@@ -21,7 +21,7 @@ constexpr std::string_view name = "POSVC";
     zq_output::zq_to_out_2("t", 0, " ?? while searching unit number ", str_from_int(sl4uni));
     zq_output::zq_to_out_2("t", 0, " unable to find variable number ", str_from_int(kvar));
     zq_output::zq_to_out_2("t", 0, " component number ", str_from_int(comp));
-    sl4_headers::stop(name, "E--TYPE: 6", termination::et_message);
+    termination::error_stop_and_end(name, "E--TYPE: 6", termination::et_message);
 }
 
 }  // namespace

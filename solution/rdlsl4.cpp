@@ -45,7 +45,7 @@ void read_flags(const levels_call& c, std::int32_t numbvc, std::span<char> vclvc
     if (c.form == "4b") {
         posfil(c.unit, "LVOK", zqbas1_variables::tfilpb, c.errmes);
         if (sl4_headers::peek_4b_count(name, c.unit, "LVOK") != numbvc)
-            sl4_headers::stop(name, "E-NVCLVC problem", et_message);
+            termination::error_stop_and_end(name, "E-NVCLVC problem", et_message);
         std::int32_t nread = 0;
         rd1c1b(c.unit, numbvc, letters, 1, nread, sl4_records::blank_prefix, zqbas1_variables::tfilpb, c.errmes);
     } else if (c.form == "ha") {
@@ -78,7 +78,7 @@ std::int32_t read_levels(const levels_call& c, std::string_view header, std::int
         sl4_headers::expect_column(name, c.unit, header, tlval);
         getrvn(c.unit, header, c.array, c.dim, static_cast<std::int32_t>(pos), nread, ncread, lname, c.errmes);
         sl4_headers::stop_on_error(name, c.errmes);
-        if (ncread != 1) sl4_headers::stop(name, "E-NCRead should be 1", et_internal);
+        if (ncread != 1) termination::error_stop_and_end(name, "E-NCRead should be 1", et_internal);
     }
     tsteqi(nread, tlval, code, c.errmes);
     return nread;
@@ -140,7 +140,7 @@ void count_types(std::span<const char> types, std::int64_t nshock, std::int64_t 
             if (n >= ncum) bounds::le(n + 1, ncum, "E 1 140", errmes);
             ++n;
         } else if (t != 'x' && t != 'n') {
-            sl4_headers::stop(name, std::string("E-Unexpected CompType: ") + t, et_internal);
+            termination::error_stop_and_end(name, std::string("E-Unexpected CompType: ") + t, et_internal);
         }
     }
     shocks = s;
@@ -305,7 +305,7 @@ void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtyp
     for (std::size_t i = 0; i < letters.size(); ++i) {
         switch (letters[i]) {
         case 'L':
-            if (i != 0) sl4_headers::stop(name, "E-Unexpected L pos", termination::et_internal);
+            if (i != 0) termination::error_stop_and_end(name, "E-Unexpected L pos", termination::et_internal);
             pos += read_linear(c, l, tbcol, pos, room);
             break;
         case 'b': pos += read_levels(c, "LEVB", tlval, pos, "E 1 120"); break;
@@ -318,14 +318,14 @@ void rdlsl4(std::int32_t slnun, std::string_view which, std::string_view readtyp
                 read_levels(c, "LEVB", tlval, stpos, "E 1 102");
                 read_levels(c, "LEVA", tlval, std::int64_t{stpos} + tlval, "E 1 104");
             } else if (letters != "bac") {
-                sl4_headers::stop(name, "E-Unexpected WHICH when THIS=c: " + std::string(which),
+                termination::error_stop_and_end(name, "E-Unexpected WHICH when THIS=c: " + std::string(which),
                                   termination::et_internal);
             }
             const std::int64_t post = pre + tlval;
             write_changes(c, h, pre, post, letters == "c" ? pre : post + tlval);
             return;
         }
-        default: sl4_headers::stop(name, "E-Unexpected ch in WHICH", termination::et_internal);
+        default: termination::error_stop_and_end(name, "E-Unexpected ch in WHICH", termination::et_internal);
         }
     }
 }

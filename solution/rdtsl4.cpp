@@ -70,7 +70,7 @@ void getshockinfo(std::int32_t sl4uni, std::string_view readtype, std::int32_t n
     rptrd(sl4uni, "SHCK", true, readtype, nvar, ncp, shockc, tshlis, mmlist, name3, shockl, errmes);
     const auto counts = shockc.first(static_cast<std::size_t>(nvar));
     const std::int64_t tshock = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
-    if (tshock > mmshck) sl4_headers::stop(shock_name, "E-TSHOCK not large enough", termination::et_internal);
+    if (tshock > mmshck) termination::error_stop_and_end(shock_name, "E-TSHOCK not large enough", termination::et_internal);
     bounds::le(mmshck, bounds::size_of(shock), "E 1 110", errmes);
     const std::string form = sl4_headers::storage_form(sl4uni, true, readtype);
     if (form == "4b") {
@@ -85,7 +85,7 @@ void getshockinfo(std::int32_t sl4uni, std::string_view readtype, std::int32_t n
         sl4_headers::stop_on_error(shock_name, errmes);
         totsho = n;
     } else {
-        sl4_headers::stop(shock_name, "E-Unexpected ReadType: " + std::string(readtype), termination::et_internal);
+        termination::error_stop_and_end(shock_name, "E-Unexpected ReadType: " + std::string(readtype), termination::et_internal);
     }
 }
 
@@ -119,7 +119,7 @@ void rdtsl4(std::int32_t sl4uni, std::string_view readtype, platform::ftext& mod
     errmes.blank();
     rdvars(sl4uni, true, readtype, mmvnme, name1, mmaxle, nvar, var, ncp, errmes);
     sl4_headers::stop_on_error(name, errmes);
-    if (mmaxle > mmlvec) sl4_headers::stop(name, "E-MMLVEC is too small", termination::et_internal);
+    if (mmaxle > mmlvec) termination::error_stop_and_end(name, "E-MMLVEC is too small", termination::et_internal);
 
     rptrd(sl4uni, "OREX", true, readtype, nvar, ncp, orexco, torexl, mmlist, name3, orexli, errmes);
     rptrd(sl4uni, "ORND", true, readtype, nvar, ncp, orendc, torend, mmlist, name3, orendl, errmes);

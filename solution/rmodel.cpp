@@ -38,7 +38,7 @@ void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, pl
     bool isint = false;
     zqctai(strings[1].trimmed(), isint, versio, errmes);
     sl4_headers::stop_on_error(name, errmes);
-    if (!isint) sl4_headers::stop(name, "E-Problem getting model version number", termination::et_internal);
+    if (!isint) termination::error_stop_and_end(name, "E-Problem getting model version number", termination::et_internal);
 }
 
 }  // namespace

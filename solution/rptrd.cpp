@@ -21,7 +21,7 @@ constexpr std::string_view name = "RPTRD";
 
 void internal(std::string_view message, std::string_view routine = name)
 {
-    sl4_headers::stop(routine, message, termination::et_internal);
+    termination::internal_error(routine, message);
 }
 
 void check_prefix()

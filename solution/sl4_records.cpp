@@ -86,7 +86,7 @@ void expect_matrix(std::string_view routine, std::int32_t unit, std::string_view
     std::int64_t c = 0;
     shape_of(routine, unit, header, r, c);
     if (r == rows && c == cols) return;
-    sl4_headers::stop(routine,
+    termination::error_stop_and_end(routine,
                       "E-Header \"" + std::string(header) + "\" is " + std::to_string(r) + "x" + std::to_string(c) +
                           ", expected " + std::to_string(rows) + "x" + std::to_string(cols),
                       termination::et_message);
@@ -95,12 +95,12 @@ void expect_matrix(std::string_view routine, std::int32_t unit, std::string_view
 void lval_skip(std::string_view routine, std::int64_t offset, std::int64_t tlval)
 {
     zq_output::zq_to_out_4("t", 0, "LvalSkip=", m_str::str_from_int8(offset), ", TLVAL=", m_str::str_from_int8(tlval));
-    sl4_headers::stop(routine, "E-LvalSkip problem", termination::et_internal);
+    termination::error_stop_and_end(routine, "E-LvalSkip problem", termination::et_internal);
 }
 
 std::string numbered_header(std::int64_t h, char letter, std::string_view routine, std::string_view message)
 {
-    if (h < 1 || h > 999) sl4_headers::stop(routine, message, termination::et_internal);
+    if (h < 1 || h > 999) termination::error_stop_and_end(routine, message, termination::et_internal);
     const std::string digits = std::to_string(h);
     return std::string(3 - digits.size(), '0') + digits + letter;
 }

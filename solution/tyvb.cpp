@@ -27,7 +27,7 @@ void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, s
         std::int32_t chl = 0;
         getcvn(descun, "VDSC", desc, mmdesc, 1, numdes, chl, lname, errmes);
         sl4_headers::stop_on_error(name, errmes);
-        if (chl != 79) sl4_headers::stop(name, "E-NCRead problem", termination::et_internal);
+        if (chl != 79) termination::error_stop_and_end(name, "E-NCRead problem", termination::et_internal);
     } else {
         return;
     }

@@ -67,7 +67,7 @@ struct call {
 
 [[noreturn]] void stop(std::string_view message, std::int32_t error_type)
 {
-    seq_records::stop(routine, message, error_type);
+    termination::error_stop_and_end(routine, message, error_type);
 }
 
 [[noreturn]] void stop_read(const call& c, int ios, std::int32_t unit)
@@ -77,7 +77,7 @@ struct call {
 
 [[noreturn]] void stop_write(const call& c, int ios, std::int32_t unit)
 {
-    seq_records::stop(routine, c.errmes.full(), termination::et_write, ios, unit);
+    termination::error_stop_and_end(routine, c.errmes.full(), termination::et_write, ios, unit);
 }
 
 // A service that returns its failure in the error text.
