@@ -224,4 +224,6 @@ void debug_joined(std::initializer_list<piece> pieces)
     zq_to_out_1("t", 0, m_str::str(std::move(joined)));
 }
 
+void say(std::string_view text) { zq_to_out_1("t", 0, m_str::str(text)); }
+
 }  // namespace zq_output

@@ -21,6 +21,8 @@ namespace zq_output {
 // mode: "t" terminal and/or log as the log channel says, "f" the unit only,
 // "b" both, "u" the unit when it is not 0, else as "t".
 void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1);
+// Writes text in mode "t" with unit 0, as zq_to_out_1 does.
+void say(std::string_view text);
 
 // One piece of a joined message: a `str` (which must be built) or a text.
 struct piece {

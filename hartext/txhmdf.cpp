@@ -28,7 +28,7 @@ namespace tf = text_format;
 constexpr std::string_view routine = "TXHMDF2";
 constexpr std::size_t argument_room = 15;
 
-void say(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+using zq_output::say;
 
 std::string lower(std::string_view word)
 {

@@ -23,7 +23,7 @@ using platform::ftext;
 using termination::et_internal;
 using termination::et_message;
 
-void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
+using zq_output::say;
 
 // Header names RAVLIN writes into every header-array file itself.
 constexpr std::string_view reserved_headers[] = {"XXWT", "XXCR", "XXCD", "XXCP", "XXTD", "XXTT"};

@@ -22,7 +22,7 @@ namespace {
 
 using platform::ftext;
 
-void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
+using zq_output::say;
 
 // The state of one call of the dialogue.
 struct dialogue {

@@ -156,7 +156,7 @@ void show(const screen& s, std::vector<ftext>& m, ftext& errmes)
     zqtoac("t", 0, screen_lines, m, 1, s.lines, errmes);
 }
 
-void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
+using zq_output::say;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace {
 using platform::ftext;
 constexpr std::string_view routine = "RVRDMV";
 
-void say(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
+using zq_output::say;
 
 [[noreturn]] void fail(ftext& errmes, std::string_view text, std::int32_t kind, std::int32_t ios = 0,
                        std::int32_t unit = 0)

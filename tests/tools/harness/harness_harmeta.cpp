@@ -38,7 +38,7 @@ void close_unit()
     platform::units::close(unit);
 }
 
-void say(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+using zq_output::say;
 
 template <class T>
 std::string joined(const std::vector<T>& values)
