@@ -130,13 +130,14 @@ void copy_4b_creation(program& p)
     bool found = false;
     for (const std::string_view header : {"XXCR", "XXCD"}) {
         bool here = false;
-        psfils(p.slnuni, header, zqbas1_variables::tfilpb, here, em);
+        ftext prefix(4);
+        psfils(p.slnuni, header, prefix, here, em);
         stop_on_error();
         if (!here) continue;
         std::vector<ftext> value(header == "XXCR" ? 2 : 1, ftext(70));
         std::int32_t total = 0;
         r1c1bd(p.slnuni, static_cast<std::int32_t>(value.size()), "CREI", value, 1, total, "    ",
-               zqbas1_variables::tfilpb, em);
+               prefix, em);
         stop_on_error();
         if (header == "XXCR") {
             found = true;

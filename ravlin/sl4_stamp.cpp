@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/zqbas1_variables.h"
 #include "files/zq_creation.h"
 #include "har/seq_records.h"
 
@@ -16,10 +15,11 @@ void read_sl4_stamp(std::int32_t slnuni, std::string_view readtype, std::string_
     }
     stamp = "??";
     lname = "?";
-    psfils(slnuni, header, zqbas1_variables::tfilpb, found, errmes);
+    platform::ftext prefix(4);
+    psfils(slnuni, header, prefix, found, errmes);
     if (!found || errmes.is_error()) return;
     std::vector<platform::ftext> value(1, platform::ftext(stamp.len()));
     std::int32_t total = 0;
-    r1c1bd(slnuni, 1, "TMDATE", value, 1, total, "    ", zqbas1_variables::tfilpb, errmes);
+    r1c1bd(slnuni, 1, "TMDATE", value, 1, total, "    ", prefix, errmes);
     if (!errmes.is_error()) stamp = value[0].full();
 }

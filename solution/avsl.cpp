@@ -55,8 +55,9 @@ bool present(std::int32_t unit, std::string_view form, std::string_view header)
 std::int32_t cumulative_count(std::int32_t unit, std::string_view form)
 {
     if (form == "4b") {
+        ftext prefix(4);
         ftext errmes(80);
-        posfil(unit, "CUMS", zqbas1_variables::tfilpb, errmes);
+        posfil(unit, "CUMS", prefix, errmes);
         return sl4::read_4b_count_record(routine, unit, "CUMS");
     }
     if (form == "ha") return sl4::ha_items(routine, unit, "CUMS");
@@ -68,8 +69,9 @@ std::array<std::int32_t, 2> subtotal_counts(std::int32_t unit, std::string_view 
 {
     std::array<std::int32_t, 2> counts{0, 0};
     if (form == "4b") {
+        ftext prefix(4);
         ftext errmes(80);
-        posfil(unit, "STLS", zqbas1_variables::tfilpb, errmes);
+        posfil(unit, "STLS", prefix, errmes);
         counts[0] = sl4::read_4b_count_record(routine, unit, "STLS");
         counts[1] = sl4::read_4b_count_record(routine, unit, "STLS");
     } else if (form == "ha") {

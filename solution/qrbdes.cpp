@@ -21,8 +21,8 @@ constexpr std::string_view name = "QRBDES";
 // Positions the unit at the first subtotal block of "STLS".
 void to_first_block(std::int32_t slnun, std::int32_t nsubto, platform::ftext& errmes)
 {
-    platform::ftext& tfilpb = zqbas1_variables::tfilpb;
-    posfil(slnun, "STLS", tfilpb, errmes);
+    platform::ftext prefix(4);
+    posfil(slnun, "STLS", prefix, errmes);
     tsteqi(sl4_headers::read_4b_count_record(name, slnun, "STLS"), nsubto, "E 4  301", errmes);
     sl4_headers::read_4b_count_record(name, slnun, "STLS");
 }
@@ -34,7 +34,8 @@ bool read_description(std::int32_t slnun, std::int32_t k, bool with_prefix, plat
 {
     if (!read_subtotal_head(slnun, name, k, with_prefix, "E 4  303", "E 4  303", "E 4  303", desc, errmes))
         return false;
-    skarb(slnun, 3, sl4_records::blank_prefix, zqbas1_variables::tfilpb, errmes);
+    platform::ftext prefix(4);
+    skarb(slnun, 3, sl4_records::blank_prefix, prefix, errmes);
     return true;
 }
 

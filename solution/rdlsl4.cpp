@@ -43,11 +43,12 @@ void read_flags(const levels_call& c, std::int32_t numbvc, std::span<char> vclvc
     bounds::le(numbvc, bounds::size_of(vclvc1), "E 1 110", c.errmes);
     std::vector<platform::ftext> letters = sl4_headers::letters(numbvc);
     if (c.form == "4b") {
-        posfil(c.unit, "LVOK", zqbas1_variables::tfilpb, c.errmes);
+        platform::ftext prefix(4);
+        posfil(c.unit, "LVOK", prefix, c.errmes);
         if (sl4_headers::peek_4b_count(name, c.unit, "LVOK") != numbvc)
             termination::error_stop_and_end(name, "E-NVCLVC problem", et_message);
         std::int32_t nread = 0;
-        rd1c1b(c.unit, numbvc, letters, 1, nread, sl4_records::blank_prefix, zqbas1_variables::tfilpb, c.errmes);
+        rd1c1b(c.unit, numbvc, letters, 1, nread, sl4_records::blank_prefix, prefix, c.errmes);
     } else if (c.form == "ha") {
         letters = sl4_records::read_ha_strings(name, c.unit, "LVOK", numbvc, 1);
     }
@@ -57,10 +58,11 @@ void read_flags(const levels_call& c, std::int32_t numbvc, std::span<char> vclvc
 // A real array of "4b" header into array from pos; returns the number read.
 std::int32_t read_4b_reals(const levels_call& c, std::string_view header, std::int64_t pos)
 {
-    posfil(c.unit, header, zqbas1_variables::tfilpb, c.errmes);
+    platform::ftext prefix(4);
+    posfil(c.unit, header, prefix, c.errmes);
     std::int32_t nread = 0;
     r1r1bd(c.unit, c.dim, "?DIM", c.array, static_cast<std::int32_t>(pos), nread, sl4_records::blank_prefix,
-           zqbas1_variables::tfilpb, c.errmes);
+           prefix, c.errmes);
     return nread;
 }
 

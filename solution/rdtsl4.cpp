@@ -28,7 +28,8 @@ float read_uvalue(std::int32_t sl4uni, const std::string& form, platform::ftext&
 {
     float uvalue = 0;
     if (form == "4b") {
-        posfil(sl4uni, "UVAL", zqbas1_variables::tfilpb, errmes);
+        platform::ftext prefix(4);
+        posfil(sl4uni, "UVAL", prefix, errmes);
         std::array<std::uint8_t, 8> bytes{};
         sl4_records::read_fields(sl4uni, name, bytes);
         uvalue = sl4_records::real_at(bytes, 4);
@@ -47,7 +48,8 @@ void read_cina(std::int32_t sl4uni, const std::string& form, platform::ftext& cu
     cumans.blank();
     indivc.blank();
     if (form == "4b") {
-        posfil(sl4uni, "CINA", zqbas1_variables::tfilpb, errmes);
+        platform::ftext prefix(4);
+        posfil(sl4uni, "CINA", prefix, errmes);
         std::vector<std::uint8_t> bytes(4 + cumans.len() + indivc.len());
         sl4_records::read_fields(sl4uni, name, bytes);
         const char* const chars = reinterpret_cast<const char*>(bytes.data());
@@ -74,8 +76,8 @@ void getshockinfo(std::int32_t sl4uni, std::string_view readtype, std::int32_t n
     bounds::le(mmshck, bounds::size_of(shock), "E 1 110", errmes);
     const std::string form = sl4_headers::storage_form(sl4uni, true, readtype);
     if (form == "4b") {
-        r1r1bd(sl4uni, mmshck, name4, shock, 1, totsho, sl4_records::blank_prefix, zqbas1_variables::tfilpb,
-               errmes);
+        platform::ftext prefix(4);
+        r1r1bd(sl4uni, mmshck, name4, shock, 1, totsho, sl4_records::blank_prefix, prefix, errmes);
         tsteqi(totsho, static_cast<std::int32_t>(tshock), "E 4 120", errmes);
     } else if (form == "ha") {
         platform::ftext lname(70);

@@ -18,7 +18,8 @@ namespace {
 void read_4b(std::int32_t unit, std::int32_t mmvnme, std::string_view name1, std::int32_t& nvar,
              std::span<ftext> var, std::span<std::int32_t> vectle, ftext& errmes)
 {
-    posfil(unit, "VARS", zqbas1_variables::tfilpb, errmes);
+    ftext prefix(4);
+    posfil(unit, "VARS", prefix, errmes);
     nvar = sl4::read_4b_strings(unit, mmvnme, name1, var);
     const std::int32_t ncounts = sl4::read_4b_ints(unit, mmvnme, name1, vectle);
     tsteqi(ncounts, nvar, "E 2 110", errmes);

@@ -20,7 +20,8 @@ constexpr std::string_view name = "RMODEL";
 void read_4b(std::int32_t unit, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
              platform::ftext& errmes)
 {
-    posfil(unit, "MODL", zqbas1_variables::tfilpb, errmes);
+    platform::ftext prefix(4);
+    posfil(unit, "MODL", prefix, errmes);
     std::vector<std::uint8_t> bytes(4 + model.len() + 4 + modeli.len());
     sl4_records::read_fields(unit, name, bytes);
     const char* const chars = reinterpret_cast<const char*>(bytes.data());

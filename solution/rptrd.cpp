@@ -24,23 +24,23 @@ void internal(std::string_view message, std::string_view routine = name)
     termination::internal_error(routine, message);
 }
 
-void check_prefix()
+void check_prefix(const platform::ftext& prefix)
 {
-    if (zqbas1_variables::tfilpb.full() != sl4_records::blank_prefix) internal("E-FILPB/TFILPB problem");
+    if (prefix.full() != sl4_records::blank_prefix) internal("E-FILPB/TFILPB problem");
 }
 
 void read_4b(std::int32_t unit, std::string_view header, std::int32_t nvar, std::span<std::int32_t> numcom,
              std::int32_t& totlis, std::int32_t room, std::string_view name2, std::span<std::int32_t> list,
              platform::ftext& errmes)
 {
-    platform::ftext& tfilpb = zqbas1_variables::tfilpb;
-    posfil(unit, header, tfilpb, errmes);
+    platform::ftext prefix(4);
+    posfil(unit, header, prefix, errmes);
     std::int32_t nvar1 = 0;
-    rd1i1b(unit, nvar, numcom, 1, nvar1, sl4_records::blank_prefix, tfilpb, errmes);
+    rd1i1b(unit, nvar, numcom, 1, nvar1, sl4_records::blank_prefix, prefix, errmes);
     if (nvar1 != nvar) internal("NVAR1 is not NVAR");
-    check_prefix();
-    r1i1bd(unit, room, name2, list, 1, totlis, sl4_records::blank_prefix, tfilpb, errmes);
-    check_prefix();
+    check_prefix(prefix);
+    r1i1bd(unit, room, name2, list, 1, totlis, sl4_records::blank_prefix, prefix, errmes);
+    check_prefix(prefix);
 }
 
 void read_ha(std::int32_t unit, std::string_view header, std::int32_t nvar, std::span<std::int32_t> numcom,

@@ -129,8 +129,9 @@ std::int32_t fit_int32(std::string_view routine, std::int64_t value)
 bool find_4b(std::int32_t unit, std::string_view header)
 {
     bool found = false;
+    ftext prefix(4);
     ftext errmes = work_errmes();
-    psfils(unit, header, zqbas1_variables::tfilpb, found, errmes);
+    psfils(unit, header, prefix, found, errmes);
     return found;
 }
 
@@ -177,8 +178,9 @@ std::int32_t read_4b_count_record(std::string_view routine, std::int32_t unit, s
 std::int32_t read_4b_ints(std::int32_t unit, std::int32_t dimarr, std::string_view dimnam, std::span<std::int32_t> arr)
 {
     std::int32_t total = 0;
+    ftext prefix(4);
     ftext errmes = work_errmes();
-    r1i1bd(unit, dimarr, dimnam, arr, 1, total, blank_prefix, zqbas1_variables::tfilpb, errmes);
+    r1i1bd(unit, dimarr, dimnam, arr, 1, total, blank_prefix, prefix, errmes);
     return total;
 }
 
@@ -186,8 +188,9 @@ std::int32_t read_4b_strings(std::int32_t unit, std::int32_t dimarr, std::string
                              std::int32_t arrst)
 {
     std::int32_t total = 0;
+    ftext prefix(4);
     ftext errmes = work_errmes();
-    r1c1bd(unit, dimarr, dimnam, arr, arrst, total, blank_prefix, zqbas1_variables::tfilpb, errmes);
+    r1c1bd(unit, dimarr, dimnam, arr, arrst, total, blank_prefix, prefix, errmes);
     return total;
 }
 

@@ -18,10 +18,10 @@ void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, s
     numdes = 0;
     const std::string form = sl4_headers::storage_form(descun, true, readtype);
     if (form == "4b") {
-        platform::ftext& tfilpb = zqbas1_variables::tfilpb;
-        posfil(descun, "VDSC", tfilpb, errmes);
-        rd1c1b(descun, mmdesc, desc, 1, numdes, sl4_records::blank_prefix, tfilpb, errmes);
-        tsteqc(tfilpb.full(), sl4_records::blank_prefix, "E 2 130", errmes);
+        platform::ftext prefix(4);
+        posfil(descun, "VDSC", prefix, errmes);
+        rd1c1b(descun, mmdesc, desc, 1, numdes, sl4_records::blank_prefix, prefix, errmes);
+        tsteqc(prefix.full(), sl4_records::blank_prefix, "E 2 130", errmes);
     } else if (form == "ha") {
         platform::ftext lname(70);
         std::int32_t chl = 0;

@@ -309,7 +309,8 @@ void read_4b(call& c, bool& headfd, std::int32_t& totlin)
     const std::int32_t source = copy ? c.drtun : c.unfun;
     require_4b(source);
     if (copy) rewind_source(c);
-    psfils(source, c.header, zqbas1_variables::tfilpb, headfd, c.errmes);
+    ftext prefix(4);
+    psfils(source, c.header, prefix, headfd, c.errmes);
     if (!headfd) return;
     const text_size s = read_size_record(c, source);
     totlin = s.lines;
