@@ -257,8 +257,8 @@ bool lines_before_values(const transfer& t)
 
 void matrix_comment(transfer& t, bool dowrite, ftext& csexp, std::int32_t& lcsexp)
 {
-    txsmhd(dowrite, t.actun, t.csdim, t.usesei, t.csname, t.setsep, t.stn, t.meln, t.rqmap, t.rqsz, t.mmnst, t.stnm,
-           t.stelst, t.elad, t.mmel, t.stel, csexp, lcsexp, t.errmes);
+    txsmhd(dowrite, t.actun, t.csdim, t.usesei, t.csname, t.setsep, t.stn, t.meln, t.rqmap, t.rqsz,
+           {t.mmnst, t.stnm, t.stelst, t.elad, t.mmel, t.stel}, csexp, lcsexp, t.errmes);
 }
 
 void values_call(transfer& t, std::int64_t first, std::int32_t number, std::int32_t jump, bool begmat, bool by_row)
@@ -266,9 +266,10 @@ void values_call(transfer& t, std::int64_t first, std::int32_t number, std::int3
     const std::int32_t fixed = by_row ? t.rqmap[0] : t.rqmap[1];
     const std::int32_t along = by_row ? t.rqmap[1] : t.rqmap[0];
     const char* chcol = t.rqdim > 1 ? (by_row ? "2" : "1") : " ";
-    zqoare("u", t.actun, t.dvect, t.vect, static_cast<std::int32_t>(first), number, jump, t.addlab, t.usesei, begmat,
-           by_row ? "1" : "2", chcol, t.stn[at(fixed)], t.meln[at(fixed)], t.stn[at(along)], t.mmnst, t.stelst, t.elad,
-           t.mmel, t.stel, t.errmes);
+    zqoare("u", t.actun, t.dvect, t.vect, static_cast<std::int32_t>(first), number, jump,
+           {t.addlab, t.usesei, begmat, by_row ? "1" : "2", chcol, t.stn[at(fixed)], t.meln[at(fixed)],
+            t.stn[at(along)]},
+           {t.mmnst, t.stelst, t.elad, t.mmel, t.stel}, t.errmes);
 }
 
 // The element position that original dimension `dimension` shows at index i
@@ -534,8 +535,8 @@ void rwr7txs(std::string_view acttp, std::int32_t actun, std::string_view avch, 
                                              [](std::int32_t v) { return v == 1; });
     t.addlab = !neltx && csdim != 0;
     bool isrd = false, iswr = false, isterm = false, perfm = false;
-    txphmd(acttp, actun, "r", known, fixdim, dftopt, datsep, solnfl, wras, t.orsz, isrd, iswr, isterm, t.rqsz,
-           t.rqdim, t.rqmap, t.addlab, perfm, doneok, wrhdln, wrhead, wrlnm, errmes);
+    txphmd({acttp, actun, "r", known, fixdim, datsep, solnfl, wras, t.orsz, t.addlab, wrhdln, wrhead, wrlnm}, dftopt,
+           {isrd, iswr, isterm, t.rqsz, t.rqdim, t.rqmap, perfm, doneok}, errmes);
     if (!doneok) return;
     t.order = std::string(ftext::trim_right(dftopt.full()));
     if (!writing && !known) {

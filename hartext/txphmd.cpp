@@ -199,13 +199,3 @@ void txphmd(const phmd_request& rq, ftext& dftopt, const phmd_shape& shape, ftex
     std::int32_t lengthstrings = 0;
     txphmd2(rq, dftopt, shape, lengthstrings, errmes);
 }
-
-void txphmd(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
-            ftext& dftopt, std::string_view datsep, bool solnfl, bool wras, std::span<const std::int32_t> orsz,
-            bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz, std::int32_t& rqdim,
-            std::span<std::int32_t> rqmap, bool usesei, bool& perfm, bool& doneok, bool wrhdln,
-            std::string_view wrhead, std::string_view wrlnm, ftext& errmes)
-{
-    txphmd({acttp, actun, rqdtp, knowsz, fixdim, datsep, solnfl, wras, orsz, usesei, wrhdln, wrhead, wrlnm}, dftopt,
-           {isrd, iswr, isterm, rqsz, rqdim, rqmap, perfm, doneok}, errmes);
-}

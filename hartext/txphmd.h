@@ -70,11 +70,3 @@ void txphmd2(const phmd_request& rq, platform::ftext& dftopt, const phmd_shape& 
 // txphmd2 without the string length; its classic arguments as txphmd2's
 // without lengthstringsonfile.
 void txphmd(const phmd_request& rq, platform::ftext& dftopt, const phmd_shape& shape, platform::ftext& errmes);
-
-// The classic call of txphmd, kept while the text array transfer still makes
-// it; it forwards to txphmd above.
-void txphmd(std::string_view acttp, std::int32_t actun, std::string_view rqdtp, bool knowsz, bool fixdim,
-            platform::ftext& dftopt, std::string_view datsep, bool solnfl, bool wras,
-            std::span<const std::int32_t> orsz, bool& isrd, bool& iswr, bool& isterm, std::span<std::int32_t> rqsz,
-            std::int32_t& rqdim, std::span<std::int32_t> rqmap, bool usesei, bool& perfm, bool& doneok, bool wrhdln,
-            std::string_view wrhead, std::string_view wrlnm, platform::ftext& errmes);

@@ -127,13 +127,3 @@ void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, s
     csexp = label;
     lcsexp = static_cast<std::int32_t>(label.size());
 }
-
-void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
-            std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
-            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, std::int32_t mmnst,
-            std::span<const ftext> stnm, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::int32_t mmel, std::span<const ftext> stel, ftext& csexp, std::int32_t& lcsexp, ftext& errmes)
-{
-    txsmhd(dowrite, actun, csdim, usesei, csname, sep, stn, meln, rqmap, rqsz, {mmnst, stnm, stelst, elad, mmel, stel},
-           csexp, lcsexp, errmes);
-}

@@ -43,12 +43,3 @@ void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, s
             std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
             std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, const smhd_sets& sets,
             platform::ftext& csexp, std::int32_t& lcsexp, platform::ftext& errmes);
-
-// The classic call of txsmhd, kept while the text array transfer still makes
-// it; it forwards to txsmhd above.
-void txsmhd(bool dowrite, std::int32_t actun, std::int32_t csdim, bool usesei, std::string_view csname,
-            std::string_view sep, std::span<const std::int32_t> stn, std::span<std::int32_t> meln,
-            std::span<const std::int32_t> rqmap, std::span<const std::int32_t> rqsz, std::int32_t mmnst,
-            std::span<const platform::ftext> stnm, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::int32_t mmel, std::span<const platform::ftext> stel, platform::ftext& csexp, std::int32_t& lcsexp,
-            platform::ftext& errmes);

@@ -316,13 +316,3 @@ void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span
                                    sets.elad,     sets.mmel,     sets.stel};
     checked_run(c, true, false, false, errmes);
 }
-
-void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const float> array,
-            std::int32_t start, std::int32_t number, std::int32_t jump, bool addlab, bool usesei, bool begmat,
-            std::string_view chrow, std::string_view chcol, std::int32_t setnor, std::int32_t elnor,
-            std::int32_t setnoc, std::int32_t mmnst, std::span<const char> stelst,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const ftext> stel, ftext& errmes)
-{
-    zqoare(act, unit, dim, array, start, number, jump, {addlab, usesei, begmat, chrow, chcol, setnor, elnor, setnoc},
-           {mmnst, stelst, elad, mmel, stel}, errmes);
-}

@@ -86,12 +86,3 @@ void zqoardie(std::string_view act, std::int32_t unit, const oare_arrays& arrays
 void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const float> array,
             std::int32_t start, std::int32_t number, std::int32_t jump, const oare_labels& labels,
             const oare_sets<std::int32_t>& sets, platform::ftext& errmes);
-
-// The classic call of zqoare, kept while the text array transfer still makes
-// it; it forwards to zqoare above.
-void zqoare(std::string_view act, std::int32_t unit, std::int32_t dim, std::span<const float> array,
-            std::int32_t start, std::int32_t number, std::int32_t jump, bool addlab, bool usesei, bool begmat,
-            std::string_view chrow, std::string_view chcol, std::int32_t setnor, std::int32_t elnor,
-            std::int32_t setnoc, std::int32_t mmnst, std::span<const char> stelst,
-            std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const platform::ftext> stel,
-            platform::ftext& errmes);

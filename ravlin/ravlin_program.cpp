@@ -89,8 +89,10 @@ void reset_conversion(program& p)
 void option_dialogue(program& p)
 {
     options& o = p.opt;
-    rvcop(p.cml.alluserinput, o.dodes, p.desuni, o.vaiiho, o.dftopt, o.datsep, version_text, o.neltx, o.wrsli,
-          o.sss, o.shk, o.uwhich, o.shsep, o.hapsss, o.ismore, o.shortsse, o.chrespcifchvar, zqmain1::errmes);
+    rvcop(p.cml.alluserinput, version_text,
+          {o.dodes, p.desuni, o.vaiiho, o.dftopt, o.datsep, o.neltx, o.wrsli, o.sss, o.shk, o.uwhich, o.shsep,
+           o.hapsss, o.ismore, o.shortsse, o.chrespcifchvar},
+          zqmain1::errmes);
     stop_on_error();
     if (p.cml.alluserinput) apply_command_line_options(p);
     p.desope = o.dodes;

@@ -347,8 +347,9 @@ void read_sets(program& p)
     allocate(t.ssios, ss, 0);
     allocate(t.ssmpst, ss, 0);
     allocate(t.ssmp, static_cast<std::size_t>(t.dssmp), 0);
-    rdssmp(p.slnuni, t.ssinav, true, rt, t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios),
-           sp(t.ssmpst), t.mmnst, "MMNST", t.numst, sp(t.sttp), t.dssmp, "DSSMP", t.nssmp, sp(t.ssmp), em);
+    rdssmp(p.slnuni, t.ssinav, true, rt,
+           {t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst)}, t.numst,
+           {sp(t.sttp), t.mmnst, "MMNST"}, t.nssmp, {sp(t.ssmp), t.dssmp, "DSSMP"}, em);
     stop_on_error();
     p.ch.mode = "n";
     p.ch.itbcho = "b";

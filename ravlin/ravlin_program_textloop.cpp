@@ -23,6 +23,7 @@
 #include "ravlin/rvwrtx.h"
 #include "ravlin/zqmain1.h"
 #include "solution/clcmp.h"
+#include "solution/choice_support.h"
 #include "solution/clcmpa.h"
 #include "solution/zqagst.h"
 #include "solution/zqatc2.h"
@@ -65,13 +66,23 @@ struct parsed_line {
     std::vector<ftext> tbstr = texts(8, ss_mapping::line_length);
 };
 
+// The model's set tables as the block-line parser and clcmpa read them: set
+// names and variable arguments, subset records and maps, all known here.
+choice_support::set_tables mapping_sets(const tables& t)
+{
+    return {true,     {t.stnam, t.mmnst, "MMNST"}, t.numst,  {t.vcnind, t.nvar, "DVCNIN"},
+            {t.vcstn, t.dvcstn, "DVCSTN"},         true,     t.ssz,
+            t.stelst, t.sttp,                      t.elad,   {t.stel, t.mmel, "MMEL"},
+            t.mmnss,  t.numss,                     t.ssltsn, t.ssbgsn,
+            t.ssios,  t.ssmpst,                    {t.ssmp, t.dssmp, "DSSMP"}, t.nssmp};
+}
+
 void parse(program& p, std::string_view line, parsed_line& l)
 {
     tables& t = p.t;
     l.vcnoln.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
-    rvlnpl(line, t.mmtvec, t.nvar, t.var, t.vectle, t.vcnind, t.vcstnp, t.dvcstn, t.vcstn, t.mmnst, t.numst, t.stnam,
-           t.ssz, t.stelst, t.elad, t.mmnss, t.numss, t.ssltsn, t.ssbgsn, t.mmel, t.stel, t.nvar, "VCNOLN", l.nvcln,
-           l.vcnoln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr,
+    rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, mapping_sets(t), {l.vcnoln, t.nvar, "VCNOLN"},
+           {l.nvcln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr},
            em);
     stop_on_error(et_internal);
 }
@@ -128,8 +139,8 @@ bool read_component_lines(program& p, component_lines& r, const parsed_line& l, 
         }
         bool ok = false, isinc = false;
         std::int32_t endpos = 0;
-        clcmp(any ? "c" : "s", r.line.full(), t.mmncps, "MMNCPS", t.comp, 0, 0, nsofar, ok, isinc, fndend, endpos,
-              false, true, true, em);
+        clcmp(any ? "c" : "s", r.line.full(), {{t.comp, t.mmncps, "MMNCPS"}, 0, 0}, {false, true, true},
+              {nsofar, ok, isinc, fndend, endpos}, em);
         any = true;
         if (em.is_error() || !ok) {
             if (em.is_error() && ok)
@@ -150,10 +161,8 @@ std::int32_t argument_components(program& p, const parsed_line& l, std::int32_t 
     std::int32_t ncomp = 0;
     bool argok = false, isinc = false;
     const std::vector<ftext> levels_names;
-    clcmpa(t.var[at(kvar)].trimmed(), 7, l.cmnarg, l.cmpstn, l.cmpelt, t.mmnst, t.numst, t.stnam, t.ssz, t.stelst,
-           t.sttp, t.elad, t.nvar, t.var, t.vcnind, t.dvcstn, t.vcstn, t.mmel, t.stel, t.mmnss, t.numss, t.ssltsn,
-           t.ssbgsn, t.ssios, t.ssmpst, t.dssmp, t.nssmp, t.ssmp, t.mmncps, "MMNCPS", 0, t.comp, ncomp, false,
-           levels_names, argok, isinc, em);
+    clcmpa(t.var[at(kvar)].trimmed(), {{l.cmpstn, 7, "MMARG"}, l.cmnarg, l.cmpelt}, mapping_sets(t),
+           {t.nvar, t.var, false, levels_names}, {t.comp, t.mmncps, "MMNCPS"}, 0, {ncomp, argok, isinc}, em);
     if (!argok) stop("E-CLCMPA problem", et_internal);
     stop_on_error(et_internal);
     return ncomp;

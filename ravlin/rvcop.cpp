@@ -299,14 +299,3 @@ void rvcop(bool alluserinputoncommandline, std::string_view prognv, const chosen
     chrespcifchvar = d.tpcl;
     zqtlg(d.tlogop, d.kptlog, errmes);
 }
-
-void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bool& dovai, platform::ftext& dftopt,
-           char& datsep, std::string_view prognv, bool& neltx, bool& wrsli, bool& sss, bool& shk,
-           platform::ftext& uwhich, bool& shsep, bool& hapsss, bool& ismore, bool& shortsse, bool& chrespcifchvar,
-           platform::ftext& errmes)
-{
-    rvcop(alluserinputoncommandline, prognv,
-          {dodes, desuni, dovai, dftopt, datsep, neltx, wrsli, sss, shk, uwhich, shsep, hapsss, ismore, shortsse,
-           chrespcifchvar},
-          errmes);
-}

@@ -43,13 +43,6 @@ struct chosen_options {
 void rvcop(bool alluserinputoncommandline, std::string_view prognv, const chosen_options& chosen,
            platform::ftext& errmes);
 
-// The classic call of rvcop, kept while the main program still makes it; it
-// forwards to rvcop above.
-void rvcop(bool alluserinputoncommandline, bool& dodes, std::int32_t& desuni, bool& dovai, platform::ftext& dftopt,
-           char& datsep, std::string_view prognv, bool& neltx, bool& wrsli, bool& sss, bool& shk,
-           platform::ftext& uwhich, bool& shsep, bool& hapsss, bool& ismore, bool& shortsse, bool& chrespcifchvar,
-           platform::ftext& errmes);
-
 // The basic options in effect, as the library's menu shows them.
 struct basic_marks {
     bool tbat;

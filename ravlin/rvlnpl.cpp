@@ -266,23 +266,3 @@ void rvlnpl(std::string_view line, const choice_support::variables& vars, std::i
     mplnok = true;
     if (tabsp && !set_layout(m, given, out.tbnarg, out.tbarsn, out.tbstr, errmes)) mplnok = false;
 }
-
-void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::span<const ftext> var,
-            std::span<const std::int32_t> vectle, std::span<const std::int32_t> vcnind,
-            std::span<const std::int32_t> vcstnp, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam, std::span<const std::int32_t> ssz,
-            std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmnss, std::int32_t numss,
-            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn, std::int32_t mmel,
-            std::span<const ftext> stel, std::int32_t mmvcln, std::string_view dname, std::int32_t& nvcln,
-            std::span<std::int32_t> vcnoln, bool& fndcmp, std::int32_t& cmnarg, std::span<std::int32_t> cmpstn,
-            std::span<ftext> cmpelt, bool& samarg, bool& mplnok, bool& tabsp, std::int32_t& tbnarg,
-            std::span<std::int32_t> tbarsn, std::span<ftext> tbstr, ftext& errmes)
-{
-    const choice_support::set_tables sets{true,   {stnam, mmnst, "MMNST"}, numst,  {vcnind, mmtvec, "MMTVEC"},
-                                          {vcstn, dvcstn, "DVCSTN"},       true,   ssz,
-                                          stelst, {},                      elad,   {stel, mmel, "MMEL"},
-                                          mmnss,  numss,                   ssltsn, ssbgsn,
-                                          {},     {},                      {},     0};
-    rvlnpl(line, {nvar, var, vectle}, mmtvec, vcstnp, sets, {vcnoln, mmvcln, dname},
-           {nvcln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr}, errmes);
-}

@@ -57,18 +57,3 @@ struct mapping_line {
 void rvlnpl(std::string_view line, const choice_support::variables& vars, std::int32_t mmtvec,
             std::span<const std::int32_t> vcstnp, const choice_support::set_tables& sets,
             sized_table<std::int32_t> vcnoln, const mapping_line& out, platform::ftext& errmes);
-
-// The classic call of rvlnpl, kept while the SS-mapping text loop of ravlin
-// still makes it; it forwards to rvlnpl above. vectle, dvcstn and dname are
-// not used.
-void rvlnpl(std::string_view line, std::int32_t mmtvec, std::int32_t nvar, std::span<const platform::ftext> var,
-            std::span<const std::int32_t> vectle, std::span<const std::int32_t> vcnind,
-            std::span<const std::int32_t> vcstnp, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            std::int32_t mmnst, std::int32_t numst, std::span<const platform::ftext> stnam,
-            std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const std::int32_t> elad,
-            std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-            std::span<const std::int32_t> ssbgsn, std::int32_t mmel, std::span<const platform::ftext> stel,
-            std::int32_t mmvcln, std::string_view dname, std::int32_t& nvcln, std::span<std::int32_t> vcnoln,
-            bool& fndcmp, std::int32_t& cmnarg, std::span<std::int32_t> cmpstn, std::span<platform::ftext> cmpelt,
-            bool& samarg, bool& mplnok, bool& tabsp, std::int32_t& tbnarg, std::span<std::int32_t> tbarsn,
-            std::span<platform::ftext> tbstr, platform::ftext& errmes);

@@ -378,15 +378,6 @@ void clcmp(std::string_view action, std::string_view line, const list_target& to
     clcmp2(action, line, false, " ", 0, to, ending, at, errmes);
 }
 
-void clcmp(std::string_view action, std::string_view line, std::int32_t dcomp, std::string_view dname,
-           std::span<std::int32_t> comp, std::int32_t skip, std::int32_t ntot, std::int32_t& nsofar, bool& ok,
-           bool& isinc, bool& fndend, std::int32_t& endpos, bool endni, bool endsco, bool dupok,
-           platform::ftext& errmes)
-{
-    clcmp(action, line, {{comp, dcomp, dname}, skip, ntot}, {endni, endsco, dupok}, {nsofar, ok, isinc, fndend, endpos},
-          errmes);
-}
-
 void pone(std::int32_t dcomp, std::string_view, std::span<std::int32_t> comp, std::int32_t skip,
           std::int32_t number, std::int32_t& nsofar, bool& isinc, std::int32_t& ernum, std::int64_t& erval,
           platform::ftext& errmes)

@@ -67,13 +67,6 @@ void clcmp2(std::string_view action, std::string_view line, bool knvcsz, std::st
 void clcmp(std::string_view action, std::string_view line, const list_target& to, const list_ending& ending,
            const list_progress& at, platform::ftext& errmes);
 
-// The classic call of clcmp, kept while the SS-mapping text loop of ravlin
-// still makes it; it forwards to clcmp above.
-void clcmp(std::string_view action, std::string_view line, std::int32_t dcomp, std::string_view dname,
-           std::span<std::int32_t> comp, std::int32_t skip, std::int32_t ntot, std::int32_t& nsofar, bool& ok,
-           bool& isinc, bool& fndend, std::int32_t& endpos, bool endni, bool endsco, bool dupok,
-           platform::ftext& errmes);
-
 // Adds one number at comp(skip+nsofar+1). ernum 0: added; 1: added but a
 // duplicate (erval the number); 3: no room (erval the position needed).
 // erval is 8 bytes wide so that a position past the largest 4-byte integer

@@ -324,24 +324,3 @@ void clcmpa(std::string_view vname, const typed_arguments& typed, const choice_s
     const auto done = comps.subspan(static_cast<std::size_t>(skcomp), static_cast<std::size_t>(outcome.ncmp));
     outcome.isinc = std::adjacent_find(done.begin(), done.end(), std::greater_equal<>()) == done.end();
 }
-
-void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg,
-            std::span<const ftext> arge, std::int32_t mmnst, std::int32_t numst, std::span<const ftext> stnam,
-            std::span<const std::int32_t> ssz, std::span<const char> stelst, std::span<const char> sttp,
-            std::span<const std::int32_t> elad, std::int32_t numvc, std::span<const ftext> vcnam,
-            std::span<const std::int32_t> vcnind, std::int32_t dvcstn, std::span<const std::int32_t> vcstn,
-            std::int32_t mmel, std::span<const ftext> stel, std::int32_t mmnss, std::int32_t numss,
-            std::span<const std::int32_t> ssltsn, std::span<const std::int32_t> ssbgsn,
-            std::span<const std::int32_t> ssios, std::span<const std::int32_t> ssmpst, std::int32_t dssmp,
-            std::int32_t nssmp, std::span<const std::int32_t> ssmp, std::int32_t mmcomp, std::string_view dname,
-            std::int32_t skcomp, std::span<std::int32_t> comps, std::int32_t& ncmp, bool levok,
-            std::span<const ftext> cvclvn, bool& argok, bool& isinc, ftext& errmes)
-{
-    const choice_support::set_tables sets{true,   {stnam, mmnst, "MMNST"}, numst,  {vcnind, numvc, "DVCNIN"},
-                                          {vcstn, dvcstn, "DVCSTN"},       true,   ssz,
-                                          stelst, sttp,                    elad,   {stel, mmel, "MMEL"},
-                                          mmnss,  numss,                   ssltsn, ssbgsn,
-                                          ssios,  ssmpst,                  {ssmp, dssmp, "DSSMP"}, nssmp};
-    clcmpa(vname, {{arg, mmarg, "MMARG"}, narg, arge}, sets, {numvc, vcnam, levok, cvclvn}, {comps, mmcomp, dname},
-           skcomp, {ncmp, argok, isinc}, errmes);
-}

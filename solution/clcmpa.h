@@ -66,21 +66,6 @@ void clcmpa(std::string_view vname, const typed_arguments& typed, const choice_s
             const variable_names& names, sized_table<std::int32_t> comps, std::int32_t skcomp,
             const clcmpa_outcome& outcome, platform::ftext& errmes);
 
-// The classic call of clcmpa, kept while the SS-mapping text loop of ravlin
-// still makes it; it forwards to clcmpa above.
-void clcmpa(std::string_view vname, std::int32_t mmarg, std::int32_t narg, std::span<const std::int32_t> arg,
-            std::span<const platform::ftext> arge, std::int32_t mmnst, std::int32_t numst,
-            std::span<const platform::ftext> stnam, std::span<const std::int32_t> ssz, std::span<const char> stelst,
-            std::span<const char> sttp, std::span<const std::int32_t> elad, std::int32_t numvc,
-            std::span<const platform::ftext> vcnam, std::span<const std::int32_t> vcnind, std::int32_t dvcstn,
-            std::span<const std::int32_t> vcstn, std::int32_t mmel, std::span<const platform::ftext> stel,
-            std::int32_t mmnss, std::int32_t numss, std::span<const std::int32_t> ssltsn,
-            std::span<const std::int32_t> ssbgsn, std::span<const std::int32_t> ssios,
-            std::span<const std::int32_t> ssmpst, std::int32_t dssmp, std::int32_t nssmp,
-            std::span<const std::int32_t> ssmp, std::int32_t mmcomp, std::string_view dname, std::int32_t skcomp,
-            std::span<std::int32_t> comps, std::int32_t& ncmp, bool levok, std::span<const platform::ftext> cvclvn,
-            bool& argok, bool& isinc, platform::ftext& errmes);
-
 // The subset chains of all arguments of a call: the chain of argument indno
 // stands in ssmaps(smapsk(indno)+1 .. smapsk(indno+1)) (ssmaps of capacity
 // DSMAP), up to nsmap for the last argument.

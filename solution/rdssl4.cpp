@@ -68,8 +68,8 @@ struct reading {
 std::int32_t keep_flags(reading& r, const clist& big, const clist& sub, std::int32_t& ones)
 {
     std::int32_t flags = 0;
-    sbset(r.nvar, r.vectle, big.count, r.mmlist, big.total, big.list, sub.count, sub.total, sub.list, r.mmendg,
-          r.mmlvec, r.endkee, flags, ones, r.work, r.errmes);
+    sbset(r.nvar, r.vectle, {big.count, big.total, big.list}, r.mmlist, {sub.count, sub.total, sub.list},
+          {r.endkee, r.mmendg, "MAXFUN"}, flags, ones, {r.work, r.mmlvec, "DMWORK"}, r.errmes);
     r.all_kept = ones == flags;
     return flags;
 }

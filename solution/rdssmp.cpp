@@ -96,14 +96,3 @@ void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_vie
     if (form == "ha") read_ha(t);
     ssmpav = true;
 }
-
-void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype, std::int32_t mmnss,
-            std::string_view dmmnss, std::int32_t& numss, std::span<std::int32_t> ssltsn,
-            std::span<std::int32_t> ssbgsn, std::span<std::int32_t> ssios, std::span<std::int32_t> ssmpst,
-            std::int32_t mmnst, std::string_view dmmnst, std::int32_t numst, std::span<char> sttp,
-            std::int32_t dssmp, std::string_view ddssmp, std::int32_t& nssmp, std::span<std::int32_t> ssmp,
-            ftext& errmes)
-{
-    rdssmp(lunit, ssmpav, knowreadtype, readtype, {mmnss, dmmnss, numss, ssltsn, ssbgsn, ssios, ssmpst}, numst,
-           {sttp, mmnst, dmmnst}, nssmp, {ssmp, dssmp, ddssmp}, errmes);
-}

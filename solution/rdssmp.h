@@ -35,12 +35,3 @@ struct subset_records {
 void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype,
             const subset_records& subsets, std::int32_t numst, sized_table<char> sttp, std::int32_t& nssmp,
             sized_table<std::int32_t> ssmp, platform::ftext& errmes);
-
-// The classic call of rdssmp, kept while the solution-file reading of ravlin
-// still makes it; it forwards to rdssmp above.
-void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype, std::int32_t mmnss,
-            std::string_view dmmnss, std::int32_t& numss, std::span<std::int32_t> ssltsn,
-            std::span<std::int32_t> ssbgsn, std::span<std::int32_t> ssios, std::span<std::int32_t> ssmpst,
-            std::int32_t mmnst, std::string_view dmmnst, std::int32_t numst, std::span<char> sttp,
-            std::int32_t dssmp, std::string_view ddssmp, std::int32_t& nssmp, std::span<std::int32_t> ssmp,
-            platform::ftext& errmes);

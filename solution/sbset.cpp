@@ -112,13 +112,3 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choi
         }
     }
 }
-
-void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
-           std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
-           std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,
-           std::int32_t maxfun, std::int32_t dmwork, std::span<std::int32_t> fun, std::int32_t& tbigse,
-           std::int32_t& tsubse, std::span<std::int32_t> workin, platform::ftext& errmes)
-{
-    sbset(number, maxnum, {bignum, tbigli, biglis}, mmlist, {subnum, tsubli, sublis}, {fun, maxfun, "MAXFUN"},
-          tbigse, tsubse, {workin, dmwork, "DMWORK"}, errmes);
-}

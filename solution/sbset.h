@@ -29,14 +29,6 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choi
            std::int32_t mmlist, const choice_support::list_view& sub, sized_table<std::int32_t> fun,
            std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> workin, platform::ftext& errmes);
 
-// The classic call of sbset, kept while the solution-file reader still
-// makes it; it forwards to sbset above.
-void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, std::span<const std::int32_t> bignum,
-           std::int32_t mmlist, std::int32_t tbigli, std::span<const std::int32_t> biglis,
-           std::span<const std::int32_t> subnum, std::int32_t tsubli, std::span<const std::int32_t> sublis,
-           std::int32_t maxfun, std::int32_t dmwork, std::span<std::int32_t> fun, std::int32_t& tbigse,
-           std::int32_t& tsubse, std::span<std::int32_t> workin, platform::ftext& errmes);
-
 // Sets setval (one per component of a variable of ntot components) to value:
 // all of them when nset = ntot, the nset listed at list(nlistu+1 ..) when
 // nset < ntot (nlistu then moves on by nset), none when nset > ntot. A list

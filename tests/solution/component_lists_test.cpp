@@ -150,7 +150,8 @@ TEST_F(component_lists, keep_flags_of_a_sub_list)
         ivec work(5, -7);
         std::int32_t flags = -1;
         std::int32_t ones = -1;
-        sbset(3, sizes, counts3, 5, 5, c.big, counts3, 5, c.sub, 12, 5, fun, flags, ones, work, errmes);
+        sbset(3, sizes, {counts3, 5, c.big}, 5, {counts3, 5, c.sub}, {fun, 12, "MAXFUN"}, flags, ones,
+              {work, 5, "DMWORK"}, errmes);
         EXPECT_EQ(flags, static_cast<std::int32_t>(c.fun.size()));
         EXPECT_EQ(ones, c.ones);
         EXPECT_EQ(ivec(fun.begin(), fun.begin() + flags), c.fun);
@@ -164,7 +165,10 @@ TEST_F(component_lists, keep_flags_of_a_sub_list)
     std::int32_t ones = 0;
     const ivec beyond{1, 7, 2, 4, 5};
     hartext_tests::expect_stop(
-        [&] { sbset(3, sizes, counts3, 5, 5, beyond, counts3, 5, beyond, 12, 5, fun, flags, ones, work, errmes); },
+        [&] {
+            sbset(3, sizes, {counts3, 5, beyond}, 5, {counts3, 5, beyond}, {fun, 12, "MAXFUN"}, flags, ones,
+                  {work, 5, "DMWORK"}, errmes);
+        },
         "E--TYPE: 1  POSITION: 140", "TSTLEI");
 }
 
