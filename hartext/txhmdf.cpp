@@ -18,7 +18,7 @@
 #include "platform/units.h"
 #include "runctl/zqinput.h"
 #include "runctl/zqrcon.h"
-#include "solution/clas.h"
+#include "hartext/clas.h"
 
 namespace {
 

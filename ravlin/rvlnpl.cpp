@@ -7,7 +7,7 @@
 #include "core/termination.h"
 #include "core/zq_output.h"
 #include "core/zq_words.h"
-#include "solution/clas.h"
+#include "hartext/clas.h"
 #include "solution/krsmis.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "solution/chgcn.h"
 #include "solution/choice_support.h"
 #include "solution/chsvs.h"
-#include "solution/clas.h"
+#include "hartext/clas.h"
 #include "solution/clcmpa.h"
 
 namespace {

@@ -43,7 +43,7 @@
 #include "platform/units.h"
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
-#include "solution/clas.h"
+#include "hartext/clas.h"
 #include "solution/clcmpa.h"
 
 namespace {

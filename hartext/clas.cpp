@@ -1,4 +1,4 @@
-#include "solution/clas.h"
+#include "hartext/clas.h"
 
 #include <string>
 
