@@ -154,7 +154,7 @@ void run_conversions(program& p)
     for (;;) {
         reset_conversion(p);
         option_dialogue(p);
-        p.t = tables{};
+        p.t = sl4_model::model{};
         p.kpass = 1;
         p.nseprq = -1;
         p.nsepdn = -1;

@@ -24,13 +24,13 @@ namespace cs = choice_support;
 
 cs::list_view view_of(component_list& l) { return {sp(l.count), l.total, sp(l.list)}; }
 
-cs::list_out kept_of(component_list& l, const tables& t)
+cs::list_out kept_of(component_list& l, const sl4_model::model& t)
 {
     return {{sp(l.count), t.mmtvec, "MMVNME"}, l.total, {sp(l.list), t.mmaxli, "MMAXLI"}};
 }
 
 // The model's set tables as the choice reads them.
-cs::set_tables sets_of(tables& t)
+cs::set_tables sets_of(sl4_model::model& t)
 {
     return {t.stvaav,       {sp(t.stnam), t.mmnst, "MMNST"}, t.numst,      {sp(t.vcnind), t.mmtvec, "DVCNIN"},
             {sp(t.vcstn), t.dvcstn, "DVCSTN"},               t.ssinav,     sp(t.ssz),
@@ -43,7 +43,7 @@ cs::set_tables sets_of(tables& t)
 // the kept lists for the chosen mode.
 void call_chssl4(program& p, bool report)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     choice& c = p.ch;
     std::vector<char> bset(static_cast<std::size_t>(t.mmtcol), 'n');
     std::vector<char> sset(static_cast<std::size_t>(t.mmtcol), 'n');
@@ -62,7 +62,7 @@ void call_chssl4(program& p, bool report)
 // The per-variable levels flags and the number of levels components.
 void read_levels_flags(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::vector<float> one(1, 0.0F);
     rdlsl4(p.slnuni, "v", t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
            sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,
@@ -87,7 +87,7 @@ const char* const subtotal_line = " a single Subtotal solution  . . . . . . . . 
 // the default, given first) and the default.
 std::string menu(program& p, char& dflt)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const std::int32_t n = t.nsubto;
     const std::string subtotals = " (cumulative totals and " + num(n) + " subtotals)";
     const char itbans = p.ch.itbans.first();
@@ -209,7 +209,7 @@ void choose_subtotal(program& p)
 // Solution capacities from the kinds of columns on offer.
 void size_solutions(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const char itbans = p.ch.itbans.first();
     std::int64_t mmsbts = 1, mmixkp = 1, mmsol = 1, mmst = 1, nicv = 1;
     const std::int64_t ns = t.nsubto;
@@ -256,7 +256,7 @@ void size_solutions(program& p)
 
 void choose_solutions(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     call_chssl4(p, true);
     if (t.levfnd) {
         say("\\\\n There are also Levels results on this Solution file.");
@@ -276,7 +276,7 @@ void choose_solutions(program& p)
 
 void read_chosen_columns(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     choice& c = p.ch;
     rdssl4(p.slnuni, c.mode.full(), t.slfilereadtype.full(), p.opt.chrespcifchvar, t.mmtvec, t.nvar, sp(t.vectle),
            sp(t.vctp), t.mmaxle, t.mmaxli, sp(t.shck.count), t.shck.total, sp(t.shck.list), sp(t.innd.count),
@@ -313,7 +313,7 @@ void levels_file_kind(program& p)
 
 void read_levels_results(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     choice& c = p.ch;
     std::int64_t room = 0;
     if (t.sh4lev) {
@@ -346,7 +346,7 @@ void read_levels_results(program& p)
 // The shocked components one per entry, and the individual columns.
 void expand_lists(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const char itbans = p.ch.itbans.first();
     if (itbans == 't' || itbans == 'b') {
         fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), t.mmshkd,

@@ -31,7 +31,7 @@ void check_offset(std::int32_t offset, std::int32_t total, std::string_view code
 
 void end_of_walk_checks(program& p)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     if (p.opt.shsep || t.arelev || p.opt.dftopt != "har") return;
     const char itbans = p.ch.itbans.first();
     check_offset(p.norgex, t.orex.total, "E 4 310");
@@ -80,7 +80,7 @@ void close_solution_before_loop(program& p)
 
 next_pass end_of_pass(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     choice& c = p.ch;
     if (p.opt.shsep) {
         ++p.nsepdn;
@@ -161,7 +161,7 @@ void close_output(program& p)
 
 void release_conversion(program& p)
 {
-    p.t = tables{};
+    p.t = sl4_model::model{};
 }
 
 }  // namespace ravlin_program

@@ -47,7 +47,7 @@ bool several_columns(const program& p) { return !p.opt.shsep && columns(p) >= 2;
 
 void append_solutions_set(program& p, solutions_set& s)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     s.used = false;
     if (!(several_columns(p) && t.stav)) return;
     const std::int32_t ncols = columns(p);
@@ -99,7 +99,7 @@ namespace {
 // variables share groups the entries of both under each.
 name_groups group_names(const program& p, std::span<const ftext> names)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     std::unordered_map<std::string_view, std::vector<std::int32_t>> by_name;
     for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i].full()].push_back(static_cast<std::int32_t>(i));
     name_groups g;
@@ -125,7 +125,7 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
 
 void group_by_variable(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const auto first = [](const std::vector<ftext>& names, std::int32_t count) {
         return std::span<const ftext>(names).first(static_cast<std::size_t>(std::max(count, 0)));
     };
@@ -137,7 +137,7 @@ void group_by_variable(program& p)
 // their shocks.
 void gather_ordinary(program& p, const item& v)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const choice& c = p.ch;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
@@ -199,7 +199,7 @@ void gather_ordinary(program& p, const item& v)
 
 void gather_levels(program& p, const item& v, running& r)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
     std::vector<char> mask(static_cast<std::size_t>(n), 'y');
@@ -231,7 +231,7 @@ void gather_levels(program& p, const item& v, running& r)
 
 void advance(program& p, const item& v, running& r)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
     r.nrskip += n;
@@ -245,7 +245,7 @@ namespace {
 
 bool filtered_out(const program& p, std::int32_t kvar)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const auto k = at(kvar);
     if (p.cml.pcset && t.vctp[k] != 'p') return true;
     if (p.cml.homoset) {
@@ -274,7 +274,7 @@ bool count_undefined(program& p, item& v)
 
 void dimensions(program& p, item& v)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     v.dims.fill(1);
     const std::int64_t solution_dim = p.opt.shsep ? 1 : columns(p);
@@ -343,7 +343,7 @@ struct argument_info {
 
 void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     a.acdim = 0;
     if (!(t.vcarav && t.stav)) return;
@@ -377,7 +377,7 @@ void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
 
 void check_argument_room(const program& p, std::int32_t kvar, const solutions_set& sol)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     if (!(t.vcarav && t.stav && sol.used) || t.vcnind[at(kvar)] < 7) return;
     say("\\\\n %% Sorry. Variable " + std::string(t.var[at(kvar)].trimmed()) + " has 7 arguments.\\\\n  With the program "
         "options you have chosen, this   program can only process variables with up to 6 arguments.");
@@ -388,7 +388,7 @@ namespace {
 
 std::string long_name(const program& p, std::int32_t kvar)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const std::string name(t.var[at(kvar)].trimmed());
     if (!t.vcarav) return name;
     std::string text = name + " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
@@ -422,7 +422,7 @@ namespace {
 
 void write_header(program& p, item& v, const argument_info& a)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend) : p.ch.colsta;
     const auto offset = static_cast<std::size_t>(std::int64_t{first - 1} * v.ncompv);
     std::int64_t size = 1;
@@ -483,7 +483,7 @@ void mapping_line(program& p, const item& v)
 
 void convert_variable(program& p, std::int32_t kvar, running& r, const solutions_set& sol)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     item v;
     v.kvar = kvar;
     v.ncompv = t.vectle[at(kvar)];

@@ -23,7 +23,7 @@ constexpr std::int32_t maxdim = 7;
 
 void read_existing_mapping_file(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     p.ifmap = 'y';
     p.mapope = true;
     termination_types::set_file_handle(p.mapuni, "new Mapping", "keep");
@@ -69,7 +69,7 @@ void open_header_mapping_file(program& p)
 bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
                      std::int32_t wrdims, std::span<const std::int64_t> wdims)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     const ftext& name = t.var[static_cast<std::size_t>(kvar - 1)];
     const std::string quoted = std::string(name.trimmed());
     std::array<std::int32_t, maxdim> tdims{};

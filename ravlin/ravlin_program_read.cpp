@@ -51,7 +51,7 @@ void open_solution_file(program& p)
 
 void read_sizes(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     zqflwt("rd", p.slnuni, t.slfilereadtype, em);
     stop_on_error();
     zqseha("off", em);
@@ -78,7 +78,7 @@ void read_sizes(program& p)
 // own here (the set tables are read in their turn, after the experiment).
 void check_component_counts(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     if (!t.stav || !t.vcarav) return;
     const std::int32_t room = capacity(std::int64_t{t.numst} + 1);
     std::vector<ftext> names = texts(room, 12);
@@ -95,7 +95,7 @@ void check_component_counts(program& p)
 
 void read_variables(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const std::string_view rt = t.slfilereadtype.full();
     t.mmtvec = std::max(1, t.nvar);
     t.mmhead = t.mmtvec;
@@ -151,7 +151,7 @@ void read_variables(program& p)
 // search on "4b".
 void read_vpqt(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::vector<ftext> codes = texts(t.mmtvec, 1);
     if (four_b(p)) {
         bool found = false;
@@ -176,7 +176,7 @@ void read_vpqt(program& p)
 // longer list is refused by its reader against mmaxli.
 std::size_t list_room(program& p, std::string_view header)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     bool found = false;
     std::int32_t n = 0;
     if (four_b(p)) {
@@ -194,7 +194,7 @@ std::size_t list_room(program& p, std::string_view header)
 
 void allocate_lists(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::int32_t ncol = 0;
     const std::int64_t total = total_of(t.vectle, t.nvar);
     ncol = capacity(total);
@@ -217,7 +217,7 @@ void allocate_lists(program& p)
 
 void read_experiment(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     rdtsl4(p.slnuni, t.slfilereadtype.full(), t.model, t.versio, t.modeli, t.mmaxnu, t.numdes, sp(t.desc), t.mmtvec,
            "MMTVEC", t.nvar, sp(t.var), sp(t.vectle), t.mmaxle, "MMAXLE", t.mmaxli, "MMAXLI", sp(t.orex.count),
            t.orex.total, sp(t.orex.list), sp(t.ornd.count), t.ornd.total, sp(t.ornd.list), sp(t.shck.count),
@@ -250,7 +250,7 @@ void read_experiment(program& p)
 // Which levels results the conversion shows.
 void levels_flags(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     t.levfnd = t.arelev;
     if (!t.arelev) return;
     if (four_b(p)) {
@@ -279,7 +279,7 @@ void levels_flags(program& p)
 
 void read_subtotal_descriptions(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const char cum = t.cumans.first();
     t.nsubto = (cum == 'b' || cum == 's') ? t.nsubtoonfile : 0;
     t.mmst = std::max(1, t.nsubto);
@@ -314,7 +314,7 @@ void read_subtotal_descriptions(program& p)
 
 void read_sets(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const std::string_view rt = t.slfilereadtype.full();
     t.mmnst = t.stav ? capacity(std::int64_t{t.numst} + 1) : 1;
     const auto n = static_cast<std::size_t>(t.mmnst);

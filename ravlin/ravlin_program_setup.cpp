@@ -40,7 +40,7 @@ void des_line(program& p, std::string_view text)
 // subtotal > 0 only those with a shocked component in that subtotal.
 void shocked_variables(program& p, std::int32_t subtotal)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::set<std::int32_t> seen;
     for (std::int32_t k = 0; k < t.tshkd2; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -58,7 +58,7 @@ void shocked_variables(program& p, std::int32_t subtotal)
 
 void write_description_file(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const char itbans = p.ch.itbans.first();
     const char mode = p.ch.mode.first();
     des_line(p, "DESCRIPTION");
@@ -107,7 +107,7 @@ void header_mapping_file(program& p)
 // The column range of the pass, the individual and subtotal columns requested.
 void column_range(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     choice& c = p.ch;
     const char itbans = c.itbans.first();
     const char mode = c.mode.first();
@@ -188,7 +188,7 @@ void open_new_ha_file(program& p, std::string_view name)
 
 void open_ha_output(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     if (t.sh4lev && p.ch.n4do > 1) {
         close_output(p);
         std::string name(p.outnam.trimmed());

@@ -8,7 +8,7 @@ namespace ravlin_program {
 
 void write_solution_information(program& p)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const sli_run run{p.ch.itbans.full(), p.ch.subtrq, t.tiexke, t.numdes, t.desc, t.sh4lev, t.arelev,
                       p.opt.uwhich.trimmed(), p.tmdate.full(), p.nseplv, t.cumans.full(), t.indivc.full(),
                       t.nsubto, t.levfnd, t.sbtdes};

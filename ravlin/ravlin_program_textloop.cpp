@@ -68,7 +68,7 @@ struct parsed_line {
 
 // The model's set tables as the block-line parser and clcmpa read them: set
 // names and variable arguments, subset records and maps, all known here.
-choice_support::set_tables mapping_sets(const tables& t)
+choice_support::set_tables mapping_sets(const sl4_model::model& t)
 {
     return {true,     {t.stnam, t.mmnst, "MMNST"}, t.numst,  {t.vcnind, t.nvar, "DVCNIN"},
             {t.vcstn, t.dvcstn, "DVCSTN"},         true,     t.ssz,
@@ -79,7 +79,7 @@ choice_support::set_tables mapping_sets(const tables& t)
 
 void parse(program& p, std::string_view line, parsed_line& l)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     l.vcnoln.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
     rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, mapping_sets(t), {l.vcnoln, t.nvar, "VCNOLN"},
            {l.nvcln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr},
@@ -108,7 +108,7 @@ bool next_line(program& p, component_lines& r)
 // when there were any.
 bool read_component_lines(program& p, component_lines& r, const parsed_line& l, std::int32_t& ncomp)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     if (!r.nxvalr && !next_line(p, r)) {
         em = "E-End of file on the mapping file";
         termination::error_stop("RAVLIN", em.full(), termination::et_end_of_file, 0, p.mapuni);
@@ -157,7 +157,7 @@ bool read_component_lines(program& p, component_lines& r, const parsed_line& l, 
 // The components of variable kvar from the line's argument list.
 std::int32_t argument_components(program& p, const parsed_line& l, std::int32_t kvar)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::int32_t ncomp = 0;
     bool argok = false, isinc = false;
     const std::vector<ftext> levels_names;
@@ -199,7 +199,7 @@ running running_before(program& p, std::int32_t kvar)
 // left, otherwise they are worked out afresh.
 bool gather(program& p, item& v, running& r, bool in_order)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     if (!in_order) {
         rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, t.vectle, v.kvar - 1, t.orex.count,
                p.ch.itbans.full(), t.indkp.count, t.cndkp.count, t.mmtvec, em);
@@ -222,7 +222,7 @@ bool gather(program& p, item& v, running& r, bool in_order)
 // when the item's only variable is all undefined.
 bool gather_block(program& p, block& b, component_lines& r)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     item v;
     for (std::int32_t k = 1; k <= b.line.nvcln; ++k) {
         v.kvar = b.line.vcnoln[at(k)];
@@ -253,7 +253,7 @@ bool gather_block(program& p, block& b, component_lines& r)
 // The heading text of a variable: its name and label, at most 78 characters.
 std::string variable_heading(const program& p, std::int32_t kvar)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     std::string text = " Variable " + std::string(t.var[at(kvar)].trimmed());
     if (!t.vcarav) return text;
     text += " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
@@ -287,7 +287,7 @@ bool uses_block_writer(const program& p, const block& b)
 
 std::vector<std::int32_t> argument_sets(const program& p, std::int32_t kvar)
 {
-    const tables& t = p.t;
+    const sl4_model::model& t = p.t;
     std::vector<std::int32_t> sets(7, 0);
     for (std::int32_t i = 1; i <= t.vcnind[at(kvar)] && i <= 7; ++i) sets[at(i)] = t.vcstn[at(t.vcstnp[at(kvar)] + i - 1)];
     return sets;
@@ -295,7 +295,7 @@ std::vector<std::int32_t> argument_sets(const program& p, std::int32_t kvar)
 
 void write_block(program& p, const block& b)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const std::int32_t kvar = b.line.vcnoln[0];
     const std::vector<std::int32_t> sets = argument_sets(p, kvar);
     const bool several = b.line.nvcln > 1;
@@ -324,7 +324,7 @@ struct array_shape {
 
 array_shape labelled_shape(program& p, const block& b, const item& v, const solutions_set& sol)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     array_shape s;
     s.usesei = true;
     const std::vector<std::int32_t> sets = argument_sets(p, v.kvar);
@@ -380,7 +380,7 @@ array_shape flat_shape(program& p, const item& v)
 // Moves the chosen components of each chosen column to the front.
 void compact(program& p, const block& b, std::int32_t ncompv)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const std::int64_t base = std::int64_t{first_written(p) - 1} * ncompv;
     for (std::int32_t k = 1; k <= written(p); ++k)
         for (std::int32_t j = 1; j <= b.ncomp; ++j)
@@ -396,7 +396,7 @@ std::string with_colons(std::string text)
 
 void shape_lines(program& p, const block& b, const array_shape& s, std::int32_t kvar)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     if (b.line.tabsp && b.first_slice) {
         std::string line(b.stored.substr(0, std::min<std::size_t>(120, b.stored.size())));
         std::string tmplin = " +++++ Variable " + std::string(ftext::trim_right(line)) + " +++++";
@@ -427,7 +427,7 @@ void shape_lines(program& p, const block& b, const array_shape& s, std::int32_t 
 
 void write_array(program& p, const block& b, item& v, const solutions_set& sol)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     const bool labelled = is_kind(p, "sse") && t.stav && t.vcarav;
     array_shape s = labelled ? labelled_shape(p, b, v, sol) : flat_shape(p, v);
     const std::int32_t vectst = (first_written(p) - 1) * v.ncompv + 1;
@@ -507,7 +507,7 @@ void check_line(program& p, const block& b)
 // argument list with the plain sets replaced by their elements.
 std::string slice_line(program& p, const parsed_line& l, std::int32_t combo)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     std::array<std::int32_t, 7> sizes{}, positions{};
     for (std::int32_t k = 1; k <= l.tbnarg; ++k) sizes[at(k)] = t.ssz[at(l.tbarsn[at(k)])];
     zqcnta(combo, l.tbnarg, 7, sizes, positions, em);
@@ -537,7 +537,7 @@ std::string slice_line(program& p, const parsed_line& l, std::int32_t combo)
 
 void mapping_item(program& p, std::int32_t varnum, component_lines& r, const solutions_set& sol)
 {
-    tables& t = p.t;
+    sl4_model::model& t = p.t;
     block b;
     b.pssmp = true;
     b.stored = p.mapvar[at(varnum)].full();
