@@ -54,6 +54,7 @@ void read_sizes(program& p)
     sl4_model::model& t = p.t;
     zqflwt("rd", p.slnuni, t.slfilereadtype, em);
     stop_on_error();
+    p.sl4 = sl4_file::with_form(p.slnuni, t.slfilereadtype.full());
     zqseha("off", em);
     stop_on_error();
     zqflnb("rd", p.slnuni, t.slfilenumberofblanks, em);
@@ -155,14 +156,15 @@ void read_vpqt(program& p)
     std::vector<ftext> codes = texts(t.mmtvec, 1);
     if (four_b(p)) {
         bool found = false;
-        psfils(p.slnuni, "VPQT", zqbas1_variables::tfilpb, found, em);
+        ftext prefix(4);  // the prefix of the records read
+        psfils(p.slnuni, "VPQT", prefix, found, em);
         stop_on_error();
         if (!found) {
             say(" Header \"VPQT\" not found.");
             stop("E-Header not found", et_message);
         }
         std::int32_t total = 0;
-        r1c1bd(p.slnuni, t.mmtvec, "MMTVEC", codes, 1, total, "    ", zqbas1_variables::tfilpb, em);
+        r1c1bd(p.slnuni, t.mmtvec, "MMTVEC", codes, 1, total, "    ", prefix, em);
     } else {
         ftext lname(70);
         getcvc(p.slnuni, "VPQT", codes, t.mmtvec, 1, t.nvar, 1, lname, em);
@@ -218,12 +220,7 @@ void allocate_lists(program& p)
 void read_experiment(program& p)
 {
     sl4_model::model& t = p.t;
-    rdtsl4(p.slnuni, t.slfilereadtype.full(), t.model, t.versio, t.modeli, t.mmaxnu, t.numdes, sp(t.desc), t.mmtvec,
-           "MMTVEC", t.nvar, sp(t.var), sp(t.vectle), t.mmaxle, "MMAXLE", t.mmaxli, "MMAXLI", sp(t.orex.count),
-           t.orex.total, sp(t.orex.list), sp(t.ornd.count), t.ornd.total, sp(t.ornd.list), sp(t.shck.count),
-           t.shck.total, sp(t.shck.list), sp(t.inex.count), t.inex.total, sp(t.inex.list), sp(t.innd.count),
-           t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
-           t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
+    rdtsl4(p.sl4, t, em);
     stop_on_error();
     // The shocks take the room of the model's components only while they are
     // read (their number comes with them): afterwards the table keeps one
@@ -330,8 +327,7 @@ void read_sets(program& p)
     const bool all_levels = t.arelev && t.shalev;
     t.mmel = capacity(std::int64_t{t.tiexre} + t.tpstel + t.mmst + (all_levels ? 16 : 12));
     t.stel = texts(t.mmel, 12);
-    rdste2(p.slnuni, true, rt, t.mmnst, "MMNST", t.numst, sp(t.ssz), sp(t.elad), t.eladfound, t.stelav,
-           sp(t.stelst), t.mmel, "MMEL", sp(t.stel), t.sizestel, em);
+    rdste2(p.sl4, t, em);
     stop_on_error();
     if (t.sizestel != t.tpstel) stop("E-TPSTEL problem", et_internal);
     if (t.stelav) {
