@@ -128,6 +128,26 @@ const ivec vectle{Cumulative, Individual, Columns};
 const std::vector<char> vctp{'p', 'p', 'p'};
 const std::vector<char> vclvc1{'y', 'n', 'n'};
 
+const ivec list(1);
+
+// The three variables of the generated file as both readers take them: the
+// cumulatively retained components are those of the first, the shocked ones
+// those of the third, every list whole.
+sl4_model::model three_variables()
+{
+    sl4_model::model m;
+    m.nvar = 3;
+    m.vectle = vectle;
+    m.vctp = vctp;
+    m.vclvc1 = vclvc1;
+    m.mmaxli = 1;
+    m.shck = {{0, 0, Columns}, 0, list};
+    m.cmnd = {{Cumulative, 0, 0}, 0, list};
+    m.ncol = Ncol;
+    m.tlval = Cumulative;
+    return m;
+}
+
 using clock_type = std::chrono::steady_clock;
 
 double since(clock_type::time_point start) { return std::chrono::duration<double>(clock_type::now() - start).count(); }
@@ -137,29 +157,20 @@ double since(clock_type::time_point start) { return std::chrono::duration<double
 double read_columns(const std::string& form)
 {
     opened f = open_solution(form);
-    const ivec cendco{Cumulative, 0, 0}, iendco{0, Individual, 0}, iexkpc{0, 0, Columns};
-    const ivec shcomp{0, 0, Columns}, list(1);
-    sl4_model::model m;
+    const ivec iendco{0, Individual, 0}, iexkpc{0, 0, Columns};
+    sl4_model::model m = three_variables();
     m.mmtvec = 3;
-    m.nvar = 3;
-    m.vectle = vectle;
-    m.vctp = vctp;
-    m.vclvc1 = vclvc1;
     m.mmaxle = Cumulative;
-    m.mmaxli = 1;
-    m.shck = {shcomp, 0, list};
     m.innd = {iendco, 0, list};
-    m.cmnd = {cendco, 0, list};
     m.cumans = "b";
     m.iexkp = {iexkpc, 0, list};
     m.indkp = {iendco, 0, list};
-    m.cndkp = {cendco, 0, list};
+    m.cndkp = m.cmnd;
     m.mmsol = Columns * Individual + (Subtotals + 1) * Cumulative;
     m.allsol.assign(static_cast<std::size_t>(m.mmsol), 0.0F);
     m.mmst = Subtotals;
     m.sbtdes.assign(Subtotals, ftext(77));
     m.nsubtoonfile = Subtotals;
-    m.ncol = Ncol;
     m.sbtset.assign(static_cast<std::size_t>(Subtotals) * Ncol, '\0');
     m.mmsbts = static_cast<std::int32_t>(m.sbtset.size());
     m.sbtcom.assign(3, 0);
@@ -172,7 +183,6 @@ double read_columns(const std::string& form)
     m.tcndke = Cumulative;
     m.tindre = Individual;
     m.lvhead0 = "STLS";
-    m.tlval = Cumulative;
     const auto start = clock_type::now();
     rdssl4(f.file, {"a", "b", false, false}, m, f.errmes);
     const double seconds = since(start);
@@ -183,21 +193,11 @@ double read_columns(const std::string& form)
 double read_levels(const std::string& form)
 {
     opened f = open_solution(form);
-    const ivec shcomp{0, 0, Columns}, endcomp{Cumulative, Individual, 0}, cndcomp{Cumulative, 0, 0}, list(1);
-    sl4_model::model m;
-    m.nvar = 3;
-    m.vectle = vectle;
-    m.vctp = vctp;
-    m.vclvc1 = vclvc1;
-    m.mmaxli = 1;
-    m.shck = {shcomp, 0, list};
-    m.ornd = {endcomp, 0, list};
-    m.cmnd = {cndcomp, 0, list};
+    sl4_model::model m = three_variables();
+    m.ornd = {{Cumulative, Individual, 0}, 0, list};
     m.mmaxsh = Columns;
     m.tshock = Columns;
     m.shock.assign(Columns, 1.0F);
-    m.ncol = Ncol;
-    m.tlval = Cumulative;
     const std::int32_t dim = Ncol + 3 * Cumulative;
     std::vector<float> array(static_cast<std::size_t>(dim));
     const auto start = clock_type::now();
