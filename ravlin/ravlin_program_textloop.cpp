@@ -305,9 +305,13 @@ void write_block(program& p, const block& b)
     const std::int32_t ncol = several ? b.line.nvcln : written(p);
     const std::int32_t cdim = several ? ncol : p.ch.colend;
     const std::int32_t colst = several ? 1 : first_written(p);
-    rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
-           p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
-           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, sss_output(p), shk_output(p), em);
+    rvwrtx(p.luout, t.var[at(kvar)].full(),
+           {.maxlen = 15, .mcprow = p.acrecl, .datsep = p.opt.datsep, .sscno = p.sscno == 1, .sss = sss_output(p),
+            .shk = shk_output(p)},
+           {.comp = t.comp, .ncomp = b.ncomp, .arr = arr, .rdim = rdim, .cdim = cdim, .rowst = 1, .colst = colst,
+            .nrow = b.ncomp, .ncol = ncol},
+           {{b.line.vcnoln, t.nvar, "MMVCLN"}, b.line.nvcln, t.vcnind[at(kvar)], sets}, mapping_sets(t),
+           {t.var, t.mmtvec, "MMTVEC"}, em);
 }
 
 // The shape of the text array handed to rwr7txs.
