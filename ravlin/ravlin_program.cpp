@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/m_str.h"
 #include "core/termination.h"
 #include "core/termination_types.h"
-#include "core/zq_output.h"
 #include "files/zq_report_lines.h"
 #include "ravlin/rvcop.h"
 #include "ravlin/zqmain1.h"
@@ -53,8 +51,6 @@ void stop(std::string_view text, std::int32_t kind)
     // which the main program never passes.
     termination::zqstop(zqmain1::errmes);
 }
-
-void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
 
 std::int32_t capacity(std::int64_t value)
 {

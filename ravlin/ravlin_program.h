@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "platform/raw_table.h"
 #include "solution/sl4_model.h"
@@ -220,7 +221,7 @@ void stop_on_error();
 // Stops the run with text and kind.
 [[noreturn]] void stop(std::string_view text, std::int32_t kind);
 // Writes a message to the terminal and the log.
-void say(std::string_view text);
+using zq_output::say;
 // A capacity or a product of sizes, refused past the 4-byte range.
 std::int32_t capacity(std::int64_t value);
 
