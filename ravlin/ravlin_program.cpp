@@ -77,7 +77,6 @@ void reset_conversion(program& p)
     p.nxtsbt = -1;
     p.tabsp = false;
     p.tabsp2 = false;
-    p.ch.indvrq = 0;
     p.ncomp = 0;
     p.npass = 1;
 }
@@ -124,21 +123,21 @@ void run_pass(program& p)
     start_pass(p);
     if (!p.slskip) {
         read_solution_file(p);
-        choose_solutions(p);
-        read_chosen_columns(p);
+        p.ch = choose_solutions(p, p.t);
+        read_chosen_columns(p, p.t, p.ch);
     }
     // The second pass of HSS converts the columns the first one prepared;
     // the solution file is closed by then.
     bool prepared = p.slskip;
     for (;;) {
-        if (!prepared) prepare_pass_columns(p);
+        if (!prepared) prepare_pass_columns(p, p.t, p.ch);
         prepared = false;
         set_up_output(p);
         close_solution_before_loop(p);
         conversion_loop(p);
-        const next_pass next = end_of_pass(p);
+        const next_pass next = end_of_pass(p, p.t, p.ch);
         if (next == next_pass::none) break;
-        if (next == next_pass::reread) read_chosen_columns(p);
+        if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
     }
     end_of_conversion(p);
 }

@@ -351,8 +351,6 @@ void read_sets(program& p)
            {t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst)}, t.numst,
            {sp(t.sttp), t.mmnst, "MMNST"}, t.nssmp, {sp(t.ssmp), t.dssmp, "DSSMP"}, em);
     stop_on_error();
-    p.ch.mode = "n";
-    p.ch.itbcho = "b";
     t.stvaav = t.stav && t.vcarav;
     zqseha("on", em);
     stop_on_error();
