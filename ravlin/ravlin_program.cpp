@@ -122,7 +122,11 @@ void run_pass(program& p)
 {
     start_pass(p);
     if (!p.slskip) {
-        read_solution_file(p);
+        open_solution_file(p);
+        p.t = read_model(p);
+        // Without change types on file the levels readers cannot tell a
+        // variable's kind of change.
+        if (!p.t.vctpav) p.opt.chrespcifchvar = false;
         p.ch = choose_solutions(p, p.t);
         read_chosen_columns(p, p.t, p.ch);
     }

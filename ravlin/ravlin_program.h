@@ -232,7 +232,14 @@ void start_up(program& p, int argc, char** argv);
 void analyse_command_line(program& p);
 void run_conversions(program& p);
 void apply_command_line_options(program& p);
-void read_solution_file(program& p);
+// Opens the solution file, named on the command line or in the dialogue: its
+// unit, name and open flag are the program's.
+void open_solution_file(program& p);
+// The model of the open solution file: its sizes, model description,
+// experiment, levels flags (with the options' levels choice), subtotal
+// descriptions and sets, with the tables sized for them. A damaged file stops
+// the run with its message.
+sl4_model::model read_model(const program& p);
 // The choice of solutions from the model read (on the command line or in
 // the dialogue): the kept lists and the solution tables of the model are
 // filled for it, and the choice made is returned.
