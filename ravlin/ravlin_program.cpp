@@ -136,7 +136,7 @@ void run_pass(program& p)
     for (;;) {
         if (!prepared) prepare_pass_columns(p, p.t, p.ch);
         prepared = false;
-        set_up_output(p);
+        set_up_output(p, p.t, p.ch);
         close_solution_before_loop(p);
         conversion_loop(p);
         const next_pass next = end_of_pass(p, p.t, p.ch);

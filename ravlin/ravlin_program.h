@@ -252,7 +252,13 @@ void read_chosen_columns(const program& p, sl4_model::model& t, choice& c);
 // column range) and the shocked components and individual columns expanded
 // one per entry.
 void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c);
-void set_up_output(program& p);
+// The output of a pass: on its first file the description file, the
+// mapping file (a spreadsheet mapping file sets the model's room for its
+// block lines), the choice's column range, the SEP file count and the
+// Solution Information file; then the output file opened under its name,
+// its head and the head of the summary table. Further SEP and levels files
+// take the column range again and open their own file.
+void set_up_output(program& p, sl4_model::model& t, choice& c);
 // Option WSI: the Solution Information file, once per conversion.
 void write_solution_information(program& p);
 // An existing header mapping file: opened (from -map= or by the dialogue),
