@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "platform/raw_table.h"
 #include "solution/sl4_model.h"
@@ -139,7 +140,9 @@ struct options {
     bool chrespcifchvar = false;
 };
 
-// The choice of solutions and the columns converted.
+// The choice of solutions and the columns converted. A conversion's choice
+// starts from these values (mode "n", the kinds on offer "b"), made afresh
+// by choose_solutions; the passes then move its column range.
 struct choice {
     ftext itbans{1};
     ftext itbcho{1, "b"};
@@ -220,7 +223,7 @@ void stop_on_error();
 // Stops the run with text and kind.
 [[noreturn]] void stop(std::string_view text, std::int32_t kind);
 // Writes a message to the terminal and the log.
-void say(std::string_view text);
+using zq_output::say;
 // A capacity or a product of sizes, refused past the 4-byte range.
 std::int32_t capacity(std::int64_t value);
 
@@ -229,11 +232,33 @@ void start_up(program& p, int argc, char** argv);
 void analyse_command_line(program& p);
 void run_conversions(program& p);
 void apply_command_line_options(program& p);
-void read_solution_file(program& p);
-void choose_solutions(program& p);
-void read_chosen_columns(program& p);
-void prepare_pass_columns(program& p);
-void set_up_output(program& p);
+// Opens the solution file, named on the command line or in the dialogue: its
+// unit, name and open flag are the program's.
+void open_solution_file(program& p);
+// The model of the open solution file: its sizes, model description,
+// experiment, levels flags (with the options' levels choice), subtotal
+// descriptions and sets, with the tables sized for them. A damaged file stops
+// the run with its message.
+sl4_model::model read_model(const program& p);
+// The choice of solutions from the model read (on the command line or in
+// the dialogue): the kept lists and the solution tables of the model are
+// filled for it, and the choice made is returned.
+choice choose_solutions(const program& p, sl4_model::model& t);
+// The chosen columns of the solution file into the model's solution tables;
+// the choice's mode settles on the subtotal chosen, its levels-file count
+// starts again.
+void read_chosen_columns(const program& p, sl4_model::model& t, choice& c);
+// The columns of one pass: its levels results (the choice's levels file and
+// column range) and the shocked components and individual columns expanded
+// one per entry.
+void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c);
+// The output of a pass: on its first file the description file, the
+// mapping file (a spreadsheet mapping file sets the model's room for its
+// block lines), the choice's column range, the SEP file count and the
+// Solution Information file; then the output file opened under its name,
+// its head and the head of the summary table. Further SEP and levels files
+// take the column range again and open their own file.
+void set_up_output(program& p, sl4_model::model& t, choice& c);
 // Option WSI: the Solution Information file, once per conversion.
 void write_solution_information(program& p);
 // An existing header mapping file: opened (from -map= or by the dialogue),
@@ -254,9 +279,13 @@ void open_text_output(program& p);
 void write_text_head(program& p);
 void text_conversion_loop(program& p);
 // What follows a pass: the end of the conversion, a further pass (SEP or
-// levels files), or a further pass that reads the chosen columns again.
+// levels files), or a further pass that reads the chosen columns again. It
+// counts the SEP files done (rewinding the header mapping file for the next
+// one), sets the next file's subtotal number and, for the subtotals after
+// the levels files, the choice's column range; after the last levels file
+// the model no longer shows levels.
 enum class next_pass { none, columns, reread };
-next_pass end_of_pass(program& p);
+next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
 void end_of_conversion(program& p);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);

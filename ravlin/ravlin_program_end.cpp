@@ -78,10 +78,8 @@ void close_solution_before_loop(program& p)
     }
 }
 
-next_pass end_of_pass(program& p)
+next_pass end_of_pass(program& p, sl4_model::model& t, choice& c)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     if (p.opt.shsep) {
         ++p.nsepdn;
         if (p.nsepdn < p.nseprq && p.ifmap == 'y') {

@@ -32,7 +32,9 @@ auto& em = zqmain1::errmes;
 // Characters of a description line (VDSC).
 constexpr std::int32_t description_length = 79;
 
-bool four_b(const program& p) { return p.t.slfilereadtype == "4b"; }
+bool four_b(const sl4_model::model& t) { return t.slfilereadtype == "4b"; }
+
+}  // namespace
 
 void open_solution_file(program& p)
 {
@@ -49,9 +51,10 @@ void open_solution_file(program& p)
     stop_on_error();
 }
 
-void read_sizes(program& p)
+namespace {
+
+void read_sizes(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     zqflwt("rd", p.slnuni, t.slfilereadtype, em);
     stop_on_error();
     zqseha("off", em);
@@ -76,9 +79,8 @@ void read_sizes(program& p)
 // The component counts against the sizes of their variables' argument sets,
 // before any table is sized by them: the set sizes are looked up on their
 // own here (the set tables are read in their turn, after the experiment).
-void check_component_counts(program& p)
+void check_component_counts(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     if (!t.stav || !t.vcarav) return;
     const std::int32_t room = capacity(std::int64_t{t.numst} + 1);
     std::vector<ftext> names = texts(room, 12);
@@ -93,9 +95,8 @@ void check_component_counts(program& p)
     stop_on_error();
 }
 
-void read_variables(program& p)
+void read_variables(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     const std::string_view rt = t.slfilereadtype.full();
     t.mmtvec = std::max(1, t.nvar);
     t.mmhead = t.mmtvec;
@@ -131,7 +132,7 @@ void read_variables(program& p)
         at += t.vcnind[static_cast<std::size_t>(k)];
     }
     if (at - 1 != t.nvcstn) stop("E-NVCSTN2 problem", et_internal);
-    check_component_counts(p);
+    check_component_counts(p, t);
     // The work arrays take the largest component count once every count is
     // known to agree with its variable's argument sets.
     t.mmaxle = std::max(100, t.tmaxle);
@@ -144,16 +145,14 @@ void read_variables(program& p)
     stop_on_error();
     if (!t.vcstav) std::fill(t.vcstat.begin(), t.vcstat.end(), '?');
     t.wrstat = t.vctpav;
-    if (!t.vctpav) p.opt.chrespcifchvar = false;
 }
 
 // VPQT, asked for by -homo: through the index on "ha", by the sequential
 // search on "4b".
-void read_vpqt(program& p)
+void read_vpqt(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     std::vector<ftext> codes = texts(t.mmtvec, 1);
-    if (four_b(p)) {
+    if (four_b(t)) {
         bool found = false;
         psfils(p.slnuni, "VPQT", zqbas1_variables::tfilpb, found, em);
         stop_on_error();
@@ -174,12 +173,11 @@ void read_vpqt(program& p)
 // The number of entries of the flat list of a component list on file (0
 // when the file lacks it), at most the capacity mmaxli: the list's room. A
 // longer list is refused by its reader against mmaxli.
-std::size_t list_room(program& p, std::string_view header)
+std::size_t list_room(const program& p, const sl4_model::model& t, std::string_view header)
 {
-    sl4_model::model& t = p.t;
     bool found = false;
     std::int32_t n = 0;
-    if (four_b(p)) {
+    if (four_b(t)) {
         // The count vector, then the flat list, after the header's name.
         rhmdv2(p.slnuni, "4b", header, false, found, n, em);
         stop_on_error();
@@ -192,9 +190,8 @@ std::size_t list_room(program& p, std::string_view header)
     return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxli) : 1);
 }
 
-void allocate_lists(program& p)
+void allocate_lists(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     std::int32_t ncol = 0;
     const std::int64_t total = total_of(t.vectle, t.nvar);
     ncol = capacity(total);
@@ -209,15 +206,14 @@ void allocate_lists(program& p)
     // lists are sized once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
                                     {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
-        allocate(l->list, list_room(p, header), 0);
+        allocate(l->list, list_room(p, t, header), 0);
     allocate(t.sbtlis, li);
     allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
     allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
 }
 
-void read_experiment(program& p)
+void read_experiment(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     rdtsl4(p.slnuni, t.slfilereadtype.full(), t.model, t.versio, t.modeli, t.mmaxnu, t.numdes, sp(t.desc), t.mmtvec,
            "MMTVEC", t.nvar, sp(t.var), sp(t.vectle), t.mmaxle, "MMAXLE", t.mmaxli, "MMAXLI", sp(t.orex.count),
            t.orex.total, sp(t.orex.list), sp(t.ornd.count), t.ornd.total, sp(t.ornd.list), sp(t.shck.count),
@@ -248,12 +244,11 @@ void read_experiment(program& p)
 }
 
 // Which levels results the conversion shows.
-void levels_flags(program& p)
+void levels_flags(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     t.levfnd = t.arelev;
     if (!t.arelev) return;
-    if (four_b(p)) {
+    if (four_b(t)) {
         ftext work(4);
         psfils(p.slnuni, "LV61", work, t.lv61, em);
         stop_on_error();
@@ -277,9 +272,8 @@ void levels_flags(program& p)
     }
 }
 
-void read_subtotal_descriptions(program& p)
+void read_subtotal_descriptions(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     const char cum = t.cumans.first();
     t.nsubto = (cum == 'b' || cum == 's') ? t.nsubtoonfile : 0;
     t.mmst = std::max(1, t.nsubto);
@@ -312,9 +306,8 @@ void read_subtotal_descriptions(program& p)
     t.mmst = std::max(1, t.nsubto);
 }
 
-void read_sets(program& p)
+void read_sets(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     const std::string_view rt = t.slfilereadtype.full();
     t.mmnst = t.stav ? capacity(std::int64_t{t.numst} + 1) : 1;
     const auto n = static_cast<std::size_t>(t.mmnst);
@@ -351,8 +344,6 @@ void read_sets(program& p)
            {t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst)}, t.numst,
            {sp(t.sttp), t.mmnst, "MMNST"}, t.nssmp, {sp(t.ssmp), t.dssmp, "DSSMP"}, em);
     stop_on_error();
-    p.ch.mode = "n";
-    p.ch.itbcho = "b";
     t.stvaav = t.stav && t.vcarav;
     zqseha("on", em);
     stop_on_error();
@@ -360,17 +351,18 @@ void read_sets(program& p)
 
 }  // namespace
 
-void read_solution_file(program& p)
+sl4_model::model read_model(const program& p)
 {
-    open_solution_file(p);
-    read_sizes(p);
-    read_variables(p);
-    if (p.cml.homoset) read_vpqt(p);
-    allocate_lists(p);
-    read_experiment(p);
-    levels_flags(p);
-    read_subtotal_descriptions(p);
-    read_sets(p);
+    sl4_model::model t;
+    read_sizes(p, t);
+    read_variables(p, t);
+    if (p.cml.homoset) read_vpqt(p, t);
+    allocate_lists(p, t);
+    read_experiment(p, t);
+    levels_flags(p, t);
+    read_subtotal_descriptions(p, t);
+    read_sets(p, t);
+    return t;
 }
 
 }  // namespace ravlin_program
