@@ -38,8 +38,8 @@ struct sli_run {
 };
 
 // The form of the solution file ("ha" or "4b") tells how it is searched for
-// its stamp and its stored text. The model is written as
-// enwcli's action "cli" writes it (sets.stszst and sets.eltun are not read).
+// its stamp and its stored text. The model is written as enwcli's action
+// "cli" writes it (sets.stszst and sets.eltun are not read).
 //
 // Classic arguments, in their classic order, and what carries each now:
 //   slnuni                               file.unit

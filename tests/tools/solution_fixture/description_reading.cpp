@@ -127,8 +127,8 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     t.stlb = first_texts(stlb, numst);
     t.ssz = first(ssz, numst);
     bool& elements = s.flags.elements_avail;
-    rdste2(s.given.unit, s.know, s.given.form, mmnst, "MMNST", numst, ssz, elad, t.eladfound, elements, stelst, mmel, "MMEL",
-           stel, t.sizestel, s.errmes);
+    rdste2(s.given.unit, s.know, s.given.form, mmnst, "MMNST", numst, ssz, elad, t.eladfound, elements, stelst, mmel,
+           "MMEL", stel, t.sizestel, s.errmes);
     if (elements && t.sizestel != t.numstel) program_stop("E-Element names differ from the size pass");
     t.stelst = letters(stelst, elements ? numst : 0);
     t.elad = first(elad, elements ? numst : 0);
