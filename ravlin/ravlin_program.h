@@ -25,6 +25,7 @@
 #include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "platform/raw_table.h"
+#include "solution/sl4_file.h"
 #include "solution/sl4_model.h"
 
 namespace ravlin_program {
@@ -176,6 +177,9 @@ struct program {
     ftext outsuf{20};
     ftext solfil{512};
     std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
+    // The solution file as its readers take it: slnuni and the storage form,
+    // made once the form is read from the file.
+    sl4_file::handle sl4;
     std::string output_name;  // the name the open output file was opened under
     bool oldope = false, newope = false, mapope = false, desope = false;
     char ifmap = 'n';

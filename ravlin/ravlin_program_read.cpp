@@ -49,23 +49,28 @@ void open_solution_file(program& p)
     }
     if (!p.oldope) stop("E-Solution file not opened", et_message);
     stop_on_error();
+    // The storage form is read once, when the file is opened: every reader
+    // asks the handle.
+    ftext form(2);
+    zqflwt("rd", p.slnuni, form, em);
+    stop_on_error();
+    p.sl4 = sl4_file::with_form(p.slnuni, form.full());
 }
 
 namespace {
 
 void read_sizes(const program& p, sl4_model::model& t)
 {
-    zqflwt("rd", p.slnuni, t.slfilereadtype, em);
-    stop_on_error();
+    t.slfilereadtype = ftext(2, p.sl4.form);
     zqseha("off", em);
     stop_on_error();
     zqflnb("rd", p.slnuni, t.slfilenumberofblanks, em);
     stop_on_error();
-    rdneqsl(p.slnuni, true, t.slfilereadtype.full(), t.nvar, t.nvcstn, t.tmaxle, t.stav, t.numst, t.tpstel,
-            t.stelav, t.vcarav, t.ssinav, t.numss, t.nssmp, em);
+    rdneqsl(p.sl4, t.nvar, t.nvcstn, t.tmaxle, t.stav, t.numst, t.tpstel, t.stelav, t.vcarav, t.ssinav, t.numss,
+            t.nssmp, em);
     stop_on_error();
-    avsl(p.slnuni, t.slfilereadtype.full(), t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile,
-         t.nlevelssolutions, t.totcumretendog, em);
+    avsl(p.sl4, t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile, t.nlevelssolutions,
+         t.totcumretendog, em);
     stop_on_error();
     // The description must be there: the look-up refuses a file without it.
     bool found = false;
@@ -89,7 +94,7 @@ void check_component_counts(const program& p, sl4_model::model& t)
     allocate(sizes, static_cast<std::size_t>(room), 0);
     bool avail = false;
     std::int32_t nsets = 0;
-    rdsts(p.slnuni, true, t.slfilereadtype.full(), room, "MMNST", avail, nsets, sp(names), sp(sizes), sp(labels), em);
+    rdsts(p.sl4, room, "MMNST", avail, nsets, sp(names), sp(sizes), sp(labels), em);
     stop_on_error();
     check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, avail, nsets, sizes, em);
     stop_on_error();
@@ -97,7 +102,6 @@ void check_component_counts(const program& p, sl4_model::model& t)
 
 void read_variables(const program& p, sl4_model::model& t)
 {
-    const std::string_view rt = t.slfilereadtype.full();
     t.mmtvec = std::max(1, t.nvar);
     t.mmhead = t.mmtvec;
     t.mmpvar = capacity(std::int64_t{t.nvar} + 10);
@@ -118,13 +122,13 @@ void read_variables(const program& p, sl4_model::model& t)
     for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
         allocate(l->count, n, 0);
     std::int32_t maxle = 0;
-    rdvars(p.slnuni, true, rt, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
+    rdvars(p.sl4, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
     stop_on_error();
     t.dvcstn = std::max(1, t.nvcstn);
     allocate(t.vcstn, static_cast<std::size_t>(t.dvcstn), 0);
     std::int32_t numvc = t.nvar;
-    rdvcal(p.slnuni, true, rt, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn),
-           sp(t.vclb), em);
+    rdvcal(p.sl4, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn), sp(t.vclb),
+           em);
     stop_on_error();
     std::int64_t at = 1;
     for (std::int32_t k = 0; k < t.nvar; ++k) {
@@ -139,9 +143,9 @@ void read_variables(const program& p, sl4_model::model& t)
     t.mmncps = t.mmaxle;
     allocate(t.work, static_cast<std::size_t>(t.mmaxle));
     allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
-    rdvctp(p.slnuni, true, rt, t.nvar, sp(t.vctp), t.vctpav, em);
+    rdvctp(p.sl4, t.nvar, sp(t.vctp), t.vctpav, em);
     stop_on_error();
-    rdvcst(p.slnuni, true, rt, t.nvar, sp(t.vcstat), t.vcstav, em);
+    rdvcst(p.sl4, t.nvar, sp(t.vcstat), t.vcstav, em);
     stop_on_error();
     if (!t.vcstav) std::fill(t.vcstat.begin(), t.vcstat.end(), '?');
     t.wrstat = t.vctpav;
@@ -279,7 +283,7 @@ void read_subtotal_descriptions(const program& p, sl4_model::model& t)
     t.mmst = std::max(1, t.nsubto);
     t.sbtdes = texts(t.mmst, 77);
     if (t.nsubto >= 1) {
-        qrbdes(p.slnuni, t.slfilereadtype.full(), t.nsubto, t.mmst, sp(t.sbtdes), em);
+        qrbdes(p.sl4, t.nsubto, t.mmst, sp(t.sbtdes), em);
         stop_on_error();
     }
     bool isrpt = false;
@@ -317,7 +321,7 @@ void read_sets(const program& p, sl4_model::model& t)
     allocate(t.elad, n, 0);
     allocate(t.stelst, n, 'u');
     allocate(t.sttp, n, ' ');
-    rdsts(p.slnuni, true, rt, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
+    rdsts(p.sl4, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
     stop_on_error();
     if (!t.stelav) t.tpstel = 0;
     const bool all_levels = t.arelev && t.shalev;
@@ -340,7 +344,7 @@ void read_sets(const program& p, sl4_model::model& t)
     allocate(t.ssios, ss, 0);
     allocate(t.ssmpst, ss, 0);
     allocate(t.ssmp, static_cast<std::size_t>(t.dssmp), 0);
-    rdssmp(p.slnuni, t.ssinav, true, rt,
+    rdssmp(p.sl4, t.ssinav,
            {t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst)}, t.numst,
            {sp(t.sttp), t.mmnst, "MMNST"}, t.nssmp, {sp(t.ssmp), t.dssmp, "DSSMP"}, em);
     stop_on_error();

@@ -156,7 +156,7 @@ void check_sep_suffix(program& p)
 
 void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
 {
-    read_sl4_stamp(p.slnuni, p.t.slfilereadtype.trimmed(), header, stamp, lname, em);
+    read_sl4_stamp(p.sl4, header, stamp, lname, em);
     stop_on_error();
 }
 

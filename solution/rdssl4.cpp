@@ -214,8 +214,8 @@ void read_individual(reading& r, const clist& ondisk, const clist& kept_exog, co
             const std::int32_t comp = whole ? k : kept_exog.list[static_cast<std::size_t>(skip + k - 1)];
             check_room(r, tindre);
             if (r.form == "4b") {
-                posvc(r.unit, static_cast<std::int32_t>(v + 1), comp, sl4_records::blank_prefix,
-                      zqbas1_variables::tfilpb, r.errmes);
+                posvc(sl4_file::with_form(r.unit, r.form), static_cast<std::int32_t>(v + 1), comp,
+                      sl4_records::blank_prefix, zqbas1_variables::tfilpb, r.errmes);
                 std::int32_t nread = 0;
                 r1r1bd(r.unit, r.mmsol, r.name8, r.allsol, static_cast<std::int32_t>(r.w), nread,
                        sl4_records::blank_prefix, zqbas1_variables::tfilpb, r.errmes);
@@ -478,7 +478,8 @@ std::int32_t read_ha_columns(reading& r, subtotal_out& o, const totals_in& t, le
             from = read_ha_subtotal(r, o, a, k, n, tcndre);
         finish_column(r, o, t, k, from, tcndre, tcndke);
     }
-    if (!t.getlev && t.nsubtoonfile > 0) qrbdes(r.unit, r.readtype, t.nsubtoonfile, o.mmst, o.sbtdes, r.errmes);
+    if (!t.getlev && t.nsubtoonfile > 0)
+        qrbdes(sl4_file::with_form(r.unit, r.readtype), t.nsubtoonfile, o.mmst, o.sbtdes, r.errmes);
     return n;
 }
 
@@ -528,7 +529,8 @@ void getcumresults(std::int32_t sl4uni, std::string_view readtype, bool readsolv
         posfil(sl4uni, "CUMS", zqbas1_variables::tfilpb, errmes);
         count = sl4_headers::read_4b_count_record(cum_name, sl4uni, "CUMS");
         if (readsolvalues) {
-            posvc(sl4uni, 0, 0, sl4_records::blank_prefix, zqbas1_variables::tfilpb, errmes);
+            posvc(sl4_file::with_form(sl4uni, form), 0, 0, sl4_records::blank_prefix, zqbas1_variables::tfilpb,
+                  errmes);
             bounds::room(std::int64_t{allsolstartpos} + count - 1, mmsol, name8, errmes);
             std::int32_t nread = 0;
             r1r1bd(sl4uni, mmsol, name8, allsol, allsolstartpos, nread, sl4_records::blank_prefix,

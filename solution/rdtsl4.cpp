@@ -69,7 +69,7 @@ void getshockinfo(std::int32_t sl4uni, std::string_view readtype, std::int32_t n
                   std::span<std::int32_t> shockc, std::span<std::int32_t> shockl, std::int32_t& tshlis,
                   std::int32_t& totsho, std::span<float> shock, platform::ftext& errmes)
 {
-    rptrd(sl4uni, "SHCK", true, readtype, nvar, ncp, shockc, tshlis, mmlist, name3, shockl, errmes);
+    rptrd(sl4_file::with_form(sl4uni, readtype), "SHCK", nvar, ncp, shockc, tshlis, mmlist, name3, shockl, errmes);
     const auto counts = shockc.first(static_cast<std::size_t>(nvar));
     const std::int64_t tshock = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
     if (tshock > mmshck) termination::error_stop_and_end(shock_name, "E-TSHOCK not large enough", termination::et_internal);
@@ -111,20 +111,21 @@ void rdtsl4(std::int32_t sl4uni, std::string_view readtype, platform::ftext& mod
     }
     torexl = torend = tshlis = totiex = totien = totcen = totsho = 0;
     const std::string form = sl4_headers::storage_form(sl4uni, true, readtype);
+    const sl4_file::handle file = sl4_file::with_form(sl4uni, readtype);
 
-    rmodel(sl4uni, true, readtype, model, versio, modeli, errmes);
+    rmodel(file, model, versio, modeli, errmes);
     tmodel(0, model.full(), versio, modeli.full(), errmes);
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n What follows is a verbal description of the old experiment."));
-    tyvb(sl4uni, readtype, mmdesc, numdes, desc, errmes);
+    tyvb(file, mmdesc, numdes, desc, errmes);
 
     std::int32_t mmaxle = 0;
     errmes.blank();
-    rdvars(sl4uni, true, readtype, mmvnme, name1, mmaxle, nvar, var, ncp, errmes);
+    rdvars(file, mmvnme, name1, mmaxle, nvar, var, ncp, errmes);
     sl4_headers::stop_on_error(name, errmes);
     if (mmaxle > mmlvec) termination::error_stop_and_end(name, "E-MMLVEC is too small", termination::et_internal);
 
-    rptrd(sl4uni, "OREX", true, readtype, nvar, ncp, orexco, torexl, mmlist, name3, orexli, errmes);
-    rptrd(sl4uni, "ORND", true, readtype, nvar, ncp, orendc, torend, mmlist, name3, orendl, errmes);
+    rptrd(file, "OREX", nvar, ncp, orexco, torexl, mmlist, name3, orexli, errmes);
+    rptrd(file, "ORND", nvar, ncp, orendc, torend, mmlist, name3, orendl, errmes);
 
     uvalue = read_uvalue(sl4uni, form, errmes);
     zq_output::zq_to_out_3("t", 0, "\\\\n The value of U used in MA28A was ", m_str::str_from_re(uvalue), ".\\\\n");
@@ -135,9 +136,9 @@ void rdtsl4(std::int32_t sl4uni, std::string_view readtype, platform::ftext& mod
     read_cina(sl4uni, form, cumans, indivc, errmes);
     const char totals = cumans.first();
     if (totals == 'y' || totals == 'b' || totals == 's')
-        rptrd(sl4uni, "CMND", true, readtype, nvar, ncp, cendco, totcen, mmlist, name3, cendli, errmes);
+        rptrd(file, "CMND", nvar, ncp, cendco, totcen, mmlist, name3, cendli, errmes);
     if (indivc.first() == 'y') {
-        rptrd(sl4uni, "INEX", true, readtype, nvar, ncp, iexcom, totiex, mmlist, name3, iexlis, errmes);
-        rptrd(sl4uni, "INND", true, readtype, nvar, ncp, iendco, totien, mmlist, name3, iendli, errmes);
+        rptrd(file, "INEX", nvar, ncp, iexcom, totiex, mmlist, name3, iexlis, errmes);
+        rptrd(file, "INND", nvar, ncp, iendco, totien, mmlist, name3, iendli, errmes);
     }
 }
