@@ -170,12 +170,11 @@ struct program {
     choice ch;
 
     ftext slnsuf{20};
-    std::int32_t lslnsf = 0;
     ftext slnnam{512};
     ftext outnam{512};
     ftext outsuf{20};
     ftext solfil{512};
-    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
+    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0;
     std::string output_name;  // the name the open output file was opened under
     bool oldope = false, newope = false, mapope = false, desope = false;
     char ifmap = 'n';
@@ -184,11 +183,8 @@ struct program {
     std::int32_t npass = 1, kpass = 1;
     bool slskip = false;
     std::int32_t nseplv = -1, nxtsbt = -1, nseprq = -1, nsepdn = -1;
-    bool tabsp = false, tabsp2 = false;
-    std::int32_t ncomp = 0;
     std::int32_t sscno = 0;
     char char1 = '!';
-    ftext name{70};
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
