@@ -10,7 +10,9 @@
 //
 // The model of the solution file (solution/sl4_model.h) is owned here, its
 // tables std::vectors and raw_tables handed to the readers; positions in them
-// are 1-based at the readers' interfaces, as everywhere in the library.
+// are 1-based at the readers' interfaces, as everywhere in the library. The
+// reading returns it and the choice returns the choice made; the phases
+// after them take both as arguments.
 #pragma once
 
 #include <cstdint>
