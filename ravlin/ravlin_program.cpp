@@ -139,7 +139,7 @@ void run_pass(program& p)
         if (next == next_pass::none) break;
         if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
     }
-    end_of_conversion(p);
+    end_of_conversion(p, p.t, p.ch);
 }
 
 }  // namespace

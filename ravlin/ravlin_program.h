@@ -284,7 +284,10 @@ void text_conversion_loop(program& p);
 // the model no longer shows levels.
 enum class next_pass { none, columns, reread };
 next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
-void end_of_conversion(program& p);
+// The end of a conversion: the loop's running offsets checked against the
+// model's kept lists for the choice made, the file report, and the output,
+// mapping and description files closed.
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
 void release_conversion(program& p);
