@@ -75,9 +75,6 @@ void reset_conversion(program& p)
 {
     p.nseplv = -1;
     p.nxtsbt = -1;
-    p.tabsp = false;
-    p.tabsp2 = false;
-    p.ncomp = 0;
     p.npass = 1;
 }
 
@@ -114,7 +111,6 @@ void start_pass(program& p)
     p.t.lv61 = false;
     p.char1 = '!';
     p.ifmap = 'n';
-    p.name.blank();
 }
 
 // One pass with its further SEP and levels passes.
@@ -143,7 +139,7 @@ void run_pass(program& p)
         if (next == next_pass::none) break;
         if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
     }
-    end_of_conversion(p);
+    end_of_conversion(p, p.t, p.ch);
 }
 
 }  // namespace

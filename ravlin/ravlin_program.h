@@ -10,7 +10,9 @@
 //
 // The model of the solution file (solution/sl4_model.h) is owned here, its
 // tables std::vectors and raw_tables handed to the readers; positions in them
-// are 1-based at the readers' interfaces, as everywhere in the library.
+// are 1-based at the readers' interfaces, as everywhere in the library. The
+// reading returns it and the choice returns the choice made; the phases
+// after them take both as arguments.
 #pragma once
 
 #include <cstdint>
@@ -171,12 +173,11 @@ struct program {
     choice ch;
 
     ftext slnsuf{20};
-    std::int32_t lslnsf = 0;
     ftext slnnam{512};
     ftext outnam{512};
     ftext outsuf{20};
     ftext solfil{512};
-    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
+    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0;
     // The solution file as its readers take it: slnuni and the storage form,
     // made once the form is read from the file.
     sl4_file::handle sl4;
@@ -188,11 +189,8 @@ struct program {
     std::int32_t npass = 1, kpass = 1;
     bool slskip = false;
     std::int32_t nseplv = -1, nxtsbt = -1, nseprq = -1, nsepdn = -1;
-    bool tabsp = false, tabsp2 = false;
-    std::int32_t ncomp = 0;
     std::int32_t sscno = 0;
     char char1 = '!';
-    ftext name{70};
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
@@ -290,7 +288,10 @@ void text_conversion_loop(program& p);
 // the model no longer shows levels.
 enum class next_pass { none, columns, reread };
 next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
-void end_of_conversion(program& p);
+// The end of a conversion: the loop's running offsets checked against the
+// model's kept lists for the choice made, the file report, and the output,
+// mapping and description files closed.
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
 void release_conversion(program& p);

@@ -34,6 +34,9 @@ protected:
     {
         platform::units::set_console(nullptr, nullptr, nullptr);
         platform::units::close(p.slnuni);
+        // A stop leaves its text in the main program's error text, which
+        // the tests after this one would take for an error of their own.
+        zqmain1::errmes.blank();
         hartext_tests::fresh_state::TearDown();
     }
 
