@@ -6,6 +6,7 @@
 // (the transfer keeps only a line at a time besides the caller's vector).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -55,15 +56,17 @@ bool transfer(const char* act, const char* order, const char* sep, bool labels, 
 {
     fixture& f = data();
     std::vector<float> arr(1);
-    std::int32_t n1 = rows, n2 = columns, n = 1;
-    std::int32_t n3 = n, n4 = n, n5 = n, n6 = n, n7 = n;
+    std::array<std::int32_t, 7> n{rows, columns, 1, 1, 1, 1, 1};
+    const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
     ftext dftopt(3, order);
     ftext errmes(80);
     bool doneok = false;
-    rwr7txs(act, unit, "v", true, false, labels ? 2 : 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1,
-            static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 1, n1, n2, n3, n4, n5, n6, n7, dftopt, sep, true,
-            0, false, labels, "X", 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, f.stnm, f.stelst, f.elad,
-            rows + columns, f.stel, false, doneok, false, " ", " ", errmes);
+    const r7txs_options how{.acttp = act, .actun = unit, .avch = "v", .knosz = true, .fixdim = false,
+                            .csdim = labels ? 2 : 0, .datsep = sep, .solnfl = true, .mcprow = 0, .neltx = false,
+                            .usesei = labels, .csname = "X", .report = false, .wrhdln = false, .wrhead = " ",
+                            .wrlnm = " "};
+    rwr7txs(how, ones, arr, ones, {vect, static_cast<std::int32_t>(vect.size()), "DVCTOR"}, 1, n, dftopt,
+            {1, 2, 0, 0, 0, 0, 0}, {}, {2, f.stnm, f.stelst, f.elad, rows + columns, f.stel}, doneok, errmes);
     return doneok;
 }
 

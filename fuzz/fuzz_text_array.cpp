@@ -33,15 +33,17 @@ void read_arrays(const std::string& path)
     if (!fuzz_support::open_text_input(text_unit, path)) return;
     const sets m;
     std::vector<float> vect(4096, 0.0f), arr(1);
+    const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const r7txs_options how{.acttp = "r", .actun = text_unit, .avch = "v", .knosz = false, .fixdim = false,
+                            .csdim = 0, .datsep = " ", .solnfl = false, .mcprow = 0, .neltx = true, .usesei = false,
+                            .csname = "X", .report = false, .wrhdln = false, .wrhead = " ", .wrlnm = " "};
     // Arrays follow one another until one is refused or the file ends.
     for (int array = 0; array < 8; ++array) {
-        std::int32_t n[7] = {1, 1, 1, 1, 1, 1, 1};
+        std::array<std::int32_t, 7> n{1, 1, 1, 1, 1, 1, 1};
         ftext dftopt(3, "row"), errmes(80);
         bool doneok = false;
-        rwr7txs("r", text_unit, "v", false, false, 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1,
-                static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 1, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
-                dftopt, " ", false, 0, true, false, "X", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, m.stnam,
-                m.stelst, m.elad, 5, m.stel, false, doneok, false, " ", " ", errmes);
+        rwr7txs(how, ones, arr, ones, {vect, static_cast<std::int32_t>(vect.size()), "DVCTOR"}, 1, n, dftopt, {}, {},
+                {3, m.stnam, m.stelst, m.elad, 5, m.stel}, doneok, errmes);
         if (!doneok) return;
     }
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 #include "core/m_str.h"
-#include "har/data_container_types.h"
 #include "har/header_index_types.h"
+#include "hardata/data_container_types.h"
 
 namespace create_header_methods {
 

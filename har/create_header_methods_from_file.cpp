@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "har/har_records.h"
 #include "hardata/har_data_read.h"
+#include "hardata/har_records.h"
 #include "hardata/read_write_error_handler.h"
 
 namespace create_header_methods {

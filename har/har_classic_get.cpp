@@ -8,9 +8,9 @@
 #include "core/zq_callinfo.h"
 #include "har/create_header_methods.h"
 #include "har/har_classic_common.h"
-#include "har/indexing_types.h"
 #include "har/read_header_methods.h"
 #include "har/zq_header_interface.h"
+#include "hardata/indexing_types.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "har/create_header_methods.h"
 #include "har/har_classic_common.h"
 #include "har/har_data_write.h"
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 namespace {
 

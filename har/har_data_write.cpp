@@ -5,7 +5,6 @@
 
 #include "core/termination.h"
 #include "har/har_files.h"
-#include "har/har_records.h"
 #include "hardata/har_data_write_c_c.h"
 #include "hardata/har_data_write_d_d.h"
 #include "hardata/har_data_write_d_r.h"
@@ -15,6 +14,7 @@
 #include "hardata/har_data_write_r_d.h"
 #include "hardata/har_data_write_r_r.h"
 #include "hardata/har_data_write_s_c.h"
+#include "hardata/har_records.h"
 #include "hardata/putheaders_v1.h"
 #include "hardata/read_write_error_handler.h"
 #include "platform/ftext.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 
 namespace har_data_write {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/m_str.h"
-#include "har/header_info_types.h"
 #include "har/m_dict_str_header_info.h"
+#include "hardata/header_info_types.h"
 
 namespace header_index_types {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "har/header_dict.h"
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 
 namespace m_dict_str_header_info {
 

@@ -10,8 +10,8 @@
 #include "har/har_classic_get.h"
 #include "har/har_classic_put.h"
 #include "har/har_files.h"
-#include "har/har_records.h"
 #include "har/seq_records.h"
+#include "hardata/har_records.h"
 #include "platform/units.h"
 #include "runctl/zqbasopt.h"
 

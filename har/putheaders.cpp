@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "har/indexing_types.h"
 #include "hardata/har_data_copy.h"
+#include "hardata/indexing_types.h"
 #include "hartext/rprwhsv3.h"
 
 namespace putheaders {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "har/data_container_types.h"
-#include "har/indexing_types.h"
 #include "har/ha_info_records.h"
+#include "hardata/data_container_types.h"
+#include "hardata/indexing_types.h"
 #include "platform/ftext.h"
 
 namespace putheaders_links {

@@ -8,8 +8,8 @@
 
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
-#include "har/indexing_types.h"
 #include "hardata/har_data_copy.h"
+#include "hardata/indexing_types.h"
 #include "hardata/read_write_error_handler.h"
 #include "hartext/rprwhsv3.h"
 #include "runctl/zqbasopt.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/m_str.h"
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 
 namespace subheader_values {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "har/har_records.h"
 #include "hardata/har_data_numeric.h"
+#include "hardata/har_records.h"
 
 namespace har_data_chars {
 

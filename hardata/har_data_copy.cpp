@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/termination.h"
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 #include "hardata/read_write_error_handler.h"
 #include "platform/fp_flags.h"
 #include "platform/ftext.h"

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "core/m_str.h"
-#include "har/indexing_types.h"
 #include "hardata/har_data_write_methods.h"
+#include "hardata/indexing_types.h"
 
 namespace har_data_copy {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/termination.h"
-#include "har/har_records.h"
-#include "har/indexing_types.h"
+#include "hardata/har_records.h"
+#include "hardata/indexing_types.h"
 #include "hardata/read_write_error_handler.h"
 
 namespace har_data_numeric {

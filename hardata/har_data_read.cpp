@@ -5,7 +5,6 @@
 
 #include "core/termination.h"
 #include "core/zq_output.h"
-#include "har/har_records.h"
 #include "hardata/har_data_write_c_c.h"
 #include "hardata/har_data_write_d_d.h"
 #include "hardata/har_data_write_d_i.h"
@@ -17,6 +16,7 @@
 #include "hardata/har_data_write_r_i.h"
 #include "hardata/har_data_write_r_r.h"
 #include "hardata/har_data_write_s_c.h"
+#include "hardata/har_records.h"
 #include "hardata/putheaders_v1.h"
 #include "hardata/read_write_error_handler.h"
 #include "platform/process_end.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 #include "platform/ftext.h"
 
 namespace har_data_read {

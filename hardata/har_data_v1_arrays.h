@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 namespace har_data_v1_arrays {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 namespace har_data_write_r_i {
 

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "core/m_str.h"
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 namespace har_data_write_s_c {
 

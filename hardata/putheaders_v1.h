@@ -16,8 +16,8 @@
 #include <span>
 
 #include "core/m_str.h"
-#include "har/header_info_types.h"
-#include "har/indexing_types.h"
+#include "hardata/header_info_types.h"
+#include "hardata/indexing_types.h"
 
 namespace putheaders_v1 {
 

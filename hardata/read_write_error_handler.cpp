@@ -5,7 +5,7 @@
 
 #include "core/termination.h"
 #include "core/zq_output.h"
-#include "har/har_records.h"
+#include "hardata/har_records.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 

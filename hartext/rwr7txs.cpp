@@ -53,12 +53,7 @@ struct transfer {
     std::string_view csname;
     std::array<std::int32_t, 7> stn_given;
     std::array<std::int32_t, 7> eln_given;
-    std::int32_t mmnst;
-    std::span<const ftext> stnm;
-    std::span<const char> stelst;
-    std::span<const std::int32_t> elad;
-    std::int32_t mmel;
-    std::span<const ftext> stel;
+    const smhd_sets& sets;
     ftext& errmes;
 
     // Working state.
@@ -75,23 +70,24 @@ struct transfer {
     std::array<std::int32_t, 16> meln{};
     std::int64_t count = 0;             // the number of values
 
-    std::size_t set_rows() const { return std::min({stnm.size(), stelst.size(), elad.size()}); }
+    std::size_t set_rows() const { return std::min({sets.stnm.size(), sets.stelst.size(), sets.elad.size()}); }
     bool known_names(std::int32_t set) const
     {
-        return set >= 1 && static_cast<std::size_t>(set) <= set_rows() && stelst[static_cast<std::size_t>(set - 1)] == 'k';
+        return set >= 1 && static_cast<std::size_t>(set) <= set_rows() &&
+               sets.stelst[static_cast<std::size_t>(set - 1)] == 'k';
     }
     std::int64_t element_place(std::int32_t set, std::int32_t position) const
     {
-        return static_cast<std::int64_t>(elad[static_cast<std::size_t>(set - 1)]) + position - 1;
+        return static_cast<std::int64_t>(sets.elad[static_cast<std::size_t>(set - 1)]) + position - 1;
     }
     // The name; one outside the element names stops the run.
     const ftext& element(std::int32_t set, std::int32_t position) const
     {
-        return *text_fields::element_at(routine, element_place(set, position), mmel, stel, errmes);
+        return *text_fields::element_at(routine, element_place(set, position), sets.mmel, sets.stel, errmes);
     }
     bool element_known(std::int32_t set, std::int32_t position) const
     {
-        return text_fields::element_in_stel(element_place(set, position), mmel, stel);
+        return text_fields::element_in_stel(element_place(set, position), sets.mmel, sets.stel);
     }
 };
 
@@ -102,7 +98,7 @@ void internal_stop(std::string_view message, ftext& errmes)
     text_fields::stop_with(routine, message, termination::et_internal, errmes);
 }
 
-void say(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str::str(text)); }
+using zq_output::say;
 
 std::size_t at(std::int32_t k) { return static_cast<std::size_t>(k); }
 
@@ -226,7 +222,7 @@ bool settle_labels(transfer& t)
         const std::int32_t s = t.stn[at(i)];
         // A one-dimensional array has no second shown dimension to label.
         const bool needed = i <= t.csdim || i == t.rqmap[0] || (i == t.rqmap[1] && t.rqdim >= 2);
-        if ((needed || s != 0) && !text_fields::set_number_ok(routine, s, t.mmnst, t.set_rows(), t.errmes))
+        if ((needed || s != 0) && !text_fields::set_number_ok(routine, s, t.sets.mmnst, t.set_rows(), t.errmes))
             return false;
         if (i > t.csdim || !t.known_names(s)) continue;
         const std::int32_t last = t.meln[at(i)] > 0 ? t.meln[at(i)] : std::max(t.orsz[at(i - 1)], 1);
@@ -257,8 +253,8 @@ bool lines_before_values(const transfer& t)
 
 void matrix_comment(transfer& t, bool dowrite, ftext& csexp, std::int32_t& lcsexp)
 {
-    txsmhd(dowrite, t.actun, t.csdim, t.usesei, t.csname, t.setsep, t.stn, t.meln, t.rqmap, t.rqsz,
-           {t.mmnst, t.stnm, t.stelst, t.elad, t.mmel, t.stel}, csexp, lcsexp, t.errmes);
+    txsmhd(dowrite, t.actun, t.csdim, t.usesei, t.csname, t.setsep, t.stn, t.meln, t.rqmap, t.rqsz, t.sets, csexp,
+           lcsexp, t.errmes);
 }
 
 void values_call(transfer& t, std::int64_t first, std::int32_t number, std::int32_t jump, bool begmat, bool by_row)
@@ -269,7 +265,7 @@ void values_call(transfer& t, std::int64_t first, std::int32_t number, std::int3
     zqoare("u", t.actun, t.dvect, t.vect, static_cast<std::int32_t>(first), number, jump,
            {t.addlab, t.usesei, begmat, by_row ? "1" : "2", chcol, t.stn[at(fixed)], t.meln[at(fixed)],
             t.stn[at(along)]},
-           {t.mmnst, t.stelst, t.elad, t.mmel, t.stel}, t.errmes);
+           {t.sets.mmnst, t.sets.stelst, t.sets.elad, t.sets.mmel, t.sets.stel}, t.errmes);
 }
 
 // The element position that original dimension `dimension` shows at index i
@@ -490,52 +486,43 @@ void txortr(std::int32_t rqdim, ftext& dftopt, ftext& errmes)
     dftopt = choice.first() == 'r' || choice.first() == ' ' ? tf::order_row : tf::order_col;
 }
 
-void rwr7txs(std::string_view acttp, std::int32_t actun, std::string_view avch, bool knosz, bool fixdim,
-             std::int32_t csdim, std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4, std::int32_t d5,
-             std::int32_t d6, std::int32_t d7, std::span<float> arr, std::int32_t s1, std::int32_t s2,
-             std::int32_t s3, std::int32_t s4, std::int32_t s5, std::int32_t s6, std::int32_t s7, std::int32_t dvect,
-             std::string_view dvname, std::span<float> vect, std::int32_t vectst, std::int32_t& n1, std::int32_t& n2,
-             std::int32_t& n3, std::int32_t& n4, std::int32_t& n5, std::int32_t& n6, std::int32_t& n7, ftext& dftopt,
-             std::string_view datsep, bool solnfl, std::int32_t mcprow, bool neltx, bool usesei,
-             std::string_view csname, std::int32_t stn1, std::int32_t stn2, std::int32_t stn3, std::int32_t stn4,
-             std::int32_t stn5, std::int32_t stn6, std::int32_t stn7, std::int32_t eln1, std::int32_t eln2,
-             std::int32_t eln3, std::int32_t eln4, std::int32_t eln5, std::int32_t eln6, std::int32_t eln7,
-             std::int32_t mmnst, std::span<const ftext> stnm, std::span<const char> stelst,
-             std::span<const std::int32_t> elad, std::int32_t mmel, std::span<const ftext> stel, bool report,
-             bool& doneok, bool wrhdln, std::string_view wrhead, std::string_view wrlnm, ftext& errmes)
+void rwr7txs(const r7txs_options& opt, const std::array<std::int32_t, 7>& d, std::span<float> arr,
+             const std::array<std::int32_t, 7>& s, sized_table<float> vect, std::int32_t vectst,
+             std::array<std::int32_t, 7>& n, ftext& dftopt, const std::array<std::int32_t, 7>& stn,
+             const std::array<std::int32_t, 7>& eln, const smhd_sets& sets, bool& doneok, ftext& errmes)
 {
     const zq_callinfo::scope trace(routine);
     doneok = true;
-    const std::string_view av = ftext::trim_right(avch);
+    const std::int32_t actun = opt.actun;
+    const std::string_view av = ftext::trim_right(opt.avch);
     if (av != "a" && av != "v") return internal_stop("E-Unexpected AVCH", errmes);
     if (actun > 0) {
         bool attached = false;
         zqflatun(actun, true, "internal", attached, errmes);
     }
-    transfer t{actun, av == "a", fixdim, csdim, {d1, d2, d3, d4, d5, d6, d7}, arr, {s1, s2, s3, s4, s5, s6, s7},
-               dvect, dvname, vect, vectst, std::string(ftext::trim_right(dftopt.full())),
-               datsep.empty() ? ' ' : datsep[0], solnfl, mcprow, usesei, csname,
-               {stn1, stn2, stn3, stn4, stn5, stn6, stn7}, {eln1, eln2, eln3, eln4, eln5, eln6, eln7}, mmnst, stnm,
-               stelst, elad, mmel, stel, errmes};
-    const std::string_view act = ftext::trim_right(acttp);
+    transfer t{actun, av == "a", opt.fixdim, opt.csdim, d, arr, s, vect.capacity(), vect.name(), vect.values(),
+               vectst, std::string(ftext::trim_right(dftopt.full())), opt.datsep.empty() ? ' ' : opt.datsep[0],
+               opt.solnfl, opt.mcprow, opt.usesei, opt.csname, stn, eln, sets, errmes};
+    const std::string_view act = ftext::trim_right(opt.acttp);
     const bool writing = act == "w";
     if (writing && !order_allowed(t)) return;
     if (writing) {
-        t.ssel = t.order == tf::order_sse && usesei;
-        t.ssnel = t.order == tf::order_sse ? !usesei : t.order == tf::order_sso;
+        t.ssel = t.order == tf::order_sse && opt.usesei;
+        t.ssnel = t.order == tf::order_sse ? !opt.usesei : t.order == tf::order_sso;
     }
     if (!writing && act != "r") return internal_stop("E-Unexpected ACTTP", errmes);
-    const bool known = writing || knosz;
+    const bool known = writing || opt.knosz;
     if (writing && (t.order == tf::order_sso || t.order == tf::order_sse) && t.datsep == ',') t.setsep = ":";
     t.orsz.fill(1);
-    const std::array<std::int32_t, 7> given{n1, n2, n3, n4, n5, n6, n7};
-    if (known) std::copy(given.begin(), given.end(), t.orsz.begin());
+    if (known) std::copy(n.begin(), n.end(), t.orsz.begin());
     if (!sizes_ok(t, known)) return;
-    const bool wras = writing && std::any_of(t.orsz.begin(), t.orsz.begin() + std::clamp(csdim, 0, 7),
+    const bool wras = writing && std::any_of(t.orsz.begin(), t.orsz.begin() + std::clamp(opt.csdim, 0, 7),
                                              [](std::int32_t v) { return v == 1; });
-    t.addlab = !neltx && csdim != 0;
+    t.addlab = !opt.neltx && opt.csdim != 0;
     bool isrd = false, iswr = false, isterm = false, perfm = false;
-    txphmd({acttp, actun, "r", known, fixdim, datsep, solnfl, wras, t.orsz, t.addlab, wrhdln, wrhead, wrlnm}, dftopt,
+    txphmd({opt.acttp, actun, "r", known, opt.fixdim, opt.datsep, opt.solnfl, wras, t.orsz, t.addlab, opt.wrhdln,
+            opt.wrhead, opt.wrlnm},
+           dftopt,
            {isrd, iswr, isterm, t.rqsz, t.rqdim, t.rqmap, perfm, doneok}, errmes);
     if (!doneok) return;
     t.order = std::string(ftext::trim_right(dftopt.full()));
@@ -544,7 +531,7 @@ void rwr7txs(std::string_view acttp, std::int32_t actun, std::string_view avch, 
             doneok = false;
             return;
         }
-        n1 = t.rqsz[0], n2 = t.rqsz[1], n3 = t.rqsz[2], n4 = t.rqsz[3], n5 = t.rqsz[4], n6 = t.rqsz[5], n7 = t.rqsz[6];
+        std::copy_n(t.rqsz.begin(), 7, n.begin());
     }
     if (!writing && isterm) {
         txortr(t.rqdim, dftopt, errmes);
@@ -555,19 +542,19 @@ void rwr7txs(std::string_view acttp, std::int32_t actun, std::string_view avch, 
         return;
     }
     if (!writing) {
-        r7rvtx(actun, dftopt.full(), std::span<const std::int32_t>(t.rqsz).first(7), t.rqdim, vect, dvect, vectst,
+        r7rvtx(actun, dftopt.full(), std::span<const std::int32_t>(t.rqsz).first(7), t.rqdim, t.vect, t.dvect, vectst,
                doneok, errmes);
         if (!doneok) return;
-        if (t.array_mode) for_slice(t, [&](std::size_t a, std::size_t v) { arr[a] = vect[v]; });
+        if (t.array_mode) for_slice(t, [&](std::size_t a, std::size_t v) { arr[a] = t.vect[v]; });
     } else {
-        if (t.array_mode) for_slice(t, [&](std::size_t a, std::size_t v) { vect[v] = arr[a]; });
+        if (t.array_mode) for_slice(t, [&](std::size_t a, std::size_t v) { t.vect[v] = arr[a]; });
         if (lines_before_values(t)) {
             if (!settle_labels(t)) return;
-            const bool columns = t.order == tf::order_col || (t.order == tf::order_row && t.rqdim == 1 && !fixdim);
+            const bool columns = t.order == tf::order_col || (t.order == tf::order_row && t.rqdim == 1 && !opt.fixdim);
             if (columns) write_columns(t);
             else if (t.order == tf::order_row) write_rows(t);
             else if (!write_spreadsheet(t)) return void(doneok = false);
         }
     }
-    if (report && actun != 0) rprwhs(acttp, "r", t.rqdim, t.rqsz, false, " ", 78, errmes);
+    if (opt.report && actun != 0) rprwhs(opt.acttp, "r", t.rqdim, t.rqsz, false, " ", 78, errmes);
 }

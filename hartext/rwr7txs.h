@@ -9,37 +9,72 @@
 // from the terminal with prompts.
 //
 // The values are a slice of the seven-dimensional arr (avch "a"; vect is
-// then the work space) or the run of n1*...*n7 entries of vect from vectst
+// then the work space) or the run of n(1)*...*n(7) entries of vect from vectst
 // (avch "v"), first index fastest. A problem with the data or the room is
 // explained and gives doneok false; bad calls stop the run.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   acttp actun avch knosz fixdim csdim       opt
+//   d1..d7                                    d
+//   arr                                       arr
+//   s1..s7                                    s
+//   dvect dvname vect                         vect (capacity DVECT, its name)
+//   vectst                                    vectst
+//   n1..n7                                    n
+//   dftopt                                    dftopt
+//   datsep solnfl mcprow neltx usesei csname  opt
+//   stn1..stn7                                stn
+//   eln1..eln7                                eln
+//   mmnst stnm stelst elad mmel stel          sets
+//   report                                    opt.report
+//   doneok                                    doneok
+//   wrhdln wrhead wrlnm                       opt
+//   errmes                                    errmes
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/sized_table.h"
+#include "hartext/txsmhd.h"
 #include "platform/ftext.h"
 
-// acttp "r" or "w"; actun 0 the terminal; knosz: a read knows the sizes
-// n1..n7 (else it returns those found); fixdim keeps dimensions of size 1;
-// csdim: the leading dimensions that are arguments of csname; mcprow: the
-// longest spreadsheet line (0: no limit); neltx: no label lines; usesei: the
-// set numbers stn1..stn7 and element numbers eln1..eln7 (> 0 an argument
-// fixed to that element) name the labels; report: the echo line.
-void rwr7txs(std::string_view acttp, std::int32_t actun, std::string_view avch, bool knosz, bool fixdim,
-             std::int32_t csdim, std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4, std::int32_t d5,
-             std::int32_t d6, std::int32_t d7, std::span<float> arr, std::int32_t s1, std::int32_t s2,
-             std::int32_t s3, std::int32_t s4, std::int32_t s5, std::int32_t s6, std::int32_t s7, std::int32_t dvect,
-             std::string_view dvname, std::span<float> vect, std::int32_t vectst, std::int32_t& n1, std::int32_t& n2,
-             std::int32_t& n3, std::int32_t& n4, std::int32_t& n5, std::int32_t& n6, std::int32_t& n7,
-             platform::ftext& dftopt, std::string_view datsep, bool solnfl, std::int32_t mcprow, bool neltx,
-             bool usesei, std::string_view csname, std::int32_t stn1, std::int32_t stn2, std::int32_t stn3,
-             std::int32_t stn4, std::int32_t stn5, std::int32_t stn6, std::int32_t stn7, std::int32_t eln1,
-             std::int32_t eln2, std::int32_t eln3, std::int32_t eln4, std::int32_t eln5, std::int32_t eln6,
-             std::int32_t eln7, std::int32_t mmnst, std::span<const platform::ftext> stnm,
-             std::span<const char> stelst, std::span<const std::int32_t> elad, std::int32_t mmel,
-             std::span<const platform::ftext> stel, bool report, bool& doneok, bool wrhdln, std::string_view wrhead,
-             std::string_view wrlnm, platform::ftext& errmes);
+// acttp "r" or "w"; actun 0 the terminal; avch "a" or "v"; knosz: a read
+// knows the sizes n (else it returns those found); fixdim keeps dimensions of
+// size 1; csdim: the leading dimensions that are arguments of csname; datsep:
+// the separator of the spreadsheet orders; solnfl: the array holds solutions;
+// mcprow: the longest spreadsheet line (0: no limit); neltx: no label lines;
+// usesei: the set numbers stn and element numbers eln (> 0 an argument fixed
+// to that element) name the labels; report: the echo line; wrhdln: the
+// statement names the header wrhead and the long name wrlnm.
+struct r7txs_options {
+    std::string_view acttp;
+    std::int32_t actun = 0;
+    std::string_view avch;
+    bool knosz = false;
+    bool fixdim = false;
+    std::int32_t csdim = 0;
+    std::string_view datsep;
+    bool solnfl = false;
+    std::int32_t mcprow = 0;
+    bool neltx = false;
+    bool usesei = false;
+    std::string_view csname;
+    bool report = false;
+    bool wrhdln = false;
+    std::string_view wrhead;
+    std::string_view wrlnm;
+};
+
+// d: the declared sizes of arr, s: the start of the slice in it; n: the
+// sizes of the array moved (a read with unknown sizes returns those found);
+// dftopt "row", "col", "sse" or "sso" (a read returns the order found).
+void rwr7txs(const r7txs_options& opt, const std::array<std::int32_t, 7>& d, std::span<float> arr,
+             const std::array<std::int32_t, 7>& s, sized_table<float> vect, std::int32_t vectst,
+             std::array<std::int32_t, 7>& n, platform::ftext& dftopt, const std::array<std::int32_t, 7>& stn,
+             const std::array<std::int32_t, 7>& eln, const smhd_sets& sets, bool& doneok, platform::ftext& errmes);
 
 // Asks the terminal user whether the values come in row order (the default)
 // or column order; one dimension is always taken by columns.

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/m_str.h"
 #include "core/termination.h"
 #include "core/termination_types.h"
-#include "core/zq_output.h"
 #include "files/zq_report_lines.h"
 #include "ravlin/rvcop.h"
 #include "ravlin/zqmain1.h"
@@ -54,8 +52,6 @@ void stop(std::string_view text, std::int32_t kind)
     termination::zqstop(zqmain1::errmes);
 }
 
-void say(std::string_view text) { zq_output::zq_to_out_1("t", 0, m_str::str_from_line_char(text)); }
-
 std::int32_t capacity(std::int64_t value)
 {
     if (value < 0) stop("E-Negative size read from the solution file: " + std::to_string(value), termination::et_message);
@@ -79,10 +75,6 @@ void reset_conversion(program& p)
 {
     p.nseplv = -1;
     p.nxtsbt = -1;
-    p.tabsp = false;
-    p.tabsp2 = false;
-    p.ch.indvrq = 0;
-    p.ncomp = 0;
     p.npass = 1;
 }
 
@@ -119,7 +111,6 @@ void start_pass(program& p)
     p.t.lv61 = false;
     p.char1 = '!';
     p.ifmap = 'n';
-    p.name.blank();
 }
 
 // One pass with its further SEP and levels passes.
@@ -127,24 +118,28 @@ void run_pass(program& p)
 {
     start_pass(p);
     if (!p.slskip) {
-        read_solution_file(p);
-        choose_solutions(p);
-        read_chosen_columns(p);
+        open_solution_file(p);
+        p.t = read_model(p);
+        // Without change types on file the levels readers cannot tell a
+        // variable's kind of change.
+        if (!p.t.vctpav) p.opt.chrespcifchvar = false;
+        p.ch = choose_solutions(p, p.t);
+        read_chosen_columns(p, p.t, p.ch);
     }
     // The second pass of HSS converts the columns the first one prepared;
     // the solution file is closed by then.
     bool prepared = p.slskip;
     for (;;) {
-        if (!prepared) prepare_pass_columns(p);
+        if (!prepared) prepare_pass_columns(p, p.t, p.ch);
         prepared = false;
-        set_up_output(p);
+        set_up_output(p, p.t, p.ch);
         close_solution_before_loop(p);
         conversion_loop(p);
-        const next_pass next = end_of_pass(p);
+        const next_pass next = end_of_pass(p, p.t, p.ch);
         if (next == next_pass::none) break;
-        if (next == next_pass::reread) read_chosen_columns(p);
+        if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
     }
-    end_of_conversion(p);
+    end_of_conversion(p, p.t, p.ch);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //
 // The model of the solution file (solution/sl4_model.h) is owned here, its
 // tables std::vectors and raw_tables handed to the readers; positions in them
-// are 1-based at the readers' interfaces, as everywhere in the library.
+// are 1-based at the readers' interfaces, as everywhere in the library. The
+// reading returns it and the choice returns the choice made; the phases
+// after them take both as arguments.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "platform/raw_table.h"
 #include "solution/sl4_file.h"
@@ -140,7 +143,9 @@ struct options {
     bool chrespcifchvar = false;
 };
 
-// The choice of solutions and the columns converted.
+// The choice of solutions and the columns converted. A conversion's choice
+// starts from these values (mode "n", the kinds on offer "b"), made afresh
+// by choose_solutions; the passes then move its column range.
 struct choice {
     ftext itbans{1};
     ftext itbcho{1, "b"};
@@ -168,13 +173,14 @@ struct program {
     choice ch;
 
     ftext slnsuf{20};
-    std::int32_t lslnsf = 0;
     ftext slnnam{512};
     ftext outnam{512};
     ftext outsuf{20};
     ftext solfil{512};
-    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0, mmrlr = 0;
-    sl4_file::handle sl4;  // the solution file on slnuni, its form known once it is opened
+    std::int32_t slnuni = 0, mapuni = 0, luout = 0, desuni = 0;
+    // The solution file as its readers take it: slnuni and the storage form,
+    // made once the form is read from the file.
+    sl4_file::handle sl4;
     std::string output_name;  // the name the open output file was opened under
     bool oldope = false, newope = false, mapope = false, desope = false;
     char ifmap = 'n';
@@ -183,11 +189,8 @@ struct program {
     std::int32_t npass = 1, kpass = 1;
     bool slskip = false;
     std::int32_t nseplv = -1, nxtsbt = -1, nseprq = -1, nsepdn = -1;
-    bool tabsp = false, tabsp2 = false;
-    std::int32_t ncomp = 0;
     std::int32_t sscno = 0;
     char char1 = '!';
-    ftext name{70};
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
@@ -222,7 +225,7 @@ void stop_on_error();
 // Stops the run with text and kind.
 [[noreturn]] void stop(std::string_view text, std::int32_t kind);
 // Writes a message to the terminal and the log.
-void say(std::string_view text);
+using zq_output::say;
 // A capacity or a product of sizes, refused past the 4-byte range.
 std::int32_t capacity(std::int64_t value);
 
@@ -231,11 +234,33 @@ void start_up(program& p, int argc, char** argv);
 void analyse_command_line(program& p);
 void run_conversions(program& p);
 void apply_command_line_options(program& p);
-void read_solution_file(program& p);
-void choose_solutions(program& p);
-void read_chosen_columns(program& p);
-void prepare_pass_columns(program& p);
-void set_up_output(program& p);
+// Opens the solution file, named on the command line or in the dialogue: its
+// unit, name and open flag are the program's.
+void open_solution_file(program& p);
+// The model of the open solution file: its sizes, model description,
+// experiment, levels flags (with the options' levels choice), subtotal
+// descriptions and sets, with the tables sized for them. A damaged file stops
+// the run with its message.
+sl4_model::model read_model(const program& p);
+// The choice of solutions from the model read (on the command line or in
+// the dialogue): the kept lists and the solution tables of the model are
+// filled for it, and the choice made is returned.
+choice choose_solutions(const program& p, sl4_model::model& t);
+// The chosen columns of the solution file into the model's solution tables;
+// the choice's mode settles on the subtotal chosen, its levels-file count
+// starts again.
+void read_chosen_columns(const program& p, sl4_model::model& t, choice& c);
+// The columns of one pass: its levels results (the choice's levels file and
+// column range) and the shocked components and individual columns expanded
+// one per entry.
+void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c);
+// The output of a pass: on its first file the description file, the
+// mapping file (a spreadsheet mapping file sets the model's room for its
+// block lines), the choice's column range, the SEP file count and the
+// Solution Information file; then the output file opened under its name,
+// its head and the head of the summary table. Further SEP and levels files
+// take the column range again and open their own file.
+void set_up_output(program& p, sl4_model::model& t, choice& c);
 // Option WSI: the Solution Information file, once per conversion.
 void write_solution_information(program& p);
 // An existing header mapping file: opened (from -map= or by the dialogue),
@@ -256,10 +281,17 @@ void open_text_output(program& p);
 void write_text_head(program& p);
 void text_conversion_loop(program& p);
 // What follows a pass: the end of the conversion, a further pass (SEP or
-// levels files), or a further pass that reads the chosen columns again.
+// levels files), or a further pass that reads the chosen columns again. It
+// counts the SEP files done (rewinding the header mapping file for the next
+// one), sets the next file's subtotal number and, for the subtotals after
+// the levels files, the choice's column range; after the last levels file
+// the model no longer shows levels.
 enum class next_pass { none, columns, reread };
-next_pass end_of_pass(program& p);
-void end_of_conversion(program& p);
+next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
+// The end of a conversion: the loop's running offsets checked against the
+// model's kept lists for the choice made, the file report, and the output,
+// mapping and description files closed.
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
 void release_conversion(program& p);

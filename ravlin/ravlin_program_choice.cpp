@@ -41,10 +41,8 @@ cs::set_tables sets_of(sl4_model::model& t)
 
 // The solution-contents routine: report mode (report true) or the choice of
 // the kept lists for the chosen mode.
-void call_chssl4(program& p, bool report)
+void call_chssl4(sl4_model::model& t, choice& c, bool report)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     std::vector<char> bset(static_cast<std::size_t>(t.mmtcol), 'n');
     std::vector<char> sset(static_cast<std::size_t>(t.mmtcol), 'n');
     std::vector<std::int32_t> rordv(1, 0);
@@ -60,9 +58,8 @@ void call_chssl4(program& p, bool report)
 }
 
 // The per-variable levels flags and the number of levels components.
-void read_levels_flags(program& p)
+void read_levels_flags(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     std::vector<float> one(1, 0.0F);
     rdlsl4(p.sl4, {"v", p.opt.chrespcifchvar}, t, {one, 1, 1}, em);
     stop_on_error();
@@ -82,12 +79,11 @@ const char* const subtotal_line = " a single Subtotal solution  . . . . . . . . 
 
 // The menu of the file's case; returns the accepted letters (a blank takes
 // the default, given first) and the default.
-std::string menu(program& p, char& dflt)
+std::string menu(const program& p, const sl4_model::model& t, const choice& c, char& dflt)
 {
-    const sl4_model::model& t = p.t;
     const std::int32_t n = t.nsubto;
     const std::string subtotals = " (cumulative totals and " + num(n) + " subtotals)";
-    const char itbans = p.ch.itbans.first();
+    const char itbans = c.itbans.first();
     if (p.opt.shsep && n > 0) {
         say(totals_default);
         say(subtotals);
@@ -142,47 +138,46 @@ std::string menu(program& p, char& dflt)
     stop("E-Invalid ITBANS value.", et_message);
 }
 
-void ask_mode(program& p)
+void ask_mode(const program& p, const sl4_model::model& t, choice& c)
 {
     say("\\\\n" + std::string(rule));
     say(" Which solutions from this Solution file do you want :");
     say(rule);
     char dflt = ' ';
-    const std::string letters = menu(p, dflt);
+    const std::string letters = menu(p, t, c, dflt);
     say(" EXIT program now  . . . . . . . . . . . . . . . . . . . . . .[e]\\\\n");
     ftext answer(1);
     ansck(answer, letters, em);
     stop_on_error();
     char a = answer.first();
     if (a == ' ') a = dflt;
-    if (a == 't' && p.opt.shsep && p.t.nsubto == 0) a = 'c';
-    p.ch.mode = std::string(1, a);
+    if (a == 't' && p.opt.shsep && t.nsubto == 0) a = 'c';
+    c.mode = std::string(1, a);
 }
 
-void mode_from_command_line(program& p)
+void mode_from_command_line(const program& p, choice& c)
 {
     if (p.cml.subtset) {
-        p.ch.mode = "u";
-    } else if (p.cml.alltotsubt || p.ch.itbans.first() == 'b' || p.ch.itbans.first() == 'i') {
-        p.ch.mode = "a";
+        c.mode = "u";
+    } else if (p.cml.alltotsubt || c.itbans.first() == 'b' || c.itbans.first() == 'i') {
+        c.mode = "a";
         say("\\\\n From command line, selecting all available solutions.\\\\n");
     } else {
-        p.ch.mode = "c";
+        c.mode = "c";
         say("\\\\n From command line, selecting cumulative solution.\\\\n");
     }
 }
 
-void choose_subtotal(program& p)
+void choose_subtotal(const program& p, const sl4_model::model& t, choice& c)
 {
-    choice& c = p.ch;
-    const std::int32_t n = p.t.nsubto;
+    const std::int32_t n = t.nsubto;
     c.subtnumber = 0;
     if (c.mode.first() != 'u') return;
     if (!p.cml.alluserinput) {
         say("There are " + num(n) + " subtotal results available here.");
         say("Their descriptions are as follows:");
         for (std::int32_t k = 1; k <= n; ++k)
-            say("Number " + num(k) + ": " + std::string(p.t.sbtdes[static_cast<std::size_t>(k - 1)].trimmed()));
+            say("Number " + num(k) + ": " + std::string(t.sbtdes[static_cast<std::size_t>(k - 1)].trimmed()));
         say("\\\\n Please enter the number of the subtotal you want.");
         zqbet(1, n, c.subtnumber, em);
         stop_on_error();
@@ -204,10 +199,9 @@ void choose_subtotal(program& p)
 }
 
 // Solution capacities from the kinds of columns on offer.
-void size_solutions(program& p)
+void size_solutions(sl4_model::model& t, const choice& c)
 {
-    sl4_model::model& t = p.t;
-    const char itbans = p.ch.itbans.first();
+    const char itbans = c.itbans.first();
     std::int64_t mmsbts = 1, mmixkp = 1, mmsol = 1, mmst = 1, nicv = 1;
     const std::int64_t ns = t.nsubto;
     if (itbans == 'i') {
@@ -251,30 +245,29 @@ void size_solutions(program& p)
 
 }  // namespace
 
-void choose_solutions(program& p)
+choice choose_solutions(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
-    call_chssl4(p, true);
+    choice c;
+    call_chssl4(t, c, true);
     if (t.levfnd) {
         say("\\\\n There are also Levels results on this Solution file.");
         if (p.opt.uwhich != "Lbac") say(" Select option SHL at the start of RAVLIN to see them.");
     }
     t.tcndre = capacity(total_of(t.cmnd.count, t.nvar));
     t.tindre = capacity(total_of(t.innd.count, t.nvar));
-    if (t.arelev) read_levels_flags(p);
-    if (p.cml.alluserinput) mode_from_command_line(p);
-    else ask_mode(p);
-    if (p.ch.mode.first() == 'e') stop("E-User terminated run", et_message);
-    choose_subtotal(p);
-    call_chssl4(p, false);
+    if (t.arelev) read_levels_flags(p, t);
+    if (p.cml.alluserinput) mode_from_command_line(p, c);
+    else ask_mode(p, t, c);
+    if (c.mode.first() == 'e') stop("E-User terminated run", et_message);
+    choose_subtotal(p, t, c);
+    call_chssl4(t, c, false);
     if (p.opt.shsep && t.tiexke >= 1) stop("E-Individually-retained cols not compatible with SHSEP", et_internal);
-    size_solutions(p);
+    size_solutions(t, c);
+    return c;
 }
 
-void read_chosen_columns(program& p)
+void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false}, t, em);
     stop_on_error();
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);
@@ -289,9 +282,8 @@ namespace ravlin_program {
 namespace {
 
 // Step of the levels files: the kind of results of levels file n4do.
-void levels_file_kind(program& p)
+void levels_file_kind(choice& c)
 {
-    choice& c = p.ch;
     switch (c.n4do) {
     case 1: c.whichl = "L"; c.restp = "linear (ie %-change or change)"; break;
     case 2: c.whichl = "b"; c.restp = "pre-simulation levels"; break;
@@ -301,14 +293,12 @@ void levels_file_kind(program& p)
     }
 }
 
-void read_levels_results(program& p)
+void read_levels_results(const program& p, sl4_model::model& t, choice& c)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     std::int64_t room = 0;
     if (t.sh4lev) {
         ++c.n4do;
-        levels_file_kind(p);
+        levels_file_kind(c);
     }
     if (t.shalev) {
         c.colsta = 1;
@@ -331,10 +321,9 @@ void read_levels_results(program& p)
 }
 
 // The shocked components one per entry, and the individual columns.
-void expand_lists(program& p)
+void expand_lists(sl4_model::model& t, const choice& c)
 {
-    sl4_model::model& t = p.t;
-    const char itbans = p.ch.itbans.first();
+    const char itbans = c.itbans.first();
     if (itbans == 't' || itbans == 'b') {
         fillc(t.nvar, sp(t.vectle), sp(t.var), sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), t.mmshkd,
               t.tshkd2, sp(t.shknam), sp(t.shvarn), sp(t.shcomp), em);
@@ -362,10 +351,10 @@ void expand_lists(program& p)
 
 }  // namespace
 
-void prepare_pass_columns(program& p)
+void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c)
 {
-    if (p.t.arelev) read_levels_results(p);
-    expand_lists(p);
+    if (t.arelev) read_levels_results(p, t, c);
+    expand_lists(t, c);
 }
 
 }  // namespace ravlin_program

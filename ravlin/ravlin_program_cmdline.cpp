@@ -252,7 +252,8 @@ void start_up(program& p, int argc, char** argv)
     v::pgmaxotherwordscommandline = word_capacity;
     zqstrt(version_text, false, "RAVLIN", 56000, zqmain1::errmes);
     stop_on_error();
-    zqsuf("sln", p.slnsuf, p.lslnsf, zqmain1::errmes);
+    std::int32_t suffix_length = 0;
+    zqsuf("sln", p.slnsuf, suffix_length, zqmain1::errmes);
     stop_on_error();
     if (v::pgmaxotherwordscommandline > word_capacity) stop("E-LocalDimOtherWords too small", et_internal);
 }
@@ -295,7 +296,8 @@ void analyse_command_line(program& p)
     stop_on_error();
     zqunit("new", p.luout, zqmain1::errmes);
     stop_on_error();
-    zqbnf1("mmrlr", p.mmrlr, zqmain1::errmes);
+    std::int32_t mmrlr = 0;
+    zqbnf1("mmrlr", mmrlr, zqmain1::errmes);
     stop_on_error();
 }
 

@@ -29,11 +29,10 @@ void check_offset(std::int32_t offset, std::int32_t total, std::string_view code
     stop_on_error();
 }
 
-void end_of_walk_checks(program& p)
+void end_of_walk_checks(const program& p, const sl4_model::model& t, const choice& c)
 {
-    const sl4_model::model& t = p.t;
     if (p.opt.shsep || t.arelev || p.opt.dftopt != "har") return;
-    const char itbans = p.ch.itbans.first();
+    const char itbans = c.itbans.first();
     check_offset(p.norgex, t.orex.total, "E 4 310");
     if (itbans == 'i' || itbans == 'b') check_offset(p.q2lstu, t.indkp.total, "E 4 320");
     if (itbans == 't' || itbans == 'b') check_offset(p.ncenkp, t.cndkp.total, "E 4 330");
@@ -78,10 +77,8 @@ void close_solution_before_loop(program& p)
     }
 }
 
-next_pass end_of_pass(program& p)
+next_pass end_of_pass(program& p, sl4_model::model& t, choice& c)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     if (p.opt.shsep) {
         ++p.nsepdn;
         if (p.nsepdn < p.nseprq && p.ifmap == 'y') {
@@ -114,11 +111,11 @@ next_pass end_of_pass(program& p)
     return next_pass::none;
 }
 
-void end_of_conversion(program& p)
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c)
 {
     zqseha("on", em);
     stop_on_error();
-    end_of_walk_checks(p);
+    end_of_walk_checks(p, t, c);
     const bool har = p.opt.dftopt == "har";
     zqiefn(0, p.luout, har ? "New Header Array file is" : "New Text file is", em);
     stop_on_error();

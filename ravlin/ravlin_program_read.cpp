@@ -32,7 +32,9 @@ auto& em = zqmain1::errmes;
 // Characters of a description line (VDSC).
 constexpr std::int32_t description_length = 79;
 
-bool four_b(const program& p) { return p.t.slfilereadtype == "4b"; }
+bool four_b(const sl4_model::model& t) { return t.slfilereadtype == "4b"; }
+
+}  // namespace
 
 void open_solution_file(program& p)
 {
@@ -47,23 +49,28 @@ void open_solution_file(program& p)
     }
     if (!p.oldope) stop("E-Solution file not opened", et_message);
     stop_on_error();
+    // The storage form is read once, when the file is opened: every reader
+    // asks the handle.
+    ftext form(2);
+    zqflwt("rd", p.slnuni, form, em);
+    stop_on_error();
+    p.sl4 = sl4_file::with_form(p.slnuni, form.full());
 }
 
-void read_sizes(program& p)
+namespace {
+
+void read_sizes(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
-    zqflwt("rd", p.slnuni, t.slfilereadtype, em);
-    stop_on_error();
-    p.sl4 = sl4_file::with_form(p.slnuni, t.slfilereadtype.full());
+    t.slfilereadtype = ftext(2, p.sl4.form);
     zqseha("off", em);
     stop_on_error();
     zqflnb("rd", p.slnuni, t.slfilenumberofblanks, em);
     stop_on_error();
-    rdneqsl(p.slnuni, true, t.slfilereadtype.full(), t.nvar, t.nvcstn, t.tmaxle, t.stav, t.numst, t.tpstel,
-            t.stelav, t.vcarav, t.ssinav, t.numss, t.nssmp, em);
+    rdneqsl(p.sl4, t.nvar, t.nvcstn, t.tmaxle, t.stav, t.numst, t.tpstel, t.stelav, t.vcarav, t.ssinav, t.numss,
+            t.nssmp, em);
     stop_on_error();
-    avsl(p.slnuni, t.slfilereadtype.full(), t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile,
-         t.nlevelssolutions, t.totcumretendog, em);
+    avsl(p.sl4, t.ind0, t.cum0, t.sub0, t.arelev, t.lv610, t.lvhead0, t.nsubtoonfile, t.nlevelssolutions,
+         t.totcumretendog, em);
     stop_on_error();
     // The description must be there: the look-up refuses a file without it.
     bool found = false;
@@ -77,9 +84,8 @@ void read_sizes(program& p)
 // The component counts against the sizes of their variables' argument sets,
 // before any table is sized by them: the set sizes are looked up on their
 // own here (the set tables are read in their turn, after the experiment).
-void check_component_counts(program& p)
+void check_component_counts(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     if (!t.stav || !t.vcarav) return;
     const std::int32_t room = capacity(std::int64_t{t.numst} + 1);
     std::vector<ftext> names = texts(room, 12);
@@ -88,16 +94,14 @@ void check_component_counts(program& p)
     allocate(sizes, static_cast<std::size_t>(room), 0);
     bool avail = false;
     std::int32_t nsets = 0;
-    rdsts(p.slnuni, true, t.slfilereadtype.full(), room, "MMNST", avail, nsets, sp(names), sp(sizes), sp(labels), em);
+    rdsts(p.sl4, room, "MMNST", avail, nsets, sp(names), sp(sizes), sp(labels), em);
     stop_on_error();
     check_model_tables(t.nvar, t.var, t.vectle, t.vcnind, t.vcarav, t.vcstn, avail, nsets, sizes, em);
     stop_on_error();
 }
 
-void read_variables(program& p)
+void read_variables(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
-    const std::string_view rt = t.slfilereadtype.full();
     t.mmtvec = std::max(1, t.nvar);
     t.mmhead = t.mmtvec;
     t.mmpvar = capacity(std::int64_t{t.nvar} + 10);
@@ -118,13 +122,13 @@ void read_variables(program& p)
     for (component_list* l : {&t.orex, &t.ornd, &t.shck, &t.inex, &t.innd, &t.cmnd, &t.iexkp, &t.indkp, &t.cndkp})
         allocate(l->count, n, 0);
     std::int32_t maxle = 0;
-    rdvars(p.slnuni, true, rt, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
+    rdvars(p.sl4, t.mmtvec, "MMTVEC", maxle, t.nvar, sp(t.var), sp(t.vectle), em);
     stop_on_error();
     t.dvcstn = std::max(1, t.nvcstn);
     allocate(t.vcstn, static_cast<std::size_t>(t.dvcstn), 0);
     std::int32_t numvc = t.nvar;
-    rdvcal(p.slnuni, true, rt, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn),
-           sp(t.vclb), em);
+    rdvcal(p.sl4, t.mmtvec, "MMTVEC", numvc, t.vcarav, sp(t.vcnind), t.dvcstn, "DVCSTN", sp(t.vcstn), sp(t.vclb),
+           em);
     stop_on_error();
     std::int64_t at = 1;
     for (std::int32_t k = 0; k < t.nvar; ++k) {
@@ -132,29 +136,27 @@ void read_variables(program& p)
         at += t.vcnind[static_cast<std::size_t>(k)];
     }
     if (at - 1 != t.nvcstn) stop("E-NVCSTN2 problem", et_internal);
-    check_component_counts(p);
+    check_component_counts(p, t);
     // The work arrays take the largest component count once every count is
     // known to agree with its variable's argument sets.
     t.mmaxle = std::max(100, t.tmaxle);
     t.mmncps = t.mmaxle;
     allocate(t.work, static_cast<std::size_t>(t.mmaxle));
     allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
-    rdvctp(p.slnuni, true, rt, t.nvar, sp(t.vctp), t.vctpav, em);
+    rdvctp(p.sl4, t.nvar, sp(t.vctp), t.vctpav, em);
     stop_on_error();
-    rdvcst(p.slnuni, true, rt, t.nvar, sp(t.vcstat), t.vcstav, em);
+    rdvcst(p.sl4, t.nvar, sp(t.vcstat), t.vcstav, em);
     stop_on_error();
     if (!t.vcstav) std::fill(t.vcstat.begin(), t.vcstat.end(), '?');
     t.wrstat = t.vctpav;
-    if (!t.vctpav) p.opt.chrespcifchvar = false;
 }
 
 // VPQT, asked for by -homo: through the index on "ha", by the sequential
 // search on "4b".
-void read_vpqt(program& p)
+void read_vpqt(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     std::vector<ftext> codes = texts(t.mmtvec, 1);
-    if (four_b(p)) {
+    if (four_b(t)) {
         bool found = false;
         ftext prefix(4);  // the prefix of the records read
         psfils(p.slnuni, "VPQT", prefix, found, em);
@@ -176,12 +178,11 @@ void read_vpqt(program& p)
 // The number of entries of the flat list of a component list on file (0
 // when the file lacks it), at most the capacity mmaxli: the list's room. A
 // longer list is refused by its reader against mmaxli.
-std::size_t list_room(program& p, std::string_view header)
+std::size_t list_room(const program& p, const sl4_model::model& t, std::string_view header)
 {
-    sl4_model::model& t = p.t;
     bool found = false;
     std::int32_t n = 0;
-    if (four_b(p)) {
+    if (four_b(t)) {
         // The count vector, then the flat list, after the header's name.
         rhmdv2(p.slnuni, "4b", header, false, found, n, em);
         stop_on_error();
@@ -194,9 +195,8 @@ std::size_t list_room(program& p, std::string_view header)
     return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxli) : 1);
 }
 
-void allocate_lists(program& p)
+void allocate_lists(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     std::int32_t ncol = 0;
     const std::int64_t total = total_of(t.vectle, t.nvar);
     ncol = capacity(total);
@@ -211,15 +211,14 @@ void allocate_lists(program& p)
     // lists are sized once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
                                     {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
-        allocate(l->list, list_room(p, header), 0);
+        allocate(l->list, list_room(p, t, header), 0);
     allocate(t.sbtlis, li);
     allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
     allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
 }
 
-void read_experiment(program& p)
+void read_experiment(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     rdtsl4(p.sl4, t, em);
     stop_on_error();
     // The shocks take the room of the model's components only while they are
@@ -245,12 +244,11 @@ void read_experiment(program& p)
 }
 
 // Which levels results the conversion shows.
-void levels_flags(program& p)
+void levels_flags(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     t.levfnd = t.arelev;
     if (!t.arelev) return;
-    if (four_b(p)) {
+    if (four_b(t)) {
         ftext work(4);
         psfils(p.slnuni, "LV61", work, t.lv61, em);
         stop_on_error();
@@ -274,15 +272,14 @@ void levels_flags(program& p)
     }
 }
 
-void read_subtotal_descriptions(program& p)
+void read_subtotal_descriptions(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     const char cum = t.cumans.first();
     t.nsubto = (cum == 'b' || cum == 's') ? t.nsubtoonfile : 0;
     t.mmst = std::max(1, t.nsubto);
     t.sbtdes = texts(t.mmst, 77);
     if (t.nsubto >= 1) {
-        qrbdes(p.slnuni, t.slfilereadtype.full(), t.nsubto, t.mmst, sp(t.sbtdes), em);
+        qrbdes(p.sl4, t.nsubto, t.mmst, sp(t.sbtdes), em);
         stop_on_error();
     }
     bool isrpt = false;
@@ -309,10 +306,8 @@ void read_subtotal_descriptions(program& p)
     t.mmst = std::max(1, t.nsubto);
 }
 
-void read_sets(program& p)
+void read_sets(const program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
-    const std::string_view rt = t.slfilereadtype.full();
     t.mmnst = t.stav ? capacity(std::int64_t{t.numst} + 1) : 1;
     const auto n = static_cast<std::size_t>(t.mmnst);
     t.stnam = texts(t.mmnst, 12);
@@ -321,7 +316,7 @@ void read_sets(program& p)
     allocate(t.elad, n, 0);
     allocate(t.stelst, n, 'u');
     allocate(t.sttp, n, ' ');
-    rdsts(p.slnuni, true, rt, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
+    rdsts(p.sl4, t.mmnst, "MMNST", t.stav, t.numst, sp(t.stnam), sp(t.ssz), sp(t.stlb), em);
     stop_on_error();
     if (!t.stelav) t.tpstel = 0;
     const bool all_levels = t.arelev && t.shalev;
@@ -343,12 +338,10 @@ void read_sets(program& p)
     allocate(t.ssios, ss, 0);
     allocate(t.ssmpst, ss, 0);
     allocate(t.ssmp, static_cast<std::size_t>(t.dssmp), 0);
-    rdssmp(p.slnuni, t.ssinav, true, rt,
+    rdssmp(p.sl4, t.ssinav,
            {t.mmnss, "MMNSS", t.numss, sp(t.ssltsn), sp(t.ssbgsn), sp(t.ssios), sp(t.ssmpst)}, t.numst,
            {sp(t.sttp), t.mmnst, "MMNST"}, t.nssmp, {sp(t.ssmp), t.dssmp, "DSSMP"}, em);
     stop_on_error();
-    p.ch.mode = "n";
-    p.ch.itbcho = "b";
     t.stvaav = t.stav && t.vcarav;
     zqseha("on", em);
     stop_on_error();
@@ -356,17 +349,18 @@ void read_sets(program& p)
 
 }  // namespace
 
-void read_solution_file(program& p)
+sl4_model::model read_model(const program& p)
 {
-    open_solution_file(p);
-    read_sizes(p);
-    read_variables(p);
-    if (p.cml.homoset) read_vpqt(p);
-    allocate_lists(p);
-    read_experiment(p);
-    levels_flags(p);
-    read_subtotal_descriptions(p);
-    read_sets(p);
+    sl4_model::model t;
+    read_sizes(p, t);
+    read_variables(p, t);
+    if (p.cml.homoset) read_vpqt(p, t);
+    allocate_lists(p, t);
+    read_experiment(p, t);
+    levels_flags(p, t);
+    read_subtotal_descriptions(p, t);
+    read_sets(p, t);
+    return t;
 }
 
 }  // namespace ravlin_program

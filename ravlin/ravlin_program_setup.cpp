@@ -38,9 +38,8 @@ void des_line(program& p, std::string_view text)
 
 // The names of the shocked variables, each once, in shock order; with
 // subtotal > 0 only those with a shocked component in that subtotal.
-void shocked_variables(program& p, std::int32_t subtotal)
+void shocked_variables(program& p, const sl4_model::model& t, std::int32_t subtotal)
 {
-    sl4_model::model& t = p.t;
     std::set<std::int32_t> seen;
     for (std::int32_t k = 0; k < t.tshkd2; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -56,11 +55,10 @@ void shocked_variables(program& p, std::int32_t subtotal)
     des_line(p, "*");
 }
 
-void write_description_file(program& p)
+void write_description_file(program& p, const sl4_model::model& t, const choice& c)
 {
-    sl4_model::model& t = p.t;
-    const char itbans = p.ch.itbans.first();
-    const char mode = p.ch.mode.first();
+    const char itbans = c.itbans.first();
+    const char mode = c.mode.first();
     des_line(p, "DESCRIPTION");
     for (std::int32_t k = 0; k < t.numdes; ++k) des_line(p, t.desc[static_cast<std::size_t>(k)].full());
     des_line(p, "*");
@@ -76,10 +74,10 @@ void write_description_file(program& p)
     if (totals && t.nsubto >= 1) {
         for (std::int32_t s = 1; s <= t.nsubto; ++s) {
             des_line(p, t.sbtdes[static_cast<std::size_t>(s - 1)].full());
-            shocked_variables(p, s);
+            shocked_variables(p, t, s);
         }
     }
-    if (totals) shocked_variables(p, 0);
+    if (totals) shocked_variables(p, t, 0);
 }
 
 // The header mapping file of header-array output.
@@ -105,10 +103,8 @@ void header_mapping_file(program& p)
 }
 
 // The column range of the pass, the individual and subtotal columns requested.
-void column_range(program& p)
+void column_range(const program& p, const sl4_model::model& t, choice& c)
 {
-    sl4_model::model& t = p.t;
-    choice& c = p.ch;
     const char itbans = c.itbans.first();
     const char mode = c.mode.first();
     const std::int32_t ns = t.nsubto;
@@ -160,7 +156,7 @@ void check_sep_suffix(program& p)
 
 void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
 {
-    read_sl4_stamp(p.slnuni, p.t.slfilereadtype.trimmed(), header, stamp, lname, em);
+    read_sl4_stamp(p.sl4, header, stamp, lname, em);
     stop_on_error();
 }
 
@@ -186,13 +182,12 @@ void open_new_ha_file(program& p, std::string_view name)
     p.output_name = name;
 }
 
-void open_ha_output(program& p)
+void open_ha_output(program& p, const sl4_model::model& t, const choice& c)
 {
-    sl4_model::model& t = p.t;
-    if (t.sh4lev && p.ch.n4do > 1) {
+    if (t.sh4lev && c.n4do > 1) {
         close_output(p);
         std::string name(p.outnam.trimmed());
-        const char digit = static_cast<char>('0' + p.ch.n4do);
+        const char digit = static_cast<char>('0' + c.n4do);
         if (name.back() == digit) stop("E-Last character problem", et_message);
         name.back() = digit;
         open_new_ha_file(p, name);
@@ -229,15 +224,14 @@ void open_ha_output(program& p)
     stop_on_error();
 }
 
-void report_writing(program& p)
+void report_writing(const program& p, const sl4_model::model& t, const choice& c)
 {
     std::string text;
-    const choice& c = p.ch;
     if (p.opt.shsep) {
         if (p.nsepdn == 0) text = "Writing CUMULATIVE TOTALS solution to file";
-        else if (p.t.sh4lev && c.n4do == 2) text = "Writing Pre-Simulation LEVELS solution to file";
-        else if (p.t.sh4lev && c.n4do == 3) text = "Writing Post-Simulation LEVELS solution to file";
-        else if (p.t.sh4lev && c.n4do == 4) text = "Writing LEVELS Changes solution to file";
+        else if (t.sh4lev && c.n4do == 2) text = "Writing Pre-Simulation LEVELS solution to file";
+        else if (t.sh4lev && c.n4do == 3) text = "Writing Post-Simulation LEVELS solution to file";
+        else if (t.sh4lev && c.n4do == 4) text = "Writing LEVELS Changes solution to file";
         else text = "Writing SUBTOTAL solution number " + std::to_string(p.nxtsbt) + " to file";
     } else {
         switch (c.mode.first()) {
@@ -268,36 +262,36 @@ void summary_head(program& p)
 
 }  // namespace
 
-void set_up_output(program& p)
+void set_up_output(program& p, sl4_model::model& t, choice& c)
 {
-    const bool first_file = !(p.opt.shsep && p.nsepdn > 0) && p.ch.n4do <= 1;
-    if (p.desope && first_file && p.kpass == 1) write_description_file(p);
+    const bool first_file = !(p.opt.shsep && p.nsepdn > 0) && c.n4do <= 1;
+    if (p.desope && first_file && p.kpass == 1) write_description_file(p, t, c);
     if (first_file) {
         if (is_kind(p, "har")) header_mapping_file(p);
         else if (is_kind(p, "sso") || is_kind(p, "sse")) spreadsheet_mapping_file(p);
-        column_range(p);
+        column_range(p, t, c);
         if (p.opt.shsep && p.nsepdn == 0) {
-            p.nseprq = p.ch.subtrq + 1;
+            p.nseprq = c.subtrq + 1;
             p.nseplv = 0;
-            if (p.t.sh4lev) {
-                p.nseprq = p.ch.subtrq + 4;
+            if (t.sh4lev) {
+                p.nseprq = c.subtrq + 4;
                 p.nseplv = 3;
             }
             check_sep_suffix(p);
         }
         if (!p.slskip) read_stamp(p, "XXTD", p.tmdate, p.tdlnam);
         if (p.opt.wrsli) {
-            if (!p.t.stav) {
+            if (!t.stav) {
                 say("\\\\n Cannot write Solution Information file since STAV is false");
                 stop("E-Cannot write SLI file", et_message);
             }
             write_solution_information(p);
         }
     } else {
-        column_range(p);
+        column_range(p, t, c);
     }
     const std::string_view u = p.opt.uwhich.trimmed();
-    if ((u == "b" || u == "a" || u == "c") && !p.t.arelev) {
+    if ((u == "b" || u == "a" || u == "c") && !t.arelev) {
         const char* what = u == "b" ? "pre-simulation levels" : u == "a" ? "post-simulation levels" : "changes in levels";
         say(std::string("\\\\n %% You have asked for the ") + what +
             " results, but these  are not available since there are no levels results on this Solution file.");
@@ -305,10 +299,10 @@ void set_up_output(program& p)
     }
     p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
     p.starred = 0;
-    if (is_kind(p, "har")) open_ha_output(p);
+    if (is_kind(p, "har")) open_ha_output(p, t, c);
     else open_text_output(p);
     if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
-    report_writing(p);
+    report_writing(p, t, c);
     summary_head(p);
     zqseha("off", em);
     stop_on_error();

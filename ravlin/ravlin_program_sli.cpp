@@ -18,8 +18,7 @@ void write_solution_information(program& p)
                                       {t.vcstn, t.dvcstn, "DVCSTN"}};
     const sli_records::closure closure{t.orex.count, {t.orex.list, t.mmaxli, "MMAXLI"}, t.wrstat, t.vcstat, t.vctp};
     const sli_records::subsets subsets{t.ssinav, t.mmnss, t.numss, t.ssltsn, t.ssbgsn};
-    rvlnsi(p.slnuni, p.slnnam.trimmed(), t.slfilereadtype.trimmed(), run, sets, vars, closure, subsets,
-           zqmain1::errmes);
+    rvlnsi(p.sl4, p.slnnam.trimmed(), run, sets, vars, closure, subsets, zqmain1::errmes);
     stop_on_error();
 }
 

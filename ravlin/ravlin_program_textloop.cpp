@@ -305,9 +305,13 @@ void write_block(program& p, const block& b)
     const std::int32_t ncol = several ? b.line.nvcln : written(p);
     const std::int32_t cdim = several ? ncol : p.ch.colend;
     const std::int32_t colst = several ? 1 : first_written(p);
-    rvwrtx(p.luout, t.var[at(kvar)].full(), 15, t.comp, b.ncomp, arr, rdim, cdim, 1, colst, b.ncomp, ncol, p.acrecl,
-           p.opt.datsep, p.sscno == 1, t.nvar, b.line.nvcln, b.line.vcnoln, t.vcnind[at(kvar)], sets, t.mmnst,
-           t.stelst, t.ssz, t.elad, t.mmel, t.stel, t.mmtvec, t.var, sss_output(p), shk_output(p), em);
+    rvwrtx(p.luout, t.var[at(kvar)].full(),
+           {.maxlen = 15, .mcprow = p.acrecl, .datsep = p.opt.datsep, .sscno = p.sscno == 1, .sss = sss_output(p),
+            .shk = shk_output(p)},
+           {.comp = t.comp, .ncomp = b.ncomp, .arr = arr, .rdim = rdim, .cdim = cdim, .rowst = 1, .colst = colst,
+            .nrow = b.ncomp, .ncol = ncol},
+           {{b.line.vcnoln, t.nvar, "MMVCLN"}, b.line.nvcln, t.vcnind[at(kvar)], sets}, mapping_sets(t),
+           {t.var, t.mmtvec, "MMTVEC"}, em);
 }
 
 // The shape of the text array handed to rwr7txs.
@@ -436,12 +440,13 @@ void write_array(program& p, const block& b, item& v, const solutions_set& sol)
     std::array<std::int32_t, 7> n = s.dims;
     const std::string coefficient = coefficient_name(p, v.kvar);
     bool doneok = false;
-    rwr7txs("w", p.luout, "v", true, true, s.actdim, s.dims[0], s.dims[1], s.dims[2], s.dims[3], s.dims[4], s.dims[5],
-            s.dims[6], t.vctor, 1, 1, 1, 1, 1, 1, 1, static_cast<std::int32_t>(t.vctor.size()), "DVCTOR", t.vctor,
-            vectst, n[0], n[1], n[2], n[3], n[4], n[5], n[6], p.opt.dftopt, std::string_view(&p.opt.datsep, 1), true,
-            p.acrecl, p.opt.neltx, s.usesei, coefficient, s.wrstn[0], s.wrstn[1], s.wrstn[2], s.wrstn[3], s.wrstn[4],
-            s.wrstn[5], s.wrstn[6], s.cmpeln[0], s.cmpeln[1], s.cmpeln[2], s.cmpeln[3], s.cmpeln[4], s.cmpeln[5],
-            s.cmpeln[6], t.mmnst, t.stnam, t.stelst, t.elad, t.mmel, t.stel, true, doneok, false, "", "", em);
+    const r7txs_options how{.acttp = "w", .actun = p.luout, .avch = "v", .knosz = true, .fixdim = true,
+                            .csdim = s.actdim, .datsep = std::string_view(&p.opt.datsep, 1), .solnfl = true,
+                            .mcprow = p.acrecl, .neltx = p.opt.neltx, .usesei = s.usesei, .csname = coefficient,
+                            .report = true, .wrhdln = false, .wrhead = "", .wrlnm = ""};
+    rwr7txs(how, s.dims, t.vctor, {1, 1, 1, 1, 1, 1, 1},
+            {t.vctor, static_cast<std::int32_t>(t.vctor.size()), "DVCTOR"}, vectst, n, p.opt.dftopt, s.wrstn, s.cmpeln,
+            {t.mmnst, t.stnam, t.stelst, t.elad, t.mmel, t.stel}, doneok, em);
     if (!doneok) stop("E-Writing real array in RWR7TX failed", et_message);
     stop_on_error();
     v.dims.fill(1);

@@ -88,8 +88,8 @@ void text_block(sli_file& f, std::string_view marker, std::int32_t count, std::s
 
 }  // namespace
 
-void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, const sli_run& run,
-            const sli_records::sets& sets, const sli_records::variables& vars, const sli_records::closure& closure,
+void rvlnsi(const sl4_file::handle& file, std::string_view slnnam, const sli_run& run, const sli_records::sets& sets,
+            const sli_records::variables& vars, const sli_records::closure& closure,
             const sli_records::subsets& subsets, ftext& errmes)
 {
     check_arguments(run.sh4lev, run.arelev, run.uwhich, run.itbans);
@@ -125,14 +125,14 @@ void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfil
     enwcli("cli", sliun, sets, vars, closure, subsets, errmes);
     stop_on_error(errmes);
     ftext stamp(40), lname(70);
-    read_sl4_stamp(slnuni, slfilereadtype, "XXTT", stamp, lname, errmes);
+    read_sl4_stamp(file, "XXTT", stamp, lname, errmes);
     stop_on_error(errmes);
     wrtmdt(sliun, "formatted", stamp.full(), "#TMDATEAXT", "", errmes);
     stop_on_error(errmes);
     f.line("#NCVARIABLES");
     bool headfd = false;
     std::int32_t totlin = 0;
-    zqdt4b(slfilereadtype == "4b" ? "4btot" : "hatot", sliun, slnuni, 0, "NCVR", headfd, totlin, errmes);
+    copy_stored_text(file, sliun, "NCVR", headfd, totlin, errmes);
     stop_on_error(errmes);
     zqiefn(0, sliun, "Solution Information file is", errmes);
     clseq(sliun, "keep", errmes);

@@ -12,6 +12,7 @@
 
 #include "platform/ftext.h"
 #include "solution/enwcli.h"
+#include "solution/sl4_file.h"
 
 // What the records say of the run besides the model: the kind of run
 // itbans ("t", "b" or "i"), the solutions and levels held (subtrq, tiexke,
@@ -36,12 +37,14 @@ struct sli_run {
     std::span<const platform::ftext> sbtdes;
 };
 
-// slfilereadtype ("ha" or "4b") tells how the solution file on slnuni is
-// searched for its stamp and its stored text. The model is written as
-// enwcli's action "cli" writes it (sets.stszst and sets.eltun are not read).
+// The form of the solution file ("ha" or "4b") tells how it is searched for
+// its stamp and its stored text. The model is written as enwcli's action
+// "cli" writes it (sets.stszst and sets.eltun are not read).
 //
 // Classic arguments, in their classic order, and what carries each now:
-//   slnuni slnnam slfilereadtype         slnuni, slnnam, slfilereadtype
+//   slnuni                               file.unit
+//   slnnam                               slnnam
+//   slfilereadtype                       file.form (chosen when the handle was made)
 //   itbans subtrq tiexke                 run
 //   mmaxnu                               not used
 //   numdes desc                          run
@@ -60,6 +63,6 @@ struct sli_run {
 //   mmst                                 not used
 //   sbtdes                               run.sbtdes
 //   errmes                               errmes
-void rvlnsi(std::int32_t slnuni, std::string_view slnnam, std::string_view slfilereadtype, const sli_run& run,
-            const sli_records::sets& sets, const sli_records::variables& vars, const sli_records::closure& closure,
+void rvlnsi(const sl4_file::handle& file, std::string_view slnnam, const sli_run& run, const sli_records::sets& sets,
+            const sli_records::variables& vars, const sli_records::closure& closure,
             const sli_records::subsets& subsets, platform::ftext& errmes);

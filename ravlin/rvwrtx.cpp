@@ -198,34 +198,29 @@ std::string padded(std::string_view text, std::size_t width)
 
 }  // namespace
 
-void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<const std::int32_t> comp,
-            std::int32_t ncomp, std::span<const float> arr, std::int32_t rdim, std::int32_t cdim, std::int32_t rowst,
-            std::int32_t colst, std::int32_t nrow, std::int32_t ncol, std::int32_t mcprow, char datsep, bool sscno,
-            std::int32_t, std::int32_t nvcln, std::span<const std::int32_t> vcnoln, std::int32_t acdim,
-            std::span<const std::int32_t> vcstan, std::int32_t mmnst, std::span<const char> stelst,
-            std::span<const std::int32_t> ssz, std::span<const std::int32_t> elad, std::int32_t mmel,
-            std::span<const ftext> stel, std::int32_t, std::span<const ftext> var, bool sss, bool shk,
+void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, const wrtx_block& block,
+            const wrtx_variables& vars, const choice_support::set_tables& sets, sized_table<const ftext> var,
             ftext& errmes)
 {
-    if (nvcln > 1 && nrow != ncomp) fail(errmes, "E-NVCLN,NROW,NCOMP problem", et_internal);
-    if (nrow < 0 || ncol < 0) fail(errmes, "E-NROW or NCOL < 0", et_message);
-    if (rowst < 1 || colst < 1) fail(errmes, "E-ROWST or COLST < 1", et_message);
-    if (std::int64_t{rdim} < std::int64_t{nrow} + rowst - 1 || std::int64_t{cdim} < std::int64_t{ncol} + colst - 1 ||
-        static_cast<std::int64_t>(arr.size()) < std::int64_t{rdim} * (std::int64_t{ncol} + colst - 1))
+    if (vars.nvcln > 1 && block.nrow != block.ncomp) fail(errmes, "E-NVCLN,NROW,NCOMP problem", et_internal);
+    if (block.nrow < 0 || block.ncol < 0) fail(errmes, "E-NROW or NCOL < 0", et_message);
+    if (block.rowst < 1 || block.colst < 1) fail(errmes, "E-ROWST or COLST < 1", et_message);
+    const std::int64_t last_column = std::int64_t{block.ncol} + block.colst - 1;
+    if (std::int64_t{block.rdim} < std::int64_t{block.nrow} + block.rowst - 1 || block.cdim < last_column ||
+        static_cast<std::int64_t>(block.arr.size()) < std::int64_t{block.rdim} * last_column)
         fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
-    if (shk && ncol > 1) {
+    if (opt.shk && block.ncol > 1) {
         zq_output::zq_to_out_1("t", 0,
-                               m_str::str_from_line_char(" SHK can not be used with " + std::to_string(ncol) +
+                               m_str::str_from_line_char(" SHK can not be used with " + std::to_string(block.ncol) +
                                                          " solution columns."));
         fail(errmes, "E-SHK option with more than 1 column", et_message);
     }
-    if (!sss && nvcln == 1 && !shk) heading(unit, ncomp, ncol, datsep);
-    const std::int32_t mxprow = std::max((mcprow - 1) / 16 - 2, 1);
-    const std::int32_t numler = ncol == 0 ? 0 : (ncol + mxprow - 1) / mxprow;
-    if (nvcln > 1) {
+    if (!opt.sss && vars.nvcln == 1 && !opt.shk) heading(unit, block.ncomp, block.ncol, opt.datsep);
+    const std::int32_t mxprow = std::max((opt.mcprow - 1) / 16 - 2, 1);
+    const std::int32_t numler = block.ncol == 0 ? 0 : (block.ncol + mxprow - 1) / mxprow;
+    if (vars.nvcln > 1) {
         std::string line = " " + std::string(12, ' ') + ",";
-        for (std::int32_t k = 1; k <= nvcln; ++k)
-            line += padded(var[static_cast<std::size_t>(vcnoln[static_cast<std::size_t>(k - 1)] - 1)].full(), 15) + ",";
+        for (std::int32_t k = 1; k <= vars.nvcln; ++k) line += padded(var(vars.vcnoln(k)).full(), 15) + ",";
         write_line(unit, line, errmes);
     }
     if (numler > 1) {
@@ -235,46 +230,46 @@ void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t, std::span<co
     }
     labels l;
     l.name = ftext::trim_right(name);
-    l.one_variable = nvcln <= 1;
-    l.by_number = sscno;
-    l.shk = shk;
-    l.acdim = acdim;
-    for (std::int32_t i = 0; i < acdim && i < 7; ++i) {
+    l.one_variable = vars.nvcln <= 1;
+    l.by_number = opt.sscno;
+    l.shk = opt.shk;
+    l.acdim = vars.acdim;
+    for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
         const auto s = static_cast<std::size_t>(i);
-        l.sets[s] = vcstan[s];
-        l.sizes[s] = ssz[static_cast<std::size_t>(vcstan[s] - 1)];
+        l.sets[s] = vars.vcstan[s];
+        l.sizes[s] = sets.ssz[static_cast<std::size_t>(vars.vcstan[s] - 1)];
     }
-    l.mmnst = mmnst;
-    l.mmel = mmel;
-    l.stelst = stelst;
-    l.elad = elad;
-    l.stel = stel;
+    l.mmnst = sets.stnam.capacity();
+    l.mmel = sets.stel.capacity();
+    l.stelst = sets.stelst;
+    l.elad = sets.elad;
+    l.stel = sets.stel.values();
     const auto value_at = [&](std::int32_t row, std::int32_t col) {
-        return arr[static_cast<std::size_t>(std::int64_t{col - 1} * rdim + row - 1)];
+        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
     };
     row_labels rows(l);
     std::string line;
-    for (std::int32_t i = 1; i <= ncomp; ++i) {
-        const std::int32_t cmpno = comp[static_cast<std::size_t>(i - 1)];
-        const std::int32_t row = nvcln > 1 ? rowst + i - 1 : rowst + cmpno - 1;
-        if (row < 1 || row > rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
-        if (shk && value_at(row, colst) == 0.0F) continue;
+    for (std::int32_t i = 1; i <= block.ncomp; ++i) {
+        const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
+        const std::int32_t row = vars.nvcln > 1 ? block.rowst + i - 1 : block.rowst + cmpno - 1;
+        if (row < 1 || row > block.rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
         const std::string_view label = rows.of(cmpno, errmes);
-        if (shk) {
+        if (opt.shk) {
             sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, datsep);
-            line += rvwrtx_text::value_16(value_at(row, colst)) + datsep + " ;";
+            sheet_fields::append_label(line, label, 0, opt.datsep);
+            line += rvwrtx_text::value_16(value_at(row, block.colst)) + opt.datsep + " ;";
             write_line(unit, line, errmes);
             continue;
         }
         for (std::int32_t j = 1; j <= numler; ++j) {
             sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, datsep);
-            const std::int32_t first = colst + (j - 1) * mxprow;
-            const std::int32_t last = std::min(colst + j * mxprow - 1, colst + ncol - 1);
+            sheet_fields::append_label(line, label, 0, opt.datsep);
+            const std::int32_t first = block.colst + (j - 1) * mxprow;
+            const std::int32_t last = std::min(block.colst + j * mxprow - 1, block.colst + block.ncol - 1);
             for (std::int32_t c = first; c <= last; ++c) {
                 rvwrtx_text::append_15(line, value_at(row, c));
-                line += datsep;
+                line += opt.datsep;
             }
             write_line(unit, line, errmes);
         }

@@ -14,6 +14,19 @@
 //
 // Every failure stops the run (routine "RVWRTX"); a failed write is a write
 // error on unit.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   unit name                              unit, name
+//   maxlen                                 opt.maxlen
+//   comp ncomp arr rdim cdim rowst colst
+//   nrow ncol                              block
+//   mcprow datsep sscno                    opt
+//   mmvcln nvcln vcnoln acdim vcstan       vars (mmvcln the capacity of vcnoln)
+//   mmnst stelst ssz elad mmel stel        sets (mmnst, mmel the capacities of
+//                                          stnam and stel)
+//   mmtvec var                             var (capacity MMTVEC)
+//   sss shk                                opt
+//   errmes                                 errmes
 #pragma once
 
 #include <cstdint>
@@ -21,16 +34,53 @@
 #include <string>
 #include <string_view>
 
+#include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/choice_support.h"
 
-void rvwrtx(std::int32_t unit, std::string_view name, std::int32_t maxlen, std::span<const std::int32_t> comp,
-            std::int32_t ncomp, std::span<const float> arr, std::int32_t rdim, std::int32_t cdim, std::int32_t rowst,
-            std::int32_t colst, std::int32_t nrow, std::int32_t ncol, std::int32_t mcprow, char datsep, bool sscno,
-            std::int32_t mmvcln, std::int32_t nvcln, std::span<const std::int32_t> vcnoln, std::int32_t acdim,
-            std::span<const std::int32_t> vcstan, std::int32_t mmnst, std::span<const char> stelst,
-            std::span<const std::int32_t> ssz, std::span<const std::int32_t> elad, std::int32_t mmel,
-            std::span<const platform::ftext> stel, std::int32_t mmtvec, std::span<const platform::ftext> var,
-            bool sss, bool shk, platform::ftext& errmes);
+// maxlen: kept from the classic arguments, not read; mcprow: the longest line; datsep: the
+// separator after every field; sscno: a variable's rows are labelled by
+// component number; sss: no heading lines (SSS output); shk: shock
+// statements instead of rows.
+struct wrtx_options {
+    std::int32_t maxlen = 0;
+    std::int32_t mcprow = 0;
+    char datsep = ',';
+    bool sscno = false;
+    bool sss = false;
+    bool shk = false;
+};
+
+// The block: the ncomp component numbers comp, and the values arr (rdim x
+// cdim, column-major) whose nrow x ncol part from row rowst and column colst
+// is written.
+struct wrtx_block {
+    std::span<const std::int32_t> comp;
+    std::int32_t ncomp = 0;
+    std::span<const float> arr;
+    std::int32_t rdim = 0;
+    std::int32_t cdim = 0;
+    std::int32_t rowst = 1;
+    std::int32_t colst = 1;
+    std::int32_t nrow = 0;
+    std::int32_t ncol = 0;
+};
+
+// The variables of the block: the numbers of the nvcln variables in vcnoln,
+// and the acdim arguments of the first, in the sets vcstan.
+struct wrtx_variables {
+    sized_table<const std::int32_t> vcnoln;
+    std::int32_t nvcln = 0;
+    std::int32_t acdim = 0;
+    std::span<const std::int32_t> vcstan;
+};
+
+// name: the first variable's name; var: the names of all variables; sets:
+// the set tables the labels read (status stelst, sizes ssz, element names
+// stel from elad).
+void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, const wrtx_block& block,
+            const wrtx_variables& vars, const choice_support::set_tables& sets,
+            sized_table<const platform::ftext> var, platform::ftext& errmes);
 
 namespace rvwrtx_text {
 

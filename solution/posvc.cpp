@@ -26,9 +26,10 @@ constexpr std::string_view name = "POSVC";
 
 }  // namespace
 
-void posvc(std::int32_t sl4uni, std::int32_t kvar, std::int32_t comp, std::string_view filpb,
+void posvc(const sl4_file::handle& file, std::int32_t kvar, std::int32_t comp, std::string_view filpb,
            platform::ftext& tfilpb, platform::ftext& errmes)
 {
+    const std::int32_t sl4uni = file.unit;
     tsteqi(static_cast<std::int32_t>(filpb.size()), static_cast<std::int32_t>(tfilpb.len()), "E 1 110", errmes);
     const std::size_t plen = filpb.size();
     std::array<std::uint8_t, 64> bytes{};

@@ -39,6 +39,33 @@ bool read_description(std::int32_t slnun, std::int32_t k, bool with_prefix, plat
     return true;
 }
 
+// "4b": the descriptions in the subtotal blocks, in the first layout until a
+// record is too short for it.
+void read_4b(std::int32_t slnun, std::int32_t nsubto, std::span<platform::ftext> sbtdes, platform::ftext& errmes)
+{
+    to_first_block(slnun, nsubto, errmes);
+    bool with_prefix = true;
+    for (std::int32_t k = 1; k <= nsubto; ++k) {
+        if (read_description(slnun, k, with_prefix, sbtdes[static_cast<std::size_t>(k - 1)], errmes)) continue;
+        // The descriptions are stored without the prefix: all over again.
+        with_prefix = false;
+        zqrew(slnun, errmes);
+        sl4_headers::stop_on_error(name, errmes);
+        to_first_block(slnun, nsubto, errmes);
+        k = 0;
+    }
+}
+
+// "ha": the strings of "STDS".
+void read_ha(std::int32_t slnun, std::int32_t nsubto, std::int32_t mmnsbt, std::span<platform::ftext> sbtdes,
+             platform::ftext& errmes)
+{
+    platform::ftext lname(70);
+    sl4_headers::expect_strings(name, slnun, "STDS", nsubto);
+    getcvc(slnun, "STDS", sbtdes, mmnsbt, 1, nsubto, 77, lname, errmes);
+    sl4_headers::stop_on_error(name, errmes);
+}
+
 }  // namespace
 
 bool read_subtotal_head(std::int32_t unit, std::string_view routine, std::int32_t k, bool with_prefix,
@@ -63,30 +90,14 @@ bool read_subtotal_head(std::int32_t unit, std::string_view routine, std::int32_
     return true;
 }
 
-void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt,
-            std::span<platform::ftext> sbtdes, platform::ftext& errmes)
+void qrbdes(const sl4_file::handle& file, std::int32_t nsubto, std::int32_t mmnsbt, std::span<platform::ftext> sbtdes,
+            platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
     bounds::room(nsubto, mmnsbt, "MMNSBT", errmes);
     bounds::le(mmnsbt, bounds::size_of(sbtdes), "E 1 110", errmes);
-    const std::string form = sl4_headers::storage_form(slnun, true, readtype);
-    if (form == "ha") {
-        platform::ftext lname(70);
-        sl4_headers::expect_strings(name, slnun, "STDS", nsubto);
-        getcvc(slnun, "STDS", sbtdes, mmnsbt, 1, nsubto, 77, lname, errmes);
-        sl4_headers::stop_on_error(name, errmes);
-        return;
-    }
-    if (form != "4b") return;
-    to_first_block(slnun, nsubto, errmes);
-    bool with_prefix = true;
-    for (std::int32_t k = 1; k <= nsubto; ++k) {
-        if (read_description(slnun, k, with_prefix, sbtdes[static_cast<std::size_t>(k - 1)], errmes)) continue;
-        // The descriptions are stored without the prefix: all over again.
-        with_prefix = false;
-        zqrew(slnun, errmes);
-        sl4_headers::stop_on_error(name, errmes);
-        to_first_block(slnun, nsubto, errmes);
-        k = 0;
-    }
+    if (file.is_4b())
+        read_4b(file.unit, nsubto, sbtdes, errmes);
+    else if (file.is_ha())
+        read_ha(file.unit, nsubto, mmnsbt, sbtdes, errmes);
 }

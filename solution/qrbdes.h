@@ -6,6 +6,9 @@
 // the first layout and, when a description record is too short for it,
 // starts again from "STLS" in the second layout for good; any other read
 // failure stops the run. Any other form reads nothing. Pushes "QRBDES".
+//
+// Classic arguments, in order: slnun -> file.unit, readtype -> file.form
+// (chosen when the handle was made), the others as they are.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +16,10 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
-void qrbdes(std::int32_t slnun, std::string_view readtype, std::int32_t nsubto, std::int32_t mmnsbt,
-            std::span<platform::ftext> sbtdes, platform::ftext& errmes);
+void qrbdes(const sl4_file::handle& file, std::int32_t nsubto, std::int32_t mmnsbt, std::span<platform::ftext> sbtdes,
+            platform::ftext& errmes);
 
 // "4b": reads the first two records of subtotal block k at the unit's
 // position: the prefix, 0 and k (checked under the codes given for each),

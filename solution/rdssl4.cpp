@@ -156,7 +156,7 @@ void open_ha_individual(cursor& r, individual_layout& l)
 std::int64_t read_4b_individual(cursor& r, individual_layout&, std::int32_t v, std::int32_t comp, std::int32_t)
 {
     platform::ftext prefix(4);
-    posvc(r.unit(), v, comp, sl4_records::blank_prefix, prefix, r.errmes);
+    posvc(r.file, v, comp, sl4_records::blank_prefix, prefix, r.errmes);
     std::int32_t nread = 0;
     r1r1bd(r.unit(), r.m.mmsol, mmsol_name, r.m.allsol, static_cast<std::int32_t>(r.w), nread,
            sl4_records::blank_prefix, prefix, r.errmes);
@@ -428,7 +428,7 @@ std::int32_t read_ha_columns(cursor& r)
             from = read_ha_subtotal(r, a, k, n);
         finish_column(r, k, from);
     }
-    if (!getlev && m.nsubtoonfile > 0) qrbdes(r.unit(), r.file.form, m.nsubtoonfile, m.mmst, m.sbtdes, r.errmes);
+    if (!getlev && m.nsubtoonfile > 0) qrbdes(r.file, m.nsubtoonfile, m.mmst, m.sbtdes, r.errmes);
     return n;
 }
 
@@ -549,7 +549,7 @@ void getcumresults(const sl4_file::handle& file, bool readsolvalues, sized_table
         posfil(unit, "CUMS", prefix, errmes);
         count = sl4_headers::read_4b_count_record(cum_name, unit, "CUMS");
         if (readsolvalues) {
-            posvc(unit, 0, 0, sl4_records::blank_prefix, prefix, errmes);
+            posvc(file, 0, 0, sl4_records::blank_prefix, prefix, errmes);
             bounds::room(std::int64_t{allsolstartpos} + count - 1, allsol.capacity(), allsol.name(), errmes);
             std::int32_t nread = 0;
             r1r1bd(unit, allsol.capacity(), allsol.name(), allsol.values(), allsolstartpos, nread,

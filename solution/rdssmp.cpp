@@ -77,22 +77,20 @@ void read_ha(subset_tables& t)
 
 }  // namespace
 
-void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype,
-            const subset_records& subsets, std::int32_t numst, sized_table<char> sttp, std::int32_t& nssmp,
-            sized_table<std::int32_t> ssmp, ftext& errmes)
+void rdssmp(const sl4_file::handle& file, bool& ssmpav, const subset_records& subsets, std::int32_t numst,
+            sized_table<char> sttp, std::int32_t& nssmp, sized_table<std::int32_t> ssmp, ftext& errmes)
 {
     const zq_callinfo::scope trace("RDSSMP");
     errmes.blank();
     ssmpav = false;
     subsets.numss = -1;
     nssmp = -1;
-    subset_tables t{subsets,     lunit, sttp.capacity(), sttp.name(),  numst,
-                    sttp.values(), ssmp.capacity(), ssmp.name(), nssmp, ssmp.values()};
-    const std::string form = sl4::storage_form(lunit, knowreadtype, readtype);
-    if (form == "4b") {
+    subset_tables t{subsets,       file.unit,       sttp.capacity(), sttp.name(), numst,
+                    sttp.values(), ssmp.capacity(), ssmp.name(),     nssmp,       ssmp.values()};
+    if (file.is_4b()) {
         ssmpav = read_4b(t);
         return;
     }
-    if (form == "ha") read_ha(t);
+    if (file.is_ha()) read_ha(t);
     ssmpav = true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 // The subset records a read fills, in the caller's storage: numss records
 // ssltsn, ssbgsn, ssios, ssmpst, each of capacity mmnss named dmmnss.
@@ -26,12 +27,13 @@ struct subset_records {
 // all was read.
 //
 // Classic arguments, in their classic order, and what carries each now:
-//   lunit ssmpav knowreadtype readtype    as they are
+//   lunit                                 file.unit
+//   ssmpav                                ssmpav
+//   knowreadtype readtype                 file.form (chosen when the handle was made)
 //   mmnss dmmnss numss ssltsn ssbgsn
 //   ssios ssmpst                          subsets
 //   mmnst dmmnst numst sttp               sttp (capacity and name), numst
 //   dssmp ddssmp nssmp ssmp               ssmp (capacity and name), nssmp
 //   errmes                                errmes
-void rdssmp(std::int32_t lunit, bool& ssmpav, bool knowreadtype, std::string_view readtype,
-            const subset_records& subsets, std::int32_t numst, sized_table<char> sttp, std::int32_t& nssmp,
-            sized_table<std::int32_t> ssmp, platform::ftext& errmes);
+void rdssmp(const sl4_file::handle& file, bool& ssmpav, const subset_records& subsets, std::int32_t numst,
+            sized_table<char> sttp, std::int32_t& nssmp, sized_table<std::int32_t> ssmp, platform::ftext& errmes);

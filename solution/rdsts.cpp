@@ -36,18 +36,17 @@ void read_ha(std::int32_t lunit, std::int32_t mmnst, std::int32_t& numst, std::s
 
 }  // namespace
 
-void rdsts(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnst,
-           std::string_view dname, bool& avail, std::int32_t& numst, std::span<ftext> stnam,
-           std::span<std::int32_t> stsz, std::span<ftext> stlb, ftext& errmes)
+void rdsts(const sl4_file::handle& file, std::int32_t mmnst, std::string_view dname, bool& avail,
+           std::int32_t& numst, std::span<ftext> stnam, std::span<std::int32_t> stsz, std::span<ftext> stlb,
+           ftext& errmes)
 {
     const zq_callinfo::scope trace("RDSTS");
     errmes.blank();
     avail = false;
-    const std::string form = sl4::storage_form(lunit, knowreadtype, readtype);
-    if (form == "4b") {
-        avail = read_4b(lunit, mmnst, dname, numst, stnam, stsz, stlb);
+    if (file.is_4b()) {
+        avail = read_4b(file.unit, mmnst, dname, numst, stnam, stsz, stlb);
         return;
     }
-    if (form == "ha") read_ha(lunit, mmnst, numst, stnam, stsz, stlb);
+    if (file.is_ha()) read_ha(file.unit, mmnst, numst, stnam, stsz, stlb);
     avail = true;
 }

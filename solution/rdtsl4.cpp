@@ -93,7 +93,7 @@ void read_ha_shocks(std::int32_t unit, sl4_model::model& m, std::int32_t tshock,
 void read_list(const sl4_file::handle& file, std::string_view header, sl4_model::model& m, list& l,
                platform::ftext& errmes)
 {
-    rptrd(file.unit, header, true, file.form, m.nvar, m.vectle, l.count, l.total, m.mmaxli, "MMAXLI", l.list, errmes);
+    rptrd(file, header, m.nvar, m.vectle, l.count, l.total, m.mmaxli, "MMAXLI", l.list, errmes);
 }
 
 }  // namespace
@@ -118,7 +118,6 @@ void rdtsl4(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& 
         termination::error_stop_and_end(name, "E-Unexpected ReadType: " + file.form, termination::et_internal);
     const form_readers& f = file.is_4b() ? four_b_readers : ha_readers;
     const std::int32_t unit = file.unit;
-    const std::string_view readtype = file.form;
     for (list* l : {&m.orex, &m.ornd, &m.shck, &m.inex, &m.innd, &m.cmnd}) l->total = 0;
     for (std::vector<std::int32_t>* counts : {&m.vectle, &m.orex.count, &m.ornd.count, &m.shck.count, &m.inex.count,
                                               &m.innd.count, &m.cmnd.count}) {
@@ -127,14 +126,14 @@ void rdtsl4(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& 
     }
     m.tshock = 0;
 
-    rmodel(unit, true, readtype, m.model, m.versio, m.modeli, errmes);
+    rmodel(file, m.model, m.versio, m.modeli, errmes);
     tmodel(0, m.model.full(), m.versio, m.modeli.full(), errmes);
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n What follows is a verbal description of the old experiment."));
-    tyvb(unit, readtype, m.mmaxnu, m.numdes, m.desc, errmes);
+    tyvb(file, m.mmaxnu, m.numdes, m.desc, errmes);
 
     std::int32_t mmaxle = 0;
     errmes.blank();
-    rdvars(unit, true, readtype, m.mmtvec, "MMTVEC", mmaxle, m.nvar, m.var, m.vectle, errmes);
+    rdvars(file, m.mmtvec, "MMTVEC", mmaxle, m.nvar, m.var, m.vectle, errmes);
     sl4_headers::stop_on_error(name, errmes);
     if (mmaxle > m.mmaxle) termination::error_stop_and_end(name, "E-MMLVEC is too small", termination::et_internal);
 

@@ -32,19 +32,26 @@ void read_ha(std::int32_t unit, std::int32_t mmvnme, std::int32_t& nvar, std::sp
     sl4::read_ha_column("RDVARS", unit, "VNCP", nvar, vectle, mmvnme);
 }
 
+// The names and counts in the file's form; returns the header whose counts
+// were read, for the messages.
+std::string_view read_names(const sl4_file::handle& file, std::int32_t mmvnme, std::string_view name1,
+                            std::int32_t& nvar, std::span<ftext> var, std::span<std::int32_t> vectle, ftext& errmes)
+{
+    if (file.is_4b()) {
+        read_4b(file.unit, mmvnme, name1, nvar, var, vectle, errmes);
+        return "VARS";
+    }
+    if (!file.is_ha()) sl4::stop("RDVARS", "E-Unexpected ReadType:" + file.form, et_internal);
+    read_ha(file.unit, mmvnme, nvar, var, vectle);
+    return "VNCP";
+}
+
 }  // namespace
 
-void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std::int32_t mmvnme,
-            std::string_view name1, std::int32_t& mmaxle, std::int32_t& nvar, std::span<ftext> var,
-            std::span<std::int32_t> vectle, ftext& errmes)
+void rdvars(const sl4_file::handle& file, std::int32_t mmvnme, std::string_view name1, std::int32_t& mmaxle,
+            std::int32_t& nvar, std::span<ftext> var, std::span<std::int32_t> vectle, ftext& errmes)
 {
-    const std::string form = sl4::storage_form(unit, knowreadtype, readtype);
-    if (form == "4b")
-        read_4b(unit, mmvnme, name1, nvar, var, vectle, errmes);
-    else if (form == "ha")
-        read_ha(unit, mmvnme, nvar, var, vectle);
-    else
-        sl4::stop("RDVARS", "E-Unexpected ReadType:" + form, et_internal);
+    const std::string_view counts_header = read_names(file, mmvnme, name1, nvar, var, vectle, errmes);
     // A negative count would size or index the tables of every reader after
     // this one: it is refused here, where it is read.
     mmaxle = 0;
@@ -54,7 +61,7 @@ void rdvars(std::int32_t unit, bool knowreadtype, std::string_view readtype, std
             sl4::stop("RDVARS",
                       "E-Negative component count " + std::to_string(count) + " of variable " +
                           std::string(var[static_cast<std::size_t>(k)].trimmed()) + " in header \"" +
-                          (form == "4b" ? "VARS" : "VNCP") + "\"",
+                          std::string(counts_header) + "\"",
                       termination::et_message);
         mmaxle = std::max(mmaxle, count);
     }

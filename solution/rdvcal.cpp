@@ -60,19 +60,17 @@ void read_ha(std::int32_t lunit, std::int32_t mmnvc, std::int32_t& numvc, std::s
 
 }  // namespace
 
-void rdvcal(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnvc,
-            std::string_view dname1, std::int32_t& numvc, bool& avail, std::span<std::int32_t> vcnind,
-            std::int32_t dvcstn, std::string_view dname2, std::span<std::int32_t> vcstn, std::span<ftext> vclb,
-            ftext& errmes)
+void rdvcal(const sl4_file::handle& file, std::int32_t mmnvc, std::string_view dname1, std::int32_t& numvc,
+            bool& avail, std::span<std::int32_t> vcnind, std::int32_t dvcstn, std::string_view dname2,
+            std::span<std::int32_t> vcstn, std::span<ftext> vclb, ftext& errmes)
 {
     const zq_callinfo::scope trace("RDVCAL");
     errmes.blank();
     avail = false;
-    const std::string form = sl4::storage_form(lunit, knowreadtype, readtype);
-    if (form == "4b") {
-        avail = read_4b(lunit, mmnvc, dname1, numvc, vcnind, dvcstn, dname2, vcstn, vclb);
+    if (file.is_4b()) {
+        avail = read_4b(file.unit, mmnvc, dname1, numvc, vcnind, dvcstn, dname2, vcstn, vclb);
         return;
     }
-    if (form == "ha") read_ha(lunit, mmnvc, numvc, vcnind, dvcstn, vcstn, vclb);
+    if (file.is_ha()) read_ha(file.unit, mmnvc, numvc, vcnind, dvcstn, vcstn, vclb);
     avail = true;
 }

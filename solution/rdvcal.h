@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 // Fills vcnind (capacity mmnvc, named dname1), vcstn (capacity dvcstn,
 // named dname2) and vclb (80 characters, capacity mmnvc); numvc the number
 // of variables read; avail whether the three tables were read.
-void rdvcal(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnvc,
-            std::string_view dname1, std::int32_t& numvc, bool& avail, std::span<std::int32_t> vcnind,
-            std::int32_t dvcstn, std::string_view dname2, std::span<std::int32_t> vcstn,
-            std::span<platform::ftext> vclb, platform::ftext& errmes);
+//
+// Classic arguments, in order: lunit -> file.unit, knowreadtype/readtype ->
+// file.form (chosen when the handle was made), the others as they are.
+void rdvcal(const sl4_file::handle& file, std::int32_t mmnvc, std::string_view dname1, std::int32_t& numvc,
+            bool& avail, std::span<std::int32_t> vcnind, std::int32_t dvcstn, std::string_view dname2,
+            std::span<std::int32_t> vcstn, std::span<platform::ftext> vclb, platform::ftext& errmes);

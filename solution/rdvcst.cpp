@@ -7,8 +7,8 @@
 
 namespace sl4 = sl4_headers;
 
-void rdvcst(std::int32_t rdunit, bool knowreadtype, std::string_view readtype, std::int32_t numvc,
-            std::span<char> vcstat, bool& found, platform::ftext& errmes)
+void rdvcst(const sl4_file::handle& file, std::int32_t numvc, std::span<char> vcstat, bool& found,
+            platform::ftext& errmes)
 {
     const zq_callinfo::scope trace("RDVCST");
     errmes.blank();
@@ -16,6 +16,5 @@ void rdvcst(std::int32_t rdunit, bool knowreadtype, std::string_view readtype, s
     // caller then gives every variable the status '?'.
     const sl4::letter_header vcst{"RDVCST", "VCST", "NUMVC,VCSTAT problem", "NUMVC",
                                   "E-NCRead/NRRead problem for VCSTAT"};
-    found = sl4::read_variable_letters(vcst, rdunit, sl4::storage_form(rdunit, knowreadtype, readtype), numvc,
-                                       vcstat);
+    found = sl4::read_variable_letters(vcst, file, numvc, vcstat);
 }

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 // Fills vcstat for numvc variables; found false when the file holds no
 // closure status (the caller then sets every status to '?').
-void rdvcst(std::int32_t rdunit, bool knowreadtype, std::string_view readtype, std::int32_t numvc,
-            std::span<char> vcstat, bool& found, platform::ftext& errmes);
+void rdvcst(const sl4_file::handle& file, std::int32_t numvc, std::span<char> vcstat, bool& found,
+            platform::ftext& errmes);

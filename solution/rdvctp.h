@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 // Fills bvctp for numbvc variables; found whether the file holds them.
-void rdvctp(std::int32_t rdunit, bool knowreadtype, std::string_view readtype, std::int32_t numbvc,
-            std::span<char> bvctp, bool& found, platform::ftext& errmes);
+void rdvctp(const sl4_file::handle& file, std::int32_t numbvc, std::span<char> bvctp, bool& found,
+            platform::ftext& errmes);

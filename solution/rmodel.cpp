@@ -44,14 +44,13 @@ void read_ha(std::int32_t unit, platform::ftext& model, std::int32_t& versio, pl
 
 }  // namespace
 
-void rmodel(std::int32_t unit, bool knowreadtype, std::string_view readtype, platform::ftext& model,
-            std::int32_t& versio, platform::ftext& modeli, platform::ftext& errmes)
+void rmodel(const sl4_file::handle& file, platform::ftext& model, std::int32_t& versio, platform::ftext& modeli,
+            platform::ftext& errmes)
 {
-    const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
-    if (form == "4b")
-        read_4b(unit, model, versio, modeli, errmes);
-    else if (form == "ha")
-        read_ha(unit, model, versio, modeli, errmes);
+    if (file.is_4b())
+        read_4b(file.unit, model, versio, modeli, errmes);
+    else if (file.is_ha())
+        read_ha(file.unit, model, versio, modeli, errmes);
 }
 
 void tmodel(std::int32_t unit, std::string_view model, std::int32_t versio, std::string_view modeli,

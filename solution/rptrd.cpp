@@ -105,10 +105,9 @@ void check_component_list(std::string_view routine, std::int32_t nvar, std::span
     if (used != totlis) internal(" TOTLIS /= NLISTU", routine);
 }
 
-void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::string_view readtype,
-           std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom,
-           std::int32_t& totlis, std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list,
-           platform::ftext& errmes)
+void rptrd(const sl4_file::handle& file, std::string_view header, std::int32_t nvar,
+           std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom, std::int32_t& totlis,
+           std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list, platform::ftext& errmes)
 {
     const zq_callinfo::scope trace(name);
     if (nvar < 1) internal("NVAR is less than 1");
@@ -118,13 +117,12 @@ void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::s
     // the capacity are refused as before.
     const auto room = static_cast<std::int32_t>(std::min<std::int64_t>(mmlist, bounds::size_of(list)));
     totlis = 0;
-    const std::string form = sl4_headers::storage_form(unit, knowreadtype, readtype);
-    if (form == "4b")
-        read_4b(unit, header, nvar, numcom, totlis, room, name2, list, errmes);
-    else if (form == "ha")
-        read_ha(unit, header, nvar, numcom, totlis, mmlist, room, list, errmes);
+    if (file.is_4b())
+        read_4b(file.unit, header, nvar, numcom, totlis, room, name2, list, errmes);
+    else if (file.is_ha())
+        read_ha(file.unit, header, nvar, numcom, totlis, mmlist, room, list, errmes);
     else
-        internal("E-Unexpected ReadType:" + form);
+        internal("E-Unexpected ReadType:" + file.form);
     if (mmlist < totlis) internal("MMLIST is less than TOTLIS");
     errmes.blank();
     check_component_list(name, nvar, vectle, numcom, totlis, list, errmes);

@@ -16,6 +16,10 @@
 // Every failure stops the run as an internal error. The only text returned
 // is the warning "W-Components not in increasing order" (with its lines on
 // the terminal), after which the list is used as read. Pushes "RPTRD".
+//
+// Classic arguments, in order: unit -> file.unit, header, knowreadtype/
+// readtype -> file.form (chosen when the handle was made), the others as
+// they are.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +27,11 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
-void rptrd(std::int32_t unit, std::string_view header, bool knowreadtype, std::string_view readtype,
-           std::int32_t nvar, std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom,
-           std::int32_t& totlis, std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list,
-           platform::ftext& errmes);
+void rptrd(const sl4_file::handle& file, std::string_view header, std::int32_t nvar,
+           std::span<const std::int32_t> vectle, std::span<std::int32_t> numcom, std::int32_t& totlis,
+           std::int32_t mmlist, std::string_view name2, std::span<std::int32_t> list, platform::ftext& errmes);
 
 // The checks rptrd makes of a list read (counts within 0..vectle(v), entries
 // within 1..vectle(v) and all of them used, the order warning), for a list

@@ -292,31 +292,44 @@ void copy_letters(std::span<const ftext> from, std::int32_t n, std::span<char> o
 
 namespace sl4_headers {
 
-bool read_variable_letters(const letter_header& h, std::int32_t unit, std::string_view form, std::int32_t n,
-                           std::span<char> out)
+namespace {
+
+// "4b": the letters after the header, their count checked first.
+bool read_4b_letters(const letter_header& h, std::int32_t unit, std::int32_t n, std::span<ftext> letters_read)
+{
+    if (!find_4b(unit, h.header)) return false;
+    if (peek_4b_count(h.routine, unit, h.header) != n) stop(h.routine, h.count_problem, termination::et_internal);
+    read_4b_strings(unit, static_cast<std::int32_t>(letters_read.size()), h.capacity_name, letters_read);
+    return true;
+}
+
+// "ha": a character header of n strings of one character.
+bool read_ha_letters(const letter_header& h, std::int32_t unit, std::int32_t n, std::span<ftext> letters_read)
+{
+    if (!has_header(unit, h.header)) return false;
+    const auto capacity = static_cast<std::int32_t>(letters_read.size());
+    if (h.ha_length_problem.empty()) {
+        expect_strings(h.routine, unit, h.header, n);
+        ftext lname(70);
+        ftext errmes = work_errmes();
+        getcvc(unit, h.header, letters_read, capacity, 1, n, 1, lname, errmes);
+        stop_on_error(h.routine, errmes);
+    } else if (read_ha_strings(h.routine, unit, h.header, letters_read, capacity, 1, h.ha_length_problem) != n) {
+        stop(h.routine, h.ha_length_problem, termination::et_internal);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_variable_letters(const letter_header& h, const sl4_file::handle& file, std::int32_t n, std::span<char> out)
 {
     std::vector<ftext> letters_read = letters(n);
-    const auto capacity = static_cast<std::int32_t>(letters_read.size());
-    if (form == "4b") {
-        if (!find_4b(unit, h.header)) return false;
-        if (peek_4b_count(h.routine, unit, h.header) != n) stop(h.routine, h.count_problem, termination::et_internal);
-        read_4b_strings(unit, capacity, h.capacity_name, letters_read);
-    } else if (form == "ha") {
-        if (!has_header(unit, h.header)) return false;
-        if (h.ha_length_problem.empty()) {
-            expect_strings(h.routine, unit, h.header, n);
-            ftext lname(70);
-            ftext errmes = work_errmes();
-            getcvc(unit, h.header, letters_read, capacity, 1, n, 1, lname, errmes);
-            stop_on_error(h.routine, errmes);
-        } else if (read_ha_strings(h.routine, unit, h.header, letters_read, capacity, 1, h.ha_length_problem) != n) {
-            stop(h.routine, h.ha_length_problem, termination::et_internal);
-        }
-    } else {
-        return false;
-    }
-    copy_letters(letters_read, n, out);
-    return true;
+    const bool read = file.is_4b()   ? read_4b_letters(h, file.unit, n, letters_read)
+                      : file.is_ha() ? read_ha_letters(h, file.unit, n, letters_read)
+                                     : false;
+    if (read) copy_letters(letters_read, n, out);
+    return read;
 }
 
 }  // namespace sl4_headers

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 namespace sl4_headers {
 
@@ -100,8 +101,7 @@ struct letter_header {
 };
 // Reads the letters of n variables into out; false when the file lacks the
 // header or the form is neither "ha" nor "4b".
-bool read_variable_letters(const letter_header& h, std::int32_t unit, std::string_view form, std::int32_t n,
-                           std::span<char> out);
+bool read_variable_letters(const letter_header& h, const sl4_file::handle& file, std::int32_t n, std::span<char> out);
 
 // A work array of n one-character texts (at least one element, so that an
 // empty table can be read with capacity 1).

@@ -10,27 +10,42 @@
 #include "solution/sl4_headers.h"
 #include "solution/sl4_records.h"
 
-void tyvb(std::int32_t descun, std::string_view readtype, std::int32_t mmdesc, std::int32_t& numdes,
-          std::span<platform::ftext> desc, platform::ftext& errmes)
+namespace {
+
+constexpr std::string_view name = "TYVB";
+
+void read_4b(std::int32_t descun, std::int32_t mmdesc, std::int32_t& numdes, std::span<platform::ftext> desc,
+             platform::ftext& errmes)
 {
-    static constexpr std::string_view name = "TYVB";
+    platform::ftext prefix(4);
+    posfil(descun, "VDSC", prefix, errmes);
+    rd1c1b(descun, mmdesc, desc, 1, numdes, sl4_records::blank_prefix, prefix, errmes);
+    tsteqc(prefix.full(), sl4_records::blank_prefix, "E 2 130", errmes);
+}
+
+void read_ha(std::int32_t descun, std::int32_t mmdesc, std::int32_t& numdes, std::span<platform::ftext> desc,
+             platform::ftext& errmes)
+{
+    platform::ftext lname(70);
+    std::int32_t chl = 0;
+    getcvn(descun, "VDSC", desc, mmdesc, 1, numdes, chl, lname, errmes);
+    sl4_headers::stop_on_error(name, errmes);
+    if (chl != 79) termination::error_stop_and_end(name, "E-NCRead problem", termination::et_internal);
+}
+
+}  // namespace
+
+void tyvb(const sl4_file::handle& file, std::int32_t mmdesc, std::int32_t& numdes, std::span<platform::ftext> desc,
+          platform::ftext& errmes)
+{
     bounds::le(mmdesc, bounds::size_of(desc), "E 1 110", errmes);
     numdes = 0;
-    const std::string form = sl4_headers::storage_form(descun, true, readtype);
-    if (form == "4b") {
-        platform::ftext prefix(4);
-        posfil(descun, "VDSC", prefix, errmes);
-        rd1c1b(descun, mmdesc, desc, 1, numdes, sl4_records::blank_prefix, prefix, errmes);
-        tsteqc(prefix.full(), sl4_records::blank_prefix, "E 2 130", errmes);
-    } else if (form == "ha") {
-        platform::ftext lname(70);
-        std::int32_t chl = 0;
-        getcvn(descun, "VDSC", desc, mmdesc, 1, numdes, chl, lname, errmes);
-        sl4_headers::stop_on_error(name, errmes);
-        if (chl != 79) termination::error_stop_and_end(name, "E-NCRead problem", termination::et_internal);
-    } else {
+    if (file.is_4b())
+        read_4b(file.unit, mmdesc, numdes, desc, errmes);
+    else if (file.is_ha())
+        read_ha(file.unit, mmdesc, numdes, desc, errmes);
+    else
         return;
-    }
     sl4_headers::stop_on_error(name, errmes);
     if (numdes <= 0) return;
     zq_output::zq_to_out_1("t", 0, m_str::str("\\\\n"));

@@ -135,6 +135,15 @@ void build_label(const label_request<Pos>& r, ftext& chr, std::int32_t& lchar, f
 std::int64_t name_length(std::span<const ftext> stel) { return stel.empty() ? 0 : static_cast<std::int64_t>(stel[0].len()); }
 
 template <class Pos>
+label_request<Pos> request_of(std::string_view routine, std::int32_t narg, std::span<const Pos> arg, bool use_info,
+                              std::span<const std::int32_t> argset, const atc3_sets<Pos>& sets,
+                              const atc3_style& style)
+{
+    return {routine, narg, arg, argset, use_info, sets.mmnst, sets.stelst, sets.elad, sets.mmel, sets.stel, style.sep,
+            style.addquo, true, style.useargeltnam, style.argeltnamarray};
+}
+
+template <class Pos>
 void zqatc3(label_request<Pos> r, std::int32_t lenstringsinstel, ftext& chr, std::int32_t& lchar, ftext& errmes)
 {
     if (lenstringsinstel > 40) {
@@ -162,25 +171,17 @@ void zqatc2(std::int32_t narg, std::int32_t darg, std::span<const std::int32_t> 
 }
 
 void zqatc3i4(std::int32_t narg, std::span<const std::int32_t> argposi4, bool usesetandeltinfo,
-              std::span<const std::int32_t> argset, std::int32_t mmnst, std::span<const char> stelst,
-              std::span<const std::int32_t> eladi4, std::int32_t mmeli4, std::int32_t lenstringsinstel,
-              std::span<const platform::ftext> stel, std::string_view sep, bool addquo, bool useargeltnam,
-              std::span<const platform::ftext> argeltnamarray, platform::ftext& chr, std::int32_t& lchar,
-              platform::ftext& errmes)
+              std::span<const std::int32_t> argset, const atc3_sets<std::int32_t>& sets, const atc3_style& style,
+              platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes)
 {
-    zqatc3(label_request<std::int32_t>{"ZQATC3I4", narg, argposi4, argset, usesetandeltinfo, mmnst, stelst, eladi4,
-                                       mmeli4, stel, sep, addquo, true, useargeltnam, argeltnamarray},
-           lenstringsinstel, chr, lchar, errmes);
+    zqatc3(request_of("ZQATC3I4", narg, argposi4, usesetandeltinfo, argset, sets, style), sets.lenstringsinstel, chr,
+           lchar, errmes);
 }
 
 void zqatc3i8(std::int32_t narg, std::span<const std::int64_t> argposi8, bool usesetandeltinfo,
-              std::span<const std::int32_t> argset, std::int32_t mmnst, std::span<const char> stelst,
-              std::span<const std::int64_t> eladi8, std::int64_t mmeli8, std::int32_t lenstringsinstel,
-              std::span<const platform::ftext> stel, std::string_view sep, bool addquo, bool useargeltnam,
-              std::span<const platform::ftext> argeltnamarray, platform::ftext& chr, std::int32_t& lchar,
-              platform::ftext& errmes)
+              std::span<const std::int32_t> argset, const atc3_sets<std::int64_t>& sets, const atc3_style& style,
+              platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes)
 {
-    zqatc3(label_request<std::int64_t>{"ZQATC3I8", narg, argposi8, argset, usesetandeltinfo, mmnst, stelst, eladi8,
-                                       mmeli8, stel, sep, addquo, true, useargeltnam, argeltnamarray},
-           lenstringsinstel, chr, lchar, errmes);
+    zqatc3(request_of("ZQATC3I8", narg, argposi8, usesetandeltinfo, argset, sets, style), sets.lenstringsinstel, chr,
+           lchar, errmes);
 }

@@ -29,19 +29,43 @@ void zqatc2(std::int32_t narg, std::int32_t darg, std::span<const std::int32_t> 
 // As zqatc2, also for a set of status 'e' (a single element): such an argument
 // takes its name from argeltnamarray when useargeltnam is true (the first such
 // argument the first name, and so on) and stops the run otherwise. Without
-// usesetandeltinfo every element is written as its position. lenstringsinstel
-// is the length of the names in stel (at most 40).
-void zqatc3i4(std::int32_t narg, std::span<const std::int32_t> argposi4, bool usesetandeltinfo,
-              std::span<const std::int32_t> argset, std::int32_t mmnst, std::span<const char> stelst,
-              std::span<const std::int32_t> eladi4, std::int32_t mmeli4, std::int32_t lenstringsinstel,
-              std::span<const platform::ftext> stel, std::string_view sep, bool addquo, bool useargeltnam,
-              std::span<const platform::ftext> argeltnamarray, platform::ftext& chr, std::int32_t& lchar,
-              platform::ftext& errmes);
+// usesetandeltinfo every element is written as its position.
+//
+// The set tables, with element positions and addresses of type Pos: mmnst
+// sets of status stelst, elad the position in stel of each set's first
+// element, mmel element names stel of length lenstringsinstel (at most 40).
+template <class Pos>
+struct atc3_sets {
+    std::int32_t mmnst = 0;
+    std::span<const char> stelst;
+    std::span<const Pos> elad;
+    Pos mmel = 0;
+    std::int32_t lenstringsinstel = 0;
+    std::span<const platform::ftext> stel;
+};
 
-// zqatc3i4 with 8-byte positions; argset and argeltnamarray have 15 entries.
+// How the label is written: sep goes whole between the elements, addquo puts
+// double quotes round each element name; useargeltnam, argeltnamarray: the
+// names of the arguments of single-element sets.
+struct atc3_style {
+    std::string_view sep;
+    bool addquo = false;
+    bool useargeltnam = false;
+    std::span<const platform::ftext> argeltnamarray;
+};
+
+// Classic arguments, in their classic order, and what carries each now:
+//   narg argposi4 usesetandeltinfo argset      as they are
+//   mmnst stelst eladi4 mmeli4
+//   lenstringsinstel stel                      sets
+//   sep addquo useargeltnam argeltnamarray     style
+//   chr lchar errmes                           as they are
+void zqatc3i4(std::int32_t narg, std::span<const std::int32_t> argposi4, bool usesetandeltinfo,
+              std::span<const std::int32_t> argset, const atc3_sets<std::int32_t>& sets, const atc3_style& style,
+              platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes);
+
+// zqatc3i4 with 8-byte positions (argposi8, eladi8, mmeli8 in sets); argset
+// and argeltnamarray have 15 entries.
 void zqatc3i8(std::int32_t narg, std::span<const std::int64_t> argposi8, bool usesetandeltinfo,
-              std::span<const std::int32_t> argset, std::int32_t mmnst, std::span<const char> stelst,
-              std::span<const std::int64_t> eladi8, std::int64_t mmeli8, std::int32_t lenstringsinstel,
-              std::span<const platform::ftext> stel, std::string_view sep, bool addquo, bool useargeltnam,
-              std::span<const platform::ftext> argeltnamarray, platform::ftext& chr, std::int32_t& lchar,
-              platform::ftext& errmes);
+              std::span<const std::int32_t> argset, const atc3_sets<std::int64_t>& sets, const atc3_style& style,
+              platform::ftext& chr, std::int32_t& lchar, platform::ftext& errmes);

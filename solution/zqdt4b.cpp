@@ -373,3 +373,9 @@ void zqdt4b(std::string_view action, std::int32_t drtun, std::int32_t unfun, std
         read_ha(c, headfd, totlin);
     finish(c);
 }
+
+void copy_stored_text(const sl4_file::handle& from, std::int32_t txtun, std::string_view header, bool& headfd,
+                      std::int32_t& totlin, platform::ftext& errmes)
+{
+    zqdt4b(from.is_4b() ? "4btot" : "hatot", txtun, from.unit, 0, header, headfd, totlin, errmes);
+}

@@ -5,7 +5,7 @@
 // or a direct-access file of fixed-length lines, in either direction, or from
 // one "4b" file to another.
 //
-//   zqdt4b("4btot", sifun, slnun, 0, "NCVR", headfd, totlin, errmes);  // the stored lines appended to sifun
+//   copy_stored_text(sl4, sifun, "NCVR", headfd, totlin, errmes);     // the stored lines appended to sifun
 //   zqdt4b("ttoha", txtun, harun, 0, "CMDF", headfd, totlin, errmes);  // a text file stored under CMDF
 //
 // A stored text in the "4b" form is three kinds of unformatted record:
@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
 
 // action: the source and the target, "dto4b", "tto4b", "dtoha", "ttoha",
 // "4btod", "4btot", "hatod", "hatot" or "4bto4b" (d a direct-access file on
@@ -39,3 +40,8 @@
 // number of lines, given for "dto4b" and "dtoha", returned by the others.
 void zqdt4b(std::string_view action, std::int32_t drtun, std::int32_t unfun, std::int32_t lldaf,
             std::string_view header, bool& headfd, std::int32_t& totlin, platform::ftext& errmes);
+
+// The text stored under header on an open solution file, appended to the
+// text file on txtun: zqdt4b's "4btot" on a "4b" file, "hatot" on any other.
+void copy_stored_text(const sl4_file::handle& from, std::int32_t txtun, std::string_view header, bool& headfd,
+                      std::int32_t& totlin, platform::ftext& errmes);

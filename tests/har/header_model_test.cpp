@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "har/header_index_types.h"
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 #include "hardata/test_records.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "har/header_info_types.h"
 #include "hardata/har_data_numeric.h"
 #include "hardata/har_data_write_c_c.h"
 #include "hardata/har_data_write_d_d.h"
@@ -21,6 +20,7 @@
 #include "hardata/har_data_write_r_i.h"
 #include "hardata/har_data_write_r_r.h"
 #include "hardata/har_data_write_s_c.h"
+#include "hardata/header_info_types.h"
 #include "hardata/putheaders_v1.h"
 #include "test_records.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "har/indexing_types.h"
 #include "hardata/har_data_numeric.h"
 #include "hardata/har_data_write_d_r.h"
 #include "hardata/har_data_write_i_r.h"
 #include "hardata/har_data_write_r_d.h"
 #include "hardata/har_data_write_r_i.h"
 #include "hardata/har_data_write_r_r.h"
+#include "hardata/indexing_types.h"
 #include "test_records.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/stop_capture.h"
 #include "core/termination_seams.h"
-#include "har/har_records.h"
+#include "hardata/har_records.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
 #include "support/process.h"

@@ -4,12 +4,12 @@
 #include <functional>
 #include <vector>
 
-#include "har/header_info_types.h"
 #include "hardata/har_data_write_d_r.h"
 #include "hardata/har_data_write_i_r.h"
 #include "hardata/har_data_write_r_d.h"
 #include "hardata/har_data_write_r_i.h"
 #include "hardata/har_data_write_r_r.h"
+#include "hardata/header_info_types.h"
 #include "hardata/putheaders_v1.h"
 #include "test_records.h"
 

@@ -221,11 +221,13 @@ protected:
         bool doneok = false;
         const std::int32_t csdim = c.labels ? 2 : 0;
         const auto r = hartext_tests::run([&] {
-            rwr7txs(act, text_unit, c.array_mode ? "a" : "v", c.known, c.fixdim, csdim, d[0], d[1], d[2], d[3], d[4],
-                    d[5], d[6], arr, c.array_mode ? 2 : 1, 1, 1, 1, 1, 1, 1, static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 3,
-                    n[0], n[1], n[2], n[3], n[4], n[5], n[6], dftopt, c.sep, false, 0, false, c.labels, "X", 1, 2, 0,
-                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, m.stnm, m.stelst, m.elad, 5, m.stel, false, doneok, false, " ",
-                    " ", errmes);
+            const r7txs_options how{.acttp = act, .actun = text_unit, .avch = c.array_mode ? "a" : "v",
+                                    .knosz = c.known, .fixdim = c.fixdim, .csdim = csdim, .datsep = c.sep,
+                                    .solnfl = false, .mcprow = 0, .neltx = false, .usesei = c.labels, .csname = "X",
+                                    .report = false, .wrhdln = false, .wrhead = " ", .wrlnm = " "};
+            rwr7txs(how, d, arr, {c.array_mode ? 2 : 1, 1, 1, 1, 1, 1, 1},
+                    {vect, static_cast<std::int32_t>(vect.size()), "DVCTOR"}, 3, n, dftopt, {1, 2, 0, 0, 0, 0, 0}, {},
+                    {3, m.stnm, m.stelst, m.elad, 5, m.stel}, doneok, errmes);
         });
         EXPECT_EQ(r.code, -1) << r.out;
         if (!writing) {
@@ -312,14 +314,16 @@ TEST_F(text_arrays, room_and_call_failures)
     ftext errmes(80);
     bool doneok = true;
     open(units::file_action::write);
-    std::int32_t n1 = 2, n2 = 3, one = 1;
-    std::int32_t o2 = 1, o3 = 1, o4 = 1, o5 = 1, o6 = 1, o7 = 1;
+    std::array<std::int32_t, 7> n{2, 3, 1, 1, 1, 1, 1};
+    const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
     const auto call = [&](std::int32_t vectst, const char* avch, std::int32_t dvect) {
         return [&, vectst, avch, dvect] {
-            rwr7txs("w", text_unit, avch, true, false, 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1, dvect, "DVCTOR",
-                    vect, vectst, n1, n2, o3, o4, o5, o6, o7, dftopt, " ", false, 0, false, false, "X", 0, 0, 0, 0, 0, 0,
-                    0, 0, 0, 0, 0, 0, 0, 0, 3, m.stnm, m.stelst, m.elad, 5, m.stel, false, doneok, false, " ", " ",
-                    errmes);
+            const r7txs_options how{.acttp = "w", .actun = text_unit, .avch = avch, .knosz = true, .fixdim = false,
+                                    .csdim = 0, .datsep = " ", .solnfl = false, .mcprow = 0, .neltx = false,
+                                    .usesei = false, .csname = "X", .report = false, .wrhdln = false, .wrhead = " ",
+                                    .wrlnm = " "};
+            rwr7txs(how, ones, arr, ones, {vect, dvect, "DVCTOR"}, vectst, n, dftopt, {}, {},
+                    {3, m.stnm, m.stelst, m.elad, 5, m.stel}, doneok, errmes);
         };
     };
     auto r = hartext_tests::run(call(2, "v", 6));
@@ -333,18 +337,16 @@ TEST_F(text_arrays, room_and_call_failures)
     EXPECT_NE(r.out.find("at least one of its dimensions would need to be increased."), std::string::npos) << r.out;
     hartext_tests::expect_stop(call(0, "v", 6), "E-Start pos error", "RWR7TXS");
     hartext_tests::expect_stop(call(1, "x", 6), "E-Unexpected AVCH", "RWR7TXS");
-    n1 = -2;
+    n[0] = -2;
     hartext_tests::expect_stop(call(1, "v", 6), "E-Negative size", "RWR7TXS");
-    n1 = 65536;
-    n2 = 65536;
+    n[0] = 65536;
+    n[1] = 65536;
     hartext_tests::expect_stop(call(1, "v", 6), "E-Array too large for this program", "RWR7TXS", 1);
     // Sizes whose product overflows 8 bytes on the way are refused the same way.
-    n1 = 748364722;
-    n2 = 748;
-    o3 = 17436472;
+    n[0] = 748364722;
+    n[1] = 748;
+    n[2] = 17436472;
     hartext_tests::expect_stop(call(1, "v", 6), "E-Array too large for this program", "RWR7TXS", 1);
-    (void)one;
-    (void)o2;
 }
 
 }  // namespace

@@ -30,6 +30,19 @@ struct model {
     std::vector<ftext> stel{ftext(12, "agric"), ftext(12, "manuf"), ftext(12, "services"), ftext(12, "north"),
                             ftext(12, "south"), ftext(12, "a,\"b\"")};
     std::vector<ftext> var{ftext(15, "p"), ftext(15, "q"), ftext(15, "longer_name_15")};
+
+    // The tables as the block writer reads them: 4 sets, 6 element names.
+    choice_support::set_tables sets() const
+    {
+        choice_support::set_tables t;
+        t.stnam = {{}, 4, "MMNST"};
+        t.ssz = ssz;
+        t.stelst = stelst;
+        t.elad = elad;
+        t.stel = {stel, 6, "MMEL"};
+        return t;
+    }
+    sized_table<const ftext> names() const { return {var, 3, "MMTVEC"}; }
 };
 
 struct block_case {
@@ -95,11 +108,13 @@ protected:
         const std::vector<float> arr = values(c.rows, c.cols);
         ftext errmes(70);
         const auto nvcln = static_cast<std::int32_t>(c.vcnoln.size());
-        rvwrtx(text_unit, m.var[static_cast<std::size_t>(c.vcnoln[0] - 1)].full(), 15, c.comp,
-               static_cast<std::int32_t>(c.comp.size()), arr, c.rows, c.cols, 1, 1,
-               static_cast<std::int32_t>(nvcln > 1 ? c.comp.size() : c.comp.size()), c.ncol, c.mcprow, c.datsep,
-               c.sscno, 3, nvcln, c.vcnoln, static_cast<std::int32_t>(c.sets.size()), c.sets, 4, m.stelst, m.ssz,
-               m.elad, 6, m.stel, 3, m.var, c.sss, c.shk, errmes);
+        const auto ncomp = static_cast<std::int32_t>(c.comp.size());
+        rvwrtx(text_unit, m.var[static_cast<std::size_t>(c.vcnoln[0] - 1)].full(),
+               {.maxlen = 15, .mcprow = c.mcprow, .datsep = c.datsep, .sscno = c.sscno, .sss = c.sss, .shk = c.shk},
+               {.comp = c.comp, .ncomp = ncomp, .arr = arr, .rdim = c.rows, .cdim = c.cols, .rowst = 1, .colst = 1,
+                .nrow = static_cast<std::int32_t>(nvcln > 1 ? c.comp.size() : c.comp.size()), .ncol = c.ncol},
+               {{c.vcnoln, 3, "MMVCLN"}, nvcln, static_cast<std::int32_t>(c.sets.size()), c.sets}, m.sets(),
+               m.names(), errmes);
         EXPECT_TRUE(errmes.is_blank()) << errmes.full();
     }
 };
@@ -156,8 +171,10 @@ TEST_P(block_writer_stops, stops_with_its_message)
     const std::vector<std::int32_t> sets{2};
     const auto r = hartext_tests::run([&] {
         ftext errmes(70);
-        rvwrtx(text_unit, "p", 15, comp, 2, arr, c.rdim, c.cdim, c.rowst, c.colst, c.nrow, c.ncol, 200, ',', false,
-               2, c.nvcln, vcnoln, 1, sets, 4, m.stelst, m.ssz, m.elad, 6, m.stel, 3, m.var, false, c.shk, errmes);
+        rvwrtx(text_unit, "p", {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = false, .sss = false, .shk = c.shk},
+               {.comp = comp, .ncomp = 2, .arr = arr, .rdim = c.rdim, .cdim = c.cdim, .rowst = c.rowst,
+                .colst = c.colst, .nrow = c.nrow, .ncol = c.ncol},
+               {{vcnoln, 2, "MMVCLN"}, c.nvcln, 1, sets}, m.sets(), m.names(), errmes);
     });
     EXPECT_EQ(r.code, c.code);
     EXPECT_NE(r.out.find(std::string("(") + c.message + ")"), std::string::npos) << r.out;

@@ -157,28 +157,27 @@ TEST_F(labels, later_variants_with_single_elements_and_wide_positions)
     std::int32_t lchar = 0;
     ftext chr(40);
     const std::vector<std::int32_t> sets{5, 2, 5};
-    zqatc3i4(3, std::vector<std::int32_t>{1, 2, 1}, true, sets, 5, t.stelst, t.elad, 6, 12, t.stel, ",", true, true,
-             eltnam, chr, lchar, errmes);
+    const atc3_sets<std::int32_t> tables{5, t.stelst, t.elad, 6, 12, t.stel};
+    zqatc3i4(3, std::vector<std::int32_t>{1, 2, 1}, true, sets, tables, {",", true, true, eltnam}, chr, lchar, errmes);
     EXPECT_EQ(chr.trimmed(), "(\"ONLY\",\"MAN\",\"SECOND\")");
-    zqatc3i4(2, std::vector<std::int32_t>{3, 2}, false, sets, 5, t.stelst, t.elad, 6, 12, t.stel, ",", true, false,
-             eltnam, chr, lchar, errmes);
+    zqatc3i4(2, std::vector<std::int32_t>{3, 2}, false, sets, tables, {",", true, false, eltnam}, chr, lchar, errmes);
     EXPECT_EQ(chr.trimmed(), "(3,2)");
     const std::vector<std::int64_t> elad8(t.elad.begin(), t.elad.end());
-    zqatc3i8(2, std::vector<std::int64_t>{3000000000LL, 1}, true, std::vector<std::int32_t>{4, 1}, 5, t.stelst, elad8,
-             6, 12, t.stel, ",", false, false, eltnam, chr, lchar, errmes);
+    zqatc3i8(2, std::vector<std::int64_t>{3000000000LL, 1}, true, std::vector<std::int32_t>{4, 1},
+             {5, t.stelst, elad8, 6, 12, t.stel}, {",", false, false, eltnam}, chr, lchar, errmes);
     EXPECT_EQ(chr.trimmed(), "(3000000000,USA)");
     EXPECT_EQ(lchar, 16);
     EXPECT_TRUE(errmes.is_blank());
     expect_stop(
         [&] {
-            zqatc3i4(1, std::vector<std::int32_t>{1}, true, sets, 5, t.stelst, t.elad, 6, 12, t.stel, ",", false,
-                     false, eltnam, chr, lchar, errmes);
+            zqatc3i4(1, std::vector<std::int32_t>{1}, true, sets, tables, {",", false, false, eltnam}, chr, lchar,
+                     errmes);
         },
         "E-STELST=\"e\" not allowed here", "ZQATC3I4");
     expect_stop(
         [&] {
-            zqatc3i8(1, std::vector<std::int64_t>{1}, true, sets, 5, t.stelst, elad8, 6, 41, t.stel, ",", false, false,
-                     eltnam, chr, lchar, errmes);
+            zqatc3i8(1, std::vector<std::int64_t>{1}, true, sets, {5, t.stelst, elad8, 6, 41, t.stel},
+                     {",", false, false, eltnam}, chr, lchar, errmes);
         },
         "E-ELTNAM is too short", "ZQATC3I8");
 }

@@ -336,7 +336,7 @@ TEST_F(results_stops, list_checks_stop_with_rptrd_messages)
             ftext errmes(80);
             std::vector<std::int32_t> numcom(1), list(1);
             std::int32_t totlis = 0;
-            rptrd(0, "OREX", true, "ha", 0, vectle, numcom, totlis, 1, "MMLIST", list, errmes);
+            rptrd(sl4_file::with_form(0, "ha"), "OREX", 0, vectle, numcom, totlis, 1, "MMLIST", list, errmes);
         },
         "E-NVAR is less than 1", "RPTRD");
 }
@@ -368,7 +368,7 @@ TEST_F(results_stops, lists_take_their_room_and_capacity)
             zqflwt("rd", unit, kind, errmes);
             std::vector<std::int32_t> numcom(vectle.size()), list(static_cast<std::size_t>(room));
             std::int32_t totlis = 0;
-            rptrd(unit, "ORND", true, f, nvar, vectle, numcom, totlis, mmlist, "MMAXLI", list, errmes);
+            rptrd(sl4_file::with_form(unit, f), "ORND", nvar, vectle, numcom, totlis, mmlist, "MMAXLI", list, errmes);
             clseq(unit, "keep", errmes);
             EXPECT_EQ(totlis, length);
             return list;

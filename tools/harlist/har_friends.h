@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "har/header_index_types.h"
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 
 namespace har_friends {
 

@@ -129,10 +129,13 @@ protected:
         ftext errmes(80);
         bool doneok = false;
         const auto r = hartext_tests::run([&] {
-            rwr7txs("r", text_unit, "v", false, false, 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1,
-                    static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 1, n[0], n[1], n[2], n[3], n[4], n[5],
-                    n[6], dftopt, ",", false, 0, true, false, "X", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, stnm,
-                    stelst, elad, 1, stel, false, doneok, false, " ", " ", errmes);
+            const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+            const r7txs_options how{.acttp = "r", .actun = text_unit, .avch = "v", .knosz = false, .fixdim = false,
+                                    .csdim = 0, .datsep = ",", .solnfl = false, .mcprow = 0, .neltx = true,
+                                    .usesei = false, .csname = "X", .report = false, .wrhdln = false, .wrhead = " ",
+                                    .wrlnm = " "};
+            rwr7txs(how, ones, arr, ones, {vect, static_cast<std::int32_t>(vect.size()), "DVCTOR"}, 1, n, dftopt, {},
+                    {}, {1, stnm, stelst, elad, 1, stel}, doneok, errmes);
         });
         units::close(text_unit);
         out = r.out;

@@ -266,10 +266,11 @@ void run_file(const words& w)
     opflpn(unit, "choice.sl4", "old", "unformatted", openok, errmes);
     ftext form(2);
     zqflwt("rd", unit, form, errmes);
+    const sl4_file::handle file = sl4_file::with_form(unit, form.full());
     bool ind = false, cum = false, sub = false, arelev = false, lv61 = false;
     ftext lvhead(4);
     std::int32_t nsubto = 0, nlevels = 0, totcre = 0;
-    avsl(unit, form.full(), ind, cum, sub, arelev, lv61, lvhead, nsubto, nlevels, totcre, errmes);
+    avsl(file, ind, cum, sub, arelev, lv61, lvhead, nsubto, nlevels, totcre, errmes);
 
     const auto nvar = t.nvar;
     const std::int32_t mmlist = std::max(t.ncol - nvar + 1, 1);
@@ -278,8 +279,7 @@ void run_file(const words& w)
     file_list lists[3] = {{"INEX", {}, &t.inex}, {"INND", {}, &t.innd}, {"CMND", {}, &t.cmnd}};
     for (file_list& l : lists) {
         l.read = {ints(static_cast<std::size_t>(nvar), 0), 0, ints(static_cast<std::size_t>(mmlist), 0)};
-        rptrd(unit, l.header, true, form.full(), nvar, t.vectle, l.read.counts, l.read.total, mmlist, "MMAXLI",
-              l.read.list, errmes);
+        rptrd(file, l.header, nvar, t.vectle, l.read.counts, l.read.total, mmlist, "MMAXLI", l.read.list, errmes);
     }
     const std::size_t ncol = static_cast<std::size_t>(std::max(t.ncol, 1));
     std::vector<char> bset(ncol, '?');

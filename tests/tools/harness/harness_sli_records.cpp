@@ -138,7 +138,7 @@ exogenous read_orex(const std::string& file, const solution_fixture::expected_ta
     for (const std::int32_t n : t.vectle) total += n;
     x.list.assign(static_cast<std::size_t>(std::max<std::int64_t>(total, 1)), 0);
     std::int32_t totlis = 0;
-    rptrd(unit, "OREX", true, form.full(), t.nvar, t.vectle, x.numcom, totlis,
+    rptrd(sl4_file::with_form(unit, form.full()), "OREX", t.nvar, t.vectle, x.numcom, totlis,
           static_cast<std::int32_t>(x.list.size()), "MMAXLI", x.list, errmes);
     x.list.resize(static_cast<std::size_t>(std::max(totlis, 1)));
     clseq(unit, "keep", errmes);

@@ -266,12 +266,15 @@ int write_array_action(const words& args)
     ftext errmes(80);
     bool doneok = false;
     const auto csdim = has(flags, 'c') ? static_cast<std::int32_t>(args.size() - 5) : 0;
-    rwr7txs("w", text_unit, "v", true, has(flags, 'f'), csdim, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1,
-            static_cast<std::int32_t>(vect.size()), "DVCTOR", vect, 1, n[0], n[1], n[2], n[3], n[4], n[5], n[6], dftopt,
-            args[2] == "tab" ? "\t" : args[2], has(flags, 's'), static_cast<std::int32_t>(std::stol(args[3])),
-            has(flags, 'n'), has(flags, 'u'), "X", stn[0], stn[1], stn[2], stn[3], stn[4], stn[5], stn[6], eln[0],
-            eln[1], eln[2], eln[3], eln[4], eln[5], eln[6], 7, m.stnam, m.stelst, m.elad, 9, m.stel, true, doneok,
-            has(flags, 'h'), "ABCD", "Some long name", errmes);
+    const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const std::string_view datsep = args[2] == "tab" ? std::string_view("\t") : std::string_view(args[2]);
+    const r7txs_options how{.acttp = "w", .actun = text_unit, .avch = "v", .knosz = true, .fixdim = has(flags, 'f'),
+                            .csdim = csdim, .datsep = datsep, .solnfl = has(flags, 's'),
+                            .mcprow = static_cast<std::int32_t>(std::stol(args[3])), .neltx = has(flags, 'n'),
+                            .usesei = has(flags, 'u'), .csname = "X", .report = true, .wrhdln = has(flags, 'h'),
+                            .wrhead = "ABCD", .wrlnm = "Some long name"};
+    rwr7txs(how, ones, arr, ones, {vect, static_cast<std::int32_t>(vect.size()), "DVCTOR"}, 1, n, dftopt, stn, eln,
+            {7, m.stnam, m.stelst, m.elad, 9, m.stel}, doneok, errmes);
     if (text_unit != 0) units::close(text_unit);
     show("=> doneok=" + flag(doneok));
     return 0;
@@ -298,9 +301,12 @@ int read_array_action(const words& args)
     ftext dftopt(3, args[2]);
     ftext errmes(80);
     bool doneok = false;
-    rwr7txs("r", unit, "v", known, false, 0, 1, 1, 1, 1, 1, 1, 1, arr, 1, 1, 1, 1, 1, 1, 1, 64, "DVCTOR", vect, 1, n[0],
-            n[1], n[2], n[3], n[4], n[5], n[6], dftopt, " ", false, 0, true, false, "X", 0, 0, 0, 0, 0, 0, 0, 0, 0,
-            0, 0, 0, 0, 0, 7, m.stnam, m.stelst, m.elad, 9, m.stel, true, doneok, false, " ", " ", errmes);
+    const std::array<std::int32_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+    const r7txs_options how{.acttp = "r", .actun = unit, .avch = "v", .knosz = known, .fixdim = false, .csdim = 0,
+                            .datsep = " ", .solnfl = false, .mcprow = 0, .neltx = true, .usesei = false,
+                            .csname = "X", .report = true, .wrhdln = false, .wrhead = " ", .wrlnm = " "};
+    rwr7txs(how, ones, arr, ones, {vect, 64, "DVCTOR"}, 1, n, dftopt, {}, {}, {7, m.stnam, m.stelst, m.elad, 9, m.stel},
+            doneok, errmes);
     std::string line = "=> doneok=" + flag(doneok) + " order=" + dftopt.str() + " sizes=" + joined(n, 7) + " values=";
     std::int64_t count = 1;
     for (const auto v : n) count *= v;

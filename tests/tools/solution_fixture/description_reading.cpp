@@ -18,13 +18,13 @@
 #include "solution/rdneqsl.h"
 #include "solution/rdssmp.h"
 #include "solution/rdste2.h"
-#include "solution/sl4_file.h"
-#include "solution/sl4_model.h"
 #include "solution/rdsts.h"
 #include "solution/rdvcal.h"
 #include "solution/rdvcst.h"
 #include "solution/rdvctp.h"
 #include "solution/rdvars.h"
+#include "solution/sl4_file.h"
+#include "solution/sl4_model.h"
 
 namespace solution_fixture {
 
@@ -55,20 +55,23 @@ std::string letters(const std::vector<char>& from, std::int32_t n) { return std:
 // A stop of the main program's own, for what it checks between the readers.
 [[noreturn]] void program_stop(const std::string& message) { seq_records::stop("RAVLIN", message, termination::et_message); }
 
+// given: the form the caller gives; file: what the readers take, given or
+// (when the caller does not know it, know false) the file's own marker. avsl
+// always takes the form given.
 struct reader_state {
-    std::int32_t unit = 0;
     bool know = true;
-    std::string form;
+    sl4_file::handle given;
+    sl4_file::handle file;
     ftext errmes{80};
     reader_flags flags;
 };
 
 void read_sizes(reader_state& s, expected_tables& t)
 {
-    rdneqsl(s.unit, s.know, s.form, t.nvar, t.nvarstn, t.maxncp, t.stav, t.numst, t.numstel, t.stelav, t.vcalav,
-            t.ssinav, t.numss, t.nssmp, s.errmes);
+    rdneqsl(s.file, t.nvar, t.nvarstn, t.maxncp, t.stav, t.numst, t.numstel, t.stelav, t.vcalav, t.ssinav, t.numss,
+            t.nssmp, s.errmes);
     ftext lvhead(4);
-    avsl(s.unit, s.form, t.ind, t.cum, t.sub, t.arelev, t.lv61, lvhead, t.nsubto, t.nlevelssolutions,
+    avsl(s.given, t.ind, t.cum, t.sub, t.arelev, t.lv61, lvhead, t.nsubto, t.nlevelssolutions,
          t.totcumretendog, s.errmes);
     t.lvhead = lvhead.full();
 }
@@ -81,10 +84,10 @@ void read_variables(reader_state& s, expected_tables& t)
     std::vector<std::int32_t> vectle(static_cast<std::size_t>(mmtvec)), vcnind(vectle), vcstn(static_cast<std::size_t>(dvcstn));
     std::vector<ftext> vclb = texts(mmtvec, 80);
     std::int32_t mmaxle = 0;
-    rdvars(s.unit, s.know, s.form, mmtvec, "MMTVEC", mmaxle, t.nvar, var, vectle, s.errmes);
+    rdvars(s.file, mmtvec, "MMTVEC", mmaxle, t.nvar, var, vectle, s.errmes);
     std::int32_t numvc = 0;
     bool& avail = s.flags.vcal_avail;
-    rdvcal(s.unit, s.know, s.form, mmtvec, "MMTVEC", numvc, avail, vcnind, dvcstn, "DVCSTN", vcstn, vclb, s.errmes);
+    rdvcal(s.file, mmtvec, "MMTVEC", numvc, avail, vcnind, dvcstn, "DVCSTN", vcstn, vclb, s.errmes);
     t.var = first_texts(var, t.nvar);
     t.vectle = first(vectle, t.nvar);
     // Counts from a damaged file can add up past the 4-byte range: sum in 8 bytes and stop there.
@@ -106,9 +109,9 @@ void read_variables(reader_state& s, expected_tables& t)
         t.vcstn = first(vcstn, next - 1);
     }
     std::vector<char> vctp(static_cast<std::size_t>(mmtvec), ' '), vcstat(vctp);
-    rdvctp(s.unit, s.know, s.form, t.nvar, vctp, s.flags.vctp_found, s.errmes);
+    rdvctp(s.file, t.nvar, vctp, s.flags.vctp_found, s.errmes);
     t.vctp = s.flags.vctp_found ? letters(vctp, t.nvar) : std::string();
-    rdvcst(s.unit, s.know, s.form, t.nvar, vcstat, s.flags.vcst_found, s.errmes);
+    rdvcst(s.file, t.nvar, vcstat, s.flags.vcst_found, s.errmes);
     t.vcstat = s.flags.vcst_found ? letters(vcstat, t.nvar) : std::string(static_cast<std::size_t>(t.nvar), '?');
 }
 
@@ -120,7 +123,7 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     std::vector<std::int32_t> ssz(static_cast<std::size_t>(mmnst)), elad(ssz);
     std::vector<char> stelst(static_cast<std::size_t>(mmnst), ' '), sttp(stelst);
     std::int32_t numst = 0;
-    rdsts(s.unit, s.know, s.form, mmnst, "MMNST", s.flags.sets_avail, numst, stnam, ssz, stlb, s.errmes);
+    rdsts(s.file, mmnst, "MMNST", s.flags.sets_avail, numst, stnam, ssz, stlb, s.errmes);
     t.stnam = first_texts(stnam, numst);
     t.stlb = first_texts(stlb, numst);
     t.ssz = first(ssz, numst);
@@ -133,7 +136,7 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     m.stelst = stelst;
     m.mmel = mmel;
     m.stel = stel;
-    rdste2(s.know ? sl4_file::with_form(s.unit, s.form) : sl4_file::open(s.unit), m, s.errmes);
+    rdste2(s.file, m, s.errmes);
     t.eladfound = m.eladfound;
     elements = m.stelav;
     t.sizestel = m.sizestel;
@@ -148,7 +151,7 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     const std::int32_t dssmp = std::max(t.nssmp, 1);
     std::vector<std::int32_t> ssltsn(static_cast<std::size_t>(mmnss)), ssbgsn(ssltsn), ssios(ssltsn), ssmpst(ssltsn);
     std::vector<std::int32_t> ssmp(static_cast<std::size_t>(dssmp));
-    rdssmp(s.unit, s.flags.ssmp_avail, s.know, s.form, {mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst}, numst,
+    rdssmp(s.file, s.flags.ssmp_avail, {mmnss, "MMNSS", t.numss, ssltsn, ssbgsn, ssios, ssmpst}, numst,
            {sttp, mmnst, "MMNST"}, t.nssmp, {ssmp, dssmp, "DSSMP"}, s.errmes);
     t.sttp = letters(sttp, numst);
     for (auto [to, from] : {std::pair{&t.ssltsn, &ssltsn}, {&t.ssbgsn, &ssbgsn}, {&t.ssios, &ssios}, {&t.ssmpst, &ssmpst}})
@@ -183,20 +186,22 @@ expected_tables read_description(const std::filesystem::path& path, bool knowrea
 {
     reader_state s;
     s.know = knowreadtype;
-    zqunit("new", s.unit, s.errmes);
+    std::int32_t unit = 0;
+    zqunit("new", unit, s.errmes);
     bool openok = false;
-    opflpn(s.unit, path.string(), "old", "unformatted", openok, s.errmes);
+    opflpn(unit, path.string(), "old", "unformatted", openok, s.errmes);
     if (!openok) program_stop("E-Cannot open the solution file");
     ftext form(2);
-    zqflwt("rd", s.unit, form, s.errmes);
-    s.form = readtype.empty() ? std::string(form.full()) : readtype;
+    zqflwt("rd", unit, form, s.errmes);
+    s.given = sl4_file::with_form(unit, readtype.empty() ? std::string(form.full()) : readtype);
+    s.file = s.know ? s.given : sl4_file::open(unit);
     expected_tables t;
     read_sizes(s, t);
     read_variables(s, t);
     std::vector<ftext> var;
     for (const std::string& name : t.var) var.emplace_back(15, name);
     read_sets(s, t, var);
-    clseq(s.unit, "keep", s.errmes);
+    clseq(unit, "keep", s.errmes);
     if (flags != nullptr) *flags = s.flags;
     return t;
 }

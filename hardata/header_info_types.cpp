@@ -1,4 +1,4 @@
-#include "har/header_info_types.h"
+#include "hardata/header_info_types.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@
 #include "core/m_str.h"
 #include "core/zq_list_str.h"
 #include "core/zqbas1_variables.h"
-#include "har/data_container_types.h"
+#include "hardata/data_container_types.h"
 #include "platform/ftext.h"
 
 namespace header_info_types {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/m_str.h"
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 namespace data_container_types {
 

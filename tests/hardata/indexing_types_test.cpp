@@ -1,4 +1,4 @@
-#include "har/indexing_types.h"
+#include "hardata/indexing_types.h"
 
 #include <gtest/gtest.h>
 

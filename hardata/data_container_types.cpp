@@ -1,4 +1,4 @@
-#include "har/data_container_types.h"
+#include "hardata/data_container_types.h"
 
 #include "core/termination.h"
 #include "hardata/har_data_write_c_c.h"

@@ -1,4 +1,4 @@
-#include "har/har_records.h"
+#include "hardata/har_records.h"
 
 #include <algorithm>
 
