@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.cml.alluserinput = true;
         p.slnnam = path.string();
         zqunit("new", p.slnuni, zqmain1::errmes);
-        ravlin_program::read_solution_file(p);
-        ravlin_program::choose_solutions(p);
-        ravlin_program::read_chosen_columns(p);
+        ravlin_program::open_solution_file(p);
+        p.t = ravlin_program::read_model(p);
+        p.ch = ravlin_program::choose_solutions(p, p.t);
+        ravlin_program::read_chosen_columns(p, p.t, p.ch);
     });
     return 0;
 }
