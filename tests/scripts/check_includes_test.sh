@@ -2,7 +2,8 @@
 # scripts/check-includes on small trees of its own: a folder that is still
 # flat is checked as one, a split folder keeps its subfolders' order and holds
 # its sources in them, and every fault is named with file and line. Each case
-# checks the exit code and a line of the output. Run by CTest as
+# checks the exit code and a line of the output; the files' names are made up,
+# so that a move of real files never rewrites them. Run by CTest as
 # check_includes.
 set -uo pipefail
 script=${1:-$(dirname "$0")/../../scripts/check-includes}
@@ -42,27 +43,27 @@ check() {
 }
 
 check flat_folder_is_one 0 "3 includes between folders" \
-  solution/rdssl4.h:solution/enwcli.h solution/enwcli.h:solution/rdssl4.h solution/bounds.h:core/text.h
+  solution/reader.h:solution/records.h solution/records.h:solution/reader.h solution/checks.h:core/text.h
 check split_in_order 0 "and 2 between the subfolders of solution/, in their order" \
-  solution/lists/bounds.h:core/text.h solution/model/rdssl4.h:solution/lists/bounds.h \
-  solution/sli/enwcli.h:solution/model/rdssl4.h solution/model/rdssl4.cpp:rdssl4.h
+  solution/lists/checks.h:core/text.h solution/model/reader.h:solution/lists/checks.h \
+  solution/sli/records.h:solution/model/reader.h solution/model/reader.cpp:reader.h
 check subfolder_includes_a_later_one 1 \
-  'solution/lists/bounds.h:2: solution/lists/ includes "solution/choice/chss.h" of solution/choice/, which comes after it in solution/ (lists, model, choice, sli)' \
-  solution/lists/bounds.h:solution/choice/chss.h solution/choice/chss.h:
+  'solution/lists/checks.h:2: solution/lists/ includes "solution/choice/picker.h" of solution/choice/, which comes after it in solution/ (lists, model, choice, sli)' \
+  solution/lists/checks.h:solution/choice/picker.h solution/choice/picker.h:
 check relative_include_back 1 \
-  'solution/model/rdssl4.h:2: solution/model/ includes "../sli/enwcli.h" of solution/sli/' \
-  solution/model/rdssl4.h:../sli/enwcli.h solution/sli/enwcli.h:
+  'solution/model/reader.h:2: solution/model/ includes "../sli/records.h" of solution/sli/' \
+  solution/model/reader.h:../sli/records.h solution/sli/records.h:
 check file_outside_the_subfolders 1 \
   "solution/foo.h: solution/ holds its sources in its subfolders (lists, model, choice, sli), this file in none of them" \
-  solution/model/rdssl4.h: solution/foo.h:
+  solution/model/reader.h: solution/foo.h:
 check unknown_subfolder 1 "solution/extra/foo.h: solution/extra/ is not one of the subfolders of solution/" \
-  solution/model/rdssl4.h: solution/extra/foo.h:
+  solution/model/reader.h: solution/extra/foo.h:
 check include_of_a_flat_path 1 \
-  'solution/choice/chss.h:2: includes "solution/eqptr.h", which lies in none of the subfolders of solution/' \
-  solution/choice/chss.h:solution/eqptr.h solution/lists/eqptr.h:
+  'solution/choice/picker.h:2: includes "solution/lister.h", which lies in none of the subfolders of solution/' \
+  solution/choice/picker.h:solution/lister.h solution/lists/lister.h:
 check layer_order_still_kept 1 \
-  'solution/model/rdssl4.h:2: the data layer (solution/) includes "ravlin/rvlnpl.h" of the program layer (ravlin/)' \
-  solution/model/rdssl4.h:ravlin/rvlnpl.h ravlin/rvlnpl.h:
+  'solution/model/reader.h:2: the data layer (solution/) includes "ravlin/rvlnpl.h" of the program layer (ravlin/)' \
+  solution/model/reader.h:ravlin/rvlnpl.h ravlin/rvlnpl.h:
 
 if ((failures > 0)); then
   echo "$failures case(s) failed"
