@@ -30,6 +30,8 @@
 #include "runctl/zqrcon.h"
 #include "solution/rdlsl4.h"
 #include "solution/rdssl4.h"
+#include "solution/sl4_file.h"
+#include "solution/sl4_model.h"
 #include "tools/solution_fixture/solution_fixture.h"
 
 namespace {
@@ -102,7 +104,7 @@ const std::filesystem::path& work_dir()
 
 struct opened {
     std::int32_t unit = 0;
-    std::string form;
+    sl4_file::handle file;
     ftext errmes{80};
 };
 
@@ -118,13 +120,33 @@ opened open_solution(const std::string& form)
     if (!openok) std::abort();
     ftext found(2);
     zqflwt("rd", f.unit, found, f.errmes);
-    f.form = found.full();
+    f.file = sl4_file::with_form(f.unit, found.full());
     return f;
 }
 
 const ivec vectle{Cumulative, Individual, Columns};
 const std::vector<char> vctp{'p', 'p', 'p'};
 const std::vector<char> vclvc1{'y', 'n', 'n'};
+
+const ivec list(1);
+
+// The three variables of the generated file as both readers take them: the
+// cumulatively retained components are those of the first, the shocked ones
+// those of the third, every list whole.
+sl4_model::model three_variables()
+{
+    sl4_model::model m;
+    m.nvar = 3;
+    m.vectle = vectle;
+    m.vctp = vctp;
+    m.vclvc1 = vclvc1;
+    m.mmaxli = 1;
+    m.shck = {{0, 0, Columns}, 0, list};
+    m.cmnd = {{Cumulative, 0, 0}, 0, list};
+    m.ncol = Ncol;
+    m.tlval = Cumulative;
+    return m;
+}
 
 using clock_type = std::chrono::steady_clock;
 
@@ -135,36 +157,51 @@ double since(clock_type::time_point start) { return std::chrono::duration<double
 double read_columns(const std::string& form)
 {
     opened f = open_solution(form);
-    const ivec none(3), cendco{Cumulative, 0, 0}, iendco{0, Individual, 0}, iexkpc{0, 0, Columns};
-    const ivec shcomp{0, 0, Columns}, list(1);
-    const std::int32_t mmsol = Columns * Individual + (Subtotals + 1) * Cumulative;
-    std::vector<float> allsol(static_cast<std::size_t>(mmsol));
-    std::vector<char> sbtset(static_cast<std::size_t>(Subtotals) * Ncol);
-    std::vector<ftext> sbtdes(Subtotals, ftext(77));
-    ivec sbtcom(3), sbtlis(1), endkee(Cumulative), work(Cumulative);
-    std::int32_t nsubtoread = 0, tsubli = 0, tcndre = 0;
+    const ivec iendco{0, Individual, 0}, iexkpc{0, 0, Columns};
+    sl4_model::model m = three_variables();
+    m.mmtvec = 3;
+    m.mmaxle = Cumulative;
+    m.innd = {iendco, 0, list};
+    m.cumans = "b";
+    m.iexkp = {iexkpc, 0, list};
+    m.indkp = {iendco, 0, list};
+    m.cndkp = m.cmnd;
+    m.mmsol = Columns * Individual + (Subtotals + 1) * Cumulative;
+    m.allsol.assign(static_cast<std::size_t>(m.mmsol), 0.0F);
+    m.mmst = Subtotals;
+    m.sbtdes.assign(Subtotals, ftext(77));
+    m.nsubtoonfile = Subtotals;
+    m.sbtset.assign(static_cast<std::size_t>(Subtotals) * Ncol, '\0');
+    m.mmsbts = static_cast<std::int32_t>(m.sbtset.size());
+    m.sbtcom.assign(3, 0);
+    m.sbtlis.assign(1, 0);
+    m.mmaxav = Cumulative;
+    m.endkee.assign(Cumulative, 0);
+    m.work.assign(Cumulative, 0);
+    m.tiexke = Columns;
+    m.tindke = Individual;
+    m.tcndke = Cumulative;
+    m.tindre = Individual;
+    m.lvhead0 = "STLS";
     const auto start = clock_type::now();
-    rdssl4(f.unit, "a", f.form, false, 3, 3, vectle, vctp, Cumulative, 1, shcomp, 0, list, iendco, 0, list, cendco, 0,
-           list, "b", "b", iexkpc, 0, list, iendco, 0, list, cendco, 0, list, mmsol, "MMSOL", Subtotals, "MMST", allsol,
-           sbtdes, Subtotals, nsubtoread, Ncol, static_cast<std::int32_t>(sbtset.size()), "MMSBTS", sbtset, sbtcom,
-           sbtlis, tsubli, Cumulative, "MMAXAV", Columns, Individual, Cumulative, endkee, work, Individual, tcndre,
-           false, "STLS", Cumulative, vclvc1, f.errmes);
+    rdssl4(f.file, {"a", "b", false, false}, m, f.errmes);
     const double seconds = since(start);
-    benchmark::DoNotOptimize(allsol.data());
+    benchmark::DoNotOptimize(m.allsol.data());
     return seconds;
 }
 
 double read_levels(const std::string& form)
 {
     opened f = open_solution(form);
-    const ivec shcomp{0, 0, Columns}, endcomp{Cumulative, Individual, 0}, cndcomp{Cumulative, 0, 0}, list(1);
-    const std::vector<float> shock(Columns, 1.0F);
+    sl4_model::model m = three_variables();
+    m.ornd = {{Cumulative, Individual, 0}, 0, list};
+    m.mmaxsh = Columns;
+    m.tshock = Columns;
+    m.shock.assign(Columns, 1.0F);
     const std::int32_t dim = Ncol + 3 * Cumulative;
     std::vector<float> array(static_cast<std::size_t>(dim));
-    std::vector<char> flags = vclvc1;
     const auto start = clock_type::now();
-    rdlsl4(f.unit, "Lbac", f.form, false, vctp, vectle, shcomp, 1, 0, list, endcomp, 0, list, cndcomp, 0, list,
-           Columns, Columns, shock, 3, flags, Ncol, Cumulative, dim, array, 1, f.errmes);
+    rdlsl4(f.file, {"Lbac", false}, m, {array, dim, 1}, f.errmes);
     const double seconds = since(start);
     benchmark::DoNotOptimize(array.data());
     return seconds;

@@ -61,10 +61,7 @@ void call_chssl4(sl4_model::model& t, choice& c, bool report)
 void read_levels_flags(const program& p, sl4_model::model& t)
 {
     std::vector<float> one(1, 0.0F);
-    rdlsl4(p.slnuni, "v", t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
-           sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,
-           sp(t.ornd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, t.tshock, sp(t.shock),
-           t.nvar, sp(t.vclvc1), t.ncol, t.tlval, 1, sp(one), 1, em);
+    rdlsl4(p.sl4, {"v", p.opt.chrespcifchvar}, t, {one, 1, 1}, em);
     stop_on_error();
     std::int64_t tlval = 0;
     for (std::int32_t k = 0; k < t.nvar; ++k)
@@ -271,14 +268,7 @@ choice choose_solutions(const program& p, sl4_model::model& t)
 
 void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
 {
-    rdssl4(p.slnuni, c.mode.full(), t.slfilereadtype.full(), p.opt.chrespcifchvar, t.mmtvec, t.nvar, sp(t.vectle),
-           sp(t.vctp), t.mmaxle, t.mmaxli, sp(t.shck.count), t.shck.total, sp(t.shck.list), sp(t.innd.count),
-           t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.cumans.full(),
-           c.itbans.full(), sp(t.iexkp.count), t.iexkp.total, sp(t.iexkp.list), sp(t.indkp.count), t.indkp.total,
-           sp(t.indkp.list), sp(t.cndkp.count), t.cndkp.total, sp(t.cndkp.list), t.mmsol, "MMSOL", t.mmst, "MMST",
-           sp(t.allsol), sp(t.sbtdes), t.nsubtoonfile, t.nsubtoread, t.ncol, t.mmsbts, "MMSBTS", sp(t.sbtset),
-           sp(t.sbtcom), sp(t.sbtlis), t.tsubli, t.mmaxav, "MMAXAV", t.tiexke, t.tindke, t.tcndke, sp(t.endkee),
-           sp(t.work), t.tindre, t.tcndre, false, t.lvhead0.full(), t.tlval, sp(t.vclvc1), em);
+    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false}, t, em);
     stop_on_error();
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);
     if (c.mode.first() == 't' && c.subtnumber > 0) c.mode = "u";
@@ -326,10 +316,7 @@ void read_levels_results(const program& p, sl4_model::model& t, choice& c)
         t.mmsol = capacity(room);
         allocate(t.allsol, static_cast<std::size_t>(t.mmsol));
     }
-    rdlsl4(p.slnuni, c.whichl.trimmed(), t.slfilereadtype.full(), p.opt.chrespcifchvar, sp(t.vctp), sp(t.vectle),
-           sp(t.shck.count), t.mmaxli, t.shck.total, sp(t.shck.list), sp(t.ornd.count), t.ornd.total,
-           sp(t.ornd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, t.tshock, sp(t.shock),
-           t.nvar, sp(t.vclvc1), t.ncol, t.tlval, t.mmsol, sp(t.allsol), 1, em);
+    rdlsl4(p.sl4, {c.whichl.trimmed(), p.opt.chrespcifchvar}, t, {sp(t.allsol), t.mmsol, 1}, em);
     stop_on_error();
 }
 

@@ -158,14 +158,15 @@ void read_vpqt(const program& p, sl4_model::model& t)
     std::vector<ftext> codes = texts(t.mmtvec, 1);
     if (four_b(t)) {
         bool found = false;
-        psfils(p.slnuni, "VPQT", zqbas1_variables::tfilpb, found, em);
+        ftext prefix(4);  // the prefix of the records read
+        psfils(p.slnuni, "VPQT", prefix, found, em);
         stop_on_error();
         if (!found) {
             say(" Header \"VPQT\" not found.");
             stop("E-Header not found", et_message);
         }
         std::int32_t total = 0;
-        r1c1bd(p.slnuni, t.mmtvec, "MMTVEC", codes, 1, total, "    ", zqbas1_variables::tfilpb, em);
+        r1c1bd(p.slnuni, t.mmtvec, "MMTVEC", codes, 1, total, "    ", prefix, em);
     } else {
         ftext lname(70);
         getcvc(p.slnuni, "VPQT", codes, t.mmtvec, 1, t.nvar, 1, lname, em);
@@ -218,12 +219,7 @@ void allocate_lists(const program& p, sl4_model::model& t)
 
 void read_experiment(const program& p, sl4_model::model& t)
 {
-    rdtsl4(p.slnuni, t.slfilereadtype.full(), t.model, t.versio, t.modeli, t.mmaxnu, t.numdes, sp(t.desc), t.mmtvec,
-           "MMTVEC", t.nvar, sp(t.var), sp(t.vectle), t.mmaxle, "MMAXLE", t.mmaxli, "MMAXLI", sp(t.orex.count),
-           t.orex.total, sp(t.orex.list), sp(t.ornd.count), t.ornd.total, sp(t.ornd.list), sp(t.shck.count),
-           t.shck.total, sp(t.shck.list), sp(t.inex.count), t.inex.total, sp(t.inex.list), sp(t.innd.count),
-           t.innd.total, sp(t.innd.list), sp(t.cmnd.count), t.cmnd.total, sp(t.cmnd.list), t.mmaxsh, "MMAXSH",
-           t.tshock, sp(t.shock), t.cumans, t.indivc, t.uvalue, em);
+    rdtsl4(p.sl4, t, em);
     stop_on_error();
     // The shocks take the room of the model's components only while they are
     // read (their number comes with them): afterwards the table keeps one
@@ -312,7 +308,6 @@ void read_subtotal_descriptions(const program& p, sl4_model::model& t)
 
 void read_sets(const program& p, sl4_model::model& t)
 {
-    const std::string_view rt = t.slfilereadtype.full();
     t.mmnst = t.stav ? capacity(std::int64_t{t.numst} + 1) : 1;
     const auto n = static_cast<std::size_t>(t.mmnst);
     t.stnam = texts(t.mmnst, 12);
@@ -327,8 +322,7 @@ void read_sets(const program& p, sl4_model::model& t)
     const bool all_levels = t.arelev && t.shalev;
     t.mmel = capacity(std::int64_t{t.tiexre} + t.tpstel + t.mmst + (all_levels ? 16 : 12));
     t.stel = texts(t.mmel, 12);
-    rdste2(p.slnuni, true, rt, t.mmnst, "MMNST", t.numst, sp(t.ssz), sp(t.elad), t.eladfound, t.stelav,
-           sp(t.stelst), t.mmel, "MMEL", sp(t.stel), t.sizestel, em);
+    rdste2(p.sl4, t, em);
     stop_on_error();
     if (t.sizestel != t.tpstel) stop("E-TPSTEL problem", et_internal);
     if (t.stelav) {

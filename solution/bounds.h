@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -11,11 +12,11 @@
 
 namespace bounds {
 
-// A span's size as a checkable count.
-template <class T>
-std::int64_t size_of(std::span<T> s)
+// A table's size (a span's, a vector's) as a checkable count.
+template <class Table>
+std::int64_t size_of(const Table& table)
 {
-    return static_cast<std::int64_t>(s.size());
+    return static_cast<std::int64_t>(std::size(table));
 }
 
 // Asserts n1 <= n2 as tstlei does (the code is an assertion code such as

@@ -19,23 +19,18 @@ namespace {
 
 constexpr std::string_view routine = "RDSTE2";
 
-// The tables of one call.
-struct set_tables {
-    std::int32_t lunit;
-    std::string form;
-    std::int32_t mmnst;
-    std::string_view dname;
-    std::int32_t numst;
-    std::span<const std::int32_t> stsz;
-    std::span<std::int32_t> elad;
-    std::span<char> stelst;
-    std::int32_t mmel;
-    std::string_view dname2;
-    std::span<ftext> stel;
+constexpr std::string_view mmnst_name = "MMNST";
+constexpr std::string_view mmel_name = "MMEL";
 
-    std::int32_t size(std::int32_t set) const { return stsz[static_cast<std::size_t>(set - 1)]; }
-    std::int32_t first(std::int32_t set) const { return elad[static_cast<std::size_t>(set - 1)]; }
-    char status(std::int32_t set) const { return stelst[static_cast<std::size_t>(set - 1)]; }
+// The file and the model of one call.
+struct set_tables {
+    const sl4_file::handle& file;
+    sl4_model::model& m;
+
+    std::int32_t lunit() const { return file.unit; }
+    std::int32_t size(std::int32_t set) const { return m.ssz[static_cast<std::size_t>(set - 1)]; }
+    std::int32_t first(std::int32_t set) const { return m.elad[static_cast<std::size_t>(set - 1)]; }
+    char status(std::int32_t set) const { return m.stelst[static_cast<std::size_t>(set - 1)]; }
     bool has_names(std::int32_t set) const { return size(set) >= 0 && status(set) == 'k'; }
 };
 
@@ -47,39 +42,81 @@ void write_line(const std::string& text) { zq_output::zq_to_out_1("t", 0, m_str:
     sl4::stop(routine, "E-Not room for elements of set in STEL", et_internal);
 }
 
-// The element status from "ELST"; false when a "4b" file lacks it.
-bool read_status(set_tables& t)
+// What differs between the storage forms: where the status, the first
+// positions and the names of one header "STEL" are found.
+struct form_readers {
+    // The status letters into status; false when the header is missing.
+    bool (*status)(set_tables& t, std::vector<ftext>& status, std::int32_t& count);
+    bool (*first_positions)(set_tables& t);
+    bool (*has_one_header)(set_tables& t);
+    std::int32_t (*names_count)(set_tables& t);
+    void (*names)(set_tables& t, std::int32_t found);
+};
+
+bool read_4b_status(set_tables& t, std::vector<ftext>& status, std::int32_t& count)
 {
-    std::vector<ftext> status = sl4::letters(t.mmnst);
-    std::int32_t count = 0;
-    if (t.form == "4b") {
-        if (!sl4::find_4b(t.lunit, "ELST")) return false;
-        count = sl4::read_4b_strings(t.lunit, t.mmnst, t.dname, status);
-    } else {
-        count = sl4::read_ha_strings(routine, t.lunit, "ELST", status, t.mmnst, 1, "E-NCRead problem");
-    }
-    if (count != t.numst) sl4::stop(routine, "N1 /= NUMST", et_internal);
-    sl4::copy_letters(status, t.numst, t.stelst);
+    if (!sl4::find_4b(t.lunit(), "ELST")) return false;
+    count = sl4::read_4b_strings(t.lunit(), t.m.mmnst, mmnst_name, status);
     return true;
 }
 
-bool read_first_positions(set_tables& t)
+bool read_ha_status(set_tables& t, std::vector<ftext>& status, std::int32_t& count)
 {
-    if (t.form == "4b") {
-        if (!sl4::find_4b(t.lunit, "ELAD")) return false;
-        sl4::read_4b_ints_exact(routine, t.lunit, "ELAD", t.numst, t.mmnst, t.dname, t.elad);
-        return true;
-    }
-    if (!sl4::has_header(t.lunit, "ELAD")) return false;
-    sl4::read_ha_column(routine, t.lunit, "ELAD", t.numst, t.elad, t.mmnst);
+    count = sl4::read_ha_strings(routine, t.lunit(), "ELST", status, t.m.mmnst, 1, "E-NCRead problem");
+    return true;
+}
+
+bool read_4b_first_positions(set_tables& t)
+{
+    if (!sl4::find_4b(t.lunit(), "ELAD")) return false;
+    sl4::read_4b_ints_exact(routine, t.lunit(), "ELAD", t.m.numst, t.m.mmnst, mmnst_name, t.m.elad);
+    return true;
+}
+
+bool read_ha_first_positions(set_tables& t)
+{
+    if (!sl4::has_header(t.lunit(), "ELAD")) return false;
+    sl4::read_ha_column(routine, t.lunit(), "ELAD", t.m.numst, t.m.elad, t.m.mmnst);
+    return true;
+}
+
+bool has_4b_one_header(set_tables& t) { return sl4::find_4b(t.lunit(), "STEL"); }
+bool has_ha_one_header(set_tables&) { return true; }
+
+std::int32_t count_4b_names(set_tables& t) { return sl4::peek_4b_count(routine, t.lunit(), "STEL"); }
+std::int32_t count_ha_names(set_tables& t) { return sl4::ha_items(routine, t.lunit(), "STEL"); }
+
+void read_4b_names(set_tables& t, std::int32_t) { sl4::read_4b_strings(t.lunit(), t.m.mmel, mmel_name, t.m.stel); }
+
+void read_ha_names(set_tables& t, std::int32_t found)
+{
+    ftext lname(70);
+    ftext errmes(80);
+    getcvc(t.lunit(), "STEL", t.m.stel, t.m.mmel, 1, found, 12, lname, errmes);
+    sl4::stop_on_error(routine, errmes);
+}
+
+constexpr form_readers four_b_readers{read_4b_status, read_4b_first_positions, has_4b_one_header, count_4b_names,
+                                      read_4b_names};
+constexpr form_readers ha_readers{read_ha_status, read_ha_first_positions, has_ha_one_header, count_ha_names,
+                                  read_ha_names};
+
+// The element status from "ELST"; false when a "4b" file lacks it.
+bool read_status(set_tables& t, const form_readers& f)
+{
+    std::vector<ftext> status = sl4::letters(t.m.mmnst);
+    std::int32_t count = 0;
+    if (!f.status(t, status, count)) return false;
+    if (count != t.m.numst) sl4::stop(routine, "N1 /= NUMST", et_internal);
+    sl4::copy_letters(status, t.m.numst, t.m.stelst);
     return true;
 }
 
 void compute_first_positions(set_tables& t)
 {
     std::int64_t next = 1;
-    for (std::int32_t i = 1; i <= t.numst; ++i) {
-        auto& first = t.elad[static_cast<std::size_t>(i - 1)];
+    for (std::int32_t i = 1; i <= t.m.numst; ++i) {
+        auto& first = t.m.elad[static_cast<std::size_t>(i - 1)];
         if (t.size(i) < 0) sl4::stop(routine, "E-Expect STSZ at least zero", et_internal);
         if (t.status(i) == 'k') {
             first = sl4::fit_int32(routine, next);
@@ -101,30 +138,22 @@ std::int32_t last_position(const set_tables& t, std::int32_t i)
 }
 
 // All names from "STEL".
-void read_one_header(set_tables& t, bool eladfound, std::int32_t& sizestel)
+void read_one_header(set_tables& t, const form_readers& f)
 {
-    const std::int32_t found = t.form == "4b" ? sl4::peek_4b_count(routine, t.lunit, "STEL")
-                                              : sl4::ha_items(routine, t.lunit, "STEL");
-    const std::int64_t expect = sl4::known_elements(t.numst, t.stsz, t.stelst);
-    sizestel = found;
+    const std::int32_t found = f.names_count(t);
+    const std::int64_t expect = sl4::known_elements(t.m.numst, t.m.ssz, t.m.stelst);
+    t.m.sizestel = found;
     if (found < expect) {
         write_line("NEltExpect=" + std::to_string(expect) + ", NEltFound=" + std::to_string(found));
         sl4::stop(routine, "E-NEltExpect too large", et_internal);
     }
-    if (t.mmel < found) {
-        write_line("MMEL=" + std::to_string(t.mmel) + ", NEltFound=" + std::to_string(found));
+    if (t.m.mmel < found) {
+        write_line("MMEL=" + std::to_string(t.m.mmel) + ", NEltFound=" + std::to_string(found));
         sl4::stop(routine, "E-MMEL not large enough", et_internal);
     }
-    if (t.form == "4b") {
-        sl4::read_4b_strings(t.lunit, t.mmel, t.dname2, t.stel);
-    } else {
-        ftext lname(70);
-        ftext errmes(80);
-        getcvc(t.lunit, "STEL", t.stel, t.mmel, 1, found, 12, lname, errmes);
-        sl4::stop_on_error(routine, errmes);
-    }
-    if (!eladfound) return;
-    for (std::int32_t i = 1; i <= t.numst; ++i)
+    f.names(t, found);
+    if (!t.m.eladfound) return;
+    for (std::int32_t i = 1; i <= t.m.numst; ++i)
         if (t.has_names(i) && (t.first(i) > 0 || t.size(i) > 0) && last_position(t, i) > found) no_room(i);
 }
 
@@ -139,59 +168,56 @@ std::string set_header(std::int32_t set)
 // The names of set i from its own header into stel from elad(i) on.
 std::int32_t read_set_names(set_tables& t, std::int32_t i, const std::string& header)
 {
-    const std::int32_t count = sl4::peek_4b_count(routine, t.lunit, header);
+    const std::int32_t count = sl4::peek_4b_count(routine, t.lunit(), header);
     if (count != t.size(i)) sl4::stop(routine, "N1 /= STSZ(I)", et_internal);
     if (t.size(i) == 0) {
         // No names: read the empty array without a place in stel.
         std::vector<ftext> none(1, ftext(12));
-        sl4::read_4b_strings(t.lunit, 1, t.dname2, none);
+        sl4::read_4b_strings(t.lunit(), 1, mmel_name, none);
         return 0;
     }
     ftext errmes(80);
-    incpar(last_position(t, i), t.mmel, t.dname2, errmes);
-    return sl4::read_4b_strings(t.lunit, t.mmel, t.dname2, t.stel, t.first(i));
+    incpar(last_position(t, i), t.m.mmel, mmel_name, errmes);
+    return sl4::read_4b_strings(t.lunit(), t.m.mmel, mmel_name, t.m.stel, t.first(i));
 }
 
 // The names from one header per set; false when one is missing.
-bool read_per_set(set_tables& t, std::int32_t& sizestel)
+bool read_per_set(set_tables& t)
 {
     std::int64_t total = 0;
-    for (std::int32_t i = 1; i <= t.numst; ++i) {
+    for (std::int32_t i = 1; i <= t.m.numst; ++i) {
         if (!t.has_names(i)) continue;
         if (i > 999) {
             write_line("Unable to write header Eddd for set " + std::to_string(i));
             sl4::stop(routine, "E - too many sets", et_internal);
         }
         const std::string header = set_header(i);
-        if (!sl4::find_4b(t.lunit, header)) return false;
+        if (!sl4::find_4b(t.lunit(), header)) return false;
         total += read_set_names(t, i, header);
-        sizestel = sl4::fit_int32(routine, total);
+        t.m.sizestel = sl4::fit_int32(routine, total);
     }
     return true;
 }
 
 }  // namespace
 
-void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnst,
-            std::string_view dname, std::int32_t& numst, std::span<const std::int32_t> stsz,
-            std::span<std::int32_t> elad, bool& eladfound, bool& avail, std::span<char> stelst, std::int32_t mmel,
-            std::string_view dname2, std::span<ftext> stel, std::int32_t& sizestel, ftext& errmes)
+void rdste2(const sl4_file::handle& file, sl4_model::model& m, ftext& errmes)
 {
     const zq_callinfo::scope trace("RDSTE2");
     errmes.blank();
-    avail = false;
-    eladfound = false;
-    sizestel = 0;
-    set_tables t{lunit, sl4::storage_form(lunit, knowreadtype, readtype), mmnst, dname, numst, stsz, elad,
-                 stelst, mmel, dname2, stel};
-    if (t.form != "4b" && t.form != "ha") return;
-    if (!read_status(t)) return;
-    eladfound = read_first_positions(t);
-    if (!eladfound) compute_first_positions(t);
-    if (t.form == "ha" || sl4::find_4b(lunit, "STEL")) {
-        read_one_header(t, eladfound, sizestel);
-        avail = true;
+    m.stelav = false;
+    m.eladfound = false;
+    m.sizestel = 0;
+    if (!file.is_4b() && !file.is_ha()) return;
+    const form_readers& f = file.is_4b() ? four_b_readers : ha_readers;
+    set_tables t{file, m};
+    if (!read_status(t, f)) return;
+    m.eladfound = f.first_positions(t);
+    if (!m.eladfound) compute_first_positions(t);
+    if (f.has_one_header(t)) {
+        read_one_header(t, f);
+        m.stelav = true;
         return;
     }
-    avail = read_per_set(t, sizestel);
+    m.stelav = read_per_set(t);
 }

@@ -3,18 +3,22 @@
 // from one header "STEL" or ("4b") one header per set, E001 to E999.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string_view>
-
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
+#include "solution/sl4_model.h"
 
-// Fills stelst and elad (capacity mmnst named dname) for the numst sets of
-// sizes stsz, and stel (12 characters, capacity mmel named dname2) with
-// sizestel names; eladfound: elad was read, not computed; avail: the element
-// information is complete.
-void rdste2(std::int32_t lunit, bool knowreadtype, std::string_view readtype, std::int32_t mmnst,
-            std::string_view dname, std::int32_t& numst, std::span<const std::int32_t> stsz,
-            std::span<std::int32_t> elad, bool& eladfound, bool& avail, std::span<char> stelst, std::int32_t mmel,
-            std::string_view dname2, std::span<platform::ftext> stel, std::int32_t& sizestel,
-            platform::ftext& errmes);
+// Fills m.stelst and m.elad (capacity mmnst, named "MMNST") for the numst
+// sets of sizes ssz, and m.stel (12 characters, capacity mmel, named "MMEL")
+// with sizestel names; eladfound: elad was read, not computed; stelav: the
+// element information is complete. A form other than "ha" and "4b" leaves
+// it incomplete.
+//
+// Classic arguments, in their classic order, and what carries each now:
+//   lunit knowreadtype readtype      file (unit and form)
+//   mmnst dname                      m.mmnst, named "MMNST"
+//   numst stsz                       m.numst, m.ssz
+//   elad eladfound avail stelst      m.elad, m.eladfound, m.stelav, m.stelst
+//   mmel dname2                      m.mmel, named "MMEL"
+//   stel sizestel                    m.stel, m.sizestel
+//   errmes                           errmes
+void rdste2(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& errmes);

@@ -24,6 +24,7 @@
 #include "solution/rdvctp.h"
 #include "solution/rdvars.h"
 #include "solution/sl4_file.h"
+#include "solution/sl4_model.h"
 
 namespace solution_fixture {
 
@@ -127,8 +128,21 @@ void read_sets(reader_state& s, expected_tables& t, const std::vector<ftext>& va
     t.stlb = first_texts(stlb, numst);
     t.ssz = first(ssz, numst);
     bool& elements = s.flags.elements_avail;
-    rdste2(s.given.unit, s.know, s.given.form, mmnst, "MMNST", numst, ssz, elad, t.eladfound, elements, stelst, mmel,
-           "MMEL", stel, t.sizestel, s.errmes);
+    sl4_model::model m;
+    m.mmnst = mmnst;
+    m.numst = numst;
+    m.ssz = ssz;
+    m.elad = elad;
+    m.stelst = stelst;
+    m.mmel = mmel;
+    m.stel = stel;
+    rdste2(s.file, m, s.errmes);
+    t.eladfound = m.eladfound;
+    elements = m.stelav;
+    t.sizestel = m.sizestel;
+    elad = m.elad;
+    stelst = m.stelst;
+    stel = m.stel;
     if (elements && t.sizestel != t.numstel) program_stop("E-Element names differ from the size pass");
     t.stelst = letters(stelst, elements ? numst : 0);
     t.elad = first(elad, elements ? numst : 0);

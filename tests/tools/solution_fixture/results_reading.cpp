@@ -11,6 +11,8 @@
 #include "files/zq_unit_table.h"
 #include "har/marker_headers.h"
 #include "platform/ftext.h"
+#include "solution/sl4_file.h"
+#include "solution/sl4_model.h"
 #include "solution/rdlsl4.h"
 #include "solution/rdssl4.h"
 #include "solution/rdtsl4.h"
@@ -22,19 +24,28 @@ namespace {
 using platform::ftext;
 using ivec = std::vector<std::int32_t>;
 
-// A component list as the readers hold it, with capacity cap.
-struct held_list {
-    ivec count, list;
-    std::int32_t total = 0;
-    held_list(std::int32_t nvar, std::int32_t cap)
-        : count(static_cast<std::size_t>(std::max(nvar, 1))), list(static_cast<std::size_t>(std::max(cap, 1)))
-    {
-    }
-    component_list done(std::int32_t nvar) const
-    {
-        return {ivec(count.begin(), count.begin() + nvar), total, ivec(list.begin(), list.begin() + total)};
-    }
-};
+// A component list as the readers hold it: counts for nvar variables, room
+// for cap entries.
+void hold(sl4_model::component_list& l, std::int32_t nvar, std::int32_t cap)
+{
+    l.count.assign(static_cast<std::size_t>(std::max(nvar, 1)), 0);
+    l.total = 0;
+    l.list.assign(static_cast<std::size_t>(std::max(cap, 1)), 0);
+}
+
+// The list as read, its counts over the nvar variables and its entries.
+component_list done(const sl4_model::component_list& l, std::int32_t nvar)
+{
+    return {ivec(l.count.begin(), l.count.begin() + nvar), l.total, ivec(l.list.begin(), l.list.begin() + l.total)};
+}
+
+// The list as the readers take it, its entries padded to cap.
+sl4_model::component_list held(const component_list& l, std::int32_t cap)
+{
+    ivec list = l.list;
+    list.resize(static_cast<std::size_t>(cap));
+    return {l.numcom, l.totlis, list};
+}
 
 std::int32_t sum(const ivec& v) { return std::accumulate(v.begin(), v.end(), 0); }
 
@@ -47,6 +58,7 @@ component_list kept(const model* m, const members& chosen, const component_list&
 struct opened {
     std::int32_t unit = 0;
     std::string form;
+    sl4_file::handle file;
     ftext errmes{80};
 };
 
@@ -59,38 +71,43 @@ opened open_file(const std::filesystem::path& path)
     ftext form(2);
     zqflwt("rd", f.unit, form, f.errmes);
     f.form = form.full();
+    f.file = sl4_file::with_form(f.unit, f.form);
     return f;
 }
 
-void read_experiment(opened& f, results_read& r, const read_overrides& o)
+// The model's experiment read by rdtsl4 into m, with the capacities the main
+// program would give (mmshck from the overrides), and copied into r.
+void read_experiment(opened& f, results_read& r, const read_overrides& o, sl4_model::model& m)
 {
     expected_tables& t = r.tables;
     const std::int32_t nvar = std::max(t.nvar, 1);
     const std::int32_t mmlist = std::max(t.ncol, 1);
-    std::vector<ftext> var(static_cast<std::size_t>(nvar), ftext(15));
-    std::vector<ftext> desc(200, ftext(79));
-    ivec ncp(static_cast<std::size_t>(nvar));
-    held_list orex(nvar, mmlist), ornd(orex), shck(orex), inex(orex), innd(orex), cmnd(orex);
-    std::vector<float> shock(static_cast<std::size_t>(o.mmshck >= 0 ? std::max(o.mmshck, 1) : std::max(t.ncol, 1)));
-    ftext model(8), modeli(60), cumans(1), indivc(1);
-    std::int32_t numdes = 0;
-    rdtsl4(f.unit, f.form, model, r.model_version, modeli, 200, numdes, desc, nvar, "MMTVEC", t.nvar, var, ncp,
-           std::max(t.maxncp, 1), "MMAXLE", mmlist, "MMAXLI", orex.count, orex.total, orex.list, ornd.count,
-           ornd.total, ornd.list, shck.count, shck.total, shck.list, inex.count, inex.total, inex.list, innd.count,
-           innd.total, innd.list, cmnd.count, cmnd.total, cmnd.list,
-           o.mmshck >= 0 ? o.mmshck : static_cast<std::int32_t>(shock.size()),
-           "MMAXSH", t.tshock, shock, cumans, indivc, r.uvalue, f.errmes);
-    r.model_name = model.full();
-    r.model_id = modeli.full();
-    for (std::int32_t k = 0; k < numdes; ++k) r.description.emplace_back(desc[static_cast<std::size_t>(k)].full());
-    r.shocks.assign(shock.begin(), shock.begin() + t.tshock);
-    r.cina = std::string(cumans.full()) + std::string(indivc.full());
-    t.orex = orex.done(t.nvar);
-    t.ornd = ornd.done(t.nvar);
-    t.shck = shck.done(t.nvar);
-    t.inex = inex.done(t.nvar);
-    t.innd = innd.done(t.nvar);
-    t.cmnd = cmnd.done(t.nvar);
+    m.mmaxnu = 200;
+    m.desc.assign(200, ftext(79));
+    m.mmtvec = nvar;
+    m.var.assign(static_cast<std::size_t>(nvar), ftext(15));
+    m.vectle.assign(static_cast<std::size_t>(nvar), 0);
+    m.mmaxle = std::max(t.maxncp, 1);
+    m.mmaxli = mmlist;
+    for (sl4_model::component_list* l : {&m.orex, &m.ornd, &m.shck, &m.inex, &m.innd, &m.cmnd}) hold(*l, nvar, mmlist);
+    m.shock.assign(static_cast<std::size_t>(o.mmshck >= 0 ? std::max(o.mmshck, 1) : std::max(t.ncol, 1)), 0.0F);
+    m.mmaxsh = o.mmshck >= 0 ? o.mmshck : static_cast<std::int32_t>(m.shock.size());
+    rdtsl4(f.file, m, f.errmes);
+    t.nvar = m.nvar;
+    t.tshock = m.tshock;
+    r.model_version = m.versio;
+    r.uvalue = m.uvalue;
+    r.model_name = m.model.full();
+    r.model_id = m.modeli.full();
+    for (std::int32_t k = 0; k < m.numdes; ++k) r.description.emplace_back(m.desc[static_cast<std::size_t>(k)].full());
+    r.shocks.assign(m.shock.begin(), m.shock.begin() + t.tshock);
+    r.cina = std::string(m.cumans.full()) + std::string(m.indivc.full());
+    t.orex = done(m.orex, t.nvar);
+    t.ornd = done(m.ornd, t.nvar);
+    t.shck = done(m.shck, t.nvar);
+    t.inex = done(m.inex, t.nvar);
+    t.innd = done(m.innd, t.nvar);
+    t.cmnd = done(m.cmnd, t.nvar);
 }
 
 struct columns_call {
@@ -99,99 +116,99 @@ struct columns_call {
     const column_choice& c;
     const model* m;
     const read_overrides& o;
-    std::vector<char> vctp, vclvc1;
+    sl4_model::model& sl4;  // the model as the readers hold it
 };
 
 void read_levels_flags(columns_call& k)
 {
     const expected_tables& t = k.r.tables;
-    k.vclvc1.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 'n');
+    sl4_model::model& m = k.sl4;
+    m.vclvc1.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 'n');
     if (!t.arelev) return;
-    const ivec none(k.vclvc1.size());
     std::vector<float> nothing(1);
-    rdlsl4(k.f.unit, "v", k.f.form, false, k.vctp, t.vectle, none, 1, 0, none, none, 0, none, none, 0, none, 1, 0,
-           nothing, t.nvar, k.vclvc1, t.ncol, 0, 1, nothing, 1, k.f.errmes);
-    k.r.vclvc1.assign(k.vclvc1.begin(), k.vclvc1.begin() + t.nvar);
+    rdlsl4(k.f.file, {"v", false}, m, {nothing, 1, 1}, k.f.errmes);
+    k.r.vclvc1.assign(m.vclvc1.begin(), m.vclvc1.begin() + t.nvar);
     for (std::int32_t v = 0; v < t.nvar; ++v)
-        if (k.vclvc1[static_cast<std::size_t>(v)] == 'y') k.r.tlval += t.vectle[static_cast<std::size_t>(v)];
+        if (m.vclvc1[static_cast<std::size_t>(v)] == 'y') k.r.tlval += t.vectle[static_cast<std::size_t>(v)];
 }
 
 void read_columns(columns_call& k)
 {
     const expected_tables& t = k.r.tables;
+    sl4_model::model& m = k.sl4;
     const component_list kinex = kept(k.m, k.c.kept_inex, t.inex);
     const component_list kinnd = kept(k.m, k.c.kept_innd, t.innd);
     const component_list kcmnd = kept(k.m, k.c.kept_cmnd, t.cmnd);
-    const std::int32_t tiexke = sum(kinex.numcom);
-    const std::int32_t tindke = sum(kinnd.numcom);
-    const std::int32_t tcndke = sum(kcmnd.numcom);
-    const std::int32_t tindre = sum(t.innd.numcom);
+    m.tiexke = sum(kinex.numcom);
+    m.tindke = sum(kinnd.numcom);
+    m.tcndke = sum(kcmnd.numcom);
+    m.tindre = sum(t.innd.numcom);
     const std::int32_t tcre = sum(t.cmnd.numcom);
-    const std::int32_t nvar = std::max(t.nvar, 1);
-    const std::int32_t mmlist = std::max(t.ncol, 1);
-    const std::int32_t mmst = std::max({t.nsubto, k.o.nsubtoonfile, 3});
-    const std::int32_t mmsol = k.o.mmsol >= 0 ? k.o.mmsol : tiexke * tindke + (mmst + 1) * tcndke + 1;
-    const std::int32_t mmendg = std::max({tindre, tcre, 1});
-    std::vector<float> allsol(static_cast<std::size_t>(mmsol));
-    std::vector<ftext> sbtdes(static_cast<std::size_t>(mmst), ftext(77));
-    std::vector<char> sbtset(static_cast<std::size_t>(std::max(mmst * t.ncol, 1)));
-    ivec sbtcom(static_cast<std::size_t>(nvar)), sbtlis(static_cast<std::size_t>(mmlist));
-    ivec endkee(static_cast<std::size_t>(mmendg)), work(static_cast<std::size_t>(std::max(t.maxncp, 1)));
-    const auto pad = [&](const component_list& l) {
-        ivec list = l.list;
-        list.resize(static_cast<std::size_t>(mmlist));
-        return list;
-    };
-    const ivec inndl = pad(t.innd), cmndl = pad(t.cmnd), shckl = pad(t.shck);
+    const std::int32_t mmlist = m.mmaxli;
+    m.mmst = std::max({t.nsubto, k.o.nsubtoonfile, 3});
+    m.mmsol = k.o.mmsol >= 0 ? k.o.mmsol : m.tiexke * m.tindke + (m.mmst + 1) * m.tcndke + 1;
+    m.mmaxav = std::max({m.tindre, tcre, 1});
+    m.allsol.assign(static_cast<std::size_t>(m.mmsol), 0.0F);
+    m.sbtdes.assign(static_cast<std::size_t>(m.mmst), ftext(77));
+    m.sbtset.assign(static_cast<std::size_t>(std::max(m.mmst * t.ncol, 1)), '\0');
+    m.mmsbts = static_cast<std::int32_t>(m.sbtset.size());
+    m.sbtcom.assign(static_cast<std::size_t>(m.mmtvec), 0);
+    m.sbtlis.assign(static_cast<std::size_t>(mmlist), 0);
+    m.endkee.assign(static_cast<std::size_t>(m.mmaxav), 0);
+    m.work.assign(static_cast<std::size_t>(m.mmaxle), 0);
+    m.vectle = t.vectle;
+    m.ncol = t.ncol;
+    m.innd = held(t.innd, mmlist);
+    m.cmnd = held(t.cmnd, mmlist);
+    m.shck = held(t.shck, mmlist);
+    m.iexkp = {kinex.numcom, kinex.totlis, kinex.list};
+    m.indkp = {kinnd.numcom, kinnd.totlis, kinnd.list};
+    m.cndkp = held(kcmnd, mmlist);
+    m.nsubtoonfile = k.o.nsubtoonfile >= 0 ? k.o.nsubtoonfile : t.nsubto;
+    m.lvhead0 = t.lvhead;
+    m.tlval = k.r.tlval;
     const char itbans = k.c.individual ? (k.c.totals ? 'b' : 'i') : 't';
-    std::int32_t nsubtoread = 0;
-    std::int32_t tsubli = 0;
+    m.cumans = std::string_view(k.r.cina).substr(0, 1);
+    rdssl4(k.f.file, {"a", std::string_view(&itbans, 1), k.c.chrespcifchvar, k.c.getlev}, m, k.f.errmes);
+    k.r.tcndre = m.tcndre;
     expected_columns& e = k.r.columns;
-    rdssl4(k.f.unit, "a", k.f.form, k.c.chrespcifchvar, nvar, t.nvar, t.vectle, k.vctp, static_cast<std::int32_t>(work.size()),
-           mmlist, t.shck.numcom, t.shck.totlis, shckl, t.innd.numcom, t.innd.totlis, inndl, t.cmnd.numcom,
-           t.cmnd.totlis, cmndl, std::string_view(k.r.cina).substr(0, 1), std::string_view(&itbans, 1),
-           kinex.numcom, kinex.totlis, kinex.list, kinnd.numcom, kinnd.totlis, kinnd.list, kcmnd.numcom,
-           kcmnd.totlis, pad(kcmnd), mmsol, "MMSOL", mmst, "MMST", allsol, sbtdes,
-           k.o.nsubtoonfile >= 0 ? k.o.nsubtoonfile : t.nsubto, nsubtoread, t.ncol,
-           static_cast<std::int32_t>(sbtset.size()), "MMSBTS", sbtset, sbtcom, sbtlis, tsubli, mmendg, "MMAXAV",
-           tiexke, tindke, tcndke, endkee, work, tindre, k.r.tcndre, k.c.getlev, t.lvhead, k.r.tlval, k.vclvc1,
-           k.f.errmes);
-    e.tiexke = tiexke;
-    e.tindke = tindke;
-    e.tcndke = tcndke;
-    e.nsubtoread = nsubtoread;
+    e.tiexke = m.tiexke;
+    e.tindke = m.tindke;
+    e.tcndke = m.tcndke;
+    e.nsubtoread = m.nsubtoread;
     std::int64_t written = 0;
-    if (k.c.individual) written += std::int64_t{tiexke} * tindke;
+    if (k.c.individual) written += std::int64_t{m.tiexke} * m.tindke;
     if (k.c.totals) {
-        written += std::int64_t{nsubtoread} * tcndke;
+        written += std::int64_t{m.nsubtoread} * m.tcndke;
         const char first = k.r.cina.empty() ? ' ' : k.r.cina[0];
-        if (first == 'y' || first == 'b') written += tcndke;
-        e.sbtset.assign(sbtset.begin(), sbtset.begin() + nsubtoread * t.ncol);
-        if (nsubtoread > 0) e.last_subtotal = {ivec(sbtcom.begin(), sbtcom.begin() + t.nvar), tsubli,
-                                               ivec(sbtlis.begin(), sbtlis.begin() + tsubli)};
+        if (first == 'y' || first == 'b') written += m.tcndke;
+        e.sbtset.assign(m.sbtset.begin(), m.sbtset.begin() + m.nsubtoread * t.ncol);
+        if (m.nsubtoread > 0) e.last_subtotal = {ivec(m.sbtcom.begin(), m.sbtcom.begin() + t.nvar), m.tsubli,
+                                                 ivec(m.sbtlis.begin(), m.sbtlis.begin() + m.tsubli)};
         if (!(k.c.getlev && k.f.form == "ha"))
-            for (std::int32_t s = 0; s < nsubtoread; ++s) e.sbtdes.emplace_back(sbtdes[static_cast<std::size_t>(s)].full());
+            for (std::int32_t s = 0; s < m.nsubtoread; ++s)
+                e.sbtdes.emplace_back(m.sbtdes[static_cast<std::size_t>(s)].full());
     }
-    e.allsol.assign(allsol.begin(), allsol.begin() + written);
+    e.allsol.assign(m.allsol.begin(), m.allsol.begin() + written);
 }
 
 void read_lbac(columns_call& k)
 {
     const expected_tables& t = k.r.tables;
+    sl4_model::model& m = k.sl4;
     if (!t.arelev) return;
     const std::int32_t dim = t.ncol + 3 * k.r.tlval;
     std::vector<float> array(static_cast<std::size_t>(std::max(dim, 1)));
-    const std::int32_t mmlist = std::max(t.ncol, 1);
-    const auto pad = [&](const component_list& l) {
-        ivec list = l.list;
-        list.resize(static_cast<std::size_t>(mmlist));
-        return list;
-    };
-    const ivec shl = pad(t.shck), enl = pad(t.ornd), cnl = pad(t.cmnd);
-    rdlsl4(k.f.unit, k.o.levels_letters, k.f.form, k.c.chrespcifchvar, k.vctp, t.vectle, t.shck.numcom, mmlist, t.shck.totlis,
-           shl, t.ornd.numcom, t.ornd.totlis, enl, t.cmnd.numcom, t.cmnd.totlis, cnl,
-           static_cast<std::int32_t>(k.r.shocks.size()), static_cast<std::int32_t>(k.r.shocks.size()), k.r.shocks,
-           t.nvar, k.vclvc1, t.ncol, k.r.tlval, dim, array, 1, k.f.errmes);
+    const std::int32_t mmlist = m.mmaxli;
+    m.vectle = t.vectle;
+    m.ncol = t.ncol;
+    m.tlval = k.r.tlval;
+    m.shck = held(t.shck, mmlist);
+    m.ornd = held(t.ornd, mmlist);
+    m.cmnd = held(t.cmnd, mmlist);
+    m.tshock = static_cast<std::int32_t>(k.r.shocks.size());
+    m.shock.assign(k.r.shocks.begin(), k.r.shocks.end());
+    rdlsl4(k.f.file, {k.o.levels_letters, k.c.chrespcifchvar}, m, {array, dim, 1}, k.f.errmes);
     k.r.lbac.assign(array.begin(), array.begin() + dim);
 }
 
@@ -218,10 +235,11 @@ results_read read_results(const std::filesystem::path& path, const column_choice
     results_read r;
     r.tables = read_description(path);
     opened f = open_file(path);
-    read_experiment(f, r, overrides);
-    columns_call k{f, r, choice, m, overrides, {}, {}};
-    k.vctp.assign(r.tables.vctp.begin(), r.tables.vctp.end());
-    k.vctp.resize(static_cast<std::size_t>(std::max(r.tables.nvar, 1)), 'p');
+    sl4_model::model sl4;
+    read_experiment(f, r, overrides, sl4);
+    columns_call k{f, r, choice, m, overrides, sl4};
+    sl4.vctp.assign(r.tables.vctp.begin(), r.tables.vctp.end());
+    sl4.vctp.resize(static_cast<std::size_t>(std::max(r.tables.nvar, 1)), 'p');
     read_levels_flags(k);
     if (choice.individual || choice.totals) read_columns(k);
     read_lbac(k);
