@@ -10,6 +10,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "solution/component_lists.h"
 
 namespace choice_support {
 
@@ -50,14 +51,9 @@ struct set_tables {
     std::int32_t nssmp = 0;
 };
 
-// A component list as the file holds it: counts(v) components of variable v,
-// the numbers of the variables with only some components chosen in
-// list(1..total), variable by variable.
-struct list_view {
-    std::span<const std::int32_t> counts;
-    std::int32_t total;
-    std::span<const std::int32_t> list;
-};
+// A component list as the file holds it (component_lists.h), under the name
+// the pickers' callers use.
+using component_lists::list_view;
 
 // A component list that a choice builds, in the caller's storage; counts
 // holds one entry per variable (capacity the number of variables' room) and

@@ -56,8 +56,8 @@ bool shock_of(shock_tables& t, std::int32_t c, std::int32_t n, std::int32_t s, f
 
 }  // namespace
 
-void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const choice_support::list_view& listed,
-            std::int32_t mmlist, const choice_support::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
+void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const component_lists::list_view& listed,
+            std::int32_t mmlist, const component_lists::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
             std::span<const float> shock, std::int32_t& totcom, sized_table<float> compsh, platform::ftext& errmes)
 {
     const auto [comp, totlis, list] = listed;

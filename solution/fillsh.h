@@ -9,7 +9,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
-#include "solution/choice_support.h"
+#include "solution/component_lists.h"
 
 // len: the sizes of the nvar variables; listed (its list of totlis entries
 // read up to mmlist): the component list; shocked (its list read up to
@@ -27,6 +27,6 @@
 //   dcmpsh                                capacity of compsh
 //   totcom compsh                         totcom, compsh
 //   errmes                                errmes
-void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const choice_support::list_view& listed,
-            std::int32_t mmlist, const choice_support::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
+void fillsh(std::int32_t nvar, std::span<const std::int32_t> len, const component_lists::list_view& listed,
+            std::int32_t mmlist, const component_lists::list_view& shocked, std::int32_t mmaxsh, std::int32_t totsho,
             std::span<const float> shock, std::int32_t& totcom, sized_table<float> compsh, platform::ftext& errmes);

@@ -12,6 +12,7 @@
 #include "har/har_classic_get.h"
 #include "har/seq_records.h"
 #include "solution/bounds.h"
+#include "solution/component_lists.h"
 #include "solution/eqptr.h"
 #include "solution/posvc.h"
 #include "solution/qrbdes.h"
@@ -56,7 +57,7 @@ struct cursor {
 
 using list = sl4_model::component_list;
 
-choice_support::list_view view(const list& l) { return {l.count, l.total, l.list}; }
+component_lists::list_view view(const list& l) { return {l.count, l.total, l.list}; }
 
 // The keep flags of the big list's components for the sub list; returns the
 // number of flags.

@@ -49,8 +49,8 @@ bool same_increasing(std::span<const std::int32_t> big, std::int32_t bigpos, std
 
 }  // namespace
 
-void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choice_support::list_view& biglist,
-           std::int32_t mmlist, const choice_support::list_view& sublist, sized_table<std::int32_t> funs,
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const component_lists::list_view& biglist,
+           std::int32_t mmlist, const component_lists::list_view& sublist, sized_table<std::int32_t> funs,
            std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> work, platform::ftext& errmes)
 {
     const auto [bignum, tbigli, biglis] = biglist;

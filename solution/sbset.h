@@ -8,7 +8,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
-#include "solution/choice_support.h"
+#include "solution/component_lists.h"
 
 // For the number variables (maxnum components each) with bignum(v) != 0,
 // in order: fun(tbigse) per component of the big list, 1 when the sub list
@@ -25,8 +25,8 @@
 //   maxfun dmwork fun                     fun (capacity maxfun), workin
 //                                         (capacity dmwork)
 //   tbigse tsubse workin errmes           tbigse, tsubse, workin, errmes
-void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const choice_support::list_view& big,
-           std::int32_t mmlist, const choice_support::list_view& sub, sized_table<std::int32_t> fun,
+void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const component_lists::list_view& big,
+           std::int32_t mmlist, const component_lists::list_view& sub, sized_table<std::int32_t> fun,
            std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> workin, platform::ftext& errmes);
 
 // Sets setval (one per component of a variable of ntot components) to value:
