@@ -9,7 +9,6 @@
 #include "har/har_classic_get.h"
 #include "har/har_files.h"
 #include "har/header_queries.h"
-#include "har/marker_headers.h"
 #include "har/seq_records.h"
 #include "platform/units.h"
 
@@ -98,16 +97,6 @@ std::string size_text(const std::vector<std::int64_t>& dims)
 }
 
 }  // namespace
-
-std::string storage_form(std::int32_t unit, bool knowreadtype, std::string_view readtype)
-{
-    if (knowreadtype) return std::string(ftext(2, readtype).full());
-    ftext form(2);
-    ftext errmes = work_errmes();
-    zqflwt("rd", unit, form, errmes);
-    stop_on_error("ZQFLWT", errmes);
-    return std::string(form.full());
-}
 
 void stop(std::string_view routine, std::string_view message, std::int32_t error_type)
 {

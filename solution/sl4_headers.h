@@ -1,6 +1,7 @@
-// What the readers of a solution file share: the storage form a reader works
-// in, the stops with the routine's name, and reading one header in either
-// form with its size checked before anything is stored.
+// What the readers of a solution file share: the stops with the routine's
+// name, and reading one header in either storage form with its size checked
+// before anything is stored (the form itself is the file handle's,
+// solution/sl4_file.h).
 //
 // "ha" headers are found through the unit's header index and read with the
 // classic call layer; "4b" headers are found by the sequential search and
@@ -19,10 +20,6 @@
 #include "solution/sl4_file.h"
 
 namespace sl4_headers {
-
-// The storage form, two characters: the first two of readtype when
-// knowreadtype, else the file's own marker (zqflwt "rd").
-std::string storage_form(std::int32_t unit, bool knowreadtype, std::string_view readtype);
 
 // Ends the run through the error stop under routine; never returns.
 [[noreturn]] void stop(std::string_view routine, std::string_view message, std::int32_t error_type);
