@@ -36,6 +36,7 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
         c.index = a.index;
         const auto& ix = *a.index;
         std::vector<std::int32_t> dims;
+        dims.reserve(static_cast<std::size_t>(ix.ndim));
         for (std::int32_t k = (is_chars ? 2 : 1); k <= ix.ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix.level(k).dim_size));
         if (is_chars && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
@@ -45,6 +46,7 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
     if (a.data_dim) {
         c.data_dim = *a.data_dim;
         std::vector<std::int32_t> dims;
+        dims.reserve(a.data_dim->size() + 1);
         if (is_chars) {
             c.c_len = a.c_len.value_or(0);
             dims.push_back(c.c_len);

@@ -64,6 +64,9 @@ void check_set_tables(const classic_arguments& a)
 std::string joined_names(std::span<const platform::ftext> stel, std::int32_t mmel)
 {
     std::string all;
+    std::size_t size = 0;
+    for (std::int32_t k = 0; k < mmel; ++k) size += stel[static_cast<std::size_t>(k)].full().size();
+    all.reserve(size);
     for (std::int32_t k = 0; k < mmel; ++k) all += stel[static_cast<std::size_t>(k)].full();
     return all;
 }
