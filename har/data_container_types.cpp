@@ -1,5 +1,9 @@
 #include "har/data_container_types.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "core/termination.h"
 #include "hardata/har_data_write_c_c.h"
 #include "hardata/har_data_write_d_d.h"
@@ -24,6 +28,30 @@ data_array make(char letter, std::span<T> a, std::shared_ptr<void> owner, std::s
 }
 
 void stop(std::string_view message) { termination::error_stop("set_header_data", message, termination::et_internal); }
+
+// A walk over a whole array of a small shape, one for every container of
+// that shape: the names, labels and element lists of the headers of a file
+// have a few shapes between them, and one walk per shape spares each
+// sub-header an indexer of its own. Sharing is safe because every reader,
+// writer and counter restarts a walk when it has walked it, and nothing
+// walks two containers at once; a walk is restarted when handed out, too.
+indexing_types::indexer_ptr whole_walk(const std::vector<std::int32_t>& dims)
+{
+    constexpr std::size_t small_rank = 3;
+    constexpr std::size_t kept_shapes = 16;
+    if (dims.size() > small_rank) return indexing_types::whole_array_indexer(dims);
+    thread_local std::array<std::pair<std::vector<std::int32_t>, indexing_types::indexer_ptr>, kept_shapes> shapes;
+    thread_local std::size_t next = 0;
+    for (auto& [shape, walk] : shapes) {
+        if (!walk || shape != dims) continue;
+        indexing_types::indexer_restart(*walk);
+        return walk;
+    }
+    auto walk = indexing_types::whole_array_indexer(dims);
+    shapes[next] = {dims, walk};
+    next = (next + 1) % kept_shapes;
+    return walk;
+}
 
 // Shape and indexer of set_data (step 3); false after a stop.
 bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
@@ -52,7 +80,7 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
             dims.push_back(c.c_len);
         }
         dims.insert(dims.end(), a.data_dim->begin(), a.data_dim->end());
-        c.index = indexing_types::whole_array_indexer(dims);
+        c.index = whole_walk(dims);
         return true;
     }
     stop("Need either index or data_dim");
