@@ -279,11 +279,13 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
 
 
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
-std::string slot_text(const uint8_t* P, int32_t StrLen)
+// The text of a string slot without its trailing blanks and control bytes,
+// into Out (whose room is kept).
+void slot_text(const uint8_t* P, int32_t StrLen, std::string& Out)
 {
     std::size_t n = static_cast<std::size_t>(std::min(StrLen, 255));
     while (n > 0 && P[n - 1] <= 32) --n;
-    return std::string(reinterpret_cast<const char*>(P), n);
+    Out.assign(reinterpret_cast<const char*>(P), n);
 }
 
 // The next data record of a block: its strings and whether it is the last.
@@ -367,7 +369,7 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
             ok = false;
         }
         for (int32_t k = 0; ok && k < here; ++k)
-            List[static_cast<std::size_t>(count + k + 1)] = slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen);
+            slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen, List[static_cast<std::size_t>(count + k + 1)]);
         if (ok) count += here;
     }
     if (ok && count != N) {
