@@ -47,6 +47,15 @@ void set_owned(header_info& h, std::vector<T> values, data_container_types::data
     set_held(h, make(span, owner), std::move(dims), has_data);
 }
 
+// One owned string as a sub-header's data: the string and its owner in one
+// allocation.
+void set_single_string(header_info& h, std::string_view value)
+{
+    auto one = std::make_shared<m_str::str[]>(1);
+    one[0] = m_str::str(value);
+    set_held(h, data_container_types::data_array::strings(std::span<m_str::str>(one.get(), 1), one), {1}, true);
+}
+
 // A generated sub-header of one owned string.
 m_str::str add_single_string(header_index& hindex, std::string_view role, std::string_view value)
 {
@@ -55,7 +64,7 @@ m_str::str add_single_string(header_index& hindex, std::string_view role, std::s
     header_index_types::add_generic_subheader(hindex, h, name);
     h->data_type = 'c';
     h->role = m_str::str(role);
-    set_owned_strings(*h, {m_str::str(value)}, {1});
+    set_single_string(*h, value);
     return name;
 }
 
@@ -299,7 +308,7 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
         header_info_types::header_info_init(h);
         h->data_type = 'c';
         h->role = m_str::str("HeaderName");
-        set_owned_strings(*h, {m_str::str(full)}, {1});
+        set_single_string(*h, full);
         hindex->hinfo_dict->set(m_str::str("HNAM"), h);
     }
     if (hindex->hinfo_dict->haskey(m_str::str("DATA")))

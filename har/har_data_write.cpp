@@ -146,6 +146,10 @@ se_contents collect_structure(const header_index& hindex, const header_info_type
     if (!structure) return out;
     const auto pairs = structure->in_data.str_dat;
     std::vector<std::pair<m_str::str, m_str::str>> collected;
+    const std::size_t arguments = pairs.size() / 2;
+    out.args.reserve(arguments);
+    out.blocks.reserve(arguments);
+    collected.reserve(arguments);
     for (std::size_t j = 0; j + 1 < pairs.size(); j += 2)
         out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out, collected));
     return out;
