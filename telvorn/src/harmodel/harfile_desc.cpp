@@ -279,13 +279,12 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
 
 
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
-// The text of a string slot without its trailing blanks and control bytes,
-// into Out (whose room is kept).
-void slot_text(const uint8_t* P, int32_t StrLen, std::string& Out)
+// The text of a string slot without its trailing blanks and control bytes.
+std::string_view slot_text(const uint8_t* P, int32_t StrLen)
 {
     std::size_t n = static_cast<std::size_t>(std::min(StrLen, 255));
     while (n > 0 && P[n - 1] <= 32) --n;
-    Out.assign(reinterpret_cast<const char*>(P), n);
+    return {reinterpret_cast<const char*>(P), n};
 }
 
 // The next data record of a block: its strings and whether it is the last.
@@ -357,7 +356,11 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
     bool ok = check_string_block(N, StrLen, Emes);
     int64_t ignored = 0;
     if (ok && IsV3) ok = ReadV3BlockStart(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
-    if (ok) List.resize(static_cast<std::size_t>(N) + 1);
+    // Entry 0 is unused; the strings are made in place, in file order.
+    if (ok) {
+        List.reserve(static_cast<std::size_t>(N) + 1);
+        List.emplace_back();
+    }
     int32_t count = 0;
     bool last = false;
     while (ok && !last) {
@@ -369,7 +372,7 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
             ok = false;
         }
         for (int32_t k = 0; ok && k < here; ++k)
-            slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen, List[static_cast<std::size_t>(count + k + 1)]);
+            List.emplace_back(slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen));
         if (ok) count += here;
     }
     if (ok && count != N) {
