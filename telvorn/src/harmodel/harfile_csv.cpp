@@ -244,6 +244,9 @@ private:
         if (ndim_ < 1 || list.empty()) return;
         const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
         first_at_.reserve(static_cast<std::size_t>(n) + 1);
+        std::size_t room = PieceSlack;
+        for (int64_t i = 1; i <= n; ++i) room += list[static_cast<std::size_t>(i)].size() + 1;
+        first_labels_.reserve(room);
         for (int64_t i = 1; i <= n; ++i) {
             first_at_.push_back(first_labels_.size());
             append_label(first_labels_, list[static_cast<std::size_t>(i)], sep_);
