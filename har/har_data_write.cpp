@@ -1,5 +1,6 @@
 #include "har/har_data_write.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ constexpr std::string_view version_text = "This record only distinguishes V1 and
     internal_error(caller, "Bad combination '" + std::string(first) + "' '" + std::string(1, memory) + "'");
 }
 
-std::vector<std::int32_t> dims_of(const header_info& h)
+// The shape of the data in memory, read in place (none when unset).
+std::span<const std::int32_t> dims_of(const header_info& h)
 {
-    return h.in_data.data_dim.value_or(std::vector<std::int32_t>{});
+    return h.in_data.data_dim ? std::span<const std::int32_t>(*h.in_data.data_dim) : std::span<const std::int32_t>{};
 }
 
 // ---- version 1 ----
