@@ -1,5 +1,7 @@
 #include "har/create_header_methods.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,17 +28,32 @@ using header_info_types::header_info_ptr;
 
 std::string trimmed(std::string_view text) { return std::string(platform::ftext::trim_right(text)); }
 
+// Data of a small sub-header that the sub-header owns (alone or with others).
+void set_held(header_info& h, data_container_types::data_array array, std::vector<std::int32_t> dims, bool has_data)
+{
+    data_container_types::set_data_args args;
+    args.array = std::move(array);
+    args.should_release = true;
+    args.data_dim = std::move(dims);
+    header_info_types::set_header_data(h, has_data, args);
+}
+
 // Owned data of any element type for a small sub-header.
 template <class T>
 void set_owned(header_info& h, std::vector<T> values, data_container_types::data_array (*make)(std::span<T>, std::shared_ptr<void>),
                std::vector<std::int32_t> dims, bool has_data)
 {
     auto [span, owner] = data_container_types::shared_storage(std::move(values));
-    data_container_types::set_data_args args;
-    args.array = make(span, owner);
-    args.should_release = true;
-    args.data_dim = std::move(dims);
-    header_info_types::set_header_data(h, has_data, args);
+    set_held(h, make(span, owner), std::move(dims), has_data);
+}
+
+// One owned string as a sub-header's data: the string and its owner in one
+// allocation.
+void set_single_string(header_info& h, std::string_view value)
+{
+    auto one = std::make_shared<m_str::str[]>(1);
+    one[0] = m_str::str(value);
+    set_held(h, data_container_types::data_array::strings(std::span<m_str::str>(one.get(), 1), one), {1}, true);
 }
 
 // A generated sub-header of one owned string.
@@ -47,7 +64,7 @@ m_str::str add_single_string(header_index& hindex, std::string_view role, std::s
     header_index_types::add_generic_subheader(hindex, h, name);
     h->data_type = 'c';
     h->role = m_str::str(role);
-    set_owned_strings(*h, {m_str::str(value)}, {1});
+    set_single_string(*h, value);
     return name;
 }
 
@@ -96,15 +113,21 @@ header_info_ptr find_set_link(const header_index& hindex, const m_str::str& s, m
     return nullptr;
 }
 
-void check_same_elements(const header_info_ptr& link, const std::vector<m_str::str>& names)
+// The element names of a set, as stored for an "ElementSet" sub-header; null
+// for a set without elements. Never changed once stored, so that headers
+// naming the same set with the same elements hold one copy between them.
+using name_store = std::shared_ptr<std::vector<m_str::str>>;
+
+void check_same_elements(const header_info_ptr& link, const name_store& names)
 {
     const auto have = strings_of(link);
-    bool same = have.size() >= names.size();
-    for (std::size_t k = 0; same && k < names.size(); ++k) same = m_str::equals(have[k], names[k]);
+    const std::size_t n = names ? names->size() : 0;
+    bool same = have.size() >= n;
+    for (std::size_t k = 0; same && k < n; ++k) same = m_str::equals(have[k], (*names)[k]);
     if (!same) internal_error("generate_set_match", "Elements in set do not match");
 }
 
-set_match generate_set_match(header_index& hindex, const m_str::str& s, std::vector<m_str::str> names,
+set_match generate_set_match(header_index& hindex, const m_str::str& s, const name_store& names,
                              std::string_view role)
 {
     m_str::str link_name;
@@ -126,8 +149,9 @@ set_match generate_set_match(header_index& hindex, const m_str::str& s, std::vec
     h->role = m_str::str(role);
     if (role == "ElementSet") {
         h->data_type = 'c';
-        const auto n = static_cast<std::int32_t>(names.size());
-        set_owned_strings(*h, std::move(names), {n});
+        const auto n = static_cast<std::int32_t>(names ? names->size() : 0);
+        auto store = names ? names : std::make_shared<std::vector<m_str::str>>();
+        set_held(*h, data_container_types::data_array::strings(*store, store), {n}, true);
     } else {
         h->data_type = 'v';
         data_container_types::set_data_args args;
@@ -180,14 +204,42 @@ element_names split_names(std::string_view elements, std::int32_t len)
     return {elements, len <= 0 ? 0 : static_cast<std::size_t>(len)};
 }
 
-// Names elemaddr .. elemaddr + count - 1 of the list.
-std::vector<m_str::str> element_range(const element_names& names, std::int32_t first, std::int32_t count)
+// The element lists stored last, each with its set name as spelt, while
+// some header holds it: a header of many that name the same sets takes
+// the list an earlier one stored instead of a copy of its own.
+struct stored_list {
+    std::string set;
+    std::weak_ptr<std::vector<m_str::str>> names;
+};
+
+constexpr std::size_t remembered_lists = 8;
+
+bool same_names(const std::vector<m_str::str>& stored, const element_names& names, std::size_t first, std::size_t count)
+{
+    if (stored.size() != count) return false;
+    for (std::size_t k = 0; k < count; ++k)
+        if (stored[k].view() != names[first + k]) return false;
+    return true;
+}
+
+// Names elemaddr .. elemaddr + count - 1 of the list, for set s.
+name_store element_range(const m_str::str& s, const element_names& names, std::int32_t first, std::int32_t count)
 {
     if (first < 1 || count < 0 || static_cast<std::int64_t>(first) + count - 1 > static_cast<std::int64_t>(names.size()))
         internal_error("set_header_setel_info", "Bad Dim for elements");
-    std::vector<m_str::str> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t k = 0; k < count; ++k) out.emplace_back(names[static_cast<std::size_t>(first - 1 + k)]);
+    thread_local std::array<stored_list, remembered_lists> recent;
+    thread_local std::size_t next = 0;
+    const auto from = static_cast<std::size_t>(first - 1);
+    const auto n = static_cast<std::size_t>(count);
+    for (const stored_list& r : recent) {
+        if (r.set != s.view()) continue;
+        if (name_store held = r.names.lock(); held && same_names(*held, names, from, n)) return held;
+    }
+    auto out = std::make_shared<std::vector<m_str::str>>();
+    out->reserve(n);
+    for (std::size_t k = 0; k < n; ++k) out->emplace_back(names[from + k]);
+    recent[next] = {std::string(s.view()), out};
+    next = (next + 1) % remembered_lists;
     return out;
 }
 
@@ -197,12 +249,12 @@ m_str::str link_for(header_index& hindex, const setel_args& a, const element_nam
     const auto at = [&](std::span<const std::int32_t> v) { return i < v.size() ? v[i] : 0; };
     switch (a.argstatus[i]) {
     case 'k': {
-        auto elements = element_range(names, at(a.elemaddr), at(a.arraydims));
-        for (const auto& e : elements)
+        const name_store elements = element_range(s, names, at(a.elemaddr), at(a.arraydims));
+        for (const auto& e : *elements)
             if (e.length() > 12) hindex.headerversion = 3;
-        return generate_set_match(hindex, s, std::move(elements), "ElementSet").name;
+        return generate_set_match(hindex, s, elements, "ElementSet").name;
     }
-    case 'u': return generate_set_match(hindex, s, {}, "IntegerSet").name;
+    case 'u': return generate_set_match(hindex, s, nullptr, "IntegerSet").name;
     case 'e': {
         const std::int32_t addr = at(a.elemaddr);
         if (addr < 1 || static_cast<std::size_t>(addr) > names.size()) internal_error("set_header_setel_info", "Bad Dim for elements");
@@ -256,7 +308,7 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
         header_info_types::header_info_init(h);
         h->data_type = 'c';
         h->role = m_str::str("HeaderName");
-        set_owned_strings(*h, {m_str::str(full)}, {1});
+        set_single_string(*h, full);
         hindex->hinfo_dict->set(m_str::str("HNAM"), h);
     }
     if (hindex->hinfo_dict->haskey(m_str::str("DATA")))

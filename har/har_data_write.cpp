@@ -1,5 +1,6 @@
 #include "har/har_data_write.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,10 @@ constexpr std::string_view version_text = "This record only distinguishes V1 and
     internal_error(caller, "Bad combination '" + std::string(first) + "' '" + std::string(1, memory) + "'");
 }
 
-std::vector<std::int32_t> dims_of(const header_info& h)
+// The shape of the data in memory, read in place (none when unset).
+std::span<const std::int32_t> dims_of(const header_info& h)
 {
-    return h.in_data.data_dim.value_or(std::vector<std::int32_t>{});
+    return h.in_data.data_dim ? std::span<const std::int32_t>(*h.in_data.data_dim) : std::span<const std::int32_t>{};
 }
 
 // ---- version 1 ----
@@ -146,6 +148,10 @@ se_contents collect_structure(const header_index& hindex, const header_info_type
     if (!structure) return out;
     const auto pairs = structure->in_data.str_dat;
     std::vector<std::pair<m_str::str, m_str::str>> collected;
+    const std::size_t arguments = pairs.size() / 2;
+    out.args.reserve(arguments);
+    out.blocks.reserve(arguments);
+    collected.reserve(arguments);
     for (std::size_t j = 0; j + 1 < pairs.size(); j += 2)
         out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out, collected));
     return out;
@@ -301,6 +307,7 @@ void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h)
     h.onfile_clen = h.in_data.c_len;
     std::vector<std::int32_t> dims;
     if (const auto& ix = h.in_data.index) {
+        dims.reserve(static_cast<std::size_t>(ix->ndim));
         for (std::int32_t k = h.in_data.thisdata == 'c' ? 2 : 1; k <= ix->ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix->level(k).dim_size));
     }

@@ -128,9 +128,14 @@ public:
             for (const item* e = head.get(); e != nullptr; e = e->next.get()) set(e->key, e->val, e->hash);
     }
 
-    // Removes every entry and keeps the buckets.
+    // Removes every entry and keeps the buckets. An ordered dictionary lets
+    // go of its values in insertion order first: values made one after the
+    // other lie one after the other in memory, and freeing them in that order
+    // is several times cheaper than in bucket order.
     void clear()
     {
+        if (ordereddict)
+            for (item* e = ord_first_; e != nullptr; e = e->ord_next) e->val.reset();
         for (auto& head : hash_entries_) {
             std::unique_ptr<item> e = std::move(head);
             while (e) e = std::move(e->next);

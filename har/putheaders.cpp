@@ -1,5 +1,6 @@
 #include "har/putheaders.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -30,18 +31,41 @@ indexing_types::indexer_ptr slice_walk(std::string_view caller, std::int32_t dim
     return ix;
 }
 
-// The 7-dimensional slice of put7r and put7re.
+// The shape tables of a 7-dimensional slice and the size of its array.
+struct classic_shape {
+    std::array<std::int64_t, classic_dims> dims{};
+    std::array<std::int64_t, classic_dims> starts{};
+    std::array<std::int64_t, classic_dims> counts{};
+    std::size_t size = 0;
+    bool operator==(const classic_shape&) const = default;
+};
+
+// The 7-dimensional slice of put7r and put7re. Headers written one after
+// the other often have the same shape: the walk of the last shape is kept
+// and shared, as the walks of stored sub-headers are (every writer restarts
+// a walk when it has walked it).
 indexing_types::indexer_ptr classic_walk(std::string_view caller, std::span<const float> arr,
                                          std::span<const std::int64_t> dimarr, std::span<const std::int64_t> stposarray,
                                          std::span<const std::int64_t> hmtowritearray)
 {
     if (dimarr.size() < classic_dims || stposarray.size() < classic_dims || hmtowritearray.size() < classic_dims)
         har_data_copy::refuse(caller, "Shape tables shorter than 7");
+    classic_shape shape;
+    std::copy_n(dimarr.begin(), classic_dims, shape.dims.begin());
+    std::copy_n(stposarray.begin(), classic_dims, shape.starts.begin());
+    std::copy_n(hmtowritearray.begin(), classic_dims, shape.counts.begin());
+    shape.size = arr.size();
+    thread_local std::pair<classic_shape, indexing_types::indexer_ptr> last;
+    if (last.second && last.first == shape) {
+        indexing_types::indexer_restart(*last.second);
+        return last.second;
+    }
     static constexpr std::array<std::int32_t, classic_dims> direct{};
     selection sel;
     sel.stposarray = stposarray;
     sel.hmtowritearray = hmtowritearray;
-    return slice_walk(caller, classic_dims, direct, sel, dimarr, arr.size());
+    last = {shape, slice_walk(caller, classic_dims, direct, sel, dimarr, arr.size())};
+    return last.second;
 }
 
 void echo_line(std::string_view type, std::int32_t nsize, std::span<const std::int64_t> sizes,
@@ -64,6 +88,9 @@ void check_set_tables(const classic_arguments& a)
 std::string joined_names(std::span<const platform::ftext> stel, std::int32_t mmel)
 {
     std::string all;
+    std::size_t size = 0;
+    for (std::int32_t k = 0; k < mmel; ++k) size += stel[static_cast<std::size_t>(k)].full().size();
+    all.reserve(size);
     for (std::int32_t k = 0; k < mmel; ++k) all += stel[static_cast<std::size_t>(k)].full();
     return all;
 }

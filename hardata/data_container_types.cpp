@@ -1,5 +1,11 @@
 #include "hardata/data_container_types.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "core/termination.h"
 #include "hardata/har_data_write_c_c.h"
 #include "hardata/har_data_write_d_d.h"
@@ -25,6 +31,48 @@ data_array make(char letter, std::span<T> a, std::shared_ptr<void> owner, std::s
 
 void stop(std::string_view message) { termination::error_stop("set_header_data", message, termination::et_internal); }
 
+// A walk over a whole array of a small shape, one for every container of
+// that shape: the names, labels and element lists of the headers of a file
+// have a few shapes between them, and one walk per shape spares each
+// sub-header an indexer of its own. Sharing is safe because every reader,
+// writer and counter restarts a walk when it has walked it, and nothing
+// walks two containers at once; a walk is restarted when handed out, too.
+indexing_types::indexer_ptr whole_walk(std::span<const std::int32_t> dims)
+{
+    constexpr std::size_t kept_shapes = 16;
+    thread_local std::array<std::pair<std::vector<std::int32_t>, indexing_types::indexer_ptr>, kept_shapes> shapes;
+    thread_local std::size_t next = 0;
+    for (auto& [shape, walk] : shapes) {
+        if (!walk || !std::ranges::equal(shape, dims)) continue;
+        indexing_types::indexer_restart(*walk);
+        return walk;
+    }
+    auto walk = indexing_types::whole_array_indexer(dims);
+    shapes[next] = {std::vector<std::int32_t>(dims.begin(), dims.end()), walk};
+    next = (next + 1) % kept_shapes;
+    return walk;
+}
+
+// The walk of a whole array of shape dims, with the string length first for
+// characters: shared for small shapes (the shape then takes no heap table).
+indexing_types::indexer_ptr walk_for(std::span<const std::int32_t> dims, bool is_chars, std::int32_t c_len)
+{
+    constexpr std::size_t small_rank = 3;
+    std::array<std::int32_t, small_rank> small{};
+    const std::size_t rank = dims.size() + (is_chars ? 1 : 0);
+    if (rank <= small_rank) {
+        std::size_t k = 0;
+        if (is_chars) small[k++] = c_len;
+        for (const std::int32_t d : dims) small[k++] = d;
+        return whole_walk(std::span<const std::int32_t>(small).first(rank));
+    }
+    std::vector<std::int32_t> all;
+    all.reserve(rank);
+    if (is_chars) all.push_back(c_len);
+    all.insert(all.end(), dims.begin(), dims.end());
+    return indexing_types::whole_array_indexer(all);
+}
+
 // Shape and indexer of set_data (step 3); false after a stop.
 bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
 {
@@ -36,6 +84,7 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
         c.index = a.index;
         const auto& ix = *a.index;
         std::vector<std::int32_t> dims;
+        dims.reserve(static_cast<std::size_t>(ix.ndim));
         for (std::int32_t k = (is_chars ? 2 : 1); k <= ix.ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix.level(k).dim_size));
         if (is_chars && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
@@ -44,13 +93,8 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
     }
     if (a.data_dim) {
         c.data_dim = *a.data_dim;
-        std::vector<std::int32_t> dims;
-        if (is_chars) {
-            c.c_len = a.c_len.value_or(0);
-            dims.push_back(c.c_len);
-        }
-        dims.insert(dims.end(), a.data_dim->begin(), a.data_dim->end());
-        c.index = indexing_types::whole_array_indexer(dims);
+        if (is_chars) c.c_len = a.c_len.value_or(0);
+        c.index = walk_for(*a.data_dim, is_chars, c.c_len);
         return true;
     }
     stop("Need either index or data_dim");

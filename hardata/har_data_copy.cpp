@@ -122,6 +122,8 @@ selection checked_selection(std::string_view name, bool gaps, const subset_table
     sel.ntodo.assign(n, 1);
     sel.maps.assign(n, {});
     sel.highest.assign(n, 1);
+    sel.dims.reserve(n);
+    if (gaps) sel.out_dims.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         sel.dims.push_back(extent(name, dimarray[i]));
         if (gaps) sel.out_dims.push_back(extent(name, dimoutarray[i]));

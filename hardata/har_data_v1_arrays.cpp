@@ -58,10 +58,15 @@ struct member_names {
     std::string sparse;
 };
 
-member_names writer_names(std::string_view pair)
+// The names only label messages: each pair's are built once, not per header.
+const member_names& writer_names(std::string_view pair)
 {
+    thread_local std::vector<std::pair<std::string, member_names>> built;
+    for (const auto& [known, names] : built)
+        if (known == pair) return names;
     const std::string base = "write_header_" + std::string(pair) + "_v1";
-    return {base, base + "_full", base + "_sparse"};
+    built.emplace_back(std::string(pair), member_names{base, base + "_full", base + "_sparse"});
+    return built.back().second;
 }
 
 // The three records of an array without elements.
@@ -81,7 +86,7 @@ void write_empty_full(std::int32_t unit, const std::vector<std::int64_t>& sizes,
 template <class M>
 void write_full(std::int32_t unit, std::span<const M> array, indexing_types::indexer& ix, std::string_view pair)
 {
-    const member_names names = writer_names(pair);
+    const member_names& names = writer_names(pair);
     const std::vector<std::int64_t> sizes = seven_sizes(ix, names.base);
     const std::int64_t writesize = product(sizes);
     if (writesize == 0) return write_empty_full(unit, sizes, names.base);
@@ -134,7 +139,7 @@ template <class M>
 void write_sparse(std::int32_t unit, std::span<const M> array, indexing_types::indexer& ix, std::int64_t nnon_zero,
                   std::string_view pair)
 {
-    const member_names names = writer_names(pair);
+    const member_names& names = writer_names(pair);
     const auto plan = har_data_numeric::plan_block(har_data_numeric::record_capacity("mmrlr") / 2 - 4, nnon_zero);
     std::int64_t nrec = plan.nrec;
     har_records::record_buffer rec;

@@ -66,7 +66,13 @@ T get_le(const std::byte* in)
 // One record being assembled: the length words are filled by finish().
 class record_buffer {
 public:
-    record_buffer() { bytes_.resize(4); }
+    // Room for the usual name, meta and label records from the start, so that
+    // most records take one allocation.
+    record_buffer()
+    {
+        bytes_.reserve(512);
+        bytes_.resize(4);
+    }
     void clear() { bytes_.resize(4); }
     void put_blanks(std::size_t n) { bytes_.insert(bytes_.end(), n, std::byte{' '}); }
     void put_chars(std::string_view text);

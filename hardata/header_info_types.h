@@ -30,7 +30,7 @@ struct header_info {
     std::optional<std::vector<std::int32_t>> onfile_dim;
     platform::ftext onfile_storage{4};   // "FULL", "SPSE" or blanks
     platform::ftext onfile_dtype{2};     // "1C" "2I" "2R" "RE" "RL", "03" or blanks
-    name_list friends_list = zq_list_str::create_list_str(4, "FriendsList");
+    name_list friends_list = zq_list_str::create_list_str(0, "FriendsList");  // most have none: no slots until needed
     m_str::str role{""};
     data_container_types::data_container in_data;
 };

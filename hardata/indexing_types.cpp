@@ -1,5 +1,7 @@
 #include "hardata/indexing_types.h"
 
+#include <array>
+
 #include "platform/process_end.h"
 
 namespace indexing_types {
@@ -96,6 +98,17 @@ void indexer_init(indexer_ptr& d, std::span<const std::int32_t> dims,
 indexer_ptr whole_array_indexer(std::span<const std::int32_t> dims)
 {
     indexer_ptr d;
+    // Every walk starts at position 1; the usual few dimensions take their
+    // table of ones from here instead of the heap.
+    static constexpr auto few_ones = [] {
+        std::array<std::int32_t, 16> a{};
+        a.fill(1);
+        return a;
+    }();
+    if (dims.size() <= few_ones.size()) {
+        indexer_init(d, dims, std::span<const std::int32_t>(few_ones).first(dims.size()), dims);
+        return d;
+    }
     const std::vector<std::int32_t> ones(dims.size(), 1);
     indexer_init(d, dims, ones, dims);
     return d;

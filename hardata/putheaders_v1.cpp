@@ -200,6 +200,7 @@ public:
     {
         k_ = std::max<std::int64_t>(1, std::min<std::int64_t>(total, string_capacity / std::max<std::int64_t>(len, 1)));
         nrec_ = total > 0 ? (total - 1) / k_ + 1 : 1;
+        if (total > 0 && len > 0) chars_.reserve(static_cast<std::size_t>(std::min(total, k_) * len));
     }
     // Adds one string of exactly the string length.
     void add(std::string_view text)

@@ -46,6 +46,22 @@ void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headc
     F.WriteLn(line);
 }
 
+// Appends a label as CsvLabel gives it, without a text of its own when it
+// needs no quotes (the usual case).
+void append_label(std::string& Out, std::string_view Label, char Sep)
+{
+    if (LabelNeedsQuotes(Label, Sep)) Out += CsvLabel(Label, Sep);
+    else Out += Label;
+}
+
+// Appends what ElementLabel gives: the label of index Index and the separator.
+void append_element_label(std::string& Out, const TZQDim1<std::string>& List, int32_t Index, char Sep)
+{
+    if (List.empty()) Out += std::to_string(Index);
+    else append_label(Out, List.at(static_cast<std::size_t>(Index)), Sep);
+    Out += Sep;
+}
+
 // Text of a block of rows, made on one thread and written out in order; it
 // has the writing interface of TTextFile that the cell writer uses.
 class text_block {
@@ -228,9 +244,12 @@ private:
         if (ndim_ < 1 || list.empty()) return;
         const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
         first_at_.reserve(static_cast<std::size_t>(n) + 1);
+        std::size_t room = PieceSlack;
+        for (int64_t i = 1; i <= n; ++i) room += list[static_cast<std::size_t>(i)].size() + 1;
+        first_labels_.reserve(room);
         for (int64_t i = 1; i <= n; ++i) {
             first_at_.push_back(first_labels_.size());
-            first_labels_ += CsvLabel(list[static_cast<std::size_t>(i)], sep_);
+            append_label(first_labels_, list[static_cast<std::size_t>(i)], sep_);
             first_labels_ += sep_;
         }
         first_at_.push_back(first_labels_.size());
@@ -262,7 +281,7 @@ private:
     std::size_t join_rest(const std::array<int32_t, 8>& index, std::string& rest) const
     {
         rest.clear();
-        for (int j = 2; j <= ndim_; ++j) rest += ElementLabel(H_.SetElements[8 - j], index[j], sep_);
+        for (int j = 2; j <= ndim_; ++j) append_element_label(rest, H_.SetElements[8 - j], index[j], sep_);
         const std::size_t length = rest.size();
         rest.append(PieceSlack, '\0');
         return length;
@@ -338,8 +357,8 @@ std::string CsvLabel(std::string_view Label, char Sep)
 
 std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char Sep)
 {
-    std::string label = List.empty() ? std::to_string(Index) : CsvLabel(List.at(static_cast<std::size_t>(Index)), Sep);
-    label += Sep;
+    std::string label;
+    append_element_label(label, List, Index, Sep);
     return label;
 }
 

@@ -279,11 +279,12 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
 
 
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
-std::string slot_text(const uint8_t* P, int32_t StrLen)
+// The text of a string slot without its trailing blanks and control bytes.
+std::string_view slot_text(const uint8_t* P, int32_t StrLen)
 {
-    std::string s(reinterpret_cast<const char*>(P), static_cast<std::size_t>(std::min(StrLen, 255)));
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-    return s;
+    std::size_t n = static_cast<std::size_t>(std::min(StrLen, 255));
+    while (n > 0 && P[n - 1] <= 32) --n;
+    return {reinterpret_cast<const char*>(P), n};
 }
 
 // The next data record of a block: its strings and whether it is the last.
@@ -355,7 +356,11 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
     bool ok = check_string_block(N, StrLen, Emes);
     int64_t ignored = 0;
     if (ok && IsV3) ok = ReadV3BlockStart(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
-    if (ok) List.resize(static_cast<std::size_t>(N) + 1);
+    // Entry 0 is unused; the strings are made in place, in file order.
+    if (ok) {
+        List.reserve(static_cast<std::size_t>(N) + 1);
+        List.emplace_back();
+    }
     int32_t count = 0;
     bool last = false;
     while (ok && !last) {
@@ -367,7 +372,7 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
             ok = false;
         }
         for (int32_t k = 0; ok && k < here; ++k)
-            List[static_cast<std::size_t>(count + k + 1)] = slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen);
+            List.emplace_back(slot_text(strings + static_cast<int64_t>(k) * StrLen, StrLen));
         if (ok) count += here;
     }
     if (ok && count != N) {
@@ -385,9 +390,21 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
 
 namespace {
 
+// The fields of a set record as read, for up to 15 arguments; the details
+// keep those of the first 7. They live only while the record is read, so
+// that a header held in memory does not carry them.
+struct v3_set_fields {
+    std::array<std::string, 16> V3StName;
+    std::array<char, 16> V3RDelst{};
+    std::string V3csname;
+    std::array<std::string, 16> V3eltnam;
+    std::array<int64_t, 16> V3ElNo{};
+};
+
 bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool WasV3, const THAExtraInfo& Extra,
                      std::string& Emes)
 {
+    v3_set_fields V;
     int32_t known = 0;
     int32_t stknow = 0;
     if (!r.Int32(SetsToRead) || !r.Int32(known) || !r.Int32(D.AcDim)) return false;
@@ -397,24 +414,24 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
                            : "AcDim too large=" + std::to_string(D.AcDim) + " but max is 15";
         return false;
     }
-    if (!ReadFixedText(D.V3csname, r, Extra.LenCoeffName) || !r.Int32(stknow)) return false;
-    D.csname = D.V3csname;
+    if (!ReadFixedText(V.V3csname, r, Extra.LenCoeffName) || !r.Int32(stknow)) return false;
+    D.csname = V.V3csname;
     D.stknow = stknow != 0;
     for (int i = 1; i <= D.AcDim; ++i)
-        if (!ReadFixedText(D.V3StName[i], r, Extra.MaxLenSetName)) return false;
+        if (!ReadFixedText(V.V3StName[i], r, Extra.MaxLenSetName)) return false;
     for (int i = 1; i <= D.AcDim; ++i) {
         uint8_t letter = 0;
         if (!r.Byte(letter)) return false;
-        D.V3RDelst[i] = static_cast<char>(letter);
+        V.V3RDelst[i] = static_cast<char>(letter);
     }
     for (int i = 1; i <= D.AcDim; ++i) {
         // Element positions are 8 bytes in an "03" header, 4 otherwise.
         int32_t no32 = 0;
         if (WasV3) {
-            if (!r.Int64(D.V3ElNo[i])) return false;
+            if (!r.Int64(V.V3ElNo[i])) return false;
         } else {
             if (!r.Int32(no32)) return false;
-            D.V3ElNo[i] = no32;
+            V.V3ElNo[i] = no32;
         }
     }
     if (!r.Int32(D.neltrd)) return false;
@@ -423,14 +440,14 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
         return false;
     }
     for (int i = 1; i <= D.neltrd; ++i)
-        if (!ReadFixedText(D.V3eltnam[i], r, Extra.MaxLenSetEltName)) return false;
+        if (!ReadFixedText(V.V3eltnam[i], r, Extra.MaxLenSetEltName)) return false;
     for (int i = 1; i <= 7; ++i) {
         if (i > D.AcDim) continue;
-        D.StName[i] = D.V3StName[i];
-        D.RDelst[i] = D.V3RDelst[i];
-        D.ElNo[i] = static_cast<int32_t>(D.V3ElNo[i]);
+        D.StName[i] = std::move(V.V3StName[i]);
+        D.RDelst[i] = V.V3RDelst[i];
+        D.ElNo[i] = static_cast<int32_t>(V.V3ElNo[i]);
     }
-    for (int i = 1; i <= std::min(D.neltrd, 7); ++i) D.eltnam[i] = D.V3eltnam[i];
+    for (int i = 1; i <= std::min(D.neltrd, 7); ++i) D.eltnam[i] = std::move(V.V3eltnam[i]);
     return true;
 }
 

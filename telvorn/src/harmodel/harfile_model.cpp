@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace telvorn {
 
@@ -23,7 +24,10 @@ TZQHeader::TZQHeader(std::string_view AName, std::string_view ADesc) : Header(AN
 
 void TZQHeader::Clear()
 {
-    *this = TZQHeader();
+    // Made afresh in place, rather than assigned from a second header of
+    // several kB made and destroyed for it.
+    std::destroy_at(this);
+    std::construct_at(this);
 }
 
 void TZQHeader::Assign(const TZQHeader* ASource)

@@ -1,6 +1,8 @@
 #include "lheyfile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -88,6 +90,10 @@ bool TLaheyFile::OpenRead(const std::string& AFileName)
     FName = AFileName;
     FHandle = IOFaultHere("open", AFileName) ? nullptr : std::fopen(AFileName.c_str(), "rb");
     if (FHandle != nullptr) std::setvbuf(FHandle, nullptr, _IOFBF, io_buffer_size);
+    FPos = 0;
+    FReadSize = -1;
+    FReading = true;
+    FAheadAt = FAheadEnd = 0;
     return FHandle != nullptr;
 }
 
@@ -96,6 +102,10 @@ bool TLaheyFile::CreateWrite(const std::string& AFileName)
     Close();
     FHandle = std::fopen(AFileName.c_str(), "wb");
     if (FHandle != nullptr) std::setvbuf(FHandle, nullptr, _IOFBF, io_buffer_size);
+    FPos = 0;
+    FReadSize = -1;
+    FReading = false;
+    FAheadAt = FAheadEnd = 0;
     return FHandle != nullptr;
 }
 
@@ -115,30 +125,62 @@ std::size_t TLaheyFile::ReadBytes(void* Buf, std::size_t N)
         errno = EIO;
         RaiseInOutError("reading a record file");
     }
-    const std::size_t got = N == 0 ? 0 : std::fread(Buf, 1, N, FHandle);
+    auto* out = static_cast<char*>(Buf);
+    std::size_t got = TakeAhead(out, N);
+    if (got < N && N - got >= io_buffer_size) {
+        got += std::fread(out + got, 1, N - got, FHandle);
+    } else if (got < N) {
+        if (!FAhead) FAhead = std::make_unique<char[]>(io_buffer_size);
+        FAheadAt = 0;
+        FAheadEnd = std::fread(FAhead.get(), 1, io_buffer_size, FHandle);
+        got += TakeAhead(out + got, N - got);
+    }
     if (got < N && std::ferror(FHandle)) RaiseInOutError("reading a record file");
+    FPos += static_cast<int64_t>(got);
     return got;
+}
+
+std::size_t TLaheyFile::TakeAhead(char* Out, std::size_t N)
+{
+    const std::size_t n = std::min(N, FAheadEnd - FAheadAt);
+    if (n > 0) std::memcpy(Out, FAhead.get() + FAheadAt, n);
+    FAheadAt += n;
+    return n;
 }
 
 bool TLaheyFile::WriteBytes(const void* Buf, std::size_t N)
 {
     if (FHandle == nullptr) throw EInOutError("I/O error 103 (file not open)");
-    return N == 0 || std::fwrite(Buf, 1, N, FHandle) == N;
+    const std::size_t put = N == 0 ? 0 : std::fwrite(Buf, 1, N, FHandle);
+    FPos += static_cast<int64_t>(put);
+    return put == N;
 }
 
 void TLaheyFile::SeekForward(int64_t N)
 {
     if (FHandle == nullptr) throw EInOutError("I/O error 103 (file not open)");
-    if (fseeko(FHandle, static_cast<off_t>(N), SEEK_CUR) != 0) RaiseInOutError("seeking in a record file");
+    // A move inside the bytes read ahead stays there; any other is made
+    // from where the stream stands, after those bytes.
+    const auto ahead = static_cast<int64_t>(FAheadEnd - FAheadAt);
+    if (N >= -static_cast<int64_t>(FAheadAt) && N <= ahead) {
+        FAheadAt = static_cast<std::size_t>(static_cast<int64_t>(FAheadAt) + N);
+    } else {
+        FAheadAt = FAheadEnd = 0;
+        if (fseeko(FHandle, static_cast<off_t>(N - ahead), SEEK_CUR) != 0) RaiseInOutError("seeking in a record file");
+    }
+    FPos += N;
 }
 
 int64_t TLaheyFile::BytesLeft() const
 {
     if (FHandle == nullptr) return 0;
-    const off_t at = ftello(FHandle);
-    struct stat st {};
-    if (at < 0 || fstat(fileno(FHandle), &st) != 0) return 0;
-    return st.st_size > at ? static_cast<int64_t>(st.st_size - at) : 0;
+    if (!FReading || FReadSize < 0) {
+        struct stat st {};
+        if (fstat(fileno(FHandle), &st) != 0) return 0;
+        if (!FReading) return st.st_size > FPos ? static_cast<int64_t>(st.st_size) - FPos : 0;
+        FReadSize = static_cast<int64_t>(st.st_size);
+    }
+    return FReadSize > FPos ? FReadSize - FPos : 0;
 }
 
 // ---- reading ----

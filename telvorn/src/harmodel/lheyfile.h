@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -66,6 +67,18 @@ public:
 private:
     std::FILE* FHandle = nullptr;
     std::string FName;
+    // The stream position, kept here so that BytesLeft, asked for every
+    // header, needs no system call for it; and the size of a file opened for
+    // reading, asked once (-1: not yet).
+    int64_t FPos = 0;
+    mutable int64_t FReadSize = -1;
+    bool FReading = false;
+    // Read ahead in blocks of the stream's buffer size: the many small reads
+    // of record lengths and fields are copies from here, not stream calls.
+    std::unique_ptr<char[]> FAhead;
+    std::size_t FAheadAt = 0;
+    std::size_t FAheadEnd = 0;
+    std::size_t TakeAhead(char* Out, std::size_t N);
 };
 
 // Reading.

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace telvorn {
 
-// Version-1 arrays are indexed 1..7, version-3 arrays 1..15 (slot 0 unused).
+// The arrays are indexed 1..7 (slot 0 unused); a set record of more
+// arguments keeps its first 7 here.
 struct TREDetails {
     int32_t AcDim = 0;                   // number of arguments
     std::array<std::string, 8> StName;   // set name of each argument
@@ -19,13 +21,13 @@ struct TREDetails {
     bool AcDmKn = false;                 // set information known
     std::array<std::string, 8> eltnam;   // element names of the "e" arguments
     std::array<int32_t, 8> ElNo{};       // element position of each argument
-    std::array<std::string, 16> V3StName;
-    std::array<char, 16> V3RDelst{};
-    std::string V3csname;
-    std::array<std::string, 16> V3eltnam;
-    std::array<int64_t, 16> V3ElNo{};
 
-    void Clear() { *this = TREDetails{}; }
+    // Made afresh in place (no second record made and destroyed for it).
+    void Clear()
+    {
+        std::destroy_at(this);
+        std::construct_at(this);
+    }
 };
 
 // Details of n arguments whose sets are unknown.
