@@ -129,31 +129,8 @@ uint32_t MemBudgetFromStatus(const TMemStatusMB& AStatus)
     return base - 50;
 }
 
-namespace {
-
-// The budget while the process may use the whole user address space: the
-// free address space then exceeds the physical memory (no process maps all
-// but its last gigabytes), so the budget is the physical memory less 50 MB.
-// Physical memory and the limit are fixed for the run: they are asked once,
-// not for every header. Empty when a lower limit is set, since the budget
-// then follows the mapped size.
-const std::optional<uint32_t>& whole_space_budget()
-{
-    static const std::optional<uint32_t> budget = []() -> std::optional<uint32_t> {
-        if (address_space_limit() < user_address_space) return std::nullopt;
-        const TMemSystemAnswer a = AskSystemMemory();
-        const TMemStatusMB s = MemStatusFromAnswer(a);
-        if (s.AvailVirtual < s.TotalPhys) return std::nullopt;
-        return MemBudgetFromStatus(s);
-    }();
-    return budget;
-}
-
-}  // namespace
-
 uint32_t AvailMemBudgetMB()
 {
-    if (!fake_answer() && whole_space_budget()) return *whole_space_budget();
     TMemStatusMB status;
     GetMemStatus(status);
     return MemBudgetFromStatus(status);

@@ -1,13 +1,12 @@
 // Memory status of the machine and the process, in whole megabytes, and the
 // memory budget that header data may plan to use.
 //
-// Every figure is asked of the system afresh on each call: sysinfo(2) for
-// physical memory and swap, the address-space limit of the process (at most
-// the user part of an x86-64 address space) less its mapped size for its free
-// virtual memory, and its resident size for its working set (both from
-// /proc/self/statm). The budget, consulted for every header of a file, is
-// the exception: without a limit below the whole user address space it is
-// the physical memory less 50 MB, asked once for the run.
+// Every figure is asked of the system afresh on each call, through calls that
+// cost a microsecond or two, since the budget is consulted for every header
+// of a file: sysinfo(2) for physical memory and swap, the address-space limit
+// of the process (at most the user part of an x86-64 address space) less its
+// mapped size for its free virtual memory, and its resident size for its
+// working set (both from /proc/self/statm).
 //
 //     TMemStatusMB s;
 //     GetMemStatus(s);                     // s.TotalPhys, s.AvailVirtual, ...
