@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ftext.h"
-#include "solution/clcmp.h"
+#include "solution/choice/clcmp.h"
 
 namespace {
 

@@ -28,10 +28,10 @@
 #include "har/marker_headers.h"
 #include "platform/ftext.h"
 #include "runctl/zqrcon.h"
-#include "solution/rdlsl4.h"
-#include "solution/rdssl4.h"
-#include "solution/sl4_file.h"
-#include "solution/sl4_model.h"
+#include "solution/model/rdlsl4.h"
+#include "solution/model/rdssl4.h"
+#include "solution/model/sl4_file.h"
+#include "solution/model/sl4_model.h"
 #include "tools/solution_fixture/solution_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/units.h"
 #include "ravlin/rvlnpl.h"
 #include "ravlin/rvrdmv.h"
-#include "solution/clcmp.h"
+#include "solution/choice/clcmp.h"
 
 namespace {
 

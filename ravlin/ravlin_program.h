@@ -8,7 +8,7 @@
 // (ravlin_program_loop.cpp) and the end of the pass and of the run
 // (ravlin_program_end.cpp).
 //
-// The model of the solution file (solution/sl4_model.h) is owned here, its
+// The model of the solution file (solution/model/sl4_model.h) is owned here, its
 // tables std::vectors and raw_tables handed to the readers; positions in them
 // are 1-based at the readers' interfaces, as everywhere in the library. The
 // reading returns it and the choice returns the choice made; the phases
@@ -27,8 +27,8 @@
 #include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "platform/raw_table.h"
-#include "solution/sl4_file.h"
-#include "solution/sl4_model.h"
+#include "solution/model/sl4_file.h"
+#include "solution/model/sl4_model.h"
 
 namespace ravlin_program {
 

@@ -19,7 +19,7 @@
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
 #include "ravlin/solution_calls.h"
-#include "solution/sl4_headers.h"
+#include "solution/model/sl4_headers.h"
 
 namespace ravlin_program {
 

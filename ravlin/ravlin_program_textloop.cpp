@@ -22,12 +22,12 @@
 #include "ravlin/rvrdmv.h"
 #include "ravlin/rvwrtx.h"
 #include "ravlin/zqmain1.h"
-#include "solution/clcmp.h"
-#include "solution/choice_support.h"
-#include "solution/clcmpa.h"
-#include "solution/zqagst.h"
-#include "solution/zqatc2.h"
-#include "solution/zqcnta.h"
+#include "solution/choice/clcmp.h"
+#include "solution/choice/choice_support.h"
+#include "solution/choice/clcmpa.h"
+#include "solution/lists/zqagst.h"
+#include "solution/lists/zqatc2.h"
+#include "solution/lists/zqcnta.h"
 
 namespace ravlin_program {
 

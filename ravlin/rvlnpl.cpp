@@ -8,7 +8,7 @@
 #include "core/zq_output.h"
 #include "core/zq_words.h"
 #include "hartext/clas.h"
-#include "solution/krsmis.h"
+#include "solution/choice/krsmis.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
-#include "solution/choice_support.h"
+#include "solution/choice/choice_support.h"
 
 // What rvlnpl reports, in the caller's variables: nvcln variables of the
 // line (their numbers in vcnoln), fndcmp (an argument list was given),

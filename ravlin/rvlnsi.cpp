@@ -14,8 +14,8 @@
 #include "files/zq_unit_table.h"
 #include "platform/units.h"
 #include "ravlin/sl4_stamp.h"
-#include "solution/enwcli.h"
-#include "solution/zqdt4b.h"
+#include "solution/sli/enwcli.h"
+#include "solution/sli/zqdt4b.h"
 
 namespace {
 

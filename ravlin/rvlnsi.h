@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/ftext.h"
-#include "solution/enwcli.h"
-#include "solution/sl4_file.h"
+#include "solution/sli/enwcli.h"
+#include "solution/model/sl4_file.h"
 
 // What the records say of the run besides the model: the kind of run
 // itbans ("t", "b" or "i"), the solutions and levels held (subtrq, tiexke,

@@ -10,8 +10,8 @@
 #include "hartext/sheet_fields.h"
 #include "platform/fmt.h"
 #include "platform/units.h"
-#include "solution/zqatc2.h"
-#include "solution/zqcnta.h"
+#include "solution/lists/zqatc2.h"
+#include "solution/lists/zqcnta.h"
 
 namespace rvwrtx_text {
 

@@ -36,7 +36,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
-#include "solution/choice_support.h"
+#include "solution/choice/choice_support.h"
 
 // maxlen: kept from the classic arguments, not read; mcprow: the longest line; datsep: the
 // separator after every field; sscno: a variable's rows are labelled by

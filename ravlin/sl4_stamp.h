@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/ftext.h"
-#include "solution/sl4_file.h"
+#include "solution/model/sl4_file.h"
 
 void read_sl4_stamp(const sl4_file::handle& file, std::string_view header, platform::ftext& stamp,
                     platform::ftext& lname, platform::ftext& errmes);

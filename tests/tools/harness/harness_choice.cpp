@@ -34,10 +34,10 @@
 #include "platform/ftext.h"
 #include "platform/units.h"
 #include "runctl/zqrcon.h"
-#include "solution/chss.h"
-#include "solution/avsl.h"
-#include "solution/chssl4.h"
-#include "solution/rptrd.h"
+#include "solution/choice/chss.h"
+#include "solution/model/avsl.h"
+#include "solution/choice/chssl4.h"
+#include "solution/model/rptrd.h"
 #include "tools/solution_fixture/solution_fixture.h"
 
 namespace {

@@ -27,14 +27,14 @@
 #include "platform/units.h"
 #include "runctl/zqcm.h"
 #include "runctl/zqrcon.h"
-#include "solution/avlc.h"
-#include "solution/chai1v.h"
-#include "solution/chasl.h"
-#include "solution/chgcn.h"
-#include "solution/chsvs.h"
-#include "solution/chwch.h"
-#include "solution/cmsep.h"
-#include "solution/rdcmp.h"
+#include "solution/choice/avlc.h"
+#include "solution/choice/chai1v.h"
+#include "solution/choice/chasl.h"
+#include "solution/choice/chgcn.h"
+#include "solution/choice/chsvs.h"
+#include "solution/choice/chwch.h"
+#include "solution/choice/cmsep.h"
+#include "solution/choice/rdcmp.h"
 
 namespace {
 

@@ -44,9 +44,9 @@
 #include "platform/ftext.h"
 #include "platform/process_end.h"
 #include "platform/units.h"
-#include "solution/enwcli.h"
-#include "solution/rptrd.h"
-#include "solution/zqdt4b.h"
+#include "solution/sli/enwcli.h"
+#include "solution/model/rptrd.h"
+#include "solution/sli/zqdt4b.h"
 #include "tools/solution_fixture/description_reading.h"
 
 namespace {

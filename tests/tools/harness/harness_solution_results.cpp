@@ -31,10 +31,10 @@
 #include "harness.h"
 #include "platform/ftext.h"
 #include "platform/units.h"
-#include "solution/prcmp.h"
-#include "solution/rmodel.h"
-#include "solution/whichc.h"
-#include "solution/zqlstc.h"
+#include "solution/lists/prcmp.h"
+#include "solution/model/rmodel.h"
+#include "solution/lists/whichc.h"
+#include "solution/lists/zqlstc.h"
 #include "tools/solution_fixture/results_reading.h"
 
 namespace {

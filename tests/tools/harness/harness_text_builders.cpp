@@ -44,7 +44,7 @@
 #include "runctl/zq_time.h"
 #include "runctl/zqrcon.h"
 #include "hartext/clas.h"
-#include "solution/clcmpa.h"
+#include "solution/choice/clcmpa.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "files/zq_unit_table.h"
 #include "har/marker_headers.h"
 #include "platform/ftext.h"
-#include "solution/sl4_file.h"
-#include "solution/sl4_model.h"
-#include "solution/rdlsl4.h"
-#include "solution/rdssl4.h"
-#include "solution/rdtsl4.h"
+#include "solution/model/sl4_file.h"
+#include "solution/model/sl4_model.h"
+#include "solution/model/rdlsl4.h"
+#include "solution/model/rdssl4.h"
+#include "solution/model/rdtsl4.h"
 
 namespace solution_fixture {
 

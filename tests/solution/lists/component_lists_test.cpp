@@ -1,0 +1,175 @@
+// Component lists and selection vectors: conversion both ways, the whole-list
+// operations, and the stops that keep every write inside its array.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hartext/text_test_util.h"
+#include "solution/lists/eqptr.h"
+#include "solution/lists/mcptr.h"
+#include "solution/model/sbset.h"
+#include "solution/lists/ssctl.h"
+#include "solution/lists/ssltc.h"
+#include "solution/lists/zroptr.h"
+
+namespace {
+
+using platform::ftext;
+using ivec = std::vector<std::int32_t>;
+
+class component_lists : public hartext_tests::fresh_state {
+protected:
+    ftext errmes{80};
+    // Four variables of 3, 1, 4 and 2 components: the first whole, the
+    // second not at all, components 1 and 4 of the third, 2 of the fourth.
+    const ivec vectle{3, 1, 4, 2};
+    const ivec counts{3, 0, 2, 1};
+    const ivec list{1, 4, 2};
+    const std::string marks = "yyynynnyny";
+};
+
+TEST_F(component_lists, list_to_vector_and_back)
+{
+    std::string chlst(12, '?');
+    ssltc('y', 'n', counts, list, vectle, 10, 4, 3, 11, 2, std::span(chlst.data(), chlst.size()), errmes);
+    EXPECT_EQ(chlst, "?" + marks + "?");  // from position 2, nothing outside
+
+    ivec slist(5, -1);
+    std::int32_t tslist = -1;
+    ssctl('y', 11, 2, std::span<const char>(chlst.data(), chlst.size()), 4, vectle, 4, 0, counts, 4, "DSLIST", 1,
+          slist, tslist, errmes);
+    EXPECT_EQ(tslist, 3);
+    EXPECT_EQ(slist, (ivec{-1, 1, 4, 2, -1}));  // after the one entry skipped
+    EXPECT_TRUE(errmes.is_blank());
+}
+
+TEST_F(component_lists, special_marks_keep_the_others)
+{
+    std::string chlst = "xxxxxxxxxx";
+    ssltc2(true, 's', 'n', counts, list, vectle, 10, 4, 3, 10, 1, std::span(chlst.data(), chlst.size()), errmes);
+    EXPECT_EQ(chlst, "sssxsxxsxs");
+}
+
+TEST_F(component_lists, whole_list_operations)
+{
+    ivec newnum(4, 9);
+    ivec newlis(3, 9);
+    std::int32_t totnew = -1;
+    eqptr(4, counts, 3, 3, list, newnum, totnew, newlis, errmes);
+    EXPECT_EQ(newnum, counts);
+    EXPECT_EQ(newlis, list);
+    EXPECT_EQ(totnew, 3);
+
+    zroptr(4, newnum, totnew, errmes);
+    EXPECT_EQ(newnum, (ivec{0, 0, 0, 0}));
+    EXPECT_EQ(totnew, 0);
+    EXPECT_EQ(newlis, list);  // the flat list is not touched
+
+    std::int32_t navmac = -1;
+    totnew = 5;
+    mcptr(4, ivec{1, 1, 3, 1}, ivec{1, 0, 3, 1}, newnum, totnew, navmac, errmes);
+    EXPECT_EQ(newnum, (ivec{1, 0, 0, 1}));
+    EXPECT_EQ(navmac, 2);
+    EXPECT_EQ(totnew, 0);
+}
+
+TEST_F(component_lists, writes_outside_the_arrays_stop_first)
+{
+    struct stop_case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+        const char* routine;
+    };
+    std::string chlst(10, '?');
+    const auto vec = std::span(chlst.data(), chlst.size());
+    ivec newnum(4);
+    ivec short_list{1, 4};
+    ivec slist(2);
+    std::int32_t n = 0;
+    const std::vector<stop_case> cases = {
+        {"vector too short", [&] { ssltc('y', 'n', counts, list, vectle, 10, 4, 3, 10, 2, vec, errmes); },
+         "E--TYPE: 1  POSITION: 110", "TSTLEI"},
+        {"list entry beyond the variable", [&] { ssltc('y', 'n', counts, ivec{1, 5, 2}, vectle, 10, 4, 3, 10, 1, vec, errmes); },
+         "E--TYPE: 1  POSITION: 200", "TSTLEI"},
+        {"list shorter than its counts", [&] { ssltc('y', 'n', counts, short_list, vectle, 10, 4, 3, 10, 1, vec, errmes); },
+         "E--TYPE: 1  POSITION: 180", "TSTLEI"},
+        {"count mismatch",
+         [&] {
+             ssctl('y', 10, 1, std::span<const char>(marks.data(), marks.size()), 4, vectle, 4, 0, ivec{3, 0, 1, 1}, 4,
+                   "DSLIST", 0, newnum, n, errmes);
+         },
+         "E-Count mismatch", "SSCTL"},
+        {"flat list too small",
+         [&] {
+             ssctl('y', 10, 1, std::span<const char>(marks.data(), marks.size()), 4, vectle, 4, 0, counts, 2, "DSLIST",
+                   0, slist, n, errmes);
+         },
+         "E-Parameter value problem", "INCPAR"},
+        {"flat list held in less room than its declared size",
+         [&] {
+             ssctl('y', 10, 1, std::span<const char>(marks.data(), marks.size()), 4, vectle, 4, 0, counts, 100,
+                   "DSLIST", 0, slist, n, errmes);
+         },
+         "E-Parameter value problem", "INCPAR"},
+        {"copy longer than capacity", [&] { eqptr(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
+         "E--TYPE: 1  POSITION: 140", "TSTLEI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hartext_tests::expect_stop(c.call, c.message, c.routine);
+    }
+}
+
+// Keep flags of a column: one per component of the big list, in component
+// order, 1 where the sub list holds it. Variables of 4, 3 and 5 components,
+// the second whole on both lists; the first and third listed.
+TEST_F(component_lists, keep_flags_of_a_sub_list)
+{
+    struct flags_case {
+        const char* what;
+        ivec big;  // entries of the first and third variables
+        ivec sub;
+        ivec fun;
+        std::int32_t ones;
+    };
+    const ivec sizes{4, 3, 5};
+    const ivec counts3{2, 3, 3};
+    const std::vector<flags_case> cases = {
+        {"sub list the big one, increasing", {1, 3, 2, 4, 5}, {1, 3, 2, 4, 5}, {1, 1, 1, 1, 1, 1, 1, 1}, 8},
+        {"sub list the big one, out of order", {3, 1, 5, 2, 4}, {3, 1, 5, 2, 4}, {1, 1, 1, 1, 1, 1, 1, 1}, 8},
+        {"a component listed twice flags once", {1, 1, 2, 4, 5}, {1, 1, 2, 4, 5}, {1, 1, 1, 1, 1, 1, 1}, 7},
+        {"sub list with another component in place of the last", {1, 3, 2, 4, 5}, {1, 2, 2, 4, 5}, {1, 1, 0, 1, 1, 1, 1, 1, 1}, 8},
+        {"sub list with another component in place of the first", {1, 3, 2, 4, 5}, {2, 3, 2, 4, 5}, {0, 1, 1, 1, 1, 1, 1, 1, 1}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ivec fun(12, -7);
+        ivec work(5, -7);
+        std::int32_t flags = -1;
+        std::int32_t ones = -1;
+        sbset(3, sizes, {counts3, 5, c.big}, 5, {counts3, 5, c.sub}, {fun, 12, "MAXFUN"}, flags, ones,
+              {work, 5, "DMWORK"}, errmes);
+        EXPECT_EQ(flags, static_cast<std::int32_t>(c.fun.size()));
+        EXPECT_EQ(ones, c.ones);
+        EXPECT_EQ(ivec(fun.begin(), fun.begin() + flags), c.fun);
+        EXPECT_EQ(fun[static_cast<std::size_t>(flags)], -7);  // nothing past the flags
+    }
+    // Lists equal and increasing but past the variable's components stop as
+    // any list entry beyond its variable does.
+    ivec fun(12);
+    ivec work(5);
+    std::int32_t flags = 0;
+    std::int32_t ones = 0;
+    const ivec beyond{1, 7, 2, 4, 5};
+    hartext_tests::expect_stop(
+        [&] {
+            sbset(3, sizes, {counts3, 5, beyond}, 5, {counts3, 5, beyond}, {fun, 12, "MAXFUN"}, flags, ones,
+                  {work, 5, "DMWORK"}, errmes);
+        },
+        "E--TYPE: 1  POSITION: 140", "TSTLEI");
+}
+
+}  // namespace
