@@ -359,19 +359,17 @@ void edit_f(std::string& out, double x, int w, int d, int k)
     put_fixed(out, neg, strip_zeros(ip), fp, w);
 }
 
-void edit_e(std::string& out, double x, int w, int d, int e, int k)
+namespace {
+
+// The E form from the value's digits dg (count d + 1 for k > 0, d + k for
+// k <= 0) and its exponent: k > 0 puts k digits before the point, k <= 0
+// "0." and -k zeros before the digits.
+void put_exponent_form(std::string& out, bool neg, const digits& dg, int exp, int w, int e, int k)
 {
-    if (put_inf_nan(out, x, w)) return;
-    if (k <= -d || k >= d + 2) return stars(out, w);
-    const double ax = std::fabs(x);
-    const int nsig = k > 0 ? d + 1 : d + k;
-    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
     char ex[16];
-    const std::size_t ex_len = exponent_text(ax == 0 ? 0 : dg.x + 1 - k, e, ex);
+    const std::size_t ex_len = exponent_text(exp, e, ex);
     if (ex_len == 0) return stars(out, w);
-    const bool neg = std::signbit(x);
     const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
-    // k > 0: k digits before the point; k <= 0: "0." and -k zeros before the digits.
     const std::size_t lead = k > 0 ? static_cast<std::size_t>(k) : 0;
     const std::size_t zeros = k > 0 ? 0 : static_cast<std::size_t>(-k);
     std::size_t len = (neg ? 1 : 0) + (k > 0 ? lead : 1) + 1 + zeros + (all.size() - lead) + ex_len;
@@ -387,6 +385,18 @@ void edit_e(std::string& out, double x, int w, int d, int e, int k)
     p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
     p = put_text(p, all.substr(lead));
     put_text(p, std::string_view(ex, ex_len));
+}
+
+}  // namespace
+
+void edit_e(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (put_inf_nan(out, x, w)) return;
+    if (k <= -d || k >= d + 2) return stars(out, w);
+    const double ax = std::fabs(x);
+    const int nsig = k > 0 ? d + 1 : d + k;
+    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
+    put_exponent_form(out, std::signbit(x), dg, ax == 0 ? 0 : dg.x + 1 - k, w, e, k);
 }
 
 void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
@@ -425,6 +435,107 @@ bool put_fixed_narrow(std::string& out, bool neg, const digits& dg, int w, int t
     return true;
 }
 
+// 5^n for n <= 27, each below 2^63.
+constexpr std::array<std::uint64_t, 28> powers_of_five = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+// A value truncated to 11 or 12 significant digits: t = floor(ax 10^p), the
+// decimal exponent x of its first digit, and whether anything was cut off.
+// Rounding it to at most 10 digits gives what rounding the exact value
+// gives, so both digit counts of G editing come from one truncation.
+struct truncated {
+    std::uint64_t t = 0;
+    int count = 0;
+    int x = 0;
+    bool inexact = false;
+};
+
+// The truncation of ax > 0 when a float holds it exactly and it lies in
+// [1e-17, 1e37): then ax = m 2^e with m < 2^24 and |p| <= 27, so m 5^p and
+// m 2^(e+p) fit in 128 bits and 5^|p| in 64. False for any other value.
+bool float_truncated(double ax, truncated& out)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    const auto biased = static_cast<int>(bits >> 52);
+    constexpr std::uint64_t beyond_float = (std::uint64_t{1} << 29) - 1;
+    if (biased == 0 || biased == 2047 || (bits & beyond_float) != 0) return false;
+    const std::uint64_t m = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) >> 29;
+    const int e = biased - 1046;
+    // 2^(e + 23) <= ax < 2^(e + 24), so 10^x <= ax < 10^(x + 2).
+    const int x = ((e + 23) * 78913) >> 18;
+    const int p = 10 - x;
+    if (p > 27 || p < -27) return false;
+    wide t = 0;
+    if (p >= 0) {
+        const wide n = wide{m} * powers_of_five[static_cast<std::size_t>(p)];
+        const int shift = -(e + p);
+        if (shift <= 0) {
+            t = n << -shift;
+        } else {
+            t = n >> shift;
+            out.inexact = (n & ((wide{1} << shift) - 1)) != 0;
+        }
+    } else {
+        // ax >= 10^11 here, so e + p > 0.
+        const wide n = wide{m} << (e + p);
+        const std::uint64_t five = powers_of_five[static_cast<std::size_t>(-p)];
+        t = n / five;
+        out.inexact = n % five != 0;
+    }
+    out.t = static_cast<std::uint64_t>(t);
+    out.count = out.t >= powers_of_ten_64[11] ? 12 : 11;
+    out.x = out.count - 1 - p;
+    return true;
+}
+
+// The truncated value rounded to n <= 10 digits, to nearest with ties to even.
+digits round_truncated(const truncated& tr, int n)
+{
+    const std::uint64_t div = powers_of_ten_64[static_cast<std::size_t>(tr.count - n)];
+    std::uint64_t q = tr.t / div;
+    const std::uint64_t r = tr.t % div;
+    const std::uint64_t half = div / 2;
+    if (r > half || (r == half && (tr.inexact || (q & 1) != 0))) ++q;
+    digits dg;
+    dg.x = tr.x;
+    if (q == powers_of_ten_64[static_cast<std::size_t>(n)]) {
+        q /= 10;
+        ++dg.x;
+    }
+    dg.count = n;
+    put_decimal(q, dg.text, n);
+    return dg;
+}
+
+// G editing of a value that a float holds exactly (and of zero), for
+// 1 <= d <= 9: the form and its digits from one exact truncation. False for
+// any other value or descriptor, which the general path takes.
+bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (d < 1 || d > 9 || w < 1) return false;
+    const double ax = std::fabs(x);
+    truncated tr;
+    if (ax != 0 && !float_truncated(ax, tr)) return false;
+    const bool neg = std::signbit(x);
+    const int n = e > 0 ? e + 2 : 4;
+    const digits dg = ax == 0 ? zero_digits(d - 1) : round_truncated(tr, d);
+    if (ax == 0 || (dg.x >= -1 && dg.x <= d - 1)) {
+        if (!put_fixed_narrow(out, neg, dg, w, n)) put_fixed_digits(out, neg, dg, w - n, n);
+        return true;
+    }
+    if (k <= -d || k >= d + 2) {
+        stars(out, w);
+        return true;
+    }
+    const digits de = round_truncated(tr, k > 0 ? d + 1 : d + k);
+    put_exponent_form(out, neg, de, de.x + 1 - k, w, e, k);
+    return true;
+}
+
 void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool narrow_path)
 {
     if (put_inf_nan(out, x, w)) return;
@@ -444,7 +555,10 @@ void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool na
 
 }  // namespace
 
-void edit_g(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, true); }
+void edit_g(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (!edit_g_float(out, x, w, d, e, k)) edit_g_with(out, x, w, d, e, k, true);
+}
 
 void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }
 
