@@ -76,6 +76,9 @@ public:
     // Appends the records written to out, '\n' between two records.
     int write(std::string& out, items values) const;
     int write(std::string& out, const item* values, std::size_t count) const;
+    // What write(out, {value}) appends for one real value, without the
+    // control walk: for value fields written one at a time in bulk.
+    int write_real(std::string& out, double value) const;
     // Reads from the records of text ('\n' separates records).
     int read(std::string_view text, targets places) const;
 

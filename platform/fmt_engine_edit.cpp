@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform::fmt {
 namespace {
@@ -443,13 +444,13 @@ constexpr std::array<std::uint64_t, 28> powers_of_five = [] {
     return p;
 }();
 
-// A value truncated to 11 or 12 significant digits: t = floor(ax 10^p), the
-// decimal exponent x of its first digit, and whether anything was cut off.
-// Rounding it to at most 10 digits gives what rounding the exact value
-// gives, so both digit counts of G editing come from one truncation.
+// A value truncated to 11 significant digits: t = floor(ax 10^p) in
+// [10^10, 10^11), the decimal exponent x of its first digit, and whether
+// anything was cut off. Rounding it to at most 10 digits gives what rounding
+// the exact value gives, so both digit counts of G editing come from one
+// truncation.
 struct truncated {
     std::uint64_t t = 0;
-    int count = 0;
     int x = 0;
     bool inexact = false;
 };
@@ -457,7 +458,7 @@ struct truncated {
 // The truncation of ax > 0 when a float holds it exactly and it lies in
 // [1e-17, 1e37): then ax = m 2^e with m < 2^24 and |p| <= 27, so m 5^p and
 // m 2^(e+p) fit in 128 bits and 5^|p| in 64. False for any other value.
-bool float_truncated(double ax, truncated& out)
+[[gnu::always_inline]] inline bool float_truncated(double ax, truncated& out)
 {
     const auto bits = std::bit_cast<std::uint64_t>(ax);
     const auto biased = static_cast<int>(bits >> 52);
@@ -470,6 +471,7 @@ bool float_truncated(double ax, truncated& out)
     const int p = 10 - x;
     if (p > 27 || p < -27) return false;
     wide t = 0;
+    bool inexact = false;
     if (p >= 0) {
         const wide n = wide{m} * powers_of_five[static_cast<std::size_t>(p)];
         const int shift = -(e + p);
@@ -477,44 +479,154 @@ bool float_truncated(double ax, truncated& out)
             t = n << -shift;
         } else {
             t = n >> shift;
-            out.inexact = (n & ((wide{1} << shift) - 1)) != 0;
+            // 5^p is odd: the zero bits at the bottom of n are those of m.
+            inexact = shift > std::countr_zero(m);
         }
     } else {
         // ax >= 10^11 here, so e + p > 0.
         const wide n = wide{m} << (e + p);
         const std::uint64_t five = powers_of_five[static_cast<std::size_t>(-p)];
         t = n / five;
-        out.inexact = n % five != 0;
+        inexact = n % five != 0;
     }
-    out.t = static_cast<std::uint64_t>(t);
-    out.count = out.t >= powers_of_ten_64[11] ? 12 : 11;
-    out.x = out.count - 1 - p;
+    auto t64 = static_cast<std::uint64_t>(t);
+    out.x = x;
+    if (t64 >= powers_of_ten_64[11]) {
+        inexact = inexact || t64 % 10 != 0;
+        t64 /= 10;
+        ++out.x;
+    }
+    out.t = t64;
+    out.inexact = inexact;
     return true;
 }
 
-// The truncated value rounded to n <= 10 digits, to nearest with ties to even.
-digits round_truncated(const truncated& tr, int n)
+// t / 10^k and its rest for 1 <= k <= 10, each divisor a constant (a
+// multiplication, not a division instruction).
+template <std::size_t... K>
+std::uint64_t divide_by_power_of_ten(std::uint64_t t, int k, std::uint64_t& rest, std::index_sequence<K...>)
 {
-    const std::uint64_t div = powers_of_ten_64[static_cast<std::size_t>(tr.count - n)];
-    std::uint64_t q = tr.t / div;
-    const std::uint64_t r = tr.t % div;
-    const std::uint64_t half = div / 2;
-    if (r > half || (r == half && (tr.inexact || (q & 1) != 0))) ++q;
-    digits dg;
-    dg.x = tr.x;
-    if (q == powers_of_ten_64[static_cast<std::size_t>(n)]) {
-        q /= 10;
-        ++dg.x;
+    std::uint64_t q = 0;
+    (void)((k == static_cast<int>(K) + 1 &&
+            (q = t / powers_of_ten_64[K + 1], rest = t % powers_of_ten_64[K + 1], true)) ||
+           ...);
+    return q;
+}
+
+// The digits of a value rounded to n of them: q < 10^n, the first digit at
+// decimal exponent x.
+struct rounded {
+    std::uint64_t q = 0;
+    int x = 0;
+};
+
+// The truncated value rounded to 1 <= n <= 10 digits, to nearest with ties
+// to even.
+[[gnu::always_inline]] inline rounded round_truncated(const truncated& tr, int n)
+{
+    std::uint64_t r = 0;
+    rounded out{divide_by_power_of_ten(tr.t, 11 - n, r, std::make_index_sequence<10>()), tr.x};
+    const std::uint64_t half = powers_of_ten_64[static_cast<std::size_t>(11 - n)] / 2;
+    if (r > half || (r == half && (tr.inexact || (out.q & 1) != 0))) ++out.q;
+    if (out.q == powers_of_ten_64[static_cast<std::size_t>(n)]) {
+        out.q /= 10;
+        ++out.x;
     }
+    return out;
+}
+
+digits as_digits(const rounded& r, int n)
+{
+    digits dg;
     dg.count = n;
-    put_decimal(q, dg.text, n);
+    dg.x = r.x;
+    put_decimal(r.q, dg.text, n);
     return dg;
+}
+
+// Fields of at most 16 characters composed in one 128-bit value, character
+// i in byte i, and stored at once: a field put together in memory piece by
+// piece stalls the load that copies it out.
+using lane = wide;
+
+constexpr lane all_blanks = ~lane{0} / 0xff * static_cast<unsigned char>(' ');
+
+lane low_bytes(int n) { return n >= 16 ? ~lane{0} : (lane{1} << (8 * n)) - 1; }
+
+lane char_lane(char c) { return lane{static_cast<unsigned char>(c)}; }
+
+// The 8 decimal digits of n < 10^8, leading zeros included, the first in
+// byte 0: halves, quarters and single digits split across the bytes of one
+// word. x / 100 is (x * 10486) >> 20 and x / 10 is (x * 103) >> 10, exact
+// for x below 10^4 and 10^2.
+[[gnu::always_inline]] inline std::uint64_t digit_word(std::uint32_t n)
+{
+    std::uint64_t v = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
+    v = hundreds | ((v - hundreds * 100) << 16);
+    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000FULL;
+    v = tens | ((v - tens * 10) << 8);
+    return v | 0x3030303030303030ULL;
+}
+
+// The n <= 10 decimal digits of q < 10^n, the first in byte 0.
+lane digit_lane(std::uint64_t q, int n)
+{
+    const auto top = static_cast<std::size_t>(q / 100000000);
+    const lane pair = char_lane(digit_pairs[2 * top]) | char_lane(digit_pairs[2 * top + 1]) << 8;
+    return (pair | lane{digit_word(static_cast<std::uint32_t>(q % 100000000))} << 16) >> (8 * (10 - n));
+}
+
+// The body of len characters right-justified in a field of w <= 16 with
+// blanks around it.
+[[gnu::always_inline]] inline void put_lane(std::string& out, lane body, int len, int w, int field)
+{
+    const int pad = field - len;
+    const lane text = (all_blanks & ~(low_bytes(len) << (8 * pad))) | body << (8 * pad);
+    char buf[16];
+    std::memcpy(buf, &text, sizeof buf);
+    out.append(buf, static_cast<std::size_t>(w));
+}
+
+// The F form of G editing as put_fixed_narrow lays it out, for w <= 16 and
+// 1 <= count <= 8 digits with room for a sign and a zero before them (the
+// zero is then never dropped); false otherwise. The point goes after the
+// digits before it, the sign and the zero into the two places in front.
+[[gnu::always_inline]] inline bool put_fixed_lane(std::string& out, bool neg, const rounded& r, int count, int w, int trail)
+{
+    const int field = w - trail;
+    if (w > 16 || count < 1 || count > 8 || field < count + 3) return false;
+    const int before = r.x + 1;
+    const std::uint64_t all = digit_word(static_cast<std::uint32_t>(r.q)) >> (8 * (8 - count));
+    const std::uint64_t ip = before >= 8 ? all : all & ((std::uint64_t{1} << (8 * before)) - 1);
+    const lane body = lane{ip} | lane{all ^ ip} << 8 | char_lane('.') << (8 * before);
+    const char sign = neg ? '-' : ' ';
+    const lane lead = before == 0 ? char_lane(sign) | char_lane('0') << 8 : char_lane(' ') | char_lane(sign) << 8;
+    put_lane(out, lead | body << 16, count + 3, w, field);
+    return true;
+}
+
+// The E form of 1PGw.dE2 as put_exponent_form lays it out, for w <= 16;
+// false when it does not fit.
+[[gnu::always_inline]] inline bool put_exponent_lane(std::string& out, bool neg, const rounded& r, int count, int w)
+{
+    const int len = (neg ? 1 : 0) + count + 5;
+    const int mag = std::abs(r.x);
+    if (len > w || mag > 99) return false;
+    const lane all = digit_lane(r.q, count);
+    const auto m = static_cast<std::size_t>(mag);
+    const lane ex = char_lane('E') | char_lane(r.x < 0 ? '-' : '+') << 8 | char_lane(digit_pairs[2 * m]) << 16 |
+                    char_lane(digit_pairs[2 * m + 1]) << 24;
+    lane body = (all & 0xff) | char_lane('.') << 8 | (all >> 8) << 16 | ex << (8 * (count + 1));
+    if (neg) body = body << 8 | char_lane('-');
+    put_lane(out, body, len, w, w);
+    return true;
 }
 
 // G editing of a value that a float holds exactly (and of zero), for
 // 1 <= d <= 9: the form and its digits from one exact truncation. False for
 // any other value or descriptor, which the general path takes.
-bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
+[[gnu::always_inline]] inline bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
 {
     if (d < 1 || d > 9 || w < 1) return false;
     const double ax = std::fabs(x);
@@ -522,8 +634,12 @@ bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
     if (ax != 0 && !float_truncated(ax, tr)) return false;
     const bool neg = std::signbit(x);
     const int n = e > 0 ? e + 2 : 4;
-    const digits dg = ax == 0 ? zero_digits(d - 1) : round_truncated(tr, d);
-    if (ax == 0 || (dg.x >= -1 && dg.x <= d - 1)) {
+    // A zero is written as d - 1 zeros after the point.
+    const rounded f = ax == 0 ? rounded{0, -1} : round_truncated(tr, d);
+    const int count_f = ax == 0 ? d - 1 : d;
+    if (ax == 0 || (f.x >= -1 && f.x <= d - 1)) {
+        if (put_fixed_lane(out, neg, f, count_f, w, n)) return true;
+        const digits dg = as_digits(f, count_f);
         if (!put_fixed_narrow(out, neg, dg, w, n)) put_fixed_digits(out, neg, dg, w - n, n);
         return true;
     }
@@ -531,8 +647,10 @@ bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
         stars(out, w);
         return true;
     }
-    const digits de = round_truncated(tr, k > 0 ? d + 1 : d + k);
-    put_exponent_form(out, neg, de, de.x + 1 - k, w, e, k);
+    const int count_e = k > 0 ? d + 1 : d + k;
+    const rounded r = round_truncated(tr, count_e);
+    if (k == 1 && e == 2 && w <= 16 && put_exponent_lane(out, neg, r, count_e, w)) return true;
+    put_exponent_form(out, neg, as_digits(r, count_e), r.x + 1 - k, w, e, k);
     return true;
 }
 
@@ -557,7 +675,14 @@ void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool na
 
 void edit_g(std::string& out, double x, int w, int d, int e, int k)
 {
-    if (!edit_g_float(out, x, w, d, e, k)) edit_g_with(out, x, w, d, e, k, true);
+    // The spreadsheet and text array field 1PG15.8E2 with its sizes known to
+    // the compiler: the layout folds to constant shifts.
+    if (w == 15 && d == 8 && e == 2 && k == 1) {
+        if (edit_g_float(out, x, 15, 8, 2, 1)) return;
+    } else if (edit_g_float(out, x, w, d, e, k)) {
+        return;
+    }
+    edit_g_with(out, x, w, d, e, k, true);
 }
 
 void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }
