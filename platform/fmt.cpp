@@ -183,7 +183,7 @@ int format::write_real(std::string& out, double value) const
     // The first step of the flat pass, as the writer takes it: its blanks
     // of X go out with the value.
     const step& s = steps_->front();
-    out.append(static_cast<std::size_t>(s.blanks), ' ');
+    if (s.blanks > 0) out.append(static_cast<std::size_t>(s.blanks), ' ');
     return edit_real_value(out, *s.data, value, s.scale);
 }
 
