@@ -169,6 +169,11 @@ const std::vector<node>& format::nodes() const { return *nodes_; }
 int format::write(std::string& out, const item* values, std::size_t count) const
 {
     if (status_ != 0) return status_;
+    // One real along the flat pass (the value fields written one at a time).
+    if (steps_ && count == 1) {
+        if (const auto* f = std::get_if<float>(&values[0].value)) return write_first_step(out, *f);
+        if (const auto* d = std::get_if<double>(&values[0].value)) return write_first_step(out, *d);
+    }
     writer w(out, values, count);
     if (steps_ && count > 0 && count <= steps_->size()) return w.run_steps(*steps_);
     return run_format(*nodes_, w);
@@ -180,8 +185,13 @@ int format::write_real(std::string& out, double value) const
         const item one(value);
         return write(out, &one, 1);
     }
-    // The first step of the flat pass, as the writer takes it: its blanks
-    // of X go out with the value.
+    return write_first_step(out, value);
+}
+
+int format::write_first_step(std::string& out, double value) const
+{
+    // As the writer takes the first step of the flat pass: its blanks of X
+    // go out with the value.
     const step& s = steps_->front();
     if (s.blanks > 0) out.append(static_cast<std::size_t>(s.blanks), ' ');
     return edit_real_value(out, *s.data, value, s.scale);

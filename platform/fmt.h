@@ -87,6 +87,8 @@ public:
     struct step;
 
 private:
+    // One real through the first step of steps_ (which the format has).
+    int write_first_step(std::string& out, double value) const;
     std::unique_ptr<std::vector<node>> nodes_;
     // One pass over the format as a flat list of data descriptors, when it
     // has no literal, record end or colon: writes of at most that many items
