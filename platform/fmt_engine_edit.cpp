@@ -583,9 +583,13 @@ lane digit_lane(std::uint64_t q, int n)
 {
     const int pad = field - len;
     const lane text = (all_blanks & ~(low_bytes(len) << (8 * pad))) | body << (8 * pad);
+    // Copied out in its two words one at a time: a load that spans two
+    // stores waits for both to complete.
     char buf[16];
     std::memcpy(buf, &text, sizeof buf);
-    out.append(buf, static_cast<std::size_t>(w));
+    if (w <= 8) return void(out.append(buf, static_cast<std::size_t>(w)));
+    out.append(buf, 8);
+    out.append(buf + 8, static_cast<std::size_t>(w - 8));
 }
 
 // The F form of G editing as put_fixed_narrow lays it out, for w <= 16 and
