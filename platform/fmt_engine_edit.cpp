@@ -545,8 +545,8 @@ digits as_digits(const rounded& r, int n)
 }
 
 // Fields of at most 16 characters composed in one 128-bit value, character
-// i in byte i, and stored at once: a field put together in memory piece by
-// piece stalls the load that copies it out.
+// i in byte i, and copied out as whole words: a field put together in memory
+// piece by piece stalls the load that copies it out.
 using lane = wide;
 
 constexpr lane all_blanks = ~lane{0} / 0xff * static_cast<unsigned char>(' ');
