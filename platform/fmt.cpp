@@ -18,6 +18,18 @@ struct overload : F... {
 template <class... F>
 overload(F...) -> overload<F...>;
 
+// A real value through its data descriptor under the scale factor k.
+int edit_real_value(std::string& out, const node& n, double v, int k)
+{
+    switch (n.code) {
+    case 'F': edit_f(out, v, n.w, n.d, k); return 0;
+    case 'E': edit_e(out, v, n.w, n.d, n.e, k); return 0;
+    case 'S': edit_es(out, v, n.w, n.d, n.e); return 0;
+    case 'G': edit_g(out, v, n.w, n.d, n.e, k); return 0;
+    default: return bad;
+    }
+}
+
 // Output side of a transfer: appends to out; blanks of X are held back and
 // written only when something follows them in the record.
 class writer : public transfer {
@@ -88,16 +100,7 @@ private:
         edit_integer(out_, v, n.w, n.m);
         return 0;
     }
-    int edit_real(const node& n, double v)
-    {
-        switch (n.code) {
-        case 'F': edit_f(out_, v, n.w, n.d, scale); return 0;
-        case 'E': edit_e(out_, v, n.w, n.d, n.e, scale); return 0;
-        case 'S': edit_es(out_, v, n.w, n.d, n.e); return 0;
-        case 'G': edit_g(out_, v, n.w, n.d, n.e, scale); return 0;
-        default: return bad;
-        }
-    }
+    int edit_real(const node& n, double v) { return edit_real_value(out_, n, v, scale); }
 
     std::string& out_;
     const item* values_;
@@ -166,9 +169,32 @@ const std::vector<node>& format::nodes() const { return *nodes_; }
 int format::write(std::string& out, const item* values, std::size_t count) const
 {
     if (status_ != 0) return status_;
+    // One real along the flat pass (the value fields written one at a time).
+    if (steps_ && count == 1) {
+        if (const auto* f = std::get_if<float>(&values[0].value)) return write_first_step(out, *f);
+        if (const auto* d = std::get_if<double>(&values[0].value)) return write_first_step(out, *d);
+    }
     writer w(out, values, count);
     if (steps_ && count > 0 && count <= steps_->size()) return w.run_steps(*steps_);
     return run_format(*nodes_, w);
+}
+
+int format::write_real(std::string& out, double value) const
+{
+    if (status_ != 0 || !steps_) {
+        const item one(value);
+        return write(out, &one, 1);
+    }
+    return write_first_step(out, value);
+}
+
+int format::write_first_step(std::string& out, double value) const
+{
+    // As the writer takes the first step of the flat pass: its blanks of X
+    // go out with the value.
+    const step& s = steps_->front();
+    if (s.blanks > 0) out.append(static_cast<std::size_t>(s.blanks), ' ');
+    return edit_real_value(out, *s.data, value, s.scale);
 }
 
 int format::write(std::string& out, items values) const { return write(out, values.begin(), values.size()); }

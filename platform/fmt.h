@@ -76,6 +76,9 @@ public:
     // Appends the records written to out, '\n' between two records.
     int write(std::string& out, items values) const;
     int write(std::string& out, const item* values, std::size_t count) const;
+    // What write(out, {value}) appends for one real value, without the
+    // control walk: for value fields written one at a time in bulk.
+    int write_real(std::string& out, double value) const;
     // Reads from the records of text ('\n' separates records).
     int read(std::string_view text, targets places) const;
 
@@ -84,6 +87,8 @@ public:
     struct step;
 
 private:
+    // One real through the first step of steps_ (which the format has).
+    int write_first_step(std::string& out, double value) const;
     std::unique_ptr<std::vector<node>> nodes_;
     // One pass over the format as a flat list of data descriptors, when it
     // has no literal, record end or colon: writes of at most that many items

@@ -64,8 +64,9 @@ void edit_f(std::string& out, double x, int w, int d, int k);
 void edit_e(std::string& out, double x, int w, int d, int e, int k);
 void edit_es(std::string& out, double x, int w, int d, int e);
 void edit_g(std::string& out, double x, int w, int d, int e, int k);
-// G editing without the fast path for narrow F-form fields: the same
-// characters, for checking that path against it.
+// G editing without the fast paths (the digits of values a float holds, the
+// layout of narrow F-form fields): the same characters, for checking those
+// paths against it.
 void edit_g_general(std::string& out, double x, int w, int d, int e, int k);
 // The list-directed real field: w columns, nsig significant digits, e exponent digits.
 void edit_list_real(std::string& out, double x, int w, int nsig, int e);

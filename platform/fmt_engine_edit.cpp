@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform::fmt {
 namespace {
@@ -359,19 +360,17 @@ void edit_f(std::string& out, double x, int w, int d, int k)
     put_fixed(out, neg, strip_zeros(ip), fp, w);
 }
 
-void edit_e(std::string& out, double x, int w, int d, int e, int k)
+namespace {
+
+// The E form from the value's digits dg (count d + 1 for k > 0, d + k for
+// k <= 0) and its exponent: k > 0 puts k digits before the point, k <= 0
+// "0." and -k zeros before the digits.
+void put_exponent_form(std::string& out, bool neg, const digits& dg, int exp, int w, int e, int k)
 {
-    if (put_inf_nan(out, x, w)) return;
-    if (k <= -d || k >= d + 2) return stars(out, w);
-    const double ax = std::fabs(x);
-    const int nsig = k > 0 ? d + 1 : d + k;
-    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
     char ex[16];
-    const std::size_t ex_len = exponent_text(ax == 0 ? 0 : dg.x + 1 - k, e, ex);
+    const std::size_t ex_len = exponent_text(exp, e, ex);
     if (ex_len == 0) return stars(out, w);
-    const bool neg = std::signbit(x);
     const std::string_view all(dg.text, static_cast<std::size_t>(dg.count));
-    // k > 0: k digits before the point; k <= 0: "0." and -k zeros before the digits.
     const std::size_t lead = k > 0 ? static_cast<std::size_t>(k) : 0;
     const std::size_t zeros = k > 0 ? 0 : static_cast<std::size_t>(-k);
     std::size_t len = (neg ? 1 : 0) + (k > 0 ? lead : 1) + 1 + zeros + (all.size() - lead) + ex_len;
@@ -387,6 +386,18 @@ void edit_e(std::string& out, double x, int w, int d, int e, int k)
     p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
     p = put_text(p, all.substr(lead));
     put_text(p, std::string_view(ex, ex_len));
+}
+
+}  // namespace
+
+void edit_e(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (put_inf_nan(out, x, w)) return;
+    if (k <= -d || k >= d + 2) return stars(out, w);
+    const double ax = std::fabs(x);
+    const int nsig = k > 0 ? d + 1 : d + k;
+    const digits dg = ax == 0 ? zero_digits(nsig) : significant(ax, nsig);
+    put_exponent_form(out, std::signbit(x), dg, ax == 0 ? 0 : dg.x + 1 - k, w, e, k);
 }
 
 void edit_es(std::string& out, double x, int w, int d, int e) { edit_e(out, x, w, d, e, 1); }
@@ -425,6 +436,228 @@ bool put_fixed_narrow(std::string& out, bool neg, const digits& dg, int w, int t
     return true;
 }
 
+// 5^n for n <= 27, each below 2^63.
+constexpr std::array<std::uint64_t, 28> powers_of_five = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+// A value truncated to 11 significant digits: t = floor(ax 10^p) in
+// [10^10, 10^11), the decimal exponent x of its first digit, and whether
+// anything was cut off. Rounding it to at most 10 digits gives what rounding
+// the exact value gives, so both digit counts of G editing come from one
+// truncation.
+struct truncated {
+    std::uint64_t t = 0;
+    int x = 0;
+    bool inexact = false;
+};
+
+// The truncation of ax > 0 when a float holds it exactly and it lies in
+// [1e-17, 1e37): then ax = m 2^e with m < 2^24 and |p| <= 27, so m 5^p and
+// m 2^(e+p) fit in 128 bits and 5^|p| in 64. False for any other value.
+[[gnu::always_inline]] inline bool float_truncated(double ax, truncated& out)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    const auto biased = static_cast<int>(bits >> 52);
+    constexpr std::uint64_t beyond_float = (std::uint64_t{1} << 29) - 1;
+    if (biased == 0 || biased == 2047 || (bits & beyond_float) != 0) return false;
+    const std::uint64_t m = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) >> 29;
+    const int e = biased - 1046;
+    // 2^(e + 23) <= ax < 2^(e + 24), so 10^x <= ax < 10^(x + 2).
+    const int x = ((e + 23) * 78913) >> 18;
+    const int p = 10 - x;
+    if (p > 27 || p < -27) return false;
+    wide t = 0;
+    bool inexact = false;
+    if (p >= 0) {
+        const wide n = wide{m} * powers_of_five[static_cast<std::size_t>(p)];
+        const int shift = -(e + p);
+        if (shift <= 0) {
+            t = n << -shift;
+        } else {
+            t = n >> shift;
+            // 5^p is odd: the zero bits at the bottom of n are those of m.
+            inexact = shift > std::countr_zero(m);
+        }
+    } else {
+        // ax >= 10^11 here, so e + p > 0.
+        const wide n = wide{m} << (e + p);
+        const std::uint64_t five = powers_of_five[static_cast<std::size_t>(-p)];
+        t = n / five;
+        inexact = n % five != 0;
+    }
+    auto t64 = static_cast<std::uint64_t>(t);
+    out.x = x;
+    if (t64 >= powers_of_ten_64[11]) {
+        inexact = inexact || t64 % 10 != 0;
+        t64 /= 10;
+        ++out.x;
+    }
+    out.t = t64;
+    out.inexact = inexact;
+    return true;
+}
+
+// t / 10^k and its rest for 1 <= k <= 10, each divisor a constant (a
+// multiplication, not a division instruction).
+template <std::size_t... K>
+std::uint64_t divide_by_power_of_ten(std::uint64_t t, int k, std::uint64_t& rest, std::index_sequence<K...>)
+{
+    std::uint64_t q = 0;
+    (void)((k == static_cast<int>(K) + 1 &&
+            (q = t / powers_of_ten_64[K + 1], rest = t % powers_of_ten_64[K + 1], true)) ||
+           ...);
+    return q;
+}
+
+// The digits of a value rounded to n of them: q < 10^n, the first digit at
+// decimal exponent x.
+struct rounded {
+    std::uint64_t q = 0;
+    int x = 0;
+};
+
+// The truncated value rounded to 1 <= n <= 10 digits, to nearest with ties
+// to even.
+[[gnu::always_inline]] inline rounded round_truncated(const truncated& tr, int n)
+{
+    std::uint64_t r = 0;
+    rounded out{divide_by_power_of_ten(tr.t, 11 - n, r, std::make_index_sequence<10>()), tr.x};
+    const std::uint64_t half = powers_of_ten_64[static_cast<std::size_t>(11 - n)] / 2;
+    if (r > half || (r == half && (tr.inexact || (out.q & 1) != 0))) ++out.q;
+    if (out.q == powers_of_ten_64[static_cast<std::size_t>(n)]) {
+        out.q /= 10;
+        ++out.x;
+    }
+    return out;
+}
+
+digits as_digits(const rounded& r, int n)
+{
+    digits dg;
+    dg.count = n;
+    dg.x = r.x;
+    put_decimal(r.q, dg.text, n);
+    return dg;
+}
+
+// Fields of at most 16 characters composed in one 128-bit value, character
+// i in byte i, and copied out as whole words: a field put together in memory
+// piece by piece stalls the load that copies it out.
+using lane = wide;
+
+constexpr lane all_blanks = ~lane{0} / 0xff * static_cast<unsigned char>(' ');
+
+lane low_bytes(int n) { return n >= 16 ? ~lane{0} : (lane{1} << (8 * n)) - 1; }
+
+lane char_lane(char c) { return lane{static_cast<unsigned char>(c)}; }
+
+// The 8 decimal digits of n < 10^8, leading zeros included, the first in
+// byte 0: halves, quarters and single digits split across the bytes of one
+// word. x / 100 is (x * 10486) >> 20 and x / 10 is (x * 103) >> 10, exact
+// for x below 10^4 and 10^2.
+[[gnu::always_inline]] inline std::uint64_t digit_word(std::uint32_t n)
+{
+    std::uint64_t v = (n / 10000) | (std::uint64_t{n % 10000} << 32);
+    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;
+    v = hundreds | ((v - hundreds * 100) << 16);
+    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000FULL;
+    v = tens | ((v - tens * 10) << 8);
+    return v | 0x3030303030303030ULL;
+}
+
+// The n <= 10 decimal digits of q < 10^n, the first in byte 0.
+lane digit_lane(std::uint64_t q, int n)
+{
+    const auto top = static_cast<std::size_t>(q / 100000000);
+    const lane pair = char_lane(digit_pairs[2 * top]) | char_lane(digit_pairs[2 * top + 1]) << 8;
+    return (pair | lane{digit_word(static_cast<std::uint32_t>(q % 100000000))} << 16) >> (8 * (10 - n));
+}
+
+// The body of len characters right-justified in a field of w <= 16 with
+// blanks around it.
+[[gnu::always_inline]] inline void put_lane(std::string& out, lane body, int len, int w, int field)
+{
+    const int pad = field - len;
+    const lane text = (all_blanks & ~(low_bytes(len) << (8 * pad))) | body << (8 * pad);
+    // Copied out in its two words one at a time: a load that spans two
+    // stores waits for both to complete.
+    char buf[16];
+    std::memcpy(buf, &text, sizeof buf);
+    if (w <= 8) return void(out.append(buf, static_cast<std::size_t>(w)));
+    out.append(buf, 8);
+    out.append(buf + 8, static_cast<std::size_t>(w - 8));
+}
+
+// The F form of G editing as put_fixed_narrow lays it out, for w <= 16 and
+// 1 <= count <= 8 digits with room for a sign and a zero before them (the
+// zero is then never dropped); false otherwise. The point goes after the
+// digits before it, the sign and the zero into the two places in front.
+[[gnu::always_inline]] inline bool put_fixed_lane(std::string& out, bool neg, const rounded& r, int count, int w, int trail)
+{
+    const int field = w - trail;
+    if (w > 16 || count < 1 || count > 8 || field < count + 3) return false;
+    const int before = r.x + 1;
+    const std::uint64_t all = digit_word(static_cast<std::uint32_t>(r.q)) >> (8 * (8 - count));
+    const std::uint64_t ip = before >= 8 ? all : all & ((std::uint64_t{1} << (8 * before)) - 1);
+    const lane body = lane{ip} | lane{all ^ ip} << 8 | char_lane('.') << (8 * before);
+    const char sign = neg ? '-' : ' ';
+    const lane lead = before == 0 ? char_lane(sign) | char_lane('0') << 8 : char_lane(' ') | char_lane(sign) << 8;
+    put_lane(out, lead | body << 16, count + 3, w, field);
+    return true;
+}
+
+// The E form of 1PGw.dE2 as put_exponent_form lays it out, for w <= 16;
+// false when it does not fit.
+[[gnu::always_inline]] inline bool put_exponent_lane(std::string& out, bool neg, const rounded& r, int count, int w)
+{
+    const int len = (neg ? 1 : 0) + count + 5;
+    const int mag = std::abs(r.x);
+    if (len > w || mag > 99) return false;
+    const lane all = digit_lane(r.q, count);
+    const auto m = static_cast<std::size_t>(mag);
+    const lane ex = char_lane('E') | char_lane(r.x < 0 ? '-' : '+') << 8 | char_lane(digit_pairs[2 * m]) << 16 |
+                    char_lane(digit_pairs[2 * m + 1]) << 24;
+    lane body = (all & 0xff) | char_lane('.') << 8 | (all >> 8) << 16 | ex << (8 * (count + 1));
+    if (neg) body = body << 8 | char_lane('-');
+    put_lane(out, body, len, w, w);
+    return true;
+}
+
+// G editing of a value that a float holds exactly (and of zero), for
+// 1 <= d <= 9: the form and its digits from one exact truncation. False for
+// any other value or descriptor, which the general path takes.
+[[gnu::always_inline]] inline bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
+{
+    if (d < 1 || d > 9 || w < 1) return false;
+    const double ax = std::fabs(x);
+    truncated tr;
+    if (ax != 0 && !float_truncated(ax, tr)) return false;
+    const bool neg = std::signbit(x);
+    const int n = e > 0 ? e + 2 : 4;
+    // A zero is written as d - 1 zeros after the point.
+    const rounded f = ax == 0 ? rounded{0, -1} : round_truncated(tr, d);
+    const int count_f = ax == 0 ? d - 1 : d;
+    if (ax == 0 || (f.x >= -1 && f.x <= d - 1)) {
+        if (put_fixed_lane(out, neg, f, count_f, w, n)) return true;
+        const digits dg = as_digits(f, count_f);
+        if (!put_fixed_narrow(out, neg, dg, w, n)) put_fixed_digits(out, neg, dg, w - n, n);
+        return true;
+    }
+    if (k <= -d || k >= d + 2) {
+        stars(out, w);
+        return true;
+    }
+    const int count_e = k > 0 ? d + 1 : d + k;
+    const rounded r = round_truncated(tr, count_e);
+    if (k == 1 && e == 2 && w <= 16 && put_exponent_lane(out, neg, r, count_e, w)) return true;
+    put_exponent_form(out, neg, as_digits(r, count_e), r.x + 1 - k, w, e, k);
+    return true;
+}
+
 void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool narrow_path)
 {
     if (put_inf_nan(out, x, w)) return;
@@ -444,7 +677,17 @@ void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool na
 
 }  // namespace
 
-void edit_g(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, true); }
+void edit_g(std::string& out, double x, int w, int d, int e, int k)
+{
+    // The spreadsheet and text array field 1PG15.8E2 with its sizes known to
+    // the compiler: the layout folds to constant shifts.
+    if (w == 15 && d == 8 && e == 2 && k == 1) {
+        if (edit_g_float(out, x, 15, 8, 2, 1)) return;
+    } else if (edit_g_float(out, x, w, d, e, k)) {
+        return;
+    }
+    edit_g_with(out, x, w, d, e, k, true);
+}
 
 void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }
 
