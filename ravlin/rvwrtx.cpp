@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <functional>
 #include <vector>
 
 #include "core/m_str.h"
@@ -64,12 +66,28 @@ constexpr std::string_view routine = "RVWRTX";
     termination::zqstop(errmes);
 }
 
-void write_line(std::int32_t unit, const std::string& line, ftext& errmes)
-{
-    const int ios = platform::units::write_line(unit, line);
-    if (ios != platform::units::ios_ok)
-        fail(errmes, " Error writing data to a text file.", termination::et_write, ios, unit);
-}
+// The lines of the block, gathered and handed to the unit in large blocks
+// with the bytes and statuses of one write per line. A check that may stop
+// the run mid-block calls flush first, so that the file then holds every
+// line before the stop, as a write per line would have left it.
+class block_lines {
+public:
+    block_lines(std::int32_t unit, ftext& errmes) : unit_(unit), errmes_(errmes), lines_(unit) {}
+
+    void add(std::string_view line) { check(lines_.add(line)); }
+    void flush() { check(lines_.flush()); }
+
+private:
+    void check(int ios)
+    {
+        if (ios != platform::units::ios_ok)
+            fail(errmes_, " Error writing data to a text file.", termination::et_write, ios, unit_);
+    }
+
+    std::int32_t unit_;
+    ftext& errmes_;
+    sheet_fields::line_block lines_;
+};
 
 void to_file(std::int32_t unit, const std::string& text)
 {
@@ -94,16 +112,22 @@ struct labels {
 // The row labels of one block, built into storage kept from row to row.
 // Each element's text is made once, on the first row that needs it, by the
 // label builder itself (so a bad set or element stops the run on the same
-// row as before), and every later row joins the texts it has.
+// row as before), and every later row joins the texts it has. before_stop is
+// called before each call that may stop the run: the component split of a
+// number outside the block's sizes, and the label builder.
 class row_labels {
 public:
-    explicit row_labels(const labels& l) : l_(l)
+    row_labels(const labels& l, std::function<void()> before_stop) : l_(l), before_stop_(std::move(before_stop))
     {
+        bool sizes_ok = l.acdim <= 7;
         for (std::int32_t i = 0; i < l.acdim && i < 7; ++i) {
             const auto s = static_cast<std::size_t>(i);
             pieces_[s].resize(static_cast<std::size_t>(std::max(l.sizes[s], 0)));
             known_[s].assign(pieces_[s].size(), false);
+            sizes_ok = sizes_ok && l.sizes[s] >= 1;
+            components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
+        if (!sizes_ok) components_ = 0;
     }
 
     std::string_view of(std::int32_t cmpno, ftext& errmes)
@@ -114,7 +138,7 @@ public:
             return l_.name;
         }
         if (l_.one_variable && (l_.by_number || l_.shk)) {
-            const std::string number = std::to_string(cmpno);
+            const std::string_view number = digits(cmpno);
             if (l_.shk) return join({"Shock ", l_.name, " ", number, " ="});
             return join({l_.name, "(", number, ")"});
         }
@@ -126,6 +150,12 @@ public:
     }
 
 private:
+    std::string_view digits(std::int32_t number)
+    {
+        const auto made = std::to_chars(number_.data(), number_.data() + number_.size(), number);
+        return {number_.data(), static_cast<std::size_t>(made.ptr - number_.data())};
+    }
+
     std::string_view join(std::initializer_list<std::string_view> parts)
     {
         for (const std::string_view part : parts) text_ += part;
@@ -136,6 +166,9 @@ private:
     // (one argument: its text without trailing blanks).
     void append_elements(std::int32_t cmpno, ftext& errmes)
     {
+        // Every number from 1 to the product of the sizes (all at least 1)
+        // splits into positions without a stop.
+        if (cmpno < 1 || cmpno > components_) before_stop_();
         zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
         if (l_.acdim > 7) {
             // More arguments than a label holds: the label builder says so.
@@ -159,6 +192,7 @@ private:
         const auto at = static_cast<std::size_t>(position - 1);
         const bool cached = position >= 1 && at < pieces_[arg].size();
         if (cached && known_[arg][at]) return pieces_[arg][at];
+        before_stop_();
         const std::array<std::int32_t, 1> one{position};
         const std::array<std::int32_t, 1> set{l_.sets[arg]};
         std::int32_t length = 0;
@@ -171,12 +205,15 @@ private:
     }
 
     const labels& l_;
+    std::function<void()> before_stop_;
+    std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
     std::array<std::vector<std::string>, 7> pieces_;
     std::array<std::vector<bool>, 7> known_;
     std::array<std::int32_t, 7> positions_{};
     // Every name is at most 40 characters.
     ftext scratch_{41};
     std::string text_;
+    std::array<char, 12> number_{};
 };
 
 void heading(std::int32_t unit, std::int32_t ncomp, std::int32_t ncol, char datsep)
@@ -218,15 +255,16 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
     if (!opt.sss && vars.nvcln == 1 && !opt.shk) heading(unit, block.ncomp, block.ncol, opt.datsep);
     const std::int32_t mxprow = std::max((opt.mcprow - 1) / 16 - 2, 1);
     const std::int32_t numler = block.ncol == 0 ? 0 : (block.ncol + mxprow - 1) / mxprow;
+    block_lines out(unit, errmes);
     if (vars.nvcln > 1) {
         std::string line = " " + std::string(12, ' ') + ",";
         for (std::int32_t k = 1; k <= vars.nvcln; ++k) line += padded(var(vars.vcnoln(k)).full(), 15) + ",";
-        write_line(unit, line, errmes);
+        out.add(line);
     }
     if (numler > 1) {
         std::string count = std::to_string(numler);
         if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
-        write_line(unit, "! Results for each component are split over " + count + " lines", errmes);
+        out.add("! Results for each component are split over " + count + " lines");
     }
     labels l;
     l.name = ftext::trim_right(name);
@@ -247,19 +285,24 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
     const auto value_at = [&](std::int32_t row, std::int32_t col) {
         return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
     };
-    row_labels rows(l);
+    row_labels rows(l, [&out] { out.flush(); });
     std::string line;
     for (std::int32_t i = 1; i <= block.ncomp; ++i) {
         const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
         const std::int32_t row = vars.nvcln > 1 ? block.rowst + i - 1 : block.rowst + cmpno - 1;
-        if (row < 1 || row > block.rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        if (row < 1 || row > block.rdim) {
+            out.flush();
+            fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        }
         if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
         const std::string_view label = rows.of(cmpno, errmes);
         if (opt.shk) {
             sheet_fields::start_line(line);
             sheet_fields::append_label(line, label, 0, opt.datsep);
-            line += rvwrtx_text::value_16(value_at(row, block.colst)) + opt.datsep + " ;";
-            write_line(unit, line, errmes);
+            line += rvwrtx_text::value_16(value_at(row, block.colst));
+            line += opt.datsep;
+            line += " ;";
+            out.add(line);
             continue;
         }
         for (std::int32_t j = 1; j <= numler; ++j) {
@@ -271,7 +314,8 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
                 rvwrtx_text::append_15(line, value_at(row, c));
                 line += opt.datsep;
             }
-            write_line(unit, line, errmes);
+            out.add(line);
         }
     }
+    out.flush();
 }
