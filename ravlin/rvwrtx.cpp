@@ -166,10 +166,7 @@ private:
     // (one argument: its text without trailing blanks).
     void append_elements(std::int32_t cmpno, ftext& errmes)
     {
-        // Every number from 1 to the product of the sizes (all at least 1)
-        // splits into positions without a stop.
-        if (cmpno < 1 || cmpno > components_) before_stop_();
-        zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
+        split(cmpno, errmes);
         if (l_.acdim > 7) {
             // More arguments than a label holds: the label builder says so.
             std::int32_t length = 0;
@@ -184,6 +181,25 @@ private:
         }
         if (l_.acdim >= 2) text_ += ')';
         else text_.resize(start + ftext::trim_right(std::string_view(text_).substr(start)).size());
+    }
+
+    // The argument positions of component cmpno. Every number from 1 to the
+    // product of the sizes (all at least 1) splits without a stop; the one
+    // after the number before it, the usual case, is the next position of
+    // the first argument, carried into the later ones.
+    void split(std::int32_t cmpno, ftext& errmes)
+    {
+        const bool splits = cmpno >= 1 && cmpno <= components_;
+        if (splits && previous_ >= 1 && cmpno == previous_ + 1) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(l_.acdim); ++i) {
+                if (++positions_[i] <= l_.sizes[i]) break;
+                positions_[i] = 1;
+            }
+        } else {
+            if (!splits) before_stop_();
+            zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
+        }
+        previous_ = cmpno;
     }
 
     std::string_view piece(std::size_t arg, ftext& errmes)
@@ -207,6 +223,7 @@ private:
     const labels& l_;
     std::function<void()> before_stop_;
     std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
+    std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
     std::array<std::vector<std::string>, 7> pieces_;
     std::array<std::vector<bool>, 7> known_;
     std::array<std::int32_t, 7> positions_{};

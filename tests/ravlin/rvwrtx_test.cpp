@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,39 @@ TEST_P(block_writer_mid_block, leaves_the_rows_before_the_stop)
 
 INSTANTIATE_TEST_SUITE_P(cases, block_writer_mid_block, testing::ValuesIn(mid_block_cases),
                          [](const testing::TestParamInfo<mid_block_case>& info) { return std::string(info.param.name); });
+
+// Components in order (each the one after the row before) and the same
+// components in reverse give the same rows: the labels of three arguments,
+// the last ones changing as the first passes its last element.
+TEST_F(block_writer_mid_block, components_in_order_and_reversed_give_the_same_rows)
+{
+    const std::vector<std::int32_t> sets{1, 2, 3};
+    const auto write_order = [&](const std::string& file, bool reversed) {
+        std::vector<std::int32_t> comp;
+        for (std::int32_t k = 1; k <= 12; ++k) comp.push_back(reversed ? 13 - k : k);
+        hartext_tests::open_text_unit(text_unit, (dir / file).string(), units::file_action::write);
+        const std::vector<float> arr = values(12, 1);
+        const std::vector<std::int32_t> vcnoln{1};
+        ftext errmes(70);
+        rvwrtx(text_unit, "p", {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = false, .sss = true, .shk = false},
+               {.comp = comp, .ncomp = 12, .arr = arr, .rdim = 12, .cdim = 1, .rowst = 1, .colst = 1, .nrow = 12,
+                .ncol = 1},
+               {{vcnoln, 1, "MMVCLN"}, 1, 3, sets}, m.sets(), m.names(), errmes);
+        EXPECT_TRUE(errmes.is_blank()) << errmes.full();
+        units::close(text_unit);
+        std::vector<std::string> lines;
+        std::istringstream in(testsupport::read_file((dir / file).string()));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> in_order = write_order("order.csv", false);
+    std::vector<std::string> reversed = write_order("reversed.csv", true);
+    std::reverse(reversed.begin(), reversed.end());
+    ASSERT_EQ(in_order.size(), 12u);
+    EXPECT_EQ(in_order[3], " p(agric:south:1), -5.8750000    ,");
+    EXPECT_EQ(in_order[11], " p(services:south:2), -17.875000    ,");
+    EXPECT_EQ(in_order, reversed);
+}
 
 TEST(block_writer_numbers, value_texts)
 {
