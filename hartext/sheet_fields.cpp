@@ -36,7 +36,12 @@ bool needs_quotes(std::string_view label, char datsep)
 
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep)
 {
-    if (needs_quotes(label, datsep)) {
+    append_label(line, label, width, datsep, needs_quotes(label, datsep));
+}
+
+void append_label(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted)
+{
+    if (quoted) {
         if (line.size() == 1 && line.front() == row_blank) line.clear();  // the label begins the line
         append_quoted(line, platform::ftext::trim_right(label));
     } else {

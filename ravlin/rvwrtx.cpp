@@ -100,6 +100,7 @@ struct labels {
     bool one_variable = true;
     bool by_number = false;  // label by component number
     bool shk = false;
+    char datsep = ',';
     std::int32_t acdim = 0;
     std::array<std::int32_t, 7> sizes{};
     std::array<std::int32_t, 7> sets{};
@@ -114,25 +115,33 @@ struct labels {
 // label builder itself (so a bad set or element stops the run on the same
 // row as before), and every later row joins the texts it has. before_stop is
 // called before each call that may stop the run: the component split of a
-// number outside the block's sizes, and the label builder.
+// number outside the block's sizes, and the label builder. Whether a label
+// goes into quotes is known from its parts, each looked at once: the joining
+// characters and the digits never need them, and trailing blanks hold none
+// of the characters that do.
 class row_labels {
 public:
-    row_labels(const labels& l, std::function<void()> before_stop) : l_(l), before_stop_(std::move(before_stop))
+    row_labels(const labels& l, std::function<void()> before_stop)
+        : l_(l), before_stop_(std::move(before_stop)), name_quoted_(sheet_fields::needs_quotes(l.name, l.datsep))
     {
         bool sizes_ok = l.acdim <= 7;
         for (std::int32_t i = 0; i < l.acdim && i < 7; ++i) {
             const auto s = static_cast<std::size_t>(i);
             pieces_[s].resize(static_cast<std::size_t>(std::max(l.sizes[s], 0)));
             known_[s].assign(pieces_[s].size(), false);
+            quoted_pieces_[s].assign(pieces_[s].size(), false);
             sizes_ok = sizes_ok && l.sizes[s] >= 1;
             components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
         if (!sizes_ok) components_ = 0;
     }
 
+    // The label of the row of component cmpno; quoted() then says whether it
+    // goes into quotes.
     std::string_view of(std::int32_t cmpno, ftext& errmes)
     {
         text_.clear();
+        quoted_ = (l_.one_variable || l_.acdim == 0) && name_quoted_;
         if (l_.acdim == 0) {
             if (l_.shk) return join({"Shock ", l_.name, " ="});
             return l_.name;
@@ -148,6 +157,8 @@ public:
         if (l_.one_variable && l_.acdim == 1) text_ += ')';
         return text_;
     }
+
+    bool quoted() const { return quoted_; }
 
 private:
     std::string_view digits(std::int32_t number)
@@ -207,16 +218,22 @@ private:
         const std::int32_t position = positions_[arg];
         const auto at = static_cast<std::size_t>(position - 1);
         const bool cached = position >= 1 && at < pieces_[arg].size();
-        if (cached && known_[arg][at]) return pieces_[arg][at];
+        if (cached && known_[arg][at]) {
+            quoted_ = quoted_ || quoted_pieces_[arg][at];
+            return pieces_[arg][at];
+        }
         before_stop_();
         const std::array<std::int32_t, 1> one{position};
         const std::array<std::int32_t, 1> set{l_.sets[arg]};
         std::int32_t length = 0;
         zqatc2(1, 7, one, set, l_.mmnst, l_.stelst, l_.elad, l_.mmel, l_.stel, ":", false, scratch_, length, errmes);
         const std::string_view made = scratch_.full().substr(0, static_cast<std::size_t>(std::max(length, 0)));
+        const bool quoted = sheet_fields::needs_quotes(made, l_.datsep);
+        quoted_ = quoted_ || quoted;
         if (!cached) return made;
         pieces_[arg][at] = made;
         known_[arg][at] = true;
+        quoted_pieces_[arg][at] = quoted;
         return pieces_[arg][at];
     }
 
@@ -226,6 +243,9 @@ private:
     std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
     std::array<std::vector<std::string>, 7> pieces_;
     std::array<std::vector<bool>, 7> known_;
+    std::array<std::vector<bool>, 7> quoted_pieces_;
+    bool name_quoted_ = false;
+    bool quoted_ = false;
     std::array<std::int32_t, 7> positions_{};
     // Every name is at most 40 characters.
     ftext scratch_{41};
@@ -288,6 +308,7 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
     l.one_variable = vars.nvcln <= 1;
     l.by_number = opt.sscno;
     l.shk = opt.shk;
+    l.datsep = opt.datsep;
     l.acdim = vars.acdim;
     for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
         const auto s = static_cast<std::size_t>(i);
@@ -315,7 +336,7 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
         const std::string_view label = rows.of(cmpno, errmes);
         if (opt.shk) {
             sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
             line += rvwrtx_text::value_16(value_at(row, block.colst));
             line += opt.datsep;
             line += " ;";
@@ -324,7 +345,7 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
         }
         for (std::int32_t j = 1; j <= numler; ++j) {
             sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
             const std::int32_t first = block.colst + (j - 1) * mxprow;
             const std::int32_t last = std::min(block.colst + j * mxprow - 1, block.colst + block.ncol - 1);
             for (std::int32_t c = first; c <= last; ++c) {
