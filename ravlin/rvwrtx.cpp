@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "core/m_str.h"
@@ -270,6 +271,74 @@ std::string padded(std::string_view text, std::size_t width)
     return out;
 }
 
+labels label_parts(std::string_view name, const wrtx_options& opt, const wrtx_variables& vars,
+                   const choice_support::set_tables& sets)
+{
+    labels l;
+    l.name = ftext::trim_right(name);
+    l.one_variable = vars.nvcln <= 1;
+    l.by_number = opt.sscno;
+    l.shk = opt.shk;
+    l.datsep = opt.datsep;
+    l.acdim = vars.acdim;
+    for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        l.sets[s] = vars.vcstan[s];
+        l.sizes[s] = sets.ssz[static_cast<std::size_t>(vars.vcstan[s] - 1)];
+    }
+    l.mmnst = sets.stnam.capacity();
+    l.mmel = sets.stel.capacity();
+    l.stelst = sets.stelst;
+    l.elad = sets.elad;
+    l.stel = sets.stel.values();
+    return l;
+}
+
+// How a row's values are spread over lines: mxprow values on each of numler lines.
+struct row_split {
+    std::int32_t mxprow = 1;
+    std::int32_t numler = 0;
+};
+
+void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, const wrtx_block& block, bool several,
+                row_split split, ftext& errmes)
+{
+    const auto value_at = [&](std::int32_t row, std::int32_t col) {
+        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
+    };
+    std::string line;
+    for (std::int32_t i = 1; i <= block.ncomp; ++i) {
+        const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
+        const std::int32_t row = several ? block.rowst + i - 1 : block.rowst + cmpno - 1;
+        if (row < 1 || row > block.rdim) {
+            out.flush();
+            fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        }
+        if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
+        const std::string_view label = rows.of(cmpno, errmes);
+        if (opt.shk) {
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
+            line += rvwrtx_text::value_16(value_at(row, block.colst));
+            line += opt.datsep;
+            line += " ;";
+            out.add(line);
+            continue;
+        }
+        for (std::int32_t j = 1; j <= split.numler; ++j) {
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
+            const std::int32_t first = block.colst + (j - 1) * split.mxprow;
+            const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
+            for (std::int32_t c = first; c <= last; ++c) {
+                rvwrtx_text::append_15(line, value_at(row, c));
+                line += opt.datsep;
+            }
+            out.add(line);
+        }
+    }
+}
+
 }  // namespace
 
 void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, const wrtx_block& block,
@@ -303,57 +372,15 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
         if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
         out.add("! Results for each component are split over " + count + " lines");
     }
-    labels l;
-    l.name = ftext::trim_right(name);
-    l.one_variable = vars.nvcln <= 1;
-    l.by_number = opt.sscno;
-    l.shk = opt.shk;
-    l.datsep = opt.datsep;
-    l.acdim = vars.acdim;
-    for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        l.sets[s] = vars.vcstan[s];
-        l.sizes[s] = sets.ssz[static_cast<std::size_t>(vars.vcstan[s] - 1)];
-    }
-    l.mmnst = sets.stnam.capacity();
-    l.mmel = sets.stel.capacity();
-    l.stelst = sets.stelst;
-    l.elad = sets.elad;
-    l.stel = sets.stel.values();
-    const auto value_at = [&](std::int32_t row, std::int32_t col) {
-        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
-    };
+    const labels l = label_parts(name, opt, vars, sets);
     row_labels rows(l, [&out] { out.flush(); });
-    std::string line;
-    for (std::int32_t i = 1; i <= block.ncomp; ++i) {
-        const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
-        const std::int32_t row = vars.nvcln > 1 ? block.rowst + i - 1 : block.rowst + cmpno - 1;
-        if (row < 1 || row > block.rdim) {
-            out.flush();
-            fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
-        }
-        if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
-        const std::string_view label = rows.of(cmpno, errmes);
-        if (opt.shk) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
-            line += rvwrtx_text::value_16(value_at(row, block.colst));
-            line += opt.datsep;
-            line += " ;";
-            out.add(line);
-            continue;
-        }
-        for (std::int32_t j = 1; j <= numler; ++j) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
-            const std::int32_t first = block.colst + (j - 1) * mxprow;
-            const std::int32_t last = std::min(block.colst + j * mxprow - 1, block.colst + block.ncol - 1);
-            for (std::int32_t c = first; c <= last; ++c) {
-                rvwrtx_text::append_15(line, value_at(row, c));
-                line += opt.datsep;
-            }
-            out.add(line);
-        }
+    try {
+        write_rows(out, rows, opt, block, vars.nvcln > 1, {mxprow, numler}, errmes);
+    } catch (const std::bad_alloc&) {
+        // The run ends for want of memory with its files closed as they
+        // stand: the rows before are on the file, as when each went alone.
+        out.flush();
+        throw;
     }
     out.flush();
 }
