@@ -27,14 +27,21 @@ void start_line(std::string& line) { line.assign(1, row_blank); }
 bool needs_quotes(std::string_view label, char datsep)
 {
     if (datsep != ',' && datsep != '\t') return false;
-    const char special[] = {datsep, quote, '\r', '\n'};
-    return platform::ftext::trim_right(label).find_first_of(std::string_view(special, sizeof special)) !=
-           std::string_view::npos;
+    // A plain loop: every row label passes here, and a search for any of
+    // four characters costs a library call per character of the label.
+    for (const char c : platform::ftext::trim_right(label))
+        if (c == datsep || c == quote || c == '\r' || c == '\n') return true;
+    return false;
 }
 
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep)
 {
-    if (needs_quotes(label, datsep)) {
+    append_label(line, label, width, datsep, needs_quotes(label, datsep));
+}
+
+void append_label(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted)
+{
+    if (quoted) {
         if (line.size() == 1 && line.front() == row_blank) line.clear();  // the label begins the line
         append_quoted(line, platform::ftext::trim_right(label));
     } else {

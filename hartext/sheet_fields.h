@@ -36,6 +36,9 @@ bool needs_quotes(std::string_view label, char datsep);
 // padding, and takes the place of the line's leading blank when line holds
 // nothing else.
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep);
+// The same, with needs_quotes(label, datsep) known to the caller as quoted
+// (a label joined from parts whose answers it keeps).
+void append_label(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted);
 
 // The lines of one unit gathered and handed to it in blocks of about 64 KiB,
 // with the bytes and statuses of one write per line. What is gathered goes

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "core/m_str.h"
@@ -64,12 +67,28 @@ constexpr std::string_view routine = "RVWRTX";
     termination::zqstop(errmes);
 }
 
-void write_line(std::int32_t unit, const std::string& line, ftext& errmes)
-{
-    const int ios = platform::units::write_line(unit, line);
-    if (ios != platform::units::ios_ok)
-        fail(errmes, " Error writing data to a text file.", termination::et_write, ios, unit);
-}
+// The lines of the block, gathered and handed to the unit in large blocks
+// with the bytes and statuses of one write per line. A check that may stop
+// the run mid-block calls flush first, so that the file then holds every
+// line before the stop, as a write per line would have left it.
+class block_lines {
+public:
+    block_lines(std::int32_t unit, ftext& errmes) : unit_(unit), errmes_(errmes), lines_(unit) {}
+
+    void add(std::string_view line) { check(lines_.add(line)); }
+    void flush() { check(lines_.flush()); }
+
+private:
+    void check(int ios)
+    {
+        if (ios != platform::units::ios_ok)
+            fail(errmes_, " Error writing data to a text file.", termination::et_write, ios, unit_);
+    }
+
+    std::int32_t unit_;
+    ftext& errmes_;
+    sheet_fields::line_block lines_;
+};
 
 void to_file(std::int32_t unit, const std::string& text)
 {
@@ -82,6 +101,7 @@ struct labels {
     bool one_variable = true;
     bool by_number = false;  // label by component number
     bool shk = false;
+    char datsep = ',';
     std::int32_t acdim = 0;
     std::array<std::int32_t, 7> sizes{};
     std::array<std::int32_t, 7> sets{};
@@ -94,27 +114,41 @@ struct labels {
 // The row labels of one block, built into storage kept from row to row.
 // Each element's text is made once, on the first row that needs it, by the
 // label builder itself (so a bad set or element stops the run on the same
-// row as before), and every later row joins the texts it has.
+// row as before), and every later row joins the texts it has. before_stop is
+// called before each call that may stop the run: the component split of a
+// number outside the block's sizes, and the label builder. Whether a label
+// goes into quotes is known from its parts, each looked at once: the joining
+// characters and the digits never need them, and trailing blanks hold none
+// of the characters that do.
 class row_labels {
 public:
-    explicit row_labels(const labels& l) : l_(l)
+    row_labels(const labels& l, std::function<void()> before_stop)
+        : l_(l), before_stop_(std::move(before_stop)), name_quoted_(sheet_fields::needs_quotes(l.name, l.datsep))
     {
+        bool sizes_ok = l.acdim <= 7;
         for (std::int32_t i = 0; i < l.acdim && i < 7; ++i) {
             const auto s = static_cast<std::size_t>(i);
             pieces_[s].resize(static_cast<std::size_t>(std::max(l.sizes[s], 0)));
             known_[s].assign(pieces_[s].size(), false);
+            quoted_pieces_[s].assign(pieces_[s].size(), false);
+            sizes_ok = sizes_ok && l.sizes[s] >= 1;
+            components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
+        if (!sizes_ok) components_ = 0;
     }
 
+    // The label of the row of component cmpno; quoted() then says whether it
+    // goes into quotes.
     std::string_view of(std::int32_t cmpno, ftext& errmes)
     {
         text_.clear();
+        quoted_ = (l_.one_variable || l_.acdim == 0) && name_quoted_;
         if (l_.acdim == 0) {
             if (l_.shk) return join({"Shock ", l_.name, " ="});
             return l_.name;
         }
         if (l_.one_variable && (l_.by_number || l_.shk)) {
-            const std::string number = std::to_string(cmpno);
+            const std::string_view number = digits(cmpno);
             if (l_.shk) return join({"Shock ", l_.name, " ", number, " ="});
             return join({l_.name, "(", number, ")"});
         }
@@ -125,7 +159,15 @@ public:
         return text_;
     }
 
+    bool quoted() const { return quoted_; }
+
 private:
+    std::string_view digits(std::int32_t number)
+    {
+        const auto made = std::to_chars(number_.data(), number_.data() + number_.size(), number);
+        return {number_.data(), static_cast<std::size_t>(made.ptr - number_.data())};
+    }
+
     std::string_view join(std::initializer_list<std::string_view> parts)
     {
         for (const std::string_view part : parts) text_ += part;
@@ -136,7 +178,7 @@ private:
     // (one argument: its text without trailing blanks).
     void append_elements(std::int32_t cmpno, ftext& errmes)
     {
-        zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
+        split(cmpno, errmes);
         if (l_.acdim > 7) {
             // More arguments than a label holds: the label builder says so.
             std::int32_t length = 0;
@@ -153,30 +195,63 @@ private:
         else text_.resize(start + ftext::trim_right(std::string_view(text_).substr(start)).size());
     }
 
+    // The argument positions of component cmpno. Every number from 1 to the
+    // product of the sizes (all at least 1) splits without a stop; the one
+    // after the number before it, the usual case, is the next position of
+    // the first argument, carried into the later ones.
+    void split(std::int32_t cmpno, ftext& errmes)
+    {
+        const bool splits = cmpno >= 1 && cmpno <= components_;
+        if (splits && previous_ >= 1 && cmpno == previous_ + 1) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(l_.acdim); ++i) {
+                if (++positions_[i] <= l_.sizes[i]) break;
+                positions_[i] = 1;
+            }
+        } else {
+            if (!splits) before_stop_();
+            zqcnta(cmpno, l_.acdim, 7, l_.sizes, positions_, errmes);
+        }
+        previous_ = cmpno;
+    }
+
     std::string_view piece(std::size_t arg, ftext& errmes)
     {
         const std::int32_t position = positions_[arg];
         const auto at = static_cast<std::size_t>(position - 1);
         const bool cached = position >= 1 && at < pieces_[arg].size();
-        if (cached && known_[arg][at]) return pieces_[arg][at];
+        if (cached && known_[arg][at]) {
+            quoted_ = quoted_ || quoted_pieces_[arg][at];
+            return pieces_[arg][at];
+        }
+        before_stop_();
         const std::array<std::int32_t, 1> one{position};
         const std::array<std::int32_t, 1> set{l_.sets[arg]};
         std::int32_t length = 0;
         zqatc2(1, 7, one, set, l_.mmnst, l_.stelst, l_.elad, l_.mmel, l_.stel, ":", false, scratch_, length, errmes);
         const std::string_view made = scratch_.full().substr(0, static_cast<std::size_t>(std::max(length, 0)));
+        const bool quoted = sheet_fields::needs_quotes(made, l_.datsep);
+        quoted_ = quoted_ || quoted;
         if (!cached) return made;
         pieces_[arg][at] = made;
         known_[arg][at] = true;
+        quoted_pieces_[arg][at] = quoted;
         return pieces_[arg][at];
     }
 
     const labels& l_;
+    std::function<void()> before_stop_;
+    std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
+    std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
     std::array<std::vector<std::string>, 7> pieces_;
     std::array<std::vector<bool>, 7> known_;
+    std::array<std::vector<bool>, 7> quoted_pieces_;
+    bool name_quoted_ = false;
+    bool quoted_ = false;
     std::array<std::int32_t, 7> positions_{};
     // Every name is at most 40 characters.
     ftext scratch_{41};
     std::string text_;
+    std::array<char, 12> number_{};
 };
 
 void heading(std::int32_t unit, std::int32_t ncomp, std::int32_t ncol, char datsep)
@@ -194,6 +269,74 @@ std::string padded(std::string_view text, std::size_t width)
     std::string out(text.substr(0, std::min(text.size(), width)));
     out.resize(width, ' ');
     return out;
+}
+
+labels label_parts(std::string_view name, const wrtx_options& opt, const wrtx_variables& vars,
+                   const choice_support::set_tables& sets)
+{
+    labels l;
+    l.name = ftext::trim_right(name);
+    l.one_variable = vars.nvcln <= 1;
+    l.by_number = opt.sscno;
+    l.shk = opt.shk;
+    l.datsep = opt.datsep;
+    l.acdim = vars.acdim;
+    for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        l.sets[s] = vars.vcstan[s];
+        l.sizes[s] = sets.ssz[static_cast<std::size_t>(vars.vcstan[s] - 1)];
+    }
+    l.mmnst = sets.stnam.capacity();
+    l.mmel = sets.stel.capacity();
+    l.stelst = sets.stelst;
+    l.elad = sets.elad;
+    l.stel = sets.stel.values();
+    return l;
+}
+
+// How a row's values are spread over lines: mxprow values on each of numler lines.
+struct row_split {
+    std::int32_t mxprow = 1;
+    std::int32_t numler = 0;
+};
+
+void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, const wrtx_block& block, bool several,
+                row_split split, ftext& errmes)
+{
+    const auto value_at = [&](std::int32_t row, std::int32_t col) {
+        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
+    };
+    std::string line;
+    for (std::int32_t i = 1; i <= block.ncomp; ++i) {
+        const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
+        const std::int32_t row = several ? block.rowst + i - 1 : block.rowst + cmpno - 1;
+        if (row < 1 || row > block.rdim) {
+            out.flush();
+            fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
+        }
+        if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
+        const std::string_view label = rows.of(cmpno, errmes);
+        if (opt.shk) {
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
+            line += rvwrtx_text::value_16(value_at(row, block.colst));
+            line += opt.datsep;
+            line += " ;";
+            out.add(line);
+            continue;
+        }
+        for (std::int32_t j = 1; j <= split.numler; ++j) {
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
+            const std::int32_t first = block.colst + (j - 1) * split.mxprow;
+            const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
+            for (std::int32_t c = first; c <= last; ++c) {
+                rvwrtx_text::append_15(line, value_at(row, c));
+                line += opt.datsep;
+            }
+            out.add(line);
+        }
+    }
 }
 
 }  // namespace
@@ -218,60 +361,26 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
     if (!opt.sss && vars.nvcln == 1 && !opt.shk) heading(unit, block.ncomp, block.ncol, opt.datsep);
     const std::int32_t mxprow = std::max((opt.mcprow - 1) / 16 - 2, 1);
     const std::int32_t numler = block.ncol == 0 ? 0 : (block.ncol + mxprow - 1) / mxprow;
+    block_lines out(unit, errmes);
     if (vars.nvcln > 1) {
         std::string line = " " + std::string(12, ' ') + ",";
         for (std::int32_t k = 1; k <= vars.nvcln; ++k) line += padded(var(vars.vcnoln(k)).full(), 15) + ",";
-        write_line(unit, line, errmes);
+        out.add(line);
     }
     if (numler > 1) {
         std::string count = std::to_string(numler);
         if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
-        write_line(unit, "! Results for each component are split over " + count + " lines", errmes);
+        out.add("! Results for each component are split over " + count + " lines");
     }
-    labels l;
-    l.name = ftext::trim_right(name);
-    l.one_variable = vars.nvcln <= 1;
-    l.by_number = opt.sscno;
-    l.shk = opt.shk;
-    l.acdim = vars.acdim;
-    for (std::int32_t i = 0; i < vars.acdim && i < 7; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        l.sets[s] = vars.vcstan[s];
-        l.sizes[s] = sets.ssz[static_cast<std::size_t>(vars.vcstan[s] - 1)];
+    const labels l = label_parts(name, opt, vars, sets);
+    row_labels rows(l, [&out] { out.flush(); });
+    try {
+        write_rows(out, rows, opt, block, vars.nvcln > 1, {mxprow, numler}, errmes);
+    } catch (const std::bad_alloc&) {
+        // The run ends for want of memory with its files closed as they
+        // stand: the rows before are on the file, as when each went alone.
+        out.flush();
+        throw;
     }
-    l.mmnst = sets.stnam.capacity();
-    l.mmel = sets.stel.capacity();
-    l.stelst = sets.stelst;
-    l.elad = sets.elad;
-    l.stel = sets.stel.values();
-    const auto value_at = [&](std::int32_t row, std::int32_t col) {
-        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
-    };
-    row_labels rows(l);
-    std::string line;
-    for (std::int32_t i = 1; i <= block.ncomp; ++i) {
-        const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
-        const std::int32_t row = vars.nvcln > 1 ? block.rowst + i - 1 : block.rowst + cmpno - 1;
-        if (row < 1 || row > block.rdim) fail(errmes, "E-not room in ARR( , ) for NROW x NCOL submatrix", et_message);
-        if (opt.shk && value_at(row, block.colst) == 0.0F) continue;
-        const std::string_view label = rows.of(cmpno, errmes);
-        if (opt.shk) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep);
-            line += rvwrtx_text::value_16(value_at(row, block.colst)) + opt.datsep + " ;";
-            write_line(unit, line, errmes);
-            continue;
-        }
-        for (std::int32_t j = 1; j <= numler; ++j) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep);
-            const std::int32_t first = block.colst + (j - 1) * mxprow;
-            const std::int32_t last = std::min(block.colst + j * mxprow - 1, block.colst + block.ncol - 1);
-            for (std::int32_t c = first; c <= last; ++c) {
-                rvwrtx_text::append_15(line, value_at(row, c));
-                line += opt.datsep;
-            }
-            write_line(unit, line, errmes);
-        }
-    }
+    out.flush();
 }

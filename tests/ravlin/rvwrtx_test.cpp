@@ -3,13 +3,16 @@
 // variables, shock statements, the number texts, and its stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hartext/text_test_util.h"
+#include "platform/io_faults.h"
 #include "platform/units.h"
 #include "ravlin/rvwrtx.h"
 #include "support/process.h"
@@ -184,6 +187,142 @@ TEST_P(block_writer_stops, stops_with_its_message)
 
 INSTANTIATE_TEST_SUITE_P(cases, block_writer_stops, testing::ValuesIn(stop_cases),
                          [](const testing::TestParamInfo<stop_case>& info) { return std::string(info.param.name); });
+
+// A stop inside a long block, after several blocks of lines went to the
+// unit and with more gathered: the file holds exactly the rows before the
+// stop, which the same writer gives for the components before it alone.
+// Rows are about 30 bytes: the late stops come after several 64 KiB blocks.
+struct mid_block_case {
+    const char* name;
+    std::int32_t stop_at;  // the 1-based row that stops the run
+    const char* why;       // row: out of ARR; number: beyond the set; element: outside STEL; fault: its write fails
+    const char* message;
+    int code;
+};
+
+void PrintTo(const mid_block_case& c, std::ostream* os) { *os << c.name; }
+
+const mid_block_case mid_block_cases[] = {
+    {"row_beyond_arr_late", 5000, "row", "E-not room in ARR( , ) for NROW x NCOL submatrix", 1},
+    {"row_beyond_arr_second", 2, "row", "E-not room in ARR( , ) for NROW x NCOL submatrix", 1},
+    {"component_beyond_set", 4100, "number", "E-CMPNO too big", 4},
+    {"element_outside_names", 3900, "element", "E-Element position outside STEL", 4},
+    {"write_fault_late", 4500, "fault", "E-WRITE ERROR", 1},
+    {"write_fault_first", 1, "fault", "E-WRITE ERROR", 1},
+};
+
+class block_writer_mid_block : public hartext_tests::fresh_state,
+                               public testing::WithParamInterface<mid_block_case> {
+protected:
+    static constexpr std::int32_t rows = 6000;
+    testsupport::temp_dir dir;
+    model m;
+
+    void SetUp() override
+    {
+        hartext_tests::fresh_state::SetUp();
+        // Set 5: three elements from name 5, the third past the six names.
+        m.stelst.push_back('k');
+        m.ssz.push_back(3);
+        m.elad.push_back(5);
+    }
+    void TearDown() override
+    {
+        platform::io_faults::disarm();
+        units::close(text_unit);
+        hartext_tests::fresh_state::TearDown();
+    }
+
+    // Writes the first ncomp of comp to file as one block of one variable
+    // over set (0: labelled by component number).
+    void write(const std::string& file, const std::vector<std::int32_t>& comp, std::int32_t ncomp, std::int32_t set)
+    {
+        hartext_tests::open_text_unit(text_unit, (dir / file).string(), units::file_action::write);
+        const std::vector<float> arr = values(rows, 1);
+        const std::vector<std::int32_t> vcnoln{1};
+        const std::vector<std::int32_t> sets{set == 0 ? 1 : set};
+        choice_support::set_tables t;
+        t.stnam = {{}, 5, "MMNST"};
+        t.ssz = m.ssz;
+        t.stelst = m.stelst;
+        t.elad = m.elad;
+        t.stel = {m.stel, 6, "MMEL"};
+        ftext errmes(70);
+        rvwrtx(text_unit, "p", {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = set == 0, .sss = true, .shk = false},
+               {.comp = comp, .ncomp = ncomp, .arr = arr, .rdim = rows, .cdim = 1, .rowst = 1, .colst = 1,
+                .nrow = rows, .ncol = 1},
+               {{vcnoln, 1, "MMVCLN"}, 1, 1, sets}, t, m.names(), errmes);
+    }
+};
+
+TEST_P(block_writer_mid_block, leaves_the_rows_before_the_stop)
+{
+    const mid_block_case& c = GetParam();
+    const std::string why = c.why;
+    // Numbers cycle over the set's good elements; the stopping row takes a
+    // number that stops it.
+    const std::int32_t set = why == "number" ? 1 : why == "element" ? 5 : 0;
+    const std::int32_t good = set == 1 ? 3 : set == 5 ? 2 : rows;
+    std::vector<std::int32_t> comp;
+    for (std::int32_t i = 0; i < rows; ++i) comp.push_back(i % good + 1);
+    const auto stop_row = static_cast<std::size_t>(c.stop_at - 1);
+    if (why == "row") comp[stop_row] = rows + 1;
+    if (why == "number") comp[stop_row] = 4;
+    if (why == "element") comp[stop_row] = 3;
+
+    write("before.csv", comp, c.stop_at - 1, set);
+    units::close(text_unit);
+    if (why == "fault") {
+        platform::io_faults::fault f;
+        f.file = "whole.csv";
+        f.nth = c.stop_at;
+        platform::io_faults::arm(f);
+    }
+    const auto r = hartext_tests::run([&] { write("whole.csv", comp, rows, set); });
+    platform::io_faults::disarm();
+    units::close(text_unit);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.out.find(std::string("(") + c.message + ")"), std::string::npos) << r.out;
+    const std::string before = testsupport::read_file((dir / "before.csv").string());
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), c.stop_at - 1);
+    EXPECT_EQ(testsupport::read_file((dir / "whole.csv").string()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, block_writer_mid_block, testing::ValuesIn(mid_block_cases),
+                         [](const testing::TestParamInfo<mid_block_case>& info) { return std::string(info.param.name); });
+
+// Components in order (each the one after the row before) and the same
+// components in reverse give the same rows: the labels of three arguments,
+// the last ones changing as the first passes its last element.
+TEST_F(block_writer_mid_block, components_in_order_and_reversed_give_the_same_rows)
+{
+    const std::vector<std::int32_t> sets{1, 2, 3};
+    const auto write_order = [&](const std::string& file, bool reversed) {
+        std::vector<std::int32_t> comp;
+        for (std::int32_t k = 1; k <= 12; ++k) comp.push_back(reversed ? 13 - k : k);
+        hartext_tests::open_text_unit(text_unit, (dir / file).string(), units::file_action::write);
+        const std::vector<float> arr = values(12, 1);
+        const std::vector<std::int32_t> vcnoln{1};
+        ftext errmes(70);
+        rvwrtx(text_unit, "p", {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = false, .sss = true, .shk = false},
+               {.comp = comp, .ncomp = 12, .arr = arr, .rdim = 12, .cdim = 1, .rowst = 1, .colst = 1, .nrow = 12,
+                .ncol = 1},
+               {{vcnoln, 1, "MMVCLN"}, 1, 3, sets}, m.sets(), m.names(), errmes);
+        EXPECT_TRUE(errmes.is_blank()) << errmes.full();
+        units::close(text_unit);
+        std::vector<std::string> lines;
+        std::istringstream in(testsupport::read_file((dir / file).string()));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> in_order = write_order("order.csv", false);
+    std::vector<std::string> reversed = write_order("reversed.csv", true);
+    std::reverse(reversed.begin(), reversed.end());
+    ASSERT_EQ(in_order.size(), 12u);
+    EXPECT_EQ(in_order[3], " p(agric:south:1), -5.8750000    ,");
+    EXPECT_EQ(in_order[11], " p(services:south:2), -17.875000    ,");
+    EXPECT_EQ(in_order, reversed);
+}
 
 TEST(block_writer_numbers, value_texts)
 {
