@@ -35,6 +35,7 @@ namespace ravlin_program {
 using platform::ftext;
 using platform::raw_table;
 using sl4_model::component_list;
+using sl4_model::kept_list;
 
 inline constexpr std::string_view version_text = "<RAVLIN   Version 5.60  April 2018>";
 inline constexpr float undefined_value = 1.0E10F;
@@ -80,6 +81,14 @@ template <class T>
 void allocate(raw_table<T>& table, std::size_t n)
 {
     allocating([&] { table = raw_table<T>(n); });
+}
+
+// Ends a table's lifetime: its storage goes back at once (assigning {}
+// would keep the capacity).
+template <class T, class A>
+void release(std::vector<T, A>& table)
+{
+    std::vector<T, A>().swap(table);
 }
 
 // The program's own command-line words.

@@ -57,6 +57,23 @@ void call_chssl4(sl4_model::model& t, choice& c, bool report)
     stop_on_error();
 }
 
+// A kept list equal to the list it was chosen from (the same counts, total
+// and entries: every component kept) is not stored twice: it lets its list
+// go, and its readers take the source list (kept_list).
+void share_kept_list(component_list& kept, const component_list& from, std::int32_t nvar)
+{
+    const auto n = static_cast<std::size_t>(nvar);
+    const auto total = static_cast<std::size_t>(std::max(kept.total, 0));
+    if (kept.total != from.total || total > kept.list.size() || total > from.list.size() ||
+        kept.count.size() < n || from.count.size() < n)
+        return;
+    if (!std::equal(kept.count.begin(), kept.count.begin() + static_cast<std::ptrdiff_t>(n), from.count.begin()))
+        return;
+    if (!std::equal(kept.list.begin(), kept.list.begin() + static_cast<std::ptrdiff_t>(total), from.list.begin()))
+        return;
+    release(kept.list);
+}
+
 // The per-variable levels flags and the number of levels components.
 void read_levels_flags(const program& p, sl4_model::model& t)
 {
@@ -261,6 +278,8 @@ choice choose_solutions(const program& p, sl4_model::model& t)
     if (c.mode.first() == 'e') stop("E-User terminated run", et_message);
     choose_subtotal(p, t, c);
     call_chssl4(t, c, false);
+    share_kept_list(t.indkp, t.innd, t.nvar);
+    share_kept_list(t.cndkp, t.cmnd, t.nvar);
     if (p.opt.shsep && t.tiexke >= 1) stop("E-Individually-retained cols not compatible with SHSEP", et_internal);
     size_solutions(t, c);
     return c;
@@ -268,8 +287,12 @@ choice choose_solutions(const program& p, sl4_model::model& t)
 
 void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
 {
+    // The keep flags live while the columns are read (a further pass may
+    // read them again, with flags of its own).
+    allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
     rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false}, t, em);
     stop_on_error();
+    release(t.endkee);
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);
     if (c.mode.first() == 't' && c.subtnumber > 0) c.mode = "u";
     c.n4do = 0;

@@ -154,10 +154,11 @@ void gather_ordinary(program& p, const item& v)
     const bool shocked = t.shck.count[k] > 0;
     if (itbans == 'i' || itbans == 'b') {
         const std::int32_t m = t.indkp.count[k];
+        const std::vector<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
                 for (std::int32_t i = 1; i <= m; ++i) {
-                    const std::int32_t comp = m == n ? i : t.indkp.list[at(p.q2lstu + i)];
+                    const std::int32_t comp = m == n ? i : kept[at(p.q2lstu + i)];
                     cell(p, j, n, comp) = t.allsol[at(std::int64_t{j - 1} * t.tindke + p.q2usd + i)];
                 }
             if (m < n) p.q2lstu += m;
@@ -171,13 +172,14 @@ void gather_ordinary(program& p, const item& v)
     }
     if (itbans == 't' || itbans == 'b') {
         const std::int32_t m = t.cndkp.count[k];
+        const std::vector<std::int32_t>& kept = kept_list(t.cndkp, t.cmnd);
         // Without cumulative totals on the file (CINA 's') the last column
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
             for (std::int32_t s = 1; s <= stored; ++s)
                 for (std::int32_t i = 1; i <= m; ++i) {
-                    const std::int32_t comp = m == n ? i : t.cndkp.list[at(p.ncenkp + i)];
+                    const std::int32_t comp = m == n ? i : kept[at(p.ncenkp + i)];
                     cell(p, t.tiexke + s, n, comp) = t.allsol[at(std::int64_t{t.tiexke} * t.tindke +
                                                                  std::int64_t{s - 1} * t.tcndke + p.cumptr + i)];
                 }

@@ -214,7 +214,8 @@ void allocate_lists(const program& p, sl4_model::model& t)
         allocate(l->list, list_room(p, t, header), 0);
     allocate(t.sbtlis, li);
     allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
-    allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
+    // The keep flags (endkee, mmaxav entries) are allocated where the chosen
+    // columns are read, for that reading only.
 }
 
 void read_experiment(const program& p, sl4_model::model& t)
@@ -360,6 +361,10 @@ sl4_model::model read_model(const program& p)
     levels_flags(p, t);
     read_subtotal_descriptions(p, t);
     read_sets(p, t);
+    // The original endogenous list is read by the levels readers alone; a
+    // conversion without levels results (arelev never comes back on) keeps
+    // its counts and lets the list go.
+    if (!t.arelev) release(t.ornd.list);
     return t;
 }
 

@@ -59,12 +59,13 @@ using list = sl4_model::component_list;
 
 component_lists::list_view view(const list& l) { return {l.count, l.total, l.list}; }
 
-// The keep flags of the big list's components for the sub list; returns the
-// number of flags.
+// The keep flags of the big list's components for the sub list, the kept
+// list chosen from it; returns the number of flags.
 std::int32_t keep_flags(cursor& r, const list& big, const list& sub, std::int32_t& ones)
 {
     std::int32_t flags = 0;
-    sbset(r.m.nvar, r.m.vectle, view(big), r.m.mmaxli, view(sub), {r.m.endkee, r.m.mmaxav, "MAXFUN"}, flags, ones,
+    const component_lists::list_view kept{sub.count, sub.total, sl4_model::kept_list(sub, big)};
+    sbset(r.m.nvar, r.m.vectle, view(big), r.m.mmaxli, kept, {r.m.endkee, r.m.mmaxav, "MAXFUN"}, flags, ones,
           {r.m.work, r.m.mmaxle, "DMWORK"}, r.errmes);
     r.all_kept = ones == flags;
     return flags;
@@ -405,7 +406,8 @@ std::int32_t read_ha_columns(cursor& r)
     std::int32_t n = 3;
     if (getlev) {
         std::int32_t total = 0;
-        eqptr(m.nvar, m.cndkp.count, m.mmaxli, m.cndkp.total, m.cndkp.list, m.sbtcom, total, m.sbtlis, r.errmes);
+        eqptr(m.nvar, m.cndkp.count, m.mmaxli, m.cndkp.total, sl4_model::kept_list(m.cndkp, m.cmnd), m.sbtcom, total,
+              m.sbtlis, r.errmes);
         m.tsubli = total;
     } else {
         std::vector<std::int32_t> ns1a(1);

@@ -31,6 +31,16 @@ struct component_list {
     std::vector<std::int32_t> list;
 };
 
+// The flat list of a kept list (iexkp, indkp, cndkp): its own, or, when the
+// choice found it equal to the list it was chosen from (from: inex, innd,
+// cmnd) and let it go, that list. A kept list that was let go is empty;
+// otherwise it holds at least one entry. Every reader of a kept list's
+// entries takes them through here.
+inline const std::vector<std::int32_t>& kept_list(const component_list& kept, const component_list& from)
+{
+    return kept.list.empty() ? from.list : kept.list;
+}
+
 // The model description, the experiment and the solutions of one conversion.
 struct model {
     // Sizes read from the file.
