@@ -2,6 +2,8 @@
 // conversions and passes.
 #include "ravlin/ravlin_program.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -21,6 +23,8 @@ void allocation_failed()
                             zq_work_alloc::allocation_status);
     termination::zqstop(zqmain1::errmes);
 }
+
+void trim_heap() { malloc_trim(0); }
 
 std::vector<ftext> texts(std::int64_t n, std::size_t len)
 {

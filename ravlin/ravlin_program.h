@@ -83,12 +83,18 @@ void allocate(raw_table<T>& table, std::size_t n)
     allocating([&] { table = raw_table<T>(n); });
 }
 
-// Ends a table's lifetime: its storage goes back at once (assigning {}
-// would keep the capacity).
+// Gives the free pages of the allocator's heap back to the system.
+void trim_heap();
+
+// Ends a table's lifetime: its storage goes back to the system at once
+// (assigning {} would keep the capacity, and a table the allocator took from
+// its heap, not mapped on its own, stays resident there until the heap is
+// trimmed).
 template <class T, class A>
 void release(std::vector<T, A>& table)
 {
     std::vector<T, A>().swap(table);
+    trim_heap();
 }
 
 // The program's own command-line words.

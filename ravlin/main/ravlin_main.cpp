@@ -1,8 +1,6 @@
 // Process entry of RAVLIN: a help word alone prints the usage text before
 // anything starts; otherwise wires the layers' services, runs the main
 // program and returns its exit code.
-#include <malloc.h>
-
 #include "har/har_install.h"
 #include "modelgen/base_install.h"
 #include "platform/process_end.h"
@@ -12,10 +10,6 @@
 int main(int argc, char** argv)
 {
     if (ravlin_program::is_help_request(argc, argv)) return ravlin_program::print_usage();
-    // Tables of the model go to the system on their own and back when they
-    // are released: a fixed threshold keeps glibc from raising it after the
-    // first large table is freed, which would keep later tables in the heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     base_install::install();
     har_install::install();
     return platform::run_program([&] { return ravlin::ravlin_main(argc, argv); });
