@@ -281,6 +281,10 @@ choice choose_solutions(const program& p, sl4_model::model& t)
     share_kept_list(t.indkp, t.innd, t.nvar);
     share_kept_list(t.cndkp, t.cmnd, t.nvar);
     if (p.opt.shsep && t.tiexke >= 1) stop("E-Individually-retained cols not compatible with SHSEP", et_internal);
+    // The original endogenous list is read by the levels readers alone; a
+    // conversion without levels results (arelev, once off, stays off) keeps
+    // its counts and lets the list go before the columns are read.
+    if (!t.arelev) release(t.ornd.list);
     size_solutions(t, c);
     return c;
 }

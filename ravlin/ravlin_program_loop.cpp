@@ -121,6 +121,22 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
                                                           static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
 }
 
+// The m kept values of one column of a variable of n components, from
+// values on, into that column of vctor: in order when the variable keeps
+// all its components, else at the components listed from entry skip + 1 of
+// the kept list.
+void gather_kept(program& p, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
+                 const std::vector<std::int32_t>& kept, std::int64_t skip)
+{
+    float* const to = &cell(p, column, n, 1);
+    if (m == n) {
+        std::copy_n(values, m, to);
+        return;
+    }
+    const std::int32_t* const listed = &kept[at(skip + 1)];
+    for (std::int32_t i = 0; i < m; ++i) to[listed[i] - 1] = values[i];
+}
+
 }  // namespace
 
 void group_by_variable(program& p)
@@ -157,10 +173,7 @@ void gather_ordinary(program& p, const item& v)
         const std::vector<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                for (std::int32_t i = 1; i <= m; ++i) {
-                    const std::int32_t comp = m == n ? i : kept[at(p.q2lstu + i)];
-                    cell(p, j, n, comp) = t.allsol[at(std::int64_t{j - 1} * t.tindke + p.q2usd + i)];
-                }
+                gather_kept(p, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + p.q2usd + 1)], kept, p.q2lstu);
             if (m < n) p.q2lstu += m;
             p.q2usd += m;
         }
@@ -178,11 +191,10 @@ void gather_ordinary(program& p, const item& v)
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
             for (std::int32_t s = 1; s <= stored; ++s)
-                for (std::int32_t i = 1; i <= m; ++i) {
-                    const std::int32_t comp = m == n ? i : kept[at(p.ncenkp + i)];
-                    cell(p, t.tiexke + s, n, comp) = t.allsol[at(std::int64_t{t.tiexke} * t.tindke +
-                                                                 std::int64_t{s - 1} * t.tcndke + p.cumptr + i)];
-                }
+                gather_kept(p, t.tiexke + s, n, m,
+                            &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
+                                         p.cumptr + 1)],
+                            kept, p.ncenkp);
             if (m < n) p.ncenkp += m;
             p.cumptr += m;
         }

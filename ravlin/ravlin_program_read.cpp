@@ -361,10 +361,6 @@ sl4_model::model read_model(const program& p)
     levels_flags(p, t);
     read_subtotal_descriptions(p, t);
     read_sets(p, t);
-    // The original endogenous list is read by the levels readers alone; a
-    // conversion without levels results (arelev never comes back on) keeps
-    // its counts and lets the list go.
-    if (!t.arelev) release(t.ornd.list);
     return t;
 }
 
