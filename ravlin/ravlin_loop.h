@@ -55,6 +55,9 @@ void gather_ordinary(program& p, const item& v);
 void gather_levels(program& p, const item& v, running& r);
 // The running sums past variable v.
 void advance(program& p, const item& v, running& r);
+// Sets the cells of the chosen columns (colsta..colend) of variable v in
+// vctor to the undefined value, before its values are gathered.
+void mark_undefined(program& p, const item& v);
 // Counts the undefined values; false when the variable is all undefined.
 // With a header mapping file only the levels files after the first (while
 // the levels columns go to files of their own, sh4lev) are scanned, where a

@@ -272,16 +272,50 @@ bool filtered_out(const program& p, std::int32_t kvar)
 
 }  // namespace
 
+namespace {
+
+// The fill and the count below go in blocks of a fixed length: -O2
+// vectorises a loop only when its trip count is known, and the columns of
+// the whole model pass through both.
+constexpr std::size_t block = 64;
+
+std::int64_t count_undefined_values(std::span<const float> values)
+{
+    std::int64_t n = 0;
+    std::size_t i = 0;
+    for (; i + block <= values.size(); i += block) {
+        std::int32_t in_block = 0;
+        for (std::size_t j = 0; j < block; ++j) in_block += values[i + j] == undefined_value ? 1 : 0;
+        n += in_block;
+    }
+    for (; i < values.size(); ++i) n += values[i] == undefined_value ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void mark_undefined(program& p, const item& v)
+{
+    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
+    const auto last = static_cast<std::size_t>(std::int64_t{p.ch.colend} * v.ncompv);
+    float* const cells = p.t.vctor.data();
+    std::size_t i = first;
+    for (; i + block <= last; i += block)
+        for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
+    for (; i < last; ++i) cells[i] = undefined_value;
+}
+
 bool count_undefined(program& p, item& v)
 {
     v.nbigv = 0;
     if (!(p.ifmap == 'n' || (p.t.sh4lev && p.ch.n4do >= 2))) return true;
     if (v.ncompv < 1) return true;
     // The chosen columns stand one after another: one run of the buffer.
-    const auto first = p.t.vctor.begin() + static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
+    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
     const auto size = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colend - p.ch.colsta + 1} * v.ncompv);
     if (size <= 0) return false;
-    const std::ptrdiff_t undefined = std::count(first, first + size, undefined_value);
+    const std::int64_t undefined =
+        count_undefined_values(std::span<const float>(p.t.vctor).subspan(first, static_cast<std::size_t>(size)));
     v.nbigv = static_cast<std::int32_t>(undefined);
     return undefined < size;
 }
@@ -502,10 +536,7 @@ void convert_variable(program& p, std::int32_t kvar, running& r, const solutions
     v.kvar = kvar;
     v.ncompv = t.vectle[at(kvar)];
     if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle) stop("E-VCTOR size problem", et_internal);
-    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
-    const auto last = static_cast<std::size_t>(std::int64_t{p.ch.colend} * v.ncompv);
-    std::fill(t.vctor.begin() + static_cast<std::ptrdiff_t>(first), t.vctor.begin() + static_cast<std::ptrdiff_t>(last),
-              undefined_value);
+    mark_undefined(p, v);
     if (t.arelev) gather_levels(p, v, r);
     else gather_ordinary(p, v);
     advance(p, v, r);

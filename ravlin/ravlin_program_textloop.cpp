@@ -209,9 +209,7 @@ bool gather(program& p, item& v, running& r, bool in_order)
     if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle ||
         std::int64_t{v.ncompv} * p.ch.colend > static_cast<std::int64_t>(t.vctor.size()))
         stop("E-VCTOR size problem", et_internal);
-    const auto first = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
-    const auto last = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colend} * v.ncompv);
-    std::fill(t.vctor.begin() + first, t.vctor.begin() + last, undefined_value);
+    mark_undefined(p, v);
     if (t.arelev) gather_levels(p, v, r);
     else gather_ordinary(p, v);
     advance(p, v, r);
