@@ -79,6 +79,7 @@ struct model {
     ftext cumans{1}, indivc{1};
     component_list orex, ornd, shck, inex, innd, cmnd;
     component_list iexkp, indkp, cndkp;
+    // endkee (mmaxav entries) is held only while the chosen columns are read.
     raw_table<std::int32_t> sbtlis, endkee;
     std::int32_t tsubli = 0;
     raw_table<float> shock;
