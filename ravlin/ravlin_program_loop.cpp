@@ -270,10 +270,6 @@ bool filtered_out(const program& p, std::int32_t kvar)
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The fill and the count below go in blocks of a fixed length: -O2
 // vectorises a loop only when its trip count is known, and the columns of
 // the whole model pass through both.
