@@ -65,8 +65,13 @@ TEST_P(choose_batch, PicksTheColumnsOfTheCommandLine)
     // Every list is kept whole.
     EXPECT_EQ(t.tcndke, e.tcre);
     EXPECT_EQ(t.tindke, c.tiexke > 0 ? e.tire : 0);
+    // A list kept whole is held once: the kept cumulative list is the file's.
+    EXPECT_TRUE(t.cndkp.list.empty());
+    EXPECT_EQ(&sl4_model::kept_list(t.cndkp, t.cmnd), &t.cmnd.list);
     const auto read = hartext_tests::run([&] { rp::read_chosen_columns(p, t, ch); });
     ASSERT_EQ(read.code, -1) << read.out;
+    // The keep flags live only while the columns are read.
+    EXPECT_TRUE(t.endkee.empty());
     EXPECT_EQ(ch.mode.first(), c.mode_read);
     sf::column_choice cc;
     cc.individual = c.itbans != 't';
