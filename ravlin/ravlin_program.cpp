@@ -129,17 +129,18 @@ void run_pass(program& p)
     // The second pass of HSS converts the columns the first one prepared;
     // the solution file is closed by then.
     bool prepared = p.slskip;
+    loop_offsets walked;
     for (;;) {
         if (!prepared) prepare_pass_columns(p, p.t, p.ch);
         prepared = false;
         set_up_output(p, p.t, p.ch);
         close_solution_before_loop(p);
-        conversion_loop(p);
+        walked = conversion_loop(p, p.t, p.ch);
         const next_pass next = end_of_pass(p, p.t, p.ch);
         if (next == next_pass::none) break;
         if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
     }
-    end_of_conversion(p, p.t, p.ch);
+    end_of_conversion(p, p.t, p.ch, walked);
 }
 
 }  // namespace

@@ -158,11 +158,14 @@ struct choice {
     ftext restp{40};
 };
 
-// Entries of a table of names grouped by the variable whose name they carry:
-// those of variable k (1-based) are entry[start[k-1]..start[k]), each a
-// 0-based position in the table, in table order.
-struct name_groups {
-    std::vector<std::int32_t> start, entry;
+// The running offsets of the conversion loop into the model's kept lists and
+// value blocks, past the variables done: norgex into the exogenous list,
+// q2usd into the individual value block, q2lstu into the kept individual
+// list, cumptr into the cumulative value block, ncenkp into the kept
+// cumulative list, absvar the components. The end of a conversion checks
+// them against the lists' totals.
+struct loop_offsets {
+    std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
 };
 
 // The main program's variables.
@@ -194,14 +197,6 @@ struct program {
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
-
-    // Running offsets of the conversion loop.
-    std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
-    // Variables written past 9999 without a header mapping file.
-    std::int32_t starred = 0;
-    // Per variable, the shocked components and the individual columns that
-    // carry its name (group_by_variable, once per conversion).
-    name_groups shocks_of, columns_of;
 
     // Text and spreadsheet outputs (ravlin_text*.cpp): the block lines of a
     // spreadsheet mapping file and their count, the line limit of the output.
@@ -270,16 +265,20 @@ void open_header_mapping_file(program& p);
 // false when the file does not list it. With set information the file's
 // dimensions must agree with wrdims/wdims; without, they replace nodims and
 // dims.
-bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
-                     std::int32_t wrdims, std::span<const std::int64_t> wdims);
+bool mapped_variable(const program& p, const sl4_model::model& t, const choice& c, std::int32_t kvar, ftext& header,
+                     std::int32_t& nodims, std::span<std::int64_t> dims, std::int32_t wrdims,
+                     std::span<const std::int64_t> wdims);
 void close_solution_before_loop(program& p);
-void conversion_loop(program& p);
+// The conversion loop of a pass: each variable (or each block line of a
+// spreadsheet mapping file) gathered into the model's work tables for the
+// choice's columns and written to the output. Returns the running offsets
+// the walk ended on.
+loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice& c);
 // Text and spreadsheet outputs: the spreadsheet mapping file, the output
-// file with its head, and the loop.
+// file with its head.
 void spreadsheet_mapping_file(program& p);
 void open_text_output(program& p);
 void write_text_head(program& p);
-void text_conversion_loop(program& p);
 // What follows a pass: the end of the conversion, a further pass (SEP or
 // levels files), or a further pass that reads the chosen columns again. It
 // counts the SEP files done (rewinding the header mapping file for the next
@@ -291,7 +290,7 @@ next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
 // The end of a conversion: the loop's running offsets checked against the
 // model's kept lists for the choice made, the file report, and the output,
 // mapping and description files closed.
-void end_of_conversion(program& p, const sl4_model::model& t, const choice& c);
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c, const loop_offsets& walked);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
 void release_conversion(program& p);

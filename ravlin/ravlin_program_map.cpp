@@ -66,10 +66,10 @@ void open_header_mapping_file(program& p)
     read_existing_mapping_file(p);
 }
 
-bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
-                     std::int32_t wrdims, std::span<const std::int64_t> wdims)
+bool mapped_variable(const program& p, const sl4_model::model& t, const choice& c, std::int32_t kvar, ftext& header,
+                     std::int32_t& nodims, std::span<std::int64_t> dims, std::int32_t wrdims,
+                     std::span<const std::int64_t> wdims)
 {
-    const sl4_model::model& t = p.t;
     const ftext& name = t.var[static_cast<std::size_t>(kvar - 1)];
     const std::string quoted = std::string(name.trimmed());
     std::array<std::int32_t, maxdim> tdims{};
@@ -99,7 +99,7 @@ bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t&
         totels *= tdims[static_cast<std::size_t>(i)];
     }
     nodims = tnodims;
-    if (nodims < maxdim) dims[static_cast<std::size_t>(nodims)] = p.opt.shsep ? 1 : p.ch.colend - p.ch.colsta + 1;
+    if (nodims < maxdim) dims[static_cast<std::size_t>(nodims)] = p.opt.shsep ? 1 : c.colend - c.colsta + 1;
     if (totels != t.vectle[static_cast<std::size_t>(kvar - 1)])
         inconsistent("FATAL ERROR: Mapping file and Solution file \\\\n show a different total size for variable '" +
                          quoted + "'.",

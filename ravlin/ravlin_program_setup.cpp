@@ -297,8 +297,6 @@ void set_up_output(program& p, sl4_model::model& t, choice& c)
             " results, but these  are not available since there are no levels results on this Solution file.");
         stop("E-Results requested not available", et_message);
     }
-    p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
-    p.starred = 0;
     if (is_kind(p, "har")) open_ha_output(p, t, c);
     else open_text_output(p);
     if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
