@@ -256,11 +256,14 @@ void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c);
 // its head and the head of the summary table. Further SEP and levels files
 // take the column range again and open their own file.
 void set_up_output(program& p, sl4_model::model& t, choice& c);
-// Option WSI: the Solution Information file, once per conversion.
-void write_solution_information(program& p);
+// Option WSI: the Solution Information file of the model and the choice,
+// once per conversion. The model is not changed; its writer takes the
+// tables through views that could write them.
+void write_solution_information(const program& p, sl4_model::model& t, const choice& c);
 // An existing header mapping file: opened (from -map= or by the dialogue),
-// registered, counted and checked.
-void open_header_mapping_file(program& p);
+// registered, counted and checked against the model's variables; the
+// model's table of headers takes the room the file needs.
+void open_header_mapping_file(program& p, sl4_model::model& t);
 // The header and dimensions the header mapping file gives variable kvar;
 // false when the file does not list it. With set information the file's
 // dimensions must agree with wrdims/wdims; without, they replace nodims and
@@ -274,11 +277,12 @@ void close_solution_before_loop(program& p);
 // choice's columns and written to the output. Returns the running offsets
 // the walk ended on.
 loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice& c);
-// Text and spreadsheet outputs: the spreadsheet mapping file, the output
-// file with its head.
-void spreadsheet_mapping_file(program& p);
-void open_text_output(program& p);
-void write_text_head(program& p);
+// Text and spreadsheet outputs: the spreadsheet mapping file (the model
+// takes the room for its block lines), the output file with the record
+// length the choice's columns need, and its head.
+void spreadsheet_mapping_file(program& p, sl4_model::model& t);
+void open_text_output(program& p, const choice& c);
+void write_text_head(program& p, const sl4_model::model& t, const choice& ch);
 // What follows a pass: the end of the conversion, a further pass (SEP or
 // levels files), or a further pass that reads the chosen columns again. It
 // counts the SEP files done (rewinding the header mapping file for the next

@@ -21,9 +21,8 @@ auto& em = zqmain1::errmes;
 
 constexpr std::int32_t maxdim = 7;
 
-void read_existing_mapping_file(program& p)
+void read_existing_mapping_file(program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     p.ifmap = 'y';
     p.mapope = true;
     termination_types::set_file_handle(p.mapuni, "new Mapping", "keep");
@@ -50,7 +49,7 @@ void read_existing_mapping_file(program& p)
 
 }  // namespace
 
-void open_header_mapping_file(program& p)
+void open_header_mapping_file(program& p, sl4_model::model& t)
 {
     bool opened = false;
     if (p.cml.alluserinput) {
@@ -63,7 +62,7 @@ void open_header_mapping_file(program& p)
     }
     if (!opened) stop("E-Could not open Mapping file", et_message);
     em.blank();
-    read_existing_mapping_file(p);
+    read_existing_mapping_file(p, t);
 }
 
 bool mapped_variable(const program& p, const sl4_model::model& t, const choice& c, std::int32_t kvar, ftext& header,
