@@ -1,6 +1,8 @@
 // The steps of the conversion loop that every output kind takes: the
 // solutions set, a variable's values gathered for the chosen columns, its
-// undefined values and dimensions (ravlin_program_loop.cpp).
+// undefined values and dimensions (ravlin_program_loop.cpp). Each step takes
+// the model it reads or fills and the choice of columns; the loop's own
+// state lives in loop_state, one per pass.
 #pragma once
 
 #include <array>

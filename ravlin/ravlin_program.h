@@ -8,11 +8,13 @@
 // (ravlin_program_loop.cpp) and the end of the pass and of the run
 // (ravlin_program_end.cpp).
 //
-// The model of the solution file (solution/model/sl4_model.h) is owned here, its
-// tables std::vectors and raw_tables handed to the readers; positions in them
-// are 1-based at the readers' interfaces, as everywhere in the library. The
-// reading returns it and the choice returns the choice made; the phases
-// after them take both as arguments.
+// The model of the solution file (solution/model/sl4_model.h) and the
+// choice of solutions belong to a conversion: run_conversions keeps one of
+// each for both passes, the reading returns the model and the choice returns
+// the choice made, and the phases after them take both as arguments. The
+// model's tables are std::vectors and raw_tables handed to the readers;
+// positions in them are 1-based at the readers' interfaces, as everywhere in
+// the library.
 #pragma once
 
 #include <cstdint>
@@ -172,8 +174,6 @@ struct loop_offsets {
 struct program {
     command_line cml;
     options opt;
-    sl4_model::model t;
-    choice ch;
 
     ftext slnsuf{20};
     ftext slnnam{512};
@@ -297,7 +297,6 @@ next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
 void end_of_conversion(program& p, const sl4_model::model& t, const choice& c, const loop_offsets& walked);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
-void release_conversion(program& p);
 
 // Sum of the first n entries of a table.
 std::int64_t total_of(const std::vector<std::int32_t>& table, std::int32_t n);

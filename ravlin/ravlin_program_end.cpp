@@ -156,9 +156,4 @@ void close_output(program& p)
     termination::error_stop("RAVLIN", em.full(), termination::et_write, ios, p.luout);
 }
 
-void release_conversion(program& p)
-{
-    p.t = sl4_model::model{};
-}
-
 }  // namespace ravlin_program
