@@ -154,9 +154,10 @@ void check_sep_suffix(program& p)
     }
 }
 
-void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
+// A time-date stamp of the solution file, read through its handle.
+void read_stamp(const sl4_file::handle& file, std::string_view header, ftext& stamp, ftext& lname)
 {
-    read_sl4_stamp(p.sl4, header, stamp, lname, em);
+    read_sl4_stamp(file, header, stamp, lname, em);
     stop_on_error();
 }
 
@@ -219,7 +220,7 @@ void open_ha_output(program& p, const sl4_model::model& t, const choice& c)
     stop_on_error();
     wrtmdt(p.luout, "unformatted", p.tmdate.full(), "XXTD", p.tdlnam.trimmed(), em);
     stop_on_error();
-    if (!p.slskip) read_stamp(p, "XXTT", p.tdaxt, p.lname);
+    if (!p.slskip) read_stamp(p.sl4, "XXTT", p.tdaxt, p.lname);
     wrtmdt(p.luout, "unformatted", p.tdaxt.full(), "XXTT", p.lname.trimmed(), em);
     stop_on_error();
 }
@@ -279,7 +280,7 @@ void set_up_output(program& p, sl4_model::model& t, choice& c)
             }
             check_sep_suffix(p);
         }
-        if (!p.slskip) read_stamp(p, "XXTD", p.tmdate, p.tdlnam);
+        if (!p.slskip) read_stamp(p.sl4, "XXTD", p.tmdate, p.tdlnam);
         if (p.opt.wrsli) {
             if (!t.stav) {
                 say("\\\\n Cannot write Solution Information file since STAV is false");
