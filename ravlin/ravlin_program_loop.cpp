@@ -17,7 +17,6 @@
 #include "har/putheaders.h"
 #include "hartext/zqcxsz.h"
 #include "platform/units.h"
-#include "ravlin/rvcntr.h"
 #include "ravlin/zqmain1.h"
 
 namespace ravlin_program {
@@ -497,6 +496,7 @@ void convert_variable(const program& p, sl4_model::model& t, const choice& c, lo
 
 loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice& c)
 {
+    // The walk starts before the first variable: every offset 0.
     loop_state s;
     group_by_variable(t, s);
     if (p.opt.dftopt != "har") {
@@ -506,9 +506,6 @@ loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice
     solutions_set sol;
     append_solutions_set(p, t, c, sol);
     running r;
-    loop_offsets& o = s.offsets;
-    rvcntr(o.norgex, o.q2usd, o.q2lstu, o.cumptr, o.ncenkp, o.absvar, t.vectle, 0, t.orex.count, c.itbans.full(),
-           t.indkp.count, t.cndkp.count, t.mmtvec, em);
     for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol);
     return s.offsets;
 }

@@ -590,9 +590,6 @@ void text_conversion_loop(const program& p, sl4_model::model& t, const choice& c
     start_message(p, t, c);
     const bool pssmp = p.ifmap == 'y' && (is_kind(p, "sso") || is_kind(p, "sse"));
     component_lines r;
-    loop_offsets& o = state.offsets;
-    rvcntr(o.norgex, o.q2usd, o.q2lstu, o.cumptr, o.ncenkp, o.absvar, t.vectle, 0, t.orex.count, c.itbans.full(),
-           t.indkp.count, t.cndkp.count, t.mmtvec, em);
     if (pssmp) {
         const int ios = platform::units::rewind(p.mapuni);
         if (ios != platform::units::ios_ok)
