@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.slnnam = path.string();
         zqunit("new", p.slnuni, zqmain1::errmes);
         ravlin_program::open_solution_file(p);
-        p.t = ravlin_program::read_model(p);
-        p.ch = ravlin_program::choose_solutions(p, p.t);
-        ravlin_program::read_chosen_columns(p, p.t, p.ch);
+        sl4_model::model t = ravlin_program::read_model(p);
+        ravlin_program::choice c = ravlin_program::choose_solutions(p, t);
+        ravlin_program::read_chosen_columns(p, t, c);
     });
     return 0;
 }

@@ -1,11 +1,14 @@
 // The steps of the conversion loop that every output kind takes: the
 // solutions set, a variable's values gathered for the chosen columns, its
-// undefined values and dimensions (ravlin_program_loop.cpp).
+// undefined values and dimensions (ravlin_program_loop.cpp). Each step takes
+// the model it reads or fills and the choice of columns; the loop's own
+// state lives in loop_state, one per pass.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ravlin/ravlin_program.h"
 
@@ -42,34 +45,56 @@ struct item {
     ftext header{4};
 };
 
-std::int32_t columns(const program& p);
+// Entries of a table of names grouped by the variable whose name they carry:
+// those of variable k (1-based) are entry[start[k-1]..start[k]), each a
+// 0-based position in the table, in table order.
+struct name_groups {
+    std::vector<std::int32_t> start, entry;
+};
+
+// What the loop of a pass keeps from one variable to the next.
+struct loop_state {
+    loop_offsets offsets;
+    // Per variable, the shocked components and the individual columns that
+    // carry its name (group_by_variable, once per loop).
+    name_groups shocks_of, columns_of;
+    // Variables written past 9999 without a header mapping file.
+    std::int32_t starred = 0;
+};
+
+// The number of columns colsta..colend of the choice.
+std::int32_t columns(const choice& c);
 // Appends the solutions set before the first variable when one is needed.
-void append_solutions_set(program& p, solutions_set& s);
+void append_solutions_set(const program& p, sl4_model::model& t, const choice& c, solutions_set& s);
 // Entry (column, comp) of a variable of ncompv components in vctor.
-float& cell(program& p, std::int32_t column, std::int32_t ncompv, std::int32_t comp);
+float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::int32_t comp);
 // Groups the shocked components and the individual columns by the variable
 // whose name they carry, for gather_ordinary.
-void group_by_variable(program& p);
-// The values of columns colsta..colend, from the running offsets of p.
-void gather_ordinary(program& p, const item& v);
-void gather_levels(program& p, const item& v, running& r);
+void group_by_variable(const sl4_model::model& t, loop_state& s);
+// The values of columns colsta..colend, from the running offsets of s,
+// which move past the variable.
+void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const item& v);
+void gather_levels(sl4_model::model& t, const choice& c, const item& v, const running& r);
 // The running sums past variable v.
-void advance(program& p, const item& v, running& r);
+void advance(const sl4_model::model& t, const item& v, running& r);
 // Sets the cells of the chosen columns (colsta..colend) of variable v in
 // vctor to the undefined value, before its values are gathered.
-void mark_undefined(program& p, const item& v);
+void mark_undefined(sl4_model::model& t, const choice& c, const item& v);
 // Counts the undefined values; false when the variable is all undefined.
 // With a header mapping file only the levels files after the first (while
 // the levels columns go to files of their own, sh4lev) are scanned, where a
 // variable without levels results is all undefined.
-bool count_undefined(program& p, item& v);
-void dimensions(program& p, item& v);
+bool count_undefined(const program& p, const sl4_model::model& t, const choice& c, item& v);
+void dimensions(const program& p, const sl4_model::model& t, const choice& c, item& v);
 // A variable written with the solutions set as one more argument may have
 // at most six of its own: stops the run for one of seven.
-void check_argument_room(const program& p, std::int32_t kvar, const solutions_set& sol);
-std::string coefficient_name(const program& p, std::int32_t kvar);
+void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const solutions_set& sol);
+std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar);
 // The size text of the summary table: the sizes up to the last one above 1,
 // in 20 characters.
 std::string summary_size(const item& v);
+
+// The loop of text and spreadsheet outputs (ravlin_program_textloop.cpp).
+void text_conversion_loop(const program& p, sl4_model::model& t, const choice& c, loop_state& s);
 
 }  // namespace ravlin_program

@@ -100,7 +100,7 @@ void option_dialogue(program& p)
 }
 
 // The per-pass set-up of SEP and the per-pass resets.
-void start_pass(program& p)
+void start_pass(program& p, sl4_model::model& t)
 {
     options& o = p.opt;
     if (o.wrsli) o.shsep = true;
@@ -112,38 +112,41 @@ void start_pass(program& p)
         o.shsep = false;
     }
     p.sscno = o.neltx ? 1 : 0;
-    p.t.lv61 = false;
+    t.lv61 = false;
     p.char1 = '!';
     p.ifmap = 'n';
 }
 
-// One pass with its further SEP and levels passes.
-void run_pass(program& p)
+// One pass with its further SEP and levels passes. The first pass of a
+// conversion reads the model and makes the choice; the second pass of HSS
+// converts what the first one left in them.
+void run_pass(program& p, sl4_model::model& t, choice& c)
 {
-    start_pass(p);
+    start_pass(p, t);
     if (!p.slskip) {
         open_solution_file(p);
-        p.t = read_model(p);
+        t = read_model(p);
         // Without change types on file the levels readers cannot tell a
         // variable's kind of change.
-        if (!p.t.vctpav) p.opt.chrespcifchvar = false;
-        p.ch = choose_solutions(p, p.t);
-        read_chosen_columns(p, p.t, p.ch);
+        if (!t.vctpav) p.opt.chrespcifchvar = false;
+        c = choose_solutions(p, t);
+        read_chosen_columns(p, t, c);
     }
     // The second pass of HSS converts the columns the first one prepared;
     // the solution file is closed by then.
     bool prepared = p.slskip;
+    loop_offsets walked;
     for (;;) {
-        if (!prepared) prepare_pass_columns(p, p.t, p.ch);
+        if (!prepared) prepare_pass_columns(p, t, c);
         prepared = false;
-        set_up_output(p, p.t, p.ch);
+        set_up_output(p, t, c);
         close_solution_before_loop(p);
-        conversion_loop(p);
-        const next_pass next = end_of_pass(p, p.t, p.ch);
+        walked = conversion_loop(p, t, c);
+        const next_pass next = end_of_pass(p, t, c);
         if (next == next_pass::none) break;
-        if (next == next_pass::reread) read_chosen_columns(p, p.t, p.ch);
+        if (next == next_pass::reread) read_chosen_columns(p, t, c);
     }
-    end_of_conversion(p, p.t, p.ch);
+    end_of_conversion(p, t, c, walked);
 }
 
 }  // namespace
@@ -153,12 +156,15 @@ void run_conversions(program& p)
     for (;;) {
         reset_conversion(p);
         option_dialogue(p);
-        p.t = sl4_model::model{};
+        // The model and the choice of this conversion, for both passes of
+        // HSS; they go at the end of the conversion.
+        sl4_model::model t;
+        choice c;
         p.kpass = 1;
         p.nseprq = -1;
         p.nsepdn = -1;
         p.slskip = false;
-        run_pass(p);
+        run_pass(p, t, c);
         if (p.kpass < p.npass) {
             p.kpass = 2;
             p.opt.dftopt = "sso";
@@ -166,10 +172,9 @@ void run_conversions(program& p)
             p.opt.shsep = false;
             p.opt.wrsli = false;
             say("\\\\n [Have written HA output, now doing SSS output.]\\\\n");
-            run_pass(p);
+            run_pass(p, t, c);
         }
         if (!p.opt.ismore) break;
-        release_conversion(p);
         namespace v = zqbas1_variables;
         if (!(v::sticml && (v::logcml || v::loncml))) {
             say("\\\\n %% Option \"MOR\" must not be chosen unless  both STI and LOG are specified on Command line.\\\\n");

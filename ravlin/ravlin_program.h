@@ -8,11 +8,13 @@
 // (ravlin_program_loop.cpp) and the end of the pass and of the run
 // (ravlin_program_end.cpp).
 //
-// The model of the solution file (solution/model/sl4_model.h) is owned here, its
-// tables std::vectors and raw_tables handed to the readers; positions in them
-// are 1-based at the readers' interfaces, as everywhere in the library. The
-// reading returns it and the choice returns the choice made; the phases
-// after them take both as arguments.
+// The model of the solution file (solution/model/sl4_model.h) and the
+// choice of solutions belong to a conversion: run_conversions keeps one of
+// each for both passes, the reading returns the model and the choice returns
+// the choice made, and the phases after them take both as arguments. The
+// model's tables are std::vectors and raw_tables handed to the readers;
+// positions in them are 1-based at the readers' interfaces, as everywhere in
+// the library.
 #pragma once
 
 #include <cstdint>
@@ -173,19 +175,20 @@ struct choice {
     ftext restp{40};
 };
 
-// Entries of a table of names grouped by the variable whose name they carry:
-// those of variable k (1-based) are entry[start[k-1]..start[k]), each a
-// 0-based position in the table, in table order.
-struct name_groups {
-    std::vector<std::int32_t> start, entry;
+// The running offsets of the conversion loop into the model's kept lists and
+// value blocks, past the variables done: norgex into the exogenous list,
+// q2usd into the individual value block, q2lstu into the kept individual
+// list, cumptr into the cumulative value block, ncenkp into the kept
+// cumulative list, absvar the components. The end of a conversion checks
+// them against the lists' totals.
+struct loop_offsets {
+    std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
 };
 
 // The main program's variables.
 struct program {
     command_line cml;
     options opt;
-    sl4_model::model t;
-    choice ch;
 
     ftext slnsuf{20};
     ftext slnnam{512};
@@ -209,14 +212,6 @@ struct program {
 
     // Time-date stamps of the solution file.
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
-
-    // Running offsets of the conversion loop.
-    std::int32_t norgex = 0, q2usd = 0, q2lstu = 0, cumptr = 0, ncenkp = 0, absvar = 0;
-    // Variables written past 9999 without a header mapping file.
-    std::int32_t starred = 0;
-    // Per variable, the shocked components and the individual columns that
-    // carry its name (group_by_variable, once per conversion).
-    name_groups shocks_of, columns_of;
 
     // Text and spreadsheet outputs (ravlin_text*.cpp): the block lines of a
     // spreadsheet mapping file and their count, the line limit of the output.
@@ -276,25 +271,33 @@ void prepare_pass_columns(const program& p, sl4_model::model& t, choice& c);
 // its head and the head of the summary table. Further SEP and levels files
 // take the column range again and open their own file.
 void set_up_output(program& p, sl4_model::model& t, choice& c);
-// Option WSI: the Solution Information file, once per conversion.
-void write_solution_information(program& p);
+// Option WSI: the Solution Information file of the model and the choice,
+// once per conversion. The model is not changed; its writer takes the
+// tables through views that could write them.
+void write_solution_information(const program& p, sl4_model::model& t, const choice& c);
 // An existing header mapping file: opened (from -map= or by the dialogue),
-// registered, counted and checked.
-void open_header_mapping_file(program& p);
+// registered, counted and checked against the model's variables; the
+// model's table of headers takes the room the file needs.
+void open_header_mapping_file(program& p, sl4_model::model& t);
 // The header and dimensions the header mapping file gives variable kvar;
 // false when the file does not list it. With set information the file's
 // dimensions must agree with wrdims/wdims; without, they replace nodims and
 // dims.
-bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
-                     std::int32_t wrdims, std::span<const std::int64_t> wdims);
+bool mapped_variable(const program& p, const sl4_model::model& t, const choice& c, std::int32_t kvar, ftext& header,
+                     std::int32_t& nodims, std::span<std::int64_t> dims, std::int32_t wrdims,
+                     std::span<const std::int64_t> wdims);
 void close_solution_before_loop(program& p);
-void conversion_loop(program& p);
-// Text and spreadsheet outputs: the spreadsheet mapping file, the output
-// file with its head, and the loop.
-void spreadsheet_mapping_file(program& p);
-void open_text_output(program& p);
-void write_text_head(program& p);
-void text_conversion_loop(program& p);
+// The conversion loop of a pass: each variable (or each block line of a
+// spreadsheet mapping file) gathered into the model's work tables for the
+// choice's columns and written to the output. Returns the running offsets
+// the walk ended on.
+loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice& c);
+// Text and spreadsheet outputs: the spreadsheet mapping file (the model
+// takes the room for its block lines), the output file with the record
+// length the choice's columns need, and its head.
+void spreadsheet_mapping_file(program& p, sl4_model::model& t);
+void open_text_output(program& p, const choice& c);
+void write_text_head(program& p, const sl4_model::model& t, const choice& ch);
 // What follows a pass: the end of the conversion, a further pass (SEP or
 // levels files), or a further pass that reads the chosen columns again. It
 // counts the SEP files done (rewinding the header mapping file for the next
@@ -306,10 +309,9 @@ next_pass end_of_pass(program& p, sl4_model::model& t, choice& c);
 // The end of a conversion: the loop's running offsets checked against the
 // model's kept lists for the choice made, the file report, and the output,
 // mapping and description files closed.
-void end_of_conversion(program& p, const sl4_model::model& t, const choice& c);
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c, const loop_offsets& walked);
 // Closes the output file (kept); a failed close is a write failure on it.
 void close_output(program& p);
-void release_conversion(program& p);
 
 // Sum of the first n entries of a table.
 std::int64_t total_of(const std::vector<std::int32_t>& table, std::int32_t n);

@@ -29,15 +29,15 @@ void check_offset(std::int32_t offset, std::int32_t total, std::string_view code
     stop_on_error();
 }
 
-void end_of_walk_checks(const program& p, const sl4_model::model& t, const choice& c)
+void end_of_walk_checks(const program& p, const sl4_model::model& t, const choice& c, const loop_offsets& walked)
 {
     if (p.opt.shsep || t.arelev || p.opt.dftopt != "har") return;
     const char itbans = c.itbans.first();
-    check_offset(p.norgex, t.orex.total, "E 4 310");
-    if (itbans == 'i' || itbans == 'b') check_offset(p.q2lstu, t.indkp.total, "E 4 320");
-    if (itbans == 't' || itbans == 'b') check_offset(p.ncenkp, t.cndkp.total, "E 4 330");
-    check_offset(p.q2usd, t.tindke, "E 4 350");
-    check_offset(p.cumptr, t.tcndke, "E 4 340");
+    check_offset(walked.norgex, t.orex.total, "E 4 310");
+    if (itbans == 'i' || itbans == 'b') check_offset(walked.q2lstu, t.indkp.total, "E 4 320");
+    if (itbans == 't' || itbans == 'b') check_offset(walked.ncenkp, t.cndkp.total, "E 4 330");
+    check_offset(walked.q2usd, t.tindke, "E 4 350");
+    check_offset(walked.cumptr, t.tcndke, "E 4 340");
 }
 
 // A close that failed has let go of the file: the error stop, which closes
@@ -111,11 +111,11 @@ next_pass end_of_pass(program& p, sl4_model::model& t, choice& c)
     return next_pass::none;
 }
 
-void end_of_conversion(program& p, const sl4_model::model& t, const choice& c)
+void end_of_conversion(program& p, const sl4_model::model& t, const choice& c, const loop_offsets& walked)
 {
     zqseha("on", em);
     stop_on_error();
-    end_of_walk_checks(p, t, c);
+    end_of_walk_checks(p, t, c, walked);
     const bool har = p.opt.dftopt == "har";
     zqiefn(0, p.luout, har ? "New Header Array file is" : "New Text file is", em);
     stop_on_error();
@@ -154,11 +154,6 @@ void close_output(program& p)
     std::error_code ignored;
     std::filesystem::remove(p.output_name, ignored);
     termination::error_stop("RAVLIN", em.full(), termination::et_write, ios, p.luout);
-}
-
-void release_conversion(program& p)
-{
-    p.t = sl4_model::model{};
 }
 
 }  // namespace ravlin_program

@@ -17,7 +17,6 @@
 #include "har/putheaders.h"
 #include "hartext/zqcxsz.h"
 #include "platform/units.h"
-#include "ravlin/rvcntr.h"
 #include "ravlin/zqmain1.h"
 
 namespace ravlin_program {
@@ -37,20 +36,19 @@ std::string right(std::int64_t value, std::size_t width)
 
 }  // namespace
 
-std::int32_t columns(const program& p) { return p.ch.colend - p.ch.colsta + 1; }
+std::int32_t columns(const choice& c) { return c.colend - c.colsta + 1; }
 
 namespace {
 
-bool several_columns(const program& p) { return !p.opt.shsep && columns(p) >= 2; }
+bool several_columns(const program& p, const choice& c) { return !p.opt.shsep && columns(c) >= 2; }
 
 }  // namespace
 
-void append_solutions_set(program& p, solutions_set& s)
+void append_solutions_set(const program& p, sl4_model::model& t, const choice& c, solutions_set& s)
 {
-    sl4_model::model& t = p.t;
     s.used = false;
-    if (!(several_columns(p) && t.stav)) return;
-    const std::int32_t ncols = columns(p);
+    if (!(several_columns(p, c) && t.stav)) return;
+    const std::int32_t ncols = columns(c);
     incpar(t.numst + 1, t.mmnst, "MMNST", em);
     stop_on_error();
     incpar(t.tpstel + ncols, t.mmel, "MMEL", em);
@@ -63,7 +61,6 @@ void append_solutions_set(program& p, solutions_set& s)
     t.ssz[n] = ncols;
     t.elad[n] = t.tpstel + 1;
     std::vector<std::string> elements;
-    const choice& c = p.ch;
     if (t.arelev) {
         if (t.shalev) elements = {"Linear", "PreLevel", "PostLevel", "Changes"};
     } else {
@@ -88,18 +85,17 @@ void append_solutions_set(program& p, solutions_set& s)
     for (std::size_t k = 0; k < elements.size(); ++k) t.stel[static_cast<std::size_t>(t.tpstel) + k] = elements[k];
 }
 
-float& cell(program& p, std::int32_t column, std::int32_t ncompv, std::int32_t comp)
+float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::int32_t comp)
 {
-    return p.t.vctor[at(std::int64_t{column - 1} * ncompv + comp)];
+    return t.vctor[at(std::int64_t{column - 1} * ncompv + comp)];
 }
 
 namespace {
 
 // Names are matched whole, as the variables' own names: a name that two
 // variables share groups the entries of both under each.
-name_groups group_names(const program& p, std::span<const ftext> names)
+name_groups group_names(const sl4_model::model& t, std::span<const ftext> names)
 {
-    const sl4_model::model& t = p.t;
     std::unordered_map<std::string_view, std::vector<std::int32_t>> by_name;
     for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i].full()].push_back(static_cast<std::int32_t>(i));
     name_groups g;
@@ -125,10 +121,10 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
 // values on, into that column of vctor: in order when the variable keeps
 // all its components, else at the components listed from entry skip + 1 of
 // the kept list.
-void gather_kept(program& p, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
+void gather_kept(sl4_model::model& t, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
                  const std::vector<std::int32_t>& kept, std::int64_t skip)
 {
-    float* const to = &cell(p, column, n, 1);
+    float* const to = &cell(t, column, n, 1);
     if (m == n) {
         std::copy_n(values, m, to);
         return;
@@ -139,32 +135,30 @@ void gather_kept(program& p, std::int32_t column, std::int32_t n, std::int32_t m
 
 }  // namespace
 
-void group_by_variable(program& p)
+void group_by_variable(const sl4_model::model& t, loop_state& s)
 {
-    sl4_model::model& t = p.t;
     const auto first = [](const std::vector<ftext>& names, std::int32_t count) {
         return std::span<const ftext>(names).first(static_cast<std::size_t>(std::max(count, 0)));
     };
-    p.shocks_of = group_names(p, first(t.shknam, t.tshkd2));
-    p.columns_of = group_names(p, first(t.colnam, t.tiexke));
+    s.shocks_of = group_names(t, first(t.shknam, t.tshkd2));
+    s.columns_of = group_names(t, first(t.colnam, t.tiexke));
 }
 
 // Ordinary results: exogenous zeros, individual and cumulative results and
 // their shocks.
-void gather_ordinary(program& p, const item& v)
+void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const item& v)
 {
-    sl4_model::model& t = p.t;
-    const choice& c = p.ch;
+    loop_offsets& o = s.offsets;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
     const std::int32_t e = t.orex.count[k];
     if (e == n) {
         for (std::int32_t col = c.colsta; col <= c.colend; ++col)
-            for (std::int32_t i = 1; i <= n; ++i) cell(p, col, n, i) = 0.0F;
+            for (std::int32_t i = 1; i <= n; ++i) cell(t, col, n, i) = 0.0F;
     } else if (e > 0) {
         for (std::int32_t col = c.colsta; col <= c.colend; ++col)
-            for (std::int32_t i = 1; i <= e; ++i) cell(p, col, n, t.orex.list[at(p.norgex + i)]) = 0.0F;
-        p.norgex += e;
+            for (std::int32_t i = 1; i <= e; ++i) cell(t, col, n, t.orex.list[at(o.norgex + i)]) = 0.0F;
+        o.norgex += e;
     }
     const char itbans = c.itbans.first();
     const bool shocked = t.shck.count[k] > 0;
@@ -173,14 +167,14 @@ void gather_ordinary(program& p, const item& v)
         const std::vector<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                gather_kept(p, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + p.q2usd + 1)], kept, p.q2lstu);
-            if (m < n) p.q2lstu += m;
-            p.q2usd += m;
+                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], kept, o.q2lstu);
+            if (m < n) o.q2lstu += m;
+            o.q2usd += m;
         }
         if (shocked)
-            for (const std::int32_t j : group_of(p.columns_of, v.kvar)) {
+            for (const std::int32_t j : group_of(s.columns_of, v.kvar)) {
                 const auto i = static_cast<std::size_t>(j);
-                cell(p, j + 1, n, t.colint[i]) = t.colrea[i];
+                cell(t, j + 1, n, t.colint[i]) = t.colrea[i];
             }
     }
     if (itbans == 't' || itbans == 'b') {
@@ -191,29 +185,28 @@ void gather_ordinary(program& p, const item& v)
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
             for (std::int32_t s = 1; s <= stored; ++s)
-                gather_kept(p, t.tiexke + s, n, m,
+                gather_kept(t, t.tiexke + s, n, m,
                             &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
-                                         p.cumptr + 1)],
-                            kept, p.ncenkp);
-            if (m < n) p.ncenkp += m;
-            p.cumptr += m;
+                                         o.cumptr + 1)],
+                            kept, o.ncenkp);
+            if (m < n) o.ncenkp += m;
+            o.cumptr += m;
         }
         if (shocked && t.tshock >= 1)
-            for (const std::int32_t s : group_of(p.shocks_of, v.kvar)) {
-                const auto i = static_cast<std::size_t>(s);
+            for (const std::int32_t shocked_at : group_of(s.shocks_of, v.kvar)) {
+                const auto i = static_cast<std::size_t>(shocked_at);
                 const std::int32_t comp = t.shcomp[i];
                 for (std::int32_t sub = 1; sub <= t.nsubto; ++sub)
-                    if (t.sbtset[at(std::int64_t{sub - 1} * t.ncol + p.absvar + comp)] == 'y')
-                        cell(p, t.tiexke + sub, n, comp) = t.shock[i];
-                cell(p, t.tiexke + t.nsubto + 1, n, comp) = t.shock[i];
+                    if (t.sbtset[at(std::int64_t{sub - 1} * t.ncol + o.absvar + comp)] == 'y')
+                        cell(t, t.tiexke + sub, n, comp) = t.shock[i];
+                cell(t, t.tiexke + t.nsubto + 1, n, comp) = t.shock[i];
             }
-        p.absvar += n;
+        o.absvar += n;
     }
 }
 
-void gather_levels(program& p, const item& v, running& r)
+void gather_levels(sl4_model::model& t, const choice& ch, const item& v, const running& r)
 {
-    sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
     std::vector<char> mask(static_cast<std::size_t>(n), 'y');
@@ -228,24 +221,23 @@ void gather_levels(program& p, const item& v, running& r)
     const bool has_levels = t.vclvc1[k] == 'y';
     auto linear = [&](std::int32_t col) {
         for (std::int32_t c = 1; c <= n; ++c)
-            if (mask[at(c)] == 'y') cell(p, col, n, c) = t.allsol[at(r.nrskip + c)];
+            if (mask[at(c)] == 'y') cell(t, col, n, c) = t.allsol[at(r.nrskip + c)];
     };
     if (t.shalev) {
         linear(1);
         if (has_levels)
             for (std::int32_t j = 2; j <= 4; ++j)
                 for (std::int32_t c = 1; c <= n; ++c)
-                    cell(p, j, n, c) = t.allsol[at(t.ncol + r.levskip + std::int64_t{j - 2} * t.tlval + c)];
-    } else if (p.ch.whichl == "L") {
+                    cell(t, j, n, c) = t.allsol[at(t.ncol + r.levskip + std::int64_t{j - 2} * t.tlval + c)];
+    } else if (ch.whichl == "L") {
         linear(1);
     } else if (has_levels) {
-        for (std::int32_t c = 1; c <= n; ++c) cell(p, 1, n, c) = t.allsol[at(r.levskip + c)];
+        for (std::int32_t c = 1; c <= n; ++c) cell(t, 1, n, c) = t.allsol[at(r.levskip + c)];
     }
 }
 
-void advance(program& p, const item& v, running& r)
+void advance(const sl4_model::model& t, const item& v, running& r)
 {
-    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
     r.nrskip += n;
@@ -257,9 +249,8 @@ void advance(program& p, const item& v, running& r)
 
 namespace {
 
-bool filtered_out(const program& p, std::int32_t kvar)
+bool filtered_out(const program& p, const sl4_model::model& t, std::int32_t kvar)
 {
-    const sl4_model::model& t = p.t;
     const auto k = at(kvar);
     if (p.cml.pcset && t.vctp[k] != 'p') return true;
     if (p.cml.homoset) {
@@ -290,38 +281,37 @@ std::int64_t count_undefined_values(std::span<const float> values)
 
 }  // namespace
 
-void mark_undefined(program& p, const item& v)
+void mark_undefined(sl4_model::model& t, const choice& c, const item& v)
 {
-    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
-    const auto last = static_cast<std::size_t>(std::int64_t{p.ch.colend} * v.ncompv);
-    float* const cells = p.t.vctor.data();
+    const auto first = static_cast<std::size_t>(std::int64_t{c.colsta - 1} * v.ncompv);
+    const auto last = static_cast<std::size_t>(std::int64_t{c.colend} * v.ncompv);
+    float* const cells = t.vctor.data();
     std::size_t i = first;
     for (; i + block <= last; i += block)
         for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
     for (; i < last; ++i) cells[i] = undefined_value;
 }
 
-bool count_undefined(program& p, item& v)
+bool count_undefined(const program& p, const sl4_model::model& t, const choice& c, item& v)
 {
     v.nbigv = 0;
-    if (!(p.ifmap == 'n' || (p.t.sh4lev && p.ch.n4do >= 2))) return true;
+    if (!(p.ifmap == 'n' || (t.sh4lev && c.n4do >= 2))) return true;
     if (v.ncompv < 1) return true;
     // The chosen columns stand one after another: one run of the buffer.
-    const auto first = static_cast<std::size_t>(std::int64_t{p.ch.colsta - 1} * v.ncompv);
-    const auto size = static_cast<std::ptrdiff_t>(std::int64_t{p.ch.colend - p.ch.colsta + 1} * v.ncompv);
+    const auto first = static_cast<std::size_t>(std::int64_t{c.colsta - 1} * v.ncompv);
+    const auto size = static_cast<std::ptrdiff_t>(std::int64_t{c.colend - c.colsta + 1} * v.ncompv);
     if (size <= 0) return false;
     const std::int64_t undefined =
-        count_undefined_values(std::span<const float>(p.t.vctor).subspan(first, static_cast<std::size_t>(size)));
+        count_undefined_values(std::span<const float>(t.vctor).subspan(first, static_cast<std::size_t>(size)));
     v.nbigv = static_cast<std::int32_t>(undefined);
     return undefined < size;
 }
 
-void dimensions(program& p, item& v)
+void dimensions(const program& p, const sl4_model::model& t, const choice& c, item& v)
 {
-    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     v.dims.fill(1);
-    const std::int64_t solution_dim = p.opt.shsep ? 1 : columns(p);
+    const std::int64_t solution_dim = p.opt.shsep ? 1 : columns(c);
     if (t.stav) {
         v.nodims = t.vcnind[k];
         std::int64_t totels = 1;
@@ -358,21 +348,21 @@ namespace {
 // The header of the mapping file, or default header names: four digits,
 // "****" past 9999 for one variable only. False for a variable the mapping
 // file does not list.
-bool header_name(program& p, item& v)
+bool header_name(const program& p, const sl4_model::model& t, const choice& c, loop_state& s, item& v)
 {
-    if (p.ifmap == 'y') return mapped_variable(p, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
+    if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
         const std::string digits = std::to_string(v.kvar);
         v.header = std::string(4 - digits.size(), '0') + digits;
         return true;
     }
-    if (p.starred >= 1) {
-        say("\\\\n %% Variable " + std::string(p.t.var[at(v.kvar)].trimmed()) + " is number " +
+    if (s.starred >= 1) {
+        say("\\\\n %% Variable " + std::string(t.var[at(v.kvar)].trimmed()) + " is number " +
             std::to_string(v.kvar) +
             ": without a header mapping file only one variable past 9999 can be written (as \"****\").");
         stop("E-Variables past number 9999 need a header mapping file", et_message);
     }
-    ++p.starred;
+    ++s.starred;
     v.header = "****";
     return true;
 }
@@ -385,9 +375,8 @@ struct argument_info {
     std::vector<std::int32_t> elad = std::vector<std::int32_t>(7, 0);
 };
 
-void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
+void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
 {
-    const sl4_model::model& t = p.t;
     const auto k = at(v.kvar);
     a.acdim = 0;
     if (!(t.vcarav && t.stav)) return;
@@ -402,7 +391,7 @@ void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
     }
     a.acdim = nargs;
     if (!sol.used) return;
-    check_argument_room(p, v.kvar, sol);
+    check_argument_room(t, v.kvar, sol);
     const auto s = static_cast<std::size_t>(nargs);
     const auto set = at(sol.number);
     a.stnm[s] = t.stnam[set].full();
@@ -411,17 +400,16 @@ void arguments(program& p, item& v, const solutions_set& sol, argument_info& a)
     a.elno[s] = 0;
     ++a.acdim;
     if (nargs == 0) {
-        if (v.dims[0] != 1 || v.dims[1] != columns(p)) stop("E-Unexpected DIMS(1,2)", et_internal);
-        v.dims[0] = columns(p);
+        if (v.dims[0] != 1 || v.dims[1] != columns(c)) stop("E-Unexpected DIMS(1,2)", et_internal);
+        v.dims[0] = columns(c);
         v.dims[1] = 1;
     }
 }
 
 }  // namespace
 
-void check_argument_room(const program& p, std::int32_t kvar, const solutions_set& sol)
+void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const solutions_set& sol)
 {
-    const sl4_model::model& t = p.t;
     if (!(t.vcarav && t.stav && sol.used) || t.vcnind[at(kvar)] < 7) return;
     say("\\\\n %% Sorry. Variable " + std::string(t.var[at(kvar)].trimmed()) + " has 7 arguments.\\\\n  With the program "
         "options you have chosen, this   program can only process variables with up to 6 arguments.");
@@ -430,9 +418,8 @@ void check_argument_room(const program& p, std::int32_t kvar, const solutions_se
 
 namespace {
 
-std::string long_name(const program& p, std::int32_t kvar)
+std::string long_name(const sl4_model::model& t, std::int32_t kvar)
 {
-    const sl4_model::model& t = p.t;
     const std::string name(t.var[at(kvar)].trimmed());
     if (!t.vcarav) return name;
     std::string text = name + " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
@@ -456,25 +443,24 @@ std::string summary_size(const item& v)
     return std::string(szch.full());
 }
 
-std::string coefficient_name(const program& p, std::int32_t kvar)
+std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 {
-    const std::string name(p.t.var[at(kvar)].trimmed());
+    const std::string name(t.var[at(kvar)].trimmed());
     return name.size() <= 12 ? name : name.substr(0, 10) + "..";
 }
 
 namespace {
 
-void write_header(program& p, item& v, const argument_info& a)
+void write_header(const program& p, sl4_model::model& t, const choice& c, const item& v, const argument_info& a)
 {
-    sl4_model::model& t = p.t;
-    const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend) : p.ch.colsta;
+    const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : c.colend) : c.colsta;
     const auto offset = static_cast<std::size_t>(std::int64_t{first - 1} * v.ncompv);
     std::int64_t size = 1;
     for (std::int64_t d : v.dims) size *= d;
     if (offset + static_cast<std::size_t>(size) > t.vctor.size()) stop("E-VCTOR size problem", et_internal);
     std::span<float> values(t.vctor.data() + offset, static_cast<std::size_t>(size));
     const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
-    const std::string coefficient = coefficient_name(p, v.kvar);
+    const std::string coefficient = coefficient_name(t, v.kvar);
     putheaders::classic_arguments args;
     args.writse = t.vcarav && t.stav && !p.opt.neltx && !p.opt.vaiiho;
     args.acdmkn = t.vcarav;
@@ -488,26 +474,26 @@ void write_header(program& p, item& v, const argument_info& a)
     args.elad = a.elad;
     args.mmel = t.mmel;
     args.stel = t.stel;
-    const std::string lname = long_name(p, v.kvar);
+    const std::string lname = long_name(t, v.kvar);
     putheaders::put7re(p.luout, v.header.full(), values, v.dims, ones, v.dims, args, lname, false, em);
     if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
 }
 
-void summary_row(program& p, const item& v)
+void summary_row(const sl4_model::model& t, const item& v)
 {
-    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
+    const std::string row = "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
                             "  ! " + summary_size(v) + " ! " + right(v.nbigv, 6);
     say(ftext::trim_right(row));
 }
 
-void mapping_line(program& p, const item& v)
+void mapping_line(const program& p, const sl4_model::model& t, const choice& c, const item& v)
 {
     // Only the first file of SEP writes the lines: the file lists each
     // variable once, so that its own check pass accepts it.
     const bool first_sep_file = !p.opt.shsep || p.nsepdn == 0;
-    if (!(p.ifmap == 'n' && p.mapope && p.ch.n4do <= 1 && first_sep_file && !p.cml.alluserinput)) return;
-    std::string line = std::string(v.header.full()) + " " + std::string(p.t.var[at(v.kvar)].full());
-    if (p.t.stav) {
+    if (!(p.ifmap == 'n' && p.mapope && c.n4do <= 1 && first_sep_file && !p.cml.alluserinput)) return;
+    std::string line = std::string(v.header.full()) + " " + std::string(t.var[at(v.kvar)].full());
+    if (t.stav) {
         // A size wider than its field is written in full (asterisks would
         // make a line the mapping file's own check refuses).
         const auto field = [](std::int64_t value) {
@@ -525,43 +511,44 @@ void mapping_line(program& p, const item& v)
                                 p.mapuni);
 }
 
-void convert_variable(program& p, std::int32_t kvar, running& r, const solutions_set& sol)
+void convert_variable(const program& p, sl4_model::model& t, const choice& c, loop_state& s, std::int32_t kvar,
+                      running& r, const solutions_set& sol)
 {
-    sl4_model::model& t = p.t;
     item v;
     v.kvar = kvar;
     v.ncompv = t.vectle[at(kvar)];
-    if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle) stop("E-VCTOR size problem", et_internal);
-    mark_undefined(p, v);
-    if (t.arelev) gather_levels(p, v, r);
-    else gather_ordinary(p, v);
-    advance(p, v, r);
-    if (filtered_out(p, kvar)) return;
-    if (!count_undefined(p, v)) return;
-    dimensions(p, v);
-    if (!header_name(p, v)) return;
+    if (std::int64_t{v.ncompv} * c.colend > std::int64_t{t.nicv} * t.mmaxle) stop("E-VCTOR size problem", et_internal);
+    mark_undefined(t, c, v);
+    if (t.arelev) gather_levels(t, c, v, r);
+    else gather_ordinary(t, c, s, v);
+    advance(t, v, r);
+    if (filtered_out(p, t, kvar)) return;
+    if (!count_undefined(p, t, c, v)) return;
+    dimensions(p, t, c, v);
+    if (!header_name(p, t, c, s, v)) return;
     argument_info a;
-    arguments(p, v, sol, a);
-    write_header(p, v, a);
-    summary_row(p, v);
-    mapping_line(p, v);
+    arguments(t, c, v, sol, a);
+    write_header(p, t, c, v, a);
+    summary_row(t, v);
+    mapping_line(p, t, c, v);
 }
 
 }  // namespace
 
-void conversion_loop(program& p)
+loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice& c)
 {
-    group_by_variable(p);
+    // The walk starts before the first variable: every offset 0.
+    loop_state s;
+    group_by_variable(t, s);
     if (p.opt.dftopt != "har") {
-        text_conversion_loop(p);
-        return;
+        text_conversion_loop(p, t, c, s);
+        return s.offsets;
     }
     solutions_set sol;
-    append_solutions_set(p, sol);
+    append_solutions_set(p, t, c, sol);
     running r;
-    rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, p.t.vectle, 0, p.t.orex.count,
-           p.ch.itbans.full(), p.t.indkp.count, p.t.cndkp.count, p.t.mmtvec, em);
-    for (std::int32_t kvar = 1; kvar <= p.t.nvar; ++kvar) convert_variable(p, kvar, r, sol);
+    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol);
+    return s.offsets;
 }
 
 }  // namespace ravlin_program

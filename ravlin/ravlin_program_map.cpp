@@ -21,9 +21,8 @@ auto& em = zqmain1::errmes;
 
 constexpr std::int32_t maxdim = 7;
 
-void read_existing_mapping_file(program& p)
+void read_existing_mapping_file(program& p, sl4_model::model& t)
 {
-    sl4_model::model& t = p.t;
     p.ifmap = 'y';
     p.mapope = true;
     termination_types::set_file_handle(p.mapuni, "new Mapping", "keep");
@@ -50,7 +49,7 @@ void read_existing_mapping_file(program& p)
 
 }  // namespace
 
-void open_header_mapping_file(program& p)
+void open_header_mapping_file(program& p, sl4_model::model& t)
 {
     bool opened = false;
     if (p.cml.alluserinput) {
@@ -63,13 +62,13 @@ void open_header_mapping_file(program& p)
     }
     if (!opened) stop("E-Could not open Mapping file", et_message);
     em.blank();
-    read_existing_mapping_file(p);
+    read_existing_mapping_file(p, t);
 }
 
-bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t& nodims, std::span<std::int64_t> dims,
-                     std::int32_t wrdims, std::span<const std::int64_t> wdims)
+bool mapped_variable(const program& p, const sl4_model::model& t, const choice& c, std::int32_t kvar, ftext& header,
+                     std::int32_t& nodims, std::span<std::int64_t> dims, std::int32_t wrdims,
+                     std::span<const std::int64_t> wdims)
 {
-    const sl4_model::model& t = p.t;
     const ftext& name = t.var[static_cast<std::size_t>(kvar - 1)];
     const std::string quoted = std::string(name.trimmed());
     std::array<std::int32_t, maxdim> tdims{};
@@ -99,7 +98,7 @@ bool mapped_variable(program& p, std::int32_t kvar, ftext& header, std::int32_t&
         totels *= tdims[static_cast<std::size_t>(i)];
     }
     nodims = tnodims;
-    if (nodims < maxdim) dims[static_cast<std::size_t>(nodims)] = p.opt.shsep ? 1 : p.ch.colend - p.ch.colsta + 1;
+    if (nodims < maxdim) dims[static_cast<std::size_t>(nodims)] = p.opt.shsep ? 1 : c.colend - c.colsta + 1;
     if (totels != t.vectle[static_cast<std::size_t>(kvar - 1)])
         inconsistent("FATAL ERROR: Mapping file and Solution file \\\\n show a different total size for variable '" +
                          quoted + "'.",

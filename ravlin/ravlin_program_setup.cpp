@@ -81,17 +81,17 @@ void write_description_file(program& p, const sl4_model::model& t, const choice&
 }
 
 // The header mapping file of header-array output.
-void header_mapping_file(program& p)
+void header_mapping_file(program& p, sl4_model::model& t)
 {
     if (p.cml.alluserinput) {
-        if (p.cml.mapfileset) open_header_mapping_file(p);
+        if (p.cml.mapfileset) open_header_mapping_file(p, t);
         return;
     }
     say("\\\\n Do you want to use an existing HEADER MAPPING file\\\\n for mapping variables to headers ? [Y/n]");
     ftext answer(1);
     ansck(answer, " yn", em);
     stop_on_error();
-    if (answer.first() != 'n') return open_header_mapping_file(p);
+    if (answer.first() != 'n') return open_header_mapping_file(p, t);
     say("\\\\n NEW HEADER MAPPING TO BE CREATED\\\\n--------------------------------");
     ftext mapnam(512);
     bool opened = false;
@@ -154,9 +154,10 @@ void check_sep_suffix(program& p)
     }
 }
 
-void read_stamp(program& p, std::string_view header, ftext& stamp, ftext& lname)
+// A time-date stamp of the solution file, read through its handle.
+void read_stamp(const sl4_file::handle& file, std::string_view header, ftext& stamp, ftext& lname)
 {
-    read_sl4_stamp(p.sl4, header, stamp, lname, em);
+    read_sl4_stamp(file, header, stamp, lname, em);
     stop_on_error();
 }
 
@@ -219,7 +220,7 @@ void open_ha_output(program& p, const sl4_model::model& t, const choice& c)
     stop_on_error();
     wrtmdt(p.luout, "unformatted", p.tmdate.full(), "XXTD", p.tdlnam.trimmed(), em);
     stop_on_error();
-    if (!p.slskip) read_stamp(p, "XXTT", p.tdaxt, p.lname);
+    if (!p.slskip) read_stamp(p.sl4, "XXTT", p.tdaxt, p.lname);
     wrtmdt(p.luout, "unformatted", p.tdaxt.full(), "XXTT", p.lname.trimmed(), em);
     stop_on_error();
 }
@@ -267,8 +268,8 @@ void set_up_output(program& p, sl4_model::model& t, choice& c)
     const bool first_file = !(p.opt.shsep && p.nsepdn > 0) && c.n4do <= 1;
     if (p.desope && first_file && p.kpass == 1) write_description_file(p, t, c);
     if (first_file) {
-        if (is_kind(p, "har")) header_mapping_file(p);
-        else if (is_kind(p, "sso") || is_kind(p, "sse")) spreadsheet_mapping_file(p);
+        if (is_kind(p, "har")) header_mapping_file(p, t);
+        else if (is_kind(p, "sso") || is_kind(p, "sse")) spreadsheet_mapping_file(p, t);
         column_range(p, t, c);
         if (p.opt.shsep && p.nsepdn == 0) {
             p.nseprq = c.subtrq + 1;
@@ -279,13 +280,13 @@ void set_up_output(program& p, sl4_model::model& t, choice& c)
             }
             check_sep_suffix(p);
         }
-        if (!p.slskip) read_stamp(p, "XXTD", p.tmdate, p.tdlnam);
+        if (!p.slskip) read_stamp(p.sl4, "XXTD", p.tmdate, p.tdlnam);
         if (p.opt.wrsli) {
             if (!t.stav) {
                 say("\\\\n Cannot write Solution Information file since STAV is false");
                 stop("E-Cannot write SLI file", et_message);
             }
-            write_solution_information(p);
+            write_solution_information(p, t, c);
         }
     } else {
         column_range(p, t, c);
@@ -297,16 +298,14 @@ void set_up_output(program& p, sl4_model::model& t, choice& c)
             " results, but these  are not available since there are no levels results on this Solution file.");
         stop("E-Results requested not available", et_message);
     }
-    p.norgex = p.q2usd = p.q2lstu = p.cumptr = p.ncenkp = p.absvar = 0;
-    p.starred = 0;
     if (is_kind(p, "har")) open_ha_output(p, t, c);
-    else open_text_output(p);
+    else open_text_output(p, c);
     if (p.opt.shsep && p.nsepdn == 0) check_sep_suffix(p);
     report_writing(p, t, c);
     summary_head(p);
     zqseha("off", em);
     stop_on_error();
-    if (!is_kind(p, "har")) write_text_head(p);
+    if (!is_kind(p, "har")) write_text_head(p, t, c);
 }
 
 }  // namespace ravlin_program

@@ -6,10 +6,9 @@
 
 namespace ravlin_program {
 
-void write_solution_information(program& p)
+void write_solution_information(const program& p, sl4_model::model& t, const choice& c)
 {
-    sl4_model::model& t = p.t;
-    const sli_run run{p.ch.itbans.full(), p.ch.subtrq, t.tiexke, t.numdes, t.desc, t.sh4lev, t.arelev,
+    const sli_run run{c.itbans.full(), c.subtrq, t.tiexke, t.numdes, t.desc, t.sh4lev, t.arelev,
                       p.opt.uwhich.trimmed(), p.tmdate.full(), p.nseplv, t.cumans.full(), t.indivc.full(),
                       t.nsubto, t.levfnd, t.sbtdes};
     const sli_records::sets sets{{t.stnam, t.mmnst, "MMNST"}, t.numst, t.ssz, t.stlb, t.stelst, t.elad, t.stelst,

@@ -62,12 +62,12 @@ bool open_existing_mapping_file(program& p)
 
 // The record length asked of the opener, and the one it gives: 80 to the
 // system's largest.
-std::int32_t record_length(const program& p)
+std::int32_t record_length(const program& p, const choice& c)
 {
     std::int32_t mxrecl = 0;
     zqbnf1("mxrecl", mxrecl, em);
     stop_on_error();
-    const std::int32_t columns = p.ch.colend - p.ch.colsta;
+    const std::int32_t columns = c.colend - c.colsta;
     std::int32_t desrcl = mxrecl;
     if (shk_output(p) && p.ifmap == 'y') desrcl = 16 * (columns + 3) + 17;
     else if (is_kind(p, "sso") && p.ifmap != 'y') desrcl = 16 * columns + 17;
@@ -157,19 +157,18 @@ void copy_4b_creation(program& p)
     to_output(p, " ");
 }
 
-void copy_creation(program& p)
+void copy_creation(program& p, const sl4_model::model& t)
 {
-    if (p.t.slfilereadtype == "4b") copy_4b_creation(p);
+    if (t.slfilereadtype == "4b") copy_4b_creation(p);
     else rwcre2(p.slnuni, p.luout, "header", em);
     stop_on_error();
 }
 
 // The lines on the solutions each column (or row) holds.
-void solutions_lines(program& p)
+void solutions_lines(program& p, const choice& ch)
 {
     const std::string c(1, p.char1);
     const std::string colrow = is_kind(p, "col") ? "row" : "column";
-    const choice& ch = p.ch;
     to_output(p, "\\\\n\\\\n " + c + " For each variable below " + colrow + "s represent the following solutions:\\\\n");
     if (ch.indvrq > 0)
         to_output(p, " " + c + " " + std::to_string(ch.indvrq) + " INDIVIDUAL " + colrow +
@@ -189,7 +188,7 @@ void solutions_lines(program& p)
 
 }  // namespace
 
-void spreadsheet_mapping_file(program& p)
+void spreadsheet_mapping_file(program& p, sl4_model::model& t)
 {
     if (open_existing_mapping_file(p)) p.ifmap = 'y';
     if (p.ifmap != 'y') {
@@ -198,20 +197,20 @@ void spreadsheet_mapping_file(program& p)
             stop("E - no spreadsheet mapping file", et_message);
         }
         say("\\\\n All components of all variables will be output.\\\\n");
-        p.nmpvar = p.t.nvar;
+        p.nmpvar = t.nvar;
         return;
     }
     termination_types::set_file_handle(p.mapuni, "new Mapping", "keep");
     p.mapope = true;
     rvrdmv(p.mapuni, p.mapvar, 1024, 0, p.nmpvar, 0, em);
     stop_on_error();
-    p.t.mmpvar = std::max(p.nmpvar, 1);
-    p.mapvar = texts(p.t.mmpvar, ss_mapping::line_length);
-    rvrdmv(p.mapuni, p.mapvar, 1024, p.t.mmpvar, p.nmpvar, 1, em);
+    t.mmpvar = std::max(p.nmpvar, 1);
+    p.mapvar = texts(t.mmpvar, ss_mapping::line_length);
+    rvrdmv(p.mapuni, p.mapvar, 1024, t.mmpvar, p.nmpvar, 1, em);
     stop_on_error();
 }
 
-void open_text_output(program& p)
+void open_text_output(program& p, const choice& c)
 {
     // Under SEP every column goes into the one file of the first.
     if (p.opt.shsep && p.nsepdn > 0) return;
@@ -225,12 +224,12 @@ void open_text_output(program& p)
         p.acrecl = pgwid;
         return;
     }
-    p.acrecl = record_length(p);
+    p.acrecl = record_length(p, c);
     if (p.cml.alluserinput) say_command_line_output(p);
     open_output(p, "formatted");
 }
 
-void write_text_head(program& p)
+void write_text_head(program& p, const sl4_model::model& t, const choice& ch)
 {
     if (p.opt.shsep && p.nsepdn > 0) return;
     const bool sss = sss_output(p);
@@ -246,7 +245,7 @@ void write_text_head(program& p)
         to_output(p, "\\\\n " + c + "               MODLARK SOFTWARE\\\\n " + c +
                          "  Solutions converted from a simulation's solution file.");
         to_output(p, "\\\\n\\\\n\\\\n " + c + " **************   DETAILS OF THE OLD SOLUTION FILE   **************\\\\n");
-        if (p.kpass == 1) copy_creation(p);
+        if (p.kpass == 1) copy_creation(p, t);
     }
     const std::string solfil(p.solfil.trimmed());
     if (sss) {
@@ -257,11 +256,11 @@ void write_text_head(program& p)
     }
     if (!full) return;
     to_output(p, "\\\\n\\\\n " + c + " Verbal description of old simulation:\\\\n");
-    for (std::int32_t i = 0; i < p.t.numdes; ++i) {
-        const std::string_view line = p.t.desc[static_cast<std::size_t>(i)].full();
+    for (std::int32_t i = 0; i < t.numdes; ++i) {
+        const std::string_view line = t.desc[static_cast<std::size_t>(i)].full();
         to_output(p, " " + c + std::string(ftext::trim_right(line.substr(0, std::min<std::size_t>(78, line.size())))));
     }
-    solutions_lines(p);
+    solutions_lines(p, ch);
     if (!is_kind(p, "sse"))
         to_output(p, "\\\\n\\\\n\\\\n " + c + " ************************   SOLUTIONS   ************************");
 }

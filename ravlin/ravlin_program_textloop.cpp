@@ -37,20 +37,23 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-void to_output(program& p, const std::string& text)
+void to_output(const program& p, const std::string& text)
 {
     zq_output::zq_to_out_1("f", p.luout, m_str::str_from_line_char(text));
 }
 
 // The columns written: under SEP (without levels) the one column of the
 // pass, the column nxtsbt or else the last; otherwise colsta..colend.
-std::int32_t first_written(const program& p)
+std::int32_t first_written(const program& p, const sl4_model::model& t, const choice& c)
 {
-    if (p.opt.shsep && !p.t.arelev) return p.nxtsbt > 0 ? p.nxtsbt : p.ch.colend;
-    return p.ch.colsta;
+    if (p.opt.shsep && !t.arelev) return p.nxtsbt > 0 ? p.nxtsbt : c.colend;
+    return c.colsta;
 }
 
-std::int32_t written(const program& p) { return p.opt.shsep && !p.t.arelev ? 1 : columns(p); }
+std::int32_t written(const program& p, const sl4_model::model& t, const choice& c)
+{
+    return p.opt.shsep && !t.arelev ? 1 : columns(c);
+}
 
 // What the parser gives for one line.
 struct parsed_line {
@@ -77,9 +80,8 @@ choice_support::set_tables mapping_sets(const sl4_model::model& t)
             t.ssios,  t.ssmpst,                    {t.ssmp, t.dssmp, "DSSMP"}, t.nssmp};
 }
 
-void parse(program& p, std::string_view line, parsed_line& l)
+void parse(const sl4_model::model& t, std::string_view line, parsed_line& l)
 {
-    sl4_model::model& t = p.t;
     l.vcnoln.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
     rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, mapping_sets(t), {l.vcnoln, t.nvar, "VCNOLN"},
            {l.nvcln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr},
@@ -96,7 +98,7 @@ struct component_lines {
     ftext line{ss_mapping::line_length};
 };
 
-bool next_line(program& p, component_lines& r)
+bool next_line(const program& p, component_lines& r)
 {
     for (;;) {
         if (!ss_mapping::read_line(p.mapuni, r.lineno, r.ctrlz, r.line, em)) return false;
@@ -106,9 +108,9 @@ bool next_line(program& p, component_lines& r)
 
 // Reads the component lines after the current block line into comp; true
 // when there were any.
-bool read_component_lines(program& p, component_lines& r, const parsed_line& l, std::int32_t& ncomp)
+bool read_component_lines(const program& p, sl4_model::model& t, component_lines& r, const parsed_line& l,
+                          std::int32_t& ncomp)
 {
-    sl4_model::model& t = p.t;
     if (!r.nxvalr && !next_line(p, r)) {
         em = "E-End of file on the mapping file";
         termination::error_stop("RAVLIN", em.full(), termination::et_end_of_file, 0, p.mapuni);
@@ -155,9 +157,8 @@ bool read_component_lines(program& p, component_lines& r, const parsed_line& l, 
 }
 
 // The components of variable kvar from the line's argument list.
-std::int32_t argument_components(program& p, const parsed_line& l, std::int32_t kvar)
+std::int32_t argument_components(sl4_model::model& t, const parsed_line& l, std::int32_t kvar)
 {
-    sl4_model::model& t = p.t;
     std::int32_t ncomp = 0;
     bool argok = false, isinc = false;
     const std::vector<ftext> levels_names;
@@ -182,14 +183,14 @@ struct block {
     running sums;               // over the variables before the next one
 };
 
-running running_before(program& p, std::int32_t kvar)
+running running_before(const sl4_model::model& t, std::int32_t kvar)
 {
     running r;
     for (std::int32_t k = 1; k < kvar; ++k) {
         item v;
         v.kvar = k;
-        v.ncompv = p.t.vectle[at(k)];
-        advance(p, v, r);
+        v.ncompv = t.vectle[at(k)];
+        advance(t, v, r);
     }
     return r;
 }
@@ -197,41 +198,42 @@ running running_before(program& p, std::int32_t kvar)
 // Gathers variable kvar into vctor; false when it is all undefined. With
 // in_order the offsets and running sums are those the previous variable
 // left, otherwise they are worked out afresh.
-bool gather(program& p, item& v, running& r, bool in_order)
+bool gather(const program& p, sl4_model::model& t, const choice& c, loop_state& state, item& v, running& r,
+            bool in_order)
 {
-    sl4_model::model& t = p.t;
     if (!in_order) {
-        rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, t.vectle, v.kvar - 1, t.orex.count,
-               p.ch.itbans.full(), t.indkp.count, t.cndkp.count, t.mmtvec, em);
-        r = running_before(p, v.kvar);
+        loop_offsets& o = state.offsets;
+        rvcntr(o.norgex, o.q2usd, o.q2lstu, o.cumptr, o.ncenkp, o.absvar, t.vectle, v.kvar - 1, t.orex.count,
+               c.itbans.full(), t.indkp.count, t.cndkp.count, t.mmtvec, em);
+        r = running_before(t, v.kvar);
     }
     v.ncompv = t.vectle[at(v.kvar)];
-    if (std::int64_t{v.ncompv} * p.ch.colend > std::int64_t{t.nicv} * t.mmaxle ||
-        std::int64_t{v.ncompv} * p.ch.colend > static_cast<std::int64_t>(t.vctor.size()))
+    if (std::int64_t{v.ncompv} * c.colend > std::int64_t{t.nicv} * t.mmaxle ||
+        std::int64_t{v.ncompv} * c.colend > static_cast<std::int64_t>(t.vctor.size()))
         stop("E-VCTOR size problem", et_internal);
-    mark_undefined(p, v);
-    if (t.arelev) gather_levels(p, v, r);
-    else gather_ordinary(p, v);
-    advance(p, v, r);
-    return count_undefined(p, v);
+    mark_undefined(t, c, v);
+    if (t.arelev) gather_levels(t, c, v, r);
+    else gather_ordinary(t, c, state, v);
+    advance(t, v, r);
+    return count_undefined(p, t, c, v);
 }
 
 // The variables of the item gathered and their components chosen; false
 // when the item's only variable is all undefined.
-bool gather_block(program& p, block& b, component_lines& r)
+bool gather_block(const program& p, sl4_model::model& t, const choice& c, loop_state& state, block& b,
+                  component_lines& r)
 {
-    sl4_model::model& t = p.t;
     item v;
     for (std::int32_t k = 1; k <= b.line.nvcln; ++k) {
         v.kvar = b.line.vcnoln[at(k)];
-        const bool defined = gather(p, v, b.sums, !b.pssmp);
+        const bool defined = gather(p, t, c, state, v, b.sums, !b.pssmp);
         b.nbigv += v.nbigv;
-        if (k == 1 && b.pssmp && b.first_slice) b.cmpspc = read_component_lines(p, r, b.line, b.ncomp);
+        if (k == 1 && b.pssmp && b.first_slice) b.cmpspc = read_component_lines(p, t, r, b.line, b.ncomp);
         if (!b.cmpspc) {
-            if (b.pssmp) b.ncomp = argument_components(p, b.line, v.kvar);
+            if (b.pssmp) b.ncomp = argument_components(t, b.line, v.kvar);
             else {
                 b.ncomp = v.ncompv;
-                for (std::int32_t c = 1; c <= v.ncompv; ++c) t.comp[at(c)] = c;
+                for (std::int32_t comp = 1; comp <= v.ncompv; ++comp) t.comp[at(comp)] = comp;
             }
         } else {
             for (std::int32_t j = 1; j <= b.ncomp; ++j)
@@ -243,15 +245,14 @@ bool gather_block(program& p, block& b, component_lines& r)
         if (b.line.nvcln == 1) return defined;
         b.values.resize(static_cast<std::size_t>(b.line.nvcln) * static_cast<std::size_t>(b.ncomp));
         for (std::int32_t j = 1; j <= b.ncomp; ++j)
-            b.values[at(std::int64_t{k - 1} * b.ncomp + j)] = cell(p, first_written(p), v.ncompv, t.comp[at(j)]);
+            b.values[at(std::int64_t{k - 1} * b.ncomp + j)] = cell(t, first_written(p, t, c), v.ncompv, t.comp[at(j)]);
     }
     return true;
 }
 
 // The heading text of a variable: its name and label, at most 78 characters.
-std::string variable_heading(const program& p, std::int32_t kvar)
+std::string variable_heading(const sl4_model::model& t, std::int32_t kvar)
 {
-    const sl4_model::model& t = p.t;
     std::string text = " Variable " + std::string(t.var[at(kvar)].trimmed());
     if (!t.vcarav) return text;
     text += " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
@@ -262,47 +263,45 @@ std::string variable_heading(const program& p, std::int32_t kvar)
     return text;
 }
 
-void heading_lines(program& p, const block& b)
+void heading_lines(const program& p, const sl4_model::model& t, const block& b)
 {
     if (!b.first_slice) return;
     if (b.line.nvcln > 1) {
         to_output(p, "\\\\n ! Table of " + std::to_string(b.line.nvcln) + " variables.\\\\n");
     } else {
         const std::string outstart = is_kind(p, "sse") && p.opt.shortsse ? "\\\\n" : "\\\\n\\\\n\\\\n";
-        to_output(p, outstart + " " + std::string(1, p.char1) + variable_heading(p, b.line.vcnoln[0]));
+        to_output(p, outstart + " " + std::string(1, p.char1) + variable_heading(t, b.line.vcnoln[0]));
     }
     if (is_kind(p, "col") || is_kind(p, "row"))
         to_output(p, "\\\\n ! (Below, %1 refers to variable component numbers\\\\n ! and %2 indicates solution numbers.)");
 }
 
-bool uses_block_writer(const program& p, const block& b)
+bool uses_block_writer(const program& p, const choice& c, const block& b)
 {
     if (!b.pssmp) return false;
     if (is_kind(p, "sso")) return true;
-    const char mode = p.ch.mode.first();
+    const char mode = c.mode.first();
     return b.cmpspc || (mode != 'c' && mode != 'u') || b.line.nvcln > 1;
 }
 
-std::vector<std::int32_t> argument_sets(const program& p, std::int32_t kvar)
+std::vector<std::int32_t> argument_sets(const sl4_model::model& t, std::int32_t kvar)
 {
-    const sl4_model::model& t = p.t;
     std::vector<std::int32_t> sets(7, 0);
     for (std::int32_t i = 1; i <= t.vcnind[at(kvar)] && i <= 7; ++i) sets[at(i)] = t.vcstn[at(t.vcstnp[at(kvar)] + i - 1)];
     return sets;
 }
 
-void write_block(program& p, const block& b)
+void write_block(const program& p, const sl4_model::model& t, const choice& c, const block& b)
 {
-    sl4_model::model& t = p.t;
     const std::int32_t kvar = b.line.vcnoln[0];
-    const std::vector<std::int32_t> sets = argument_sets(p, kvar);
+    const std::vector<std::int32_t> sets = argument_sets(t, kvar);
     const bool several = b.line.nvcln > 1;
     const std::int32_t ncompv = t.vectle[at(kvar)];
     const std::span<const float> arr = several ? std::span<const float>(b.values) : std::span<const float>(t.vctor);
     const std::int32_t rdim = several ? b.ncomp : ncompv;
-    const std::int32_t ncol = several ? b.line.nvcln : written(p);
-    const std::int32_t cdim = several ? ncol : p.ch.colend;
-    const std::int32_t colst = several ? 1 : first_written(p);
+    const std::int32_t ncol = several ? b.line.nvcln : written(p, t, c);
+    const std::int32_t cdim = several ? ncol : c.colend;
+    const std::int32_t colst = several ? 1 : first_written(p, t, c);
     rvwrtx(p.luout, t.var[at(kvar)].full(),
            {.maxlen = 15, .mcprow = p.acrecl, .datsep = p.opt.datsep, .sscno = p.sscno == 1, .sss = sss_output(p),
             .shk = shk_output(p)},
@@ -324,12 +323,12 @@ struct array_shape {
     std::vector<std::int32_t> shown_sizes;
 };
 
-array_shape labelled_shape(program& p, const block& b, const item& v, const solutions_set& sol)
+array_shape labelled_shape(const program& p, const sl4_model::model& t, const choice& c, const block& b,
+                           const item& v, const solutions_set& sol)
 {
-    sl4_model::model& t = p.t;
     array_shape s;
     s.usesei = true;
-    const std::vector<std::int32_t> sets = argument_sets(p, v.kvar);
+    const std::vector<std::int32_t> sets = argument_sets(t, v.kvar);
     const std::int32_t n = t.vcnind[at(v.kvar)];
     for (std::int32_t i = 1; i <= n; ++i) {
         std::int32_t set = sets[at(i)];
@@ -357,34 +356,33 @@ array_shape labelled_shape(program& p, const block& b, const item& v, const solu
         s.shown_sizes.push_back(s.dims[at(i)]);
     }
     s.actdim = n;
-    if (written(p) >= 2 && sol.used) {
+    if (written(p, t, c) >= 2 && sol.used) {
         s.actdim = n + 1;
         s.wrstn[at(n + 1)] = sol.number;
-        s.dims[at(n + 1)] = written(p);
+        s.dims[at(n + 1)] = written(p, t, c);
         s.shown_sets.push_back(sol.number);
-        s.shown_sizes.push_back(written(p));
+        s.shown_sizes.push_back(written(p, t, c));
     }
     // A scalar written with one column has no set to label it by.
     s.usesei = s.actdim > 0;
     return s;
 }
 
-array_shape flat_shape(program& p, const item& v)
+array_shape flat_shape(const program& p, const sl4_model::model& t, const choice& c, const item& v)
 {
     array_shape s;
     s.actdim = 2;
     s.dims[0] = v.ncompv;
-    s.dims[1] = written(p);
-    s.shown_sizes = {v.ncompv, written(p)};
+    s.dims[1] = written(p, t, c);
+    s.shown_sizes = {v.ncompv, written(p, t, c)};
     return s;
 }
 
 // Moves the chosen components of each chosen column to the front.
-void compact(program& p, const block& b, std::int32_t ncompv)
+void compact(const program& p, sl4_model::model& t, const choice& c, const block& b, std::int32_t ncompv)
 {
-    sl4_model::model& t = p.t;
-    const std::int64_t base = std::int64_t{first_written(p) - 1} * ncompv;
-    for (std::int32_t k = 1; k <= written(p); ++k)
+    const std::int64_t base = std::int64_t{first_written(p, t, c) - 1} * ncompv;
+    for (std::int32_t k = 1; k <= written(p, t, c); ++k)
         for (std::int32_t j = 1; j <= b.ncomp; ++j)
             t.vctor[at(base + std::int64_t{k - 1} * b.ncomp + j)] =
                 t.vctor[at(base + std::int64_t{k - 1} * ncompv + t.comp[at(j)])];
@@ -396,9 +394,8 @@ std::string with_colons(std::string text)
     return std::string(ftext::trim_right(text));
 }
 
-void shape_lines(program& p, const block& b, const array_shape& s, std::int32_t kvar)
+void shape_lines(const program& p, const sl4_model::model& t, const block& b, const array_shape& s, std::int32_t kvar)
 {
-    sl4_model::model& t = p.t;
     if (b.line.tabsp && b.first_slice) {
         std::string line(b.stored.substr(0, std::min<std::size_t>(120, b.stored.size())));
         std::string tmplin = " +++++ Variable " + std::string(ftext::trim_right(line)) + " +++++";
@@ -427,23 +424,25 @@ void shape_lines(program& p, const block& b, const array_shape& s, std::int32_t 
     to_output(p, " ! " + std::string(ftext::trim_right(text)) + "\\\\n");
 }
 
-void write_array(program& p, const block& b, item& v, const solutions_set& sol)
+void write_array(const program& p, sl4_model::model& t, const choice& c, const block& b, item& v,
+                 const solutions_set& sol)
 {
-    sl4_model::model& t = p.t;
     const bool labelled = is_kind(p, "sse") && t.stav && t.vcarav;
-    array_shape s = labelled ? labelled_shape(p, b, v, sol) : flat_shape(p, v);
-    const std::int32_t vectst = (first_written(p) - 1) * v.ncompv + 1;
-    if (s.spcial) compact(p, b, v.ncompv);
-    if (labelled) shape_lines(p, b, s, v.kvar);
+    array_shape s = labelled ? labelled_shape(p, t, c, b, v, sol) : flat_shape(p, t, c, v);
+    const std::int32_t vectst = (first_written(p, t, c) - 1) * v.ncompv + 1;
+    if (s.spcial) compact(p, t, c, b, v.ncompv);
+    if (labelled) shape_lines(p, t, b, s, v.kvar);
     std::array<std::int32_t, 7> n = s.dims;
-    const std::string coefficient = coefficient_name(p, v.kvar);
+    const std::string coefficient = coefficient_name(t, v.kvar);
     bool doneok = false;
     const r7txs_options how{.acttp = "w", .actun = p.luout, .avch = "v", .knosz = true, .fixdim = true,
                             .csdim = s.actdim, .datsep = std::string_view(&p.opt.datsep, 1), .solnfl = true,
                             .mcprow = p.acrecl, .neltx = p.opt.neltx, .usesei = s.usesei, .csname = coefficient,
                             .report = true, .wrhdln = false, .wrhead = "", .wrlnm = ""};
+    // The writer takes the order in and out; a write leaves it as it is.
+    ftext order = p.opt.dftopt;
     rwr7txs(how, s.dims, t.vctor, {1, 1, 1, 1, 1, 1, 1},
-            {t.vctor, static_cast<std::int32_t>(t.vctor.size()), "DVCTOR"}, vectst, n, p.opt.dftopt, s.wrstn, s.cmpeln,
+            {t.vctor, static_cast<std::int32_t>(t.vctor.size()), "DVCTOR"}, vectst, n, order, s.wrstn, s.cmpeln,
             {t.mmnst, t.stnam, t.stelst, t.elad, t.mmel, t.stel}, doneok, em);
     if (!doneok) stop("E-Writing real array in RWR7TX failed", et_message);
     stop_on_error();
@@ -451,40 +450,41 @@ void write_array(program& p, const block& b, item& v, const solutions_set& sol)
     for (std::size_t k = 0; k < 7; ++k) v.dims[k] = s.dims[k];
 }
 
-void summary_row(program& p, const block& b, const item& v)
+void summary_row(const sl4_model::model& t, const block& b, const item& v)
 {
     if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
     std::string count = std::to_string(b.nbigv);
     if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
-    const std::string row = "  " + std::string(p.t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
+    const std::string row = "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
     say(ftext::trim_right(row));
 }
 
 // Writes one item (or one slice of a %set line).
-void write_item(program& p, block& b, component_lines& r, const solutions_set& sol)
+void write_item(const program& p, sl4_model::model& t, const choice& c, loop_state& state, block& b,
+                component_lines& r, const solutions_set& sol)
 {
-    if (!gather_block(p, b, r)) return;
+    if (!gather_block(p, t, c, state, b, r)) return;
     item v;
     v.kvar = b.line.vcnoln[0];
-    v.ncompv = p.t.vectle[at(v.kvar)];
+    v.ncompv = t.vectle[at(v.kvar)];
     // Spreadsheet text takes the solutions set as one more argument, as
     // header-array output does: refused before anything of the variable is
     // written.
     if (is_kind(p, "sso") || is_kind(p, "sse"))
-        for (std::int32_t k = 1; k <= b.line.nvcln; ++k) check_argument_room(p, b.line.vcnoln[at(k)], sol);
-    if (!sss_output(p) && !shk_output(p)) heading_lines(p, b);
-    if (uses_block_writer(p, b)) {
-        write_block(p, b);
+        for (std::int32_t k = 1; k <= b.line.nvcln; ++k) check_argument_room(t, b.line.vcnoln[at(k)], sol);
+    if (!sss_output(p) && !shk_output(p)) heading_lines(p, t, b);
+    if (uses_block_writer(p, c, b)) {
+        write_block(p, t, c, b);
         v.dims.fill(1);
         v.dims[0] = b.ncomp;
-        v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : written(p);
+        v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : written(p, t, c);
     } else {
-        write_array(p, b, v, sol);
+        write_array(p, t, c, b, v, sol);
     }
-    summary_row(p, b, v);
+    summary_row(t, b, v);
 }
 
-void check_line(program& p, const block& b)
+void check_line(const program& p, const choice& c, const block& b)
 {
     const parsed_line& l = b.line;
     const std::string quoted = "\\\\n Line \"" + std::string(ftext::trim_right(b.stored)) + "\"";
@@ -499,7 +499,7 @@ void check_line(program& p, const block& b)
         stop("E-No : allowed on line containing %set", et_message);
     }
     if (!l.mplnok) stop("E-Error in this line of SS map file", et_message);
-    if (l.nvcln > 1 && p.ch.colsta < p.ch.colend) {
+    if (l.nvcln > 1 && c.colsta < c.colend) {
         say("\\\\n Two or more variable names on one line of SS Mapping file\\\\n  only allowed when processing just "
             "one solution.");
         stop("E-Map/solution number problem", et_message);
@@ -508,9 +508,8 @@ void check_line(program& p, const block& b)
 
 // The line of combination combo of a %set line: the variable's name and the
 // argument list with the plain sets replaced by their elements.
-std::string slice_line(program& p, const parsed_line& l, std::int32_t combo)
+std::string slice_line(const sl4_model::model& t, const parsed_line& l, std::int32_t combo)
 {
-    sl4_model::model& t = p.t;
     std::array<std::int32_t, 7> sizes{}, positions{};
     for (std::int32_t k = 1; k <= l.tbnarg; ++k) sizes[at(k)] = t.ssz[at(l.tbarsn[at(k)])];
     zqcnta(combo, l.tbnarg, 7, sizes, positions, em);
@@ -538,37 +537,37 @@ std::string slice_line(program& p, const parsed_line& l, std::int32_t combo)
     return std::string(t.var[at(l.vcnoln[0])].trimmed()) + list;
 }
 
-void mapping_item(program& p, std::int32_t varnum, component_lines& r, const solutions_set& sol)
+void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_state& state, std::int32_t varnum,
+                  component_lines& r, const solutions_set& sol)
 {
-    sl4_model::model& t = p.t;
     block b;
     b.pssmp = true;
     b.stored = p.mapvar[at(varnum)].full();
-    parse(p, b.stored, b.line);
-    check_line(p, b);
+    parse(t, b.stored, b.line);
+    check_line(p, c, b);
     if (!b.line.tabsp) {
-        write_item(p, b, r, sol);
+        write_item(p, t, c, state, b, r, sol);
         return;
     }
     const parsed_line stored = b.line;
     std::int64_t combinations = 1;
     for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
     for (std::int64_t combo = 1; combo <= combinations; ++combo) {
-        b.str1 = slice_line(p, stored, static_cast<std::int32_t>(combo));
-        parse(p, b.str1, b.line);
+        b.str1 = slice_line(t, stored, static_cast<std::int32_t>(combo));
+        parse(t, b.str1, b.line);
         if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
         b.line.tabsp = true;
         b.nbigv = 0;
-        write_item(p, b, r, sol);
+        write_item(p, t, c, state, b, r, sol);
         b.first_slice = false;
     }
 }
 
-void start_message(program& p)
+void start_message(const program& p, const sl4_model::model& t, const choice& c)
 {
-    if (p.ch.mode.first() == 'u') return;
+    if (c.mode.first() == 'u') return;
     std::string restp = "cumulative (totals) solution";
-    if (p.t.sh4lev) restp = p.ch.restp.trimmed();
+    if (t.sh4lev) restp = c.restp.trimmed();
     else if (p.opt.shsep && p.nsepdn > 0) {
         ftext number(12);
         std::int32_t len = 0;
@@ -582,28 +581,26 @@ void start_message(program& p)
 
 }  // namespace
 
-void text_conversion_loop(program& p)
+void text_conversion_loop(const program& p, sl4_model::model& t, const choice& c, loop_state& state)
 {
     solutions_set sol;
-    append_solutions_set(p, sol);
-    start_message(p);
+    append_solutions_set(p, t, c, sol);
+    start_message(p, t, c);
     const bool pssmp = p.ifmap == 'y' && (is_kind(p, "sso") || is_kind(p, "sse"));
     component_lines r;
-    rvcntr(p.norgex, p.q2usd, p.q2lstu, p.cumptr, p.ncenkp, p.absvar, p.t.vectle, 0, p.t.orex.count,
-           p.ch.itbans.full(), p.t.indkp.count, p.t.cndkp.count, p.t.mmtvec, em);
     if (pssmp) {
         const int ios = platform::units::rewind(p.mapuni);
         if (ios != platform::units::ios_ok)
             termination::error_stop("RAVLIN", "E-ERROR REWINDING FILE", termination::et_read, ios, p.mapuni);
-        for (std::int32_t varnum = 1; varnum <= p.nmpvar; ++varnum) mapping_item(p, varnum, r, sol);
+        for (std::int32_t varnum = 1; varnum <= p.nmpvar; ++varnum) mapping_item(p, t, c, state, varnum, r, sol);
         return;
     }
     running sums;
-    for (std::int32_t kvar = 1; kvar <= p.t.nvar; ++kvar) {
+    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) {
         block b;
         b.line.vcnoln = {kvar};
         b.sums = sums;
-        write_item(p, b, r, sol);
+        write_item(p, t, c, state, b, r, sol);
         sums = b.sums;
     }
 }
