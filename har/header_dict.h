@@ -14,8 +14,15 @@
 // std::shared_ptr: copying the pointer retains it, resetting releases it, and
 // the last release frees every entry (each entry holds one share of its
 // value). A dictionary always has at least one bucket.
+//
+// Entries live in blocks that the dictionary owns (the first of 8 entries,
+// each next one twice as large, up to 1024): a header's dictionary of a few
+// sub-headers takes one allocation for all its entries, a file's dictionary
+// of thousands of headers a few dozen, and all of them go back at once with
+// the dictionary. A deleted entry's place is reused by the next insertion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,7 +50,7 @@ public:
 
     explicit dict(std::int32_t volume = 25, std::string_view dname = "UNKNOWN", bool ordered = false)
         : ordereddict(ordered), dict_name(dname),
-          hash_entries_(static_cast<std::size_t>(volume < 1 ? 1 : volume))
+          hash_entries_(static_cast<std::size_t>(volume < 1 ? 1 : volume), nullptr)
     {
     }
     dict(const dict&) = delete;
@@ -64,16 +71,15 @@ public:
             return;
         }
         grow_if_needed();
-        auto fresh = std::make_unique<item>();
+        item* fresh = take_item();
         fresh->key = key;
         fresh->hash = h;
         fresh->val = std::move(val);
-        item* added = fresh.get();
-        auto& head = hash_entries_[bucket_of(h)];
-        fresh->next = std::move(head);
-        head = std::move(fresh);
+        item*& head = hash_entries_[bucket_of(h)];
+        fresh->next = head;
+        head = fresh;
         dict_size_ += 1;
-        if (ordereddict) link_last(added);
+        if (ordereddict) link_last(fresh);
     }
 
     // The stored value, or null when the key is missing.
@@ -92,13 +98,13 @@ public:
     void del(const m_str::str& key)
     {
         const std::int64_t h = m_str::joaat_hash_str(key);
-        std::unique_ptr<item>* link = &hash_entries_[bucket_of(h)];
+        item** link = &hash_entries_[bucket_of(h)];
         while (*link && !((*link)->hash == h && m_str::equals((*link)->key, key))) link = &(*link)->next;
         if (!*link) return;
-        item* e = link->get();
+        item* e = *link;
         if (ordereddict) unlink_order(e);
-        std::unique_ptr<item> gone = std::move(*link);
-        *link = std::move(gone->next);
+        *link = e->next;
+        give_back(e);
         dict_size_ -= 1;
     }
 
@@ -124,8 +130,8 @@ public:
     // Sets every entry of other (in its bucket order) into this dictionary.
     void extend(const dict& other)
     {
-        for (const auto& head : other.hash_entries_)
-            for (const item* e = head.get(); e != nullptr; e = e->next.get()) set(e->key, e->val, e->hash);
+        for (const item* head : other.hash_entries_)
+            for (const item* e = head; e != nullptr; e = e->next) set(e->key, e->val, e->hash);
     }
 
     // Removes every entry and keeps the buckets. An ordered dictionary lets
@@ -136,9 +142,14 @@ public:
     {
         if (ordereddict)
             for (item* e = ord_first_; e != nullptr; e = e->ord_next) e->val.reset();
-        for (auto& head : hash_entries_) {
-            std::unique_ptr<item> e = std::move(head);
-            while (e) e = std::move(e->next);
+        for (item*& head : hash_entries_) {
+            item* e = head;
+            head = nullptr;
+            while (e) {
+                item* rest = e->next;
+                give_back(e);
+                e = rest;
+            }
         }
         ord_first_ = ord_last_ = nullptr;
         dict_size_ = 0;
@@ -151,8 +162,39 @@ private:
         std::int64_t hash = 0;
         item* ord_prev = nullptr;
         item* ord_next = nullptr;
-        std::unique_ptr<item> next;
+        item* next = nullptr;  // next in the chain, or in the list of free places
     };
+
+    static constexpr std::size_t first_block = 8;
+    static constexpr std::size_t largest_block = 1024;
+
+    // A free place for a new entry: a deleted entry's, else the next unused
+    // one of the last block, else the first of a new block.
+    item* take_item()
+    {
+        if (item* e = free_items_) {
+            free_items_ = e->next;
+            e->next = nullptr;
+            return e;
+        }
+        if (blocks_.empty() || used_in_block_ == block_size_) {
+            block_size_ = blocks_.empty() ? first_block : std::min(2 * block_size_, largest_block);
+            blocks_.push_back(std::make_unique<item[]>(block_size_));
+            used_in_block_ = 0;
+        }
+        return &blocks_.back()[used_in_block_++];
+    }
+
+    // Lets go of an entry's key and value and keeps its place for reuse.
+    void give_back(item* e)
+    {
+        e->val.reset();
+        e->key = m_str::str();
+        e->hash = 0;
+        e->ord_prev = e->ord_next = nullptr;
+        e->next = free_items_;
+        free_items_ = e;
+    }
 
     std::size_t bucket_of(std::int64_t h) const
     {
@@ -161,7 +203,7 @@ private:
 
     item* find(const m_str::str& key, std::int64_t h) const
     {
-        for (item* e = hash_entries_[bucket_of(h)].get(); e != nullptr; e = e->next.get())
+        for (item* e = hash_entries_[bucket_of(h)]; e != nullptr; e = e->next)
             if (e->hash == h && m_str::equals(e->key, key)) return e;
         return nullptr;
     }
@@ -171,17 +213,17 @@ private:
         const auto n = static_cast<std::int64_t>(hash_entries_.size());
         if (!(static_cast<double>(dict_size_) / static_cast<double>(n) > growth_ratio) || 2 * n > max_buckets)
             return;
-        std::vector<std::unique_ptr<item>> grown(static_cast<std::size_t>(2 * n));
+        std::vector<item*> grown(static_cast<std::size_t>(2 * n), nullptr);
         std::int32_t recount = 0;
-        for (auto& head : hash_entries_) {
-            std::unique_ptr<item> e = std::move(head);
+        for (item* head : hash_entries_) {
+            item* e = head;
             while (e) {
-                std::unique_ptr<item> rest = std::move(e->next);
-                auto& target = grown[static_cast<std::size_t>(e->hash % (2 * n))];
-                e->next = std::move(target);
-                target = std::move(e);
+                item* rest = e->next;
+                item*& target = grown[static_cast<std::size_t>(e->hash % (2 * n))];
+                e->next = target;
+                target = e;
                 recount += 1;
-                e = std::move(rest);
+                e = rest;
             }
         }
         hash_entries_ = std::move(grown);
@@ -212,11 +254,15 @@ private:
             for (const item* e = ord_first_; e != nullptr; e = e->ord_next) f(*e);
             return;
         }
-        for (const auto& head : hash_entries_)
-            for (const item* e = head.get(); e != nullptr; e = e->next.get()) f(*e);
+        for (const item* head : hash_entries_)
+            for (const item* e = head; e != nullptr; e = e->next) f(*e);
     }
 
-    std::vector<std::unique_ptr<item>> hash_entries_;
+    std::vector<item*> hash_entries_;
+    std::vector<std::unique_ptr<item[]>> blocks_;
+    std::size_t block_size_ = 0;
+    std::size_t used_in_block_ = 0;
+    item* free_items_ = nullptr;
     std::int32_t dict_size_ = 0;
     item* ord_first_ = nullptr;
     item* ord_last_ = nullptr;
