@@ -84,31 +84,27 @@ void check_set_tables(const classic_arguments& a)
         har_data_copy::refuse("put7re", "Set tables smaller than ACDIM, DDSET or MMEL");
 }
 
-// The element names stel(1..mmel) end to end.
-std::string joined_names(std::span<const platform::ftext> stel, std::int32_t mmel)
+// The element names stel(1..mmel) end to end, into all.
+void join_names(std::span<const platform::ftext> stel, std::int32_t mmel, std::string& all)
 {
-    std::string all;
-    std::size_t size = 0;
-    for (std::int32_t k = 0; k < mmel; ++k) size += stel[static_cast<std::size_t>(k)].full().size();
-    all.reserve(size);
+    all.clear();
     for (std::int32_t k = 0; k < mmel; ++k) all += stel[static_cast<std::size_t>(k)].full();
-    return all;
 }
 
-putheaders_links::setel_info classic_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr,
-                                          std::string_view elements)
+// The set tables of one header, into info: a writer of many headers fills
+// the same tables again instead of building new ones for each.
+void classic_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr, putheaders_links::setel_info& info)
 {
-    putheaders_links::setel_info info;
     const auto n = static_cast<std::size_t>(a.acdim);
-    for (std::size_t i = 0; i < n; ++i) info.setnames.emplace_back(a.stname[i].full());
-    info.argstatus = std::string(a.stelst.substr(0, n));
-    info.elements = elements;
+    info.setnames.resize(n);
+    for (std::size_t i = 0; i < n; ++i) info.setnames[i] = a.stname[i].full();
+    info.argstatus = a.stelst.substr(0, n);
     info.lenelements = a.stel.empty() ? 0 : static_cast<std::int32_t>(a.stel[0].len());
     const auto d = static_cast<std::size_t>(a.ddset);
     info.elemaddr.assign(a.elad.begin(), a.elad.begin() + static_cast<std::ptrdiff_t>(d));
     info.elementnums.assign(a.elno.begin(), a.elno.begin() + static_cast<std::ptrdiff_t>(d));
+    info.arraydims.clear();
     for (std::size_t i = 0; i < n; ++i) info.arraydims.push_back(static_cast<std::int32_t>(dimarr[i]));
-    return info;
 }
 
 }  // namespace
@@ -139,8 +135,12 @@ void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, 
     putheaders_links::set_long_name(unitnr, header, lname);
     putheaders_links::set_coefficient_name(unitnr, header, args.csname);
     if (args.writse) {
-        const std::string elements = joined_names(args.stel, args.mmel);
-        putheaders_links::set_sets_and_elements(unitnr, header, classic_sets(args, dimarr, elements));
+        thread_local std::string elements;
+        thread_local putheaders_links::setel_info info;
+        join_names(args.stel, args.mmel, elements);
+        classic_sets(args, dimarr, info);
+        info.elements = elements;
+        putheaders_links::set_sets_and_elements(unitnr, header, info);
     }
     putheaders_links::write_header(unitnr, header);
     indexing_types::indexer_release(ix);

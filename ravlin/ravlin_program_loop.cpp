@@ -375,10 +375,16 @@ struct argument_info {
     std::vector<std::int32_t> elad = std::vector<std::int32_t>(7, 0);
 };
 
+// The argument tables of one variable, in the loop's one copy of them:
+// entries past the variable's arguments stay blank and zero, as new tables.
 void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
 {
     const auto k = at(v.kvar);
     a.acdim = 0;
+    for (ftext& name : a.stnm) name = "";
+    std::fill(a.elst.begin(), a.elst.end(), ' ');
+    std::fill(a.elno.begin(), a.elno.end(), 0);
+    std::fill(a.elad.begin(), a.elad.end(), 0);
     if (!(t.vcarav && t.stav)) return;
     const std::int32_t nargs = t.vcnind[k];
     for (std::int32_t i = 0; i < nargs; ++i) {
@@ -512,7 +518,7 @@ void mapping_line(const program& p, const sl4_model::model& t, const choice& c, 
 }
 
 void convert_variable(const program& p, sl4_model::model& t, const choice& c, loop_state& s, std::int32_t kvar,
-                      running& r, const solutions_set& sol)
+                      running& r, const solutions_set& sol, argument_info& a)
 {
     item v;
     v.kvar = kvar;
@@ -526,7 +532,6 @@ void convert_variable(const program& p, sl4_model::model& t, const choice& c, lo
     if (!count_undefined(p, t, c, v)) return;
     dimensions(p, t, c, v);
     if (!header_name(p, t, c, s, v)) return;
-    argument_info a;
     arguments(t, c, v, sol, a);
     write_header(p, t, c, v, a);
     summary_row(t, v);
@@ -547,7 +552,8 @@ loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice
     solutions_set sol;
     append_solutions_set(p, t, c, sol);
     running r;
-    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol);
+    argument_info a;
+    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol, a);
     return s.offsets;
 }
 
