@@ -35,7 +35,7 @@ void set_held(header_info& h, data_container_types::data_array array, std::vecto
     args.array = std::move(array);
     args.should_release = true;
     args.data_dim = std::move(dims);
-    header_info_types::set_header_data(h, has_data, args);
+    header_info_types::set_header_data(h, has_data, std::move(args));
 }
 
 // Owned data of any element type for a small sub-header.
@@ -156,7 +156,7 @@ set_match generate_set_match(header_index& hindex, const m_str::str& s, const na
         h->data_type = 'v';
         data_container_types::set_data_args args;
         args.data_dim = std::vector<std::int32_t>{0};
-        header_info_types::set_header_data(*h, true, args);
+        header_info_types::set_header_data(*h, true, std::move(args));
     }
     return out;
 }

@@ -74,7 +74,7 @@ indexing_types::indexer_ptr walk_for(std::span<const std::int32_t> dims, bool is
 }
 
 // Shape and indexer of set_data (step 3); false after a stop.
-bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
+bool attach_shape(data_container& c, set_data_args& a, bool is_chars)
 {
     if (a.index && a.data_dim) {
         stop("index and data_dim mutally exclusive");
@@ -92,9 +92,9 @@ bool attach_shape(data_container& c, const set_data_args& a, bool is_chars)
         return true;
     }
     if (a.data_dim) {
-        c.data_dim = *a.data_dim;
+        c.data_dim = std::move(a.data_dim);
         if (is_chars) c.c_len = a.c_len.value_or(0);
-        c.index = walk_for(*a.data_dim, is_chars, c.c_len);
+        c.index = walk_for(*c.data_dim, is_chars, c.c_len);
         return true;
     }
     stop("Need either index or data_dim");
@@ -140,7 +140,7 @@ void attach_copy(data_container& out, const data_container& in, std::span<T> src
     args.should_release = true;
     args.data_dim = in.data_dim.value_or(std::vector<std::int32_t>{});
     if (letter == 'c') args.c_len = in.c_len;
-    set_data(out, args);
+    set_data(out, std::move(args));
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims)
     return n;
 }
 
-void set_data(data_container& in_data, const set_data_args& a)
+void set_data(data_container& in_data, set_data_args a)
 {
     const bool is_chars = a.array.letter == 'c';
     if (is_chars && a.data_dim && !a.c_len) {

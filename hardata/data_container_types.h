@@ -77,8 +77,10 @@ struct set_data_args {
     std::optional<std::int32_t> c_len;
 };
 
-// Fills a container (steps and stops under "set_header_data").
-void set_data(data_container& in_data, const set_data_args& args);
+// Fills a container (steps and stops under "set_header_data"). The
+// arguments are taken by value: a caller that moves them in hands its shape
+// over instead of having it copied.
+void set_data(data_container& in_data, set_data_args args);
 
 // Counts the non-zero elements and sets nnon_zero and sparsity.
 void compute_data_sparsity(data_container& in_data);

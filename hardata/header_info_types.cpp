@@ -60,9 +60,9 @@ void set_header_info(header_info_ptr& hinfo, const header_info_items& items)
     }
 }
 
-void set_header_data(header_info& h, bool has_data, const data_container_types::set_data_args& args)
+void set_header_data(header_info& h, bool has_data, data_container_types::set_data_args args)
 {
-    data_container_types::set_data(h.in_data, args);
+    data_container_types::set_data(h.in_data, std::move(args));
     if (h.onfile_dim) {
         if (!check_size(h)) return;
     } else {

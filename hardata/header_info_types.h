@@ -54,8 +54,9 @@ void set_header_info(header_info_ptr& hinfo, const header_info_items& items);
 
 // Attaches data (set_data), checks its size against the on-file dimensions,
 // takes the shape as on-file dimensions when there are none, and with
-// has_data decides the sparse storage.
-void set_header_data(header_info& hinfo, bool has_data, const data_container_types::set_data_args& args);
+// has_data decides the sparse storage. The arguments are taken by value, as
+// set_data takes them.
+void set_header_data(header_info& hinfo, bool has_data, data_container_types::set_data_args args);
 
 // A new sub-header not yet on any file, with a copy of hinfoin's data.
 void header_info_copy(header_info& hinfoin, header_info_ptr& hinfoout);
