@@ -153,7 +153,7 @@ public:
     std::string FHeadTypeCode;
     TREDetails redetails;
     THAExtraInfo HAExtraInfo;
-    THAV3Info HAV3Info;
+    THAV3InfoBox HAV3Info;   // only while a version-3 header is read
     TZQDim1<int32_t> PIntVec;     // flat values of an "03" header, from 1
     TZQDim1<float> PSingleVec3;
     int64_t FElemCount = 0;
