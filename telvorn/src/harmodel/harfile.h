@@ -30,6 +30,42 @@ class TRecFields;
 
 using TSetNames = std::array<std::string, 8>;  // entries 1..7
 
+// An array of N entries made on the first access that may write: a header
+// that never has them (nearly all) carries a pointer instead. Reading an
+// entry of an array not made gives the empty value. A copy copies the entries.
+template <typename T, std::size_t N>
+class TOnDemandArray {
+public:
+    TOnDemandArray() = default;
+    TOnDemandArray(const TOnDemandArray& A) : FItems(copy_of(A)) {}
+    TOnDemandArray& operator=(const TOnDemandArray& A)
+    {
+        if (this != &A) FItems = copy_of(A);
+        return *this;
+    }
+    TOnDemandArray(TOnDemandArray&&) noexcept = default;
+    TOnDemandArray& operator=(TOnDemandArray&&) noexcept = default;
+    ~TOnDemandArray() = default;
+
+    T& operator[](std::size_t I)
+    {
+        if (!FItems) FItems = std::make_unique<std::array<T, N>>();
+        return (*FItems)[I];
+    }
+    const T& operator[](std::size_t I) const
+    {
+        static const T empty{};
+        return FItems ? (*FItems)[I] : empty;
+    }
+
+private:
+    static std::unique_ptr<std::array<T, N>> copy_of(const TOnDemandArray& A)
+    {
+        return A.FItems ? std::make_unique<std::array<T, N>>(*A.FItems) : nullptr;
+    }
+    std::unique_ptr<std::array<T, N>> FItems;
+};
+
 class TZQHeader;
 using PZQHeader = std::unique_ptr<TZQHeader>;
 
@@ -153,7 +189,7 @@ public:
     std::string FHeadTypeCode;
     TREDetails redetails;
     THAExtraInfo HAExtraInfo;
-    THAV3Info HAV3Info;
+    THAV3InfoBox HAV3Info;   // only while a version-3 header is read
     TZQDim1<int32_t> PIntVec;     // flat values of an "03" header, from 1
     TZQDim1<float> PSingleVec3;
     int64_t FElemCount = 0;
@@ -193,8 +229,8 @@ public:
     TZQMatBase<Boolean> ExoFlag;
     bool AllZero = false;
     int32_t HNVSet = 0;
-    std::array<const void*, 8> HVarSets{};
-    TSetNames HVarSetNames;
+    TOnDemandArray<const void*, 8> HVarSets;
+    TOnDemandArray<std::string, 8> HVarSetNames;
     int32_t HNExog = 0;
     int32_t HVarlen = 0;
     TZQDim1<Boolean> HExogElm;

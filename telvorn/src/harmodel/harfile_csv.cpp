@@ -101,6 +101,22 @@ private:
     std::size_t used_ = 0;
 };
 
+// The cell writer's joined texts, kept from header to header on the thread
+// that writes: a file of many small headers then makes them once, not once
+// per header.
+struct writer_texts {
+    std::string prefix_pad;
+    std::string first_labels;
+    std::vector<std::size_t> first_at;
+    std::string rest;
+};
+
+writer_texts& thread_texts()
+{
+    thread_local writer_texts texts;
+    return texts;
+}
+
 // Copies the N bytes at Src to Dst in pieces of 16 bytes, which the compiler
 // makes single moves: Src must be readable and Dst writable for N rounded up
 // to a multiple of 16.
@@ -126,8 +142,12 @@ constexpr std::size_t PieceSlack = 16;
 class cell_writer {
 public:
     cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
-        : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep)
+        : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep),
+          texts_(thread_texts()), prefix_pad_(texts_.prefix_pad), first_labels_(texts_.first_labels),
+          first_at_(texts_.first_at)
     {
+        first_labels_.clear();
+        first_at_.clear();
         for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
         prefix_pad_ = prefix_;
         prefix_pad_.append(PieceSlack, '\0');
@@ -151,8 +171,7 @@ public:
     {
         const int threads = std::min(omp_get_max_threads(), MaxThreads);
         if (threads <= 1 || count <= BlockCells) {
-            std::string rest;
-            write_cells(F_, cells, 0, count, rest);
+            write_cells(F_, cells, 0, count, texts_.rest);
             return;
         }
         // Every thread takes the next block and makes its text in a slot of a
@@ -329,9 +348,10 @@ private:
     bool writezeros_;
     char sep_;
     std::array<int32_t, 8> size_{};
-    std::string prefix_pad_;               // the prefix with room behind it
-    std::string first_labels_;             // the first dimension's labels, joined, with room behind
-    std::vector<std::size_t> first_at_;    // where each of them begins, and the end
+    writer_texts& texts_;
+    std::string& prefix_pad_;              // the prefix with room behind it
+    std::string& first_labels_;            // the first dimension's labels, joined, with room behind
+    std::vector<std::size_t>& first_at_;   // where each of them begins, and the end
 };
 
 }  // namespace

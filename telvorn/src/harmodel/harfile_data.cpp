@@ -468,7 +468,7 @@ bool TZQHeader::TransferV3Data(const std::string& NewType, std::string& Emes)
         Emes = "Not implemented here";
         return fail(Emes, "TransferV3Data");
     }
-    if (HAV3Info.V3NumDims > 7) {
+    if (HAV3Info.Get().V3NumDims > 7) {
         Emes = "Too many dimensions";
         return fail(Emes, "TransferV3Data");
     }
@@ -491,14 +491,14 @@ bool TZQHeader::TransferV3Data(const std::string& NewType, std::string& Emes)
 
 bool TZQHeader::ReadV3HeaderData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
 {
-    const std::string& t = HAV3Info.V3DType;
+    const std::string& t = HAV3Info.Get().V3DType;
     if (!is_v3_real(t) && !is_v3_double(t) && !is_v3_int(t)) {
         Emes = "Cannot convert this header " + Header + " type " + t + " to V1";
         return false;
     }
     std::string code;
-    if (!ReadV3Data(F, IsFujitsu, HAV3Info, OrigDims, PIntVec, PSingleVec3, Emes)) return false;
-    if (!CouldBeV1Header(HAV3Info, HAExtraInfo, code, Emes)) {
+    if (!ReadV3Data(F, IsFujitsu, HAV3Info.Get(), OrigDims, PIntVec, PSingleVec3, Emes)) return false;
+    if (!CouldBeV1Header(HAV3Info.Get(), HAExtraInfo, code, Emes)) {
         Emes = "Cannot convert this header " + Header + " to V1";
         return false;
     }

@@ -33,14 +33,15 @@ bool is_name_char(char c)
 
 std::string TrimTrailingBlanks(std::string S)
 {
-    while (!S.empty() && S.back() == ' ') S.pop_back();
+    S.erase(S.find_last_not_of(' ') + 1);  // all of it when it is all blanks
     return S;
 }
 
 std::string CleanName(std::string_view S)
 {
+    S = S.substr(0, S.find_last_not_of(' ') + 1);
     std::string out;
-    for (char c : TrimTrailingBlanks(std::string(S)))
+    for (char c : S)
         if (is_name_char(c)) out += c;
     return out;
 }
@@ -220,11 +221,11 @@ bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::s
         return fail(Emes, "GetDesc");
     }
     if (H.FHeadTypeCode == "03") {
-        if (!ReadHAV3Info(F, IsFujitsu, H.HAV3Info, H.HAExtraInfo, Emes)) return fail(Emes, "GetDesc");
+        if (!ReadHAV3Info(F, IsFujitsu, H.HAV3Info.Make(), H.HAExtraInfo, Emes)) return fail(Emes, "GetDesc");
         return true;
     }
     InitHAExtraInfoV1(H.HAExtraInfo);
-    H.HAV3Info.Clear();
+    H.HAV3Info.Reset();
     int32_t expected = 0;
     if (!GetIntsExpected(H.FHeadTypeCode, H.StoreMethod, expected, Emes)) return fail(Emes, "GetDesc");
     if (expected != count) {
@@ -582,7 +583,7 @@ bool read_by_type(TZQHeader& H, const TIntsArr& Ints, std::string& Emes)
         if (!check_counts(H, Emes)) return false;
     } else if (code == "03") {
         H.WasV3 = true;
-        const std::string& t = H.HAV3Info.V3DType;
+        const std::string& t = H.HAV3Info.Get().V3DType;
         if (t != "rl" && t != "dl" && t != "il" && t != "cl" && t != "re" && t != "de" && t != "ie" && t != "ce") {
             Emes = "Unrecognized V3 Data Type " + t;
             return false;
@@ -599,7 +600,7 @@ bool read_by_type(TZQHeader& H, const TIntsArr& Ints, std::string& Emes)
 
 bool has_set_record(const TZQHeader& H)
 {
-    const std::string& t = H.HAV3Info.V3DType;
+    const std::string& t = H.HAV3Info.Get().V3DType;
     if (H.WasV3) return t == "re" || t == "de" || t == "ie" || t == "ce";
     return H.FHeadTypeCode == "RE" || H.FHeadTypeCode == "DE";
 }
@@ -607,19 +608,19 @@ bool has_set_record(const TZQHeader& H)
 bool judge_v3(TZQHeader& H, std::string& Emes)
 {
     std::string code;
-    if (!CouldBeV1Header(H.HAV3Info, H.HAExtraInfo, code, Emes)) {
-        Emes = "Cannnot yet process this V3 Data Type \"" + H.HAV3Info.V3DType + "\" at header " + H.Header + crlf +
+    if (!CouldBeV1Header(H.HAV3Info.Get(), H.HAExtraInfo, code, Emes)) {
+        Emes = "Cannnot yet process this V3 Data Type \"" + H.HAV3Info.Get().V3DType + "\" at header " + H.Header + crlf +
                Emes + crlf + "You may need a later program version to read this file";
         return false;
     }
     H.FHeadTypeCode = code;
-    if (!v3_dims_to_orig(H.HAV3Info, H.OrigDims, Emes)) return false;
+    if (!v3_dims_to_orig(H.HAV3Info.Get(), H.OrigDims, Emes)) return false;
     if (code == "2I") {
         H.NumRow = H.OrigDims[7];
         H.NumCol = H.OrigDims[6];
     }
     // Without a set and element record the dimensions come from the sizes.
-    if (!has_set_record(H)) H.OrigNDim = std::min(H.HAV3Info.V3NumDims, 7);
+    if (!has_set_record(H)) H.OrigNDim = std::min(H.HAV3Info.Get().V3NumDims, 7);
     return true;
 }
 
@@ -641,7 +642,7 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
     DescRead = true;
     bool ok = read_by_type(*this, ints, Emes);
     if (ok && has_set_record(*this)) {
-        if (WasV3) ok = v3_dims_to_orig(HAV3Info, OrigDims, Emes);
+        if (WasV3) ok = v3_dims_to_orig(HAV3Info.Get(), OrigDims, Emes);
         ok = ok && GetREData(F, *this, IsFujitsu, Emes);
     }
     if (ok && WasV3) ok = judge_v3(*this, Emes);

@@ -13,4 +13,16 @@ void InitHAExtraInfoV1(THAExtraInfo& AInfo)
     AInfo.NumBytesOneValue = -1;
 }
 
+const THAV3Info& THAV3InfoBox::Get() const
+{
+    static const THAV3Info empty;
+    return FInfo ? *FInfo : empty;
+}
+
+THAV3Info& THAV3InfoBox::Make()
+{
+    if (!FInfo) FInfo = std::make_unique<THAV3Info>();
+    return *FInfo;
+}
+
 }  // namespace telvorn

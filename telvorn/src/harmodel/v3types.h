@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace telvorn {
@@ -44,6 +45,32 @@ struct THAV3Info {
     TInt64Arr V3SizeArrayI8{};
 
     void Clear() { *this = THAV3Info{}; }
+};
+
+// A header's version-3 description, made only for a header read from such
+// records: the others, nearly all, carry a pointer instead of its 300-odd
+// bytes. A copy copies the description.
+class THAV3InfoBox {
+public:
+    THAV3InfoBox() = default;
+    THAV3InfoBox(const THAV3InfoBox& A) : FInfo(A.FInfo ? std::make_unique<THAV3Info>(*A.FInfo) : nullptr) {}
+    THAV3InfoBox& operator=(const THAV3InfoBox& A)
+    {
+        if (this != &A) FInfo = A.FInfo ? std::make_unique<THAV3Info>(*A.FInfo) : nullptr;
+        return *this;
+    }
+    THAV3InfoBox(THAV3InfoBox&&) noexcept = default;
+    THAV3InfoBox& operator=(THAV3InfoBox&&) noexcept = default;
+    ~THAV3InfoBox() = default;
+
+    // The description; an empty one when none was made.
+    const THAV3Info& Get() const;
+    // The description, made empty on first use.
+    THAV3Info& Make();
+    void Reset() { FInfo.reset(); }
+
+private:
+    std::unique_ptr<THAV3Info> FInfo;
 };
 
 }  // namespace telvorn

@@ -335,9 +335,11 @@ void SetExceptionMask(TFPUExceptionMask AMask)
 {
     int enable = 0, disable = 0;
     for (const auto& b : fpu_bits) ((AMask & b.ex) ? disable : enable) |= b.fe;
-    fedisableexcept(disable);
+    // The usual call masks what is masked already: then nothing is touched.
+    if ((fegetexcept() & disable) != 0) fedisableexcept(disable);
+    if (enable == 0) return;
     feclearexcept(enable);
-    if (enable != 0) feenableexcept(enable);
+    feenableexcept(enable);
 }
 
 TMathExceptImp::TMathExceptImp(TFPUExceptionMask ANewExceptMask) : FOrgExceptMask(GetExceptionMask())

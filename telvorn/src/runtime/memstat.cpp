@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <limits>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -34,16 +35,29 @@ uint64_t address_space_limit()
 // /proc/self/statm, opened once and read from its start on every call: each
 // read from the start gives the kernel's figures of that moment, for one
 // system call. The file stands for the process that opened it, so a child
-// made by fork opens its own.
-int statm_file()
+// made by fork lets go of the inherited one (at the fork, not by asking for
+// the process id on every call) and opens its own.
+int& statm_fd()
 {
     static int fd = -1;
-    static pid_t owner = 0;
-    const pid_t self = ::getpid();
-    if (fd >= 0 && owner == self) return fd;
+    return fd;
+}
+
+void forget_statm_in_child()
+{
+    int& fd = statm_fd();
     if (fd >= 0) ::close(fd);
-    fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    owner = self;
+    fd = -1;
+}
+
+int statm_file()
+{
+    static const bool watched = ::pthread_atfork(nullptr, nullptr, forget_statm_in_child) == 0;
+    int& fd = statm_fd();
+    if (fd < 0 || !watched) {
+        if (fd >= 0) ::close(fd);
+        fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    }
     return fd;
 }
 
