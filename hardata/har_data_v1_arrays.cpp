@@ -122,8 +122,7 @@ void write_full(std::int32_t unit, std::span<const M> array, indexing_types::ind
                 har_records::write_record(unit, rec, names.full, 1);
                 begin_v1_record(rec);
                 rec.put_i32(nrec - 1);
-                rec.put_all<float>(block);
-                har_records::write_record(unit, rec, names.full, 2);
+                har_records::write_record_with(unit, rec, block, names.full, 2);
                 nrec -= 2;
                 written += static_cast<std::int64_t>(block.size());
                 slice += 1;

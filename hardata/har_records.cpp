@@ -65,9 +65,32 @@ std::span<const std::byte> record_buffer::finish()
     return bytes_;
 }
 
+std::span<const std::byte> record_buffer::finish_head(std::size_t tail)
+{
+    put_le(bytes_.data(), static_cast<std::int32_t>(bytes_.size() - 4 + tail));
+    return bytes_;
+}
+
 void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line)
 {
     const std::int32_t ios = stream_write(unit, record.finish());
+    read_write_error_handler::check_write(caller, line, ios, unit);
+}
+
+void write_record_with(std::int32_t unit, record_buffer& head, std::span<const float> values, std::string_view caller,
+                       std::int32_t line)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        head.put_all(values);
+        return write_record(unit, head, caller, line);
+    }
+    const std::span<const std::byte> bytes = std::as_bytes(values);
+    const std::span<const std::byte> first = head.finish_head(bytes.size());
+    std::byte word[4];
+    std::copy_n(first.data(), 4, word);
+    std::int32_t ios = stream_write(unit, first);
+    if (ios == 0) ios = stream_write(unit, bytes);
+    if (ios == 0) ios = stream_write(unit, word);
     read_write_error_handler::check_write(caller, line, ios, unit);
 }
 

@@ -95,6 +95,9 @@ public:
     std::int32_t payload_length() const { return static_cast<std::int32_t>(bytes_.size() - 4); }
     // The whole record with both length words.
     std::span<const std::byte> finish();
+    // The leading length word and the payload so far, of a record whose
+    // payload goes on with tail more bytes (written apart from the buffer).
+    std::span<const std::byte> finish_head(std::size_t tail);
 
 private:
     template <class T>
@@ -110,6 +113,12 @@ private:
 // Writes the record at the unit's position with one call; a failed write
 // stops the run as a write error on the unit (check_write).
 void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line);
+
+// Writes the record whose payload is that of head followed by values, the
+// values straight from their array on a little-endian machine (not copied
+// into the buffer first); a failed write stops the run as write_record does.
+void write_record_with(std::int32_t unit, record_buffer& head, std::span<const float> values, std::string_view caller,
+                       std::int32_t line);
 
 // Fields of a record's payload, taken in order; never past the payload.
 class record_reader {

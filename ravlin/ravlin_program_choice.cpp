@@ -40,11 +40,13 @@ cs::set_tables sets_of(sl4_model::model& t)
 }
 
 // The solution-contents routine: report mode (report true) or the choice of
-// the kept lists for the chosen mode.
+// the kept lists for the chosen mode. Every kept list is chosen whole ("a"),
+// which never marks a component: the two flag tables of the pickers are
+// given their room unfilled, and stay untouched.
 void call_chssl4(sl4_model::model& t, choice& c, bool report)
 {
-    std::vector<char> bset(static_cast<std::size_t>(t.mmtcol), 'n');
-    std::vector<char> sset(static_cast<std::size_t>(t.mmtcol), 'n');
+    raw_table<char> bset(static_cast<std::size_t>(t.mmtcol));
+    raw_table<char> sset(static_cast<std::size_t>(t.mmtcol));
     std::vector<std::int32_t> rordv(1, 0);
     std::int32_t nvchr = 0;
     const chssl4_choice letters{report,          c.mode.full(), t.cumans.full(), t.indivc.full(), "a", "kept", "a",

@@ -281,15 +281,36 @@ std::int64_t count_undefined_values(std::span<const float> values)
 
 }  // namespace
 
+namespace {
+
+// Whether gather_ordinary writes every cell of the column: all of them
+// zeros (the variable wholly exogenous), or all of them kept values.
+bool gathered_whole(const sl4_model::model& t, const choice& c, const item& v, std::int32_t column)
+{
+    if (t.arelev) return false;
+    const auto k = at(v.kvar);
+    const std::int32_t n = v.ncompv;
+    if (t.orex.count[k] == n) return true;
+    const char itbans = c.itbans.first();
+    if (column <= t.tiexke) return (itbans == 'i' || itbans == 'b') && t.indkp.count[k] == n;
+    const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
+    return column <= t.tiexke + stored && (itbans == 't' || itbans == 'b') && t.cndkp.count[k] == n;
+}
+
+}  // namespace
+
 void mark_undefined(sl4_model::model& t, const choice& c, const item& v)
 {
-    const auto first = static_cast<std::size_t>(std::int64_t{c.colsta - 1} * v.ncompv);
-    const auto last = static_cast<std::size_t>(std::int64_t{c.colend} * v.ncompv);
     float* const cells = t.vctor.data();
-    std::size_t i = first;
-    for (; i + block <= last; i += block)
-        for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
-    for (; i < last; ++i) cells[i] = undefined_value;
+    for (std::int32_t column = c.colsta; column <= c.colend; ++column) {
+        if (gathered_whole(t, c, v, column)) continue;
+        const auto first = static_cast<std::size_t>(std::int64_t{column - 1} * v.ncompv);
+        const auto last = first + static_cast<std::size_t>(std::max(v.ncompv, 0));
+        std::size_t i = first;
+        for (; i + block <= last; i += block)
+            for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
+        for (; i < last; ++i) cells[i] = undefined_value;
+    }
 }
 
 bool count_undefined(const program& p, const sl4_model::model& t, const choice& c, item& v)

@@ -60,13 +60,14 @@ using list = sl4_model::component_list;
 component_lists::list_view view(const list& l) { return {l.count, l.total, l.list}; }
 
 // The keep flags of the big list's components for the sub list, the kept
-// list chosen from it; returns the number of flags.
+// list chosen from it; returns the number of flags. When all of them are 1
+// they are left unwritten: compact then reads none.
 std::int32_t keep_flags(cursor& r, const list& big, const list& sub, std::int32_t& ones)
 {
     std::int32_t flags = 0;
     const component_lists::list_view kept{sub.count, sub.total, sl4_model::kept_list(sub, big)};
     sbset(r.m.nvar, r.m.vectle, view(big), r.m.mmaxli, kept, {r.m.endkee, r.m.mmaxav, "MAXFUN"}, flags, ones,
-          {r.m.work, r.m.mmaxle, "DMWORK"}, r.errmes);
+          {r.m.work, r.m.mmaxle, "DMWORK"}, r.errmes, true);
     r.all_kept = ones == flags;
     return flags;
 }

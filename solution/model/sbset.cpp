@@ -47,11 +47,34 @@ bool same_increasing(std::span<const std::int32_t> big, std::int32_t bigpos, std
     return last <= n;
 }
 
+// Writes the flags into fun, which are made in order from its first entry.
+// With ones_unwritten, flags of 1 are only counted while every flag so far
+// is 1, and written when the first 0 follows them: when all are 1, fun is
+// never touched.
+class flag_writer {
+public:
+    flag_writer(std::span<std::int32_t> fun, bool ones_unwritten) : fun_(fun), pending_(ones_unwritten) {}
+
+    // Flags at..at+n-1 (0-based) set to value.
+    void fill(std::int32_t at, std::int32_t n, std::int32_t value)
+    {
+        if (n <= 0 || (pending_ && value == 1)) return;
+        if (pending_) std::fill_n(fun_.begin(), at, 1);
+        pending_ = false;
+        std::fill_n(fun_.begin() + at, n, value);
+    }
+
+private:
+    std::span<std::int32_t> fun_;
+    bool pending_;
+};
+
 }  // namespace
 
 void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const component_lists::list_view& biglist,
            std::int32_t mmlist, const component_lists::list_view& sublist, sized_table<std::int32_t> funs,
-           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> work, platform::ftext& errmes)
+           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> work, platform::ftext& errmes,
+           bool ones_unwritten)
 {
     const auto [bignum, tbigli, biglis] = biglist;
     const auto [subnum, tsubli, sublis] = sublist;
@@ -71,6 +94,7 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const comp
     tsubse = 0;
     std::int32_t bigpos = 0;
     std::int32_t subpos = 0;
+    flag_writer flags(fun, ones_unwritten);
     for (std::size_t v = 0; v < static_cast<std::size_t>(std::max(number, 0)); ++v) {
         const std::int32_t n = maxnum[v];
         if (bignum[v] == 0) {
@@ -85,7 +109,7 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const comp
             // flags are all 1 or all 0, written straight.
             if (std::int64_t{tbigse} + n > maxfun) tstlei(maxfun + 1, maxfun, "E 3 120", errmes);
             const bool kept = subnum[v] == n && n > 0;
-            std::fill_n(fun.begin() + tbigse, std::max(n, 0), kept ? 1 : 0);
+            flags.fill(tbigse, n, kept ? 1 : 0);
             tbigse += std::max(n, 0);
             if (kept) tsubse += n;
             continue;
@@ -93,7 +117,7 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const comp
         const std::int32_t k = bignum[v];
         if (k > 0 && k < n && subnum[v] == k && std::int64_t{tbigse} + k <= maxfun &&
             same_increasing(big, bigpos, sub, subpos, k, n)) {
-            std::fill_n(fun.begin() + tbigse, k, 1);
+            flags.fill(tbigse, k, 1);
             tbigse += k;
             tsubse += k;
             bigpos += k;
@@ -107,7 +131,7 @@ void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const comp
             if (workin[c] == 0) continue;
             ++tbigse;
             if (tbigse > maxfun) tstlei(tbigse, maxfun, "E 3 120", errmes);
-            fun[static_cast<std::size_t>(tbigse - 1)] = workin[c] == -1 ? 0 : 1;
+            flags.fill(tbigse - 1, 1, workin[c] == -1 ? 0 : 1);
             if (workin[c] == 1) ++tsubse;
         }
     }

@@ -16,6 +16,8 @@
 // number of flags (capacity maxfun), tsubse the number of ones; workin is
 // work space of dmwork. The entries of both flat lists are consumed per
 // variable as the counts say. Nothing is written outside fun or workin.
+// With ones_unwritten, fun is left untouched when every flag is 1 (tsubse
+// = tbigse), for a caller that then reads none of them.
 // Does not push its name.
 //
 // Classic arguments, in their classic order, and what carries each now:
@@ -27,7 +29,8 @@
 //   tbigse tsubse workin errmes           tbigse, tsubse, workin, errmes
 void sbset(std::int32_t number, std::span<const std::int32_t> maxnum, const component_lists::list_view& big,
            std::int32_t mmlist, const component_lists::list_view& sub, sized_table<std::int32_t> fun,
-           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> workin, platform::ftext& errmes);
+           std::int32_t& tbigse, std::int32_t& tsubse, sized_table<std::int32_t> workin, platform::ftext& errmes,
+           bool ones_unwritten = false);
 
 // Sets setval (one per component of a variable of ntot components) to value:
 // all of them when nset = ntot, the nset listed at list(nlistu+1 ..) when

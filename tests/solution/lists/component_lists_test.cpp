@@ -156,6 +156,19 @@ TEST_F(component_lists, keep_flags_of_a_sub_list)
         EXPECT_EQ(ones, c.ones);
         EXPECT_EQ(ivec(fun.begin(), fun.begin() + flags), c.fun);
         EXPECT_EQ(fun[static_cast<std::size_t>(flags)], -7);  // nothing past the flags
+        // With ones left unwritten: the same counts; flags that are all 1
+        // leave fun untouched, any 0 among them gives every flag.
+        ivec lazy(12, -7);
+        std::int32_t lazy_flags = -1;
+        std::int32_t lazy_ones = -1;
+        sbset(3, sizes, {counts3, 5, c.big}, 5, {counts3, 5, c.sub}, {lazy, 12, "MAXFUN"}, lazy_flags, lazy_ones,
+              {work, 5, "DMWORK"}, errmes, true);
+        EXPECT_EQ(lazy_flags, flags);
+        EXPECT_EQ(lazy_ones, ones);
+        if (ones == flags)
+            EXPECT_EQ(lazy, ivec(12, -7));
+        else
+            EXPECT_EQ(lazy, fun);
     }
     // Lists equal and increasing but past the variable's components stop as
     // any list entry beyond its variable does.
