@@ -17,22 +17,10 @@
 namespace {
 
 using namespace ravlin_phase_tests;
-using platform::ftext;
 
-std::vector<std::string> first_texts(const std::vector<ftext>& from, std::int32_t n)
-{
-    std::vector<std::string> out;
-    for (std::int32_t k = 0; k < n; ++k) out.emplace_back(from[static_cast<std::size_t>(k)].full());
-    return out;
-}
-
-template <class T>
-std::vector<T> first(const std::vector<T>& from, std::int32_t n)
-{
-    return std::vector<T>(from.begin(), from.begin() + n);
-}
-
-std::string letters(const std::vector<char>& from, std::int32_t n) { return std::string(from.begin(), from.begin() + n); }
+using solution_fixture::first;
+using solution_fixture::first_texts;
+using solution_fixture::letters;
 
 sf::component_list list_of(const sl4_model::component_list& l, std::int32_t nvar)
 {

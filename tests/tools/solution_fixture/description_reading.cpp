@@ -37,21 +37,6 @@ std::vector<ftext> texts(std::int32_t n, std::size_t length)
     return std::vector<ftext>(static_cast<std::size_t>(n), ftext(length));
 }
 
-std::vector<std::string> first_texts(const std::vector<ftext>& from, std::int32_t n)
-{
-    std::vector<std::string> out;
-    for (std::int32_t k = 0; k < n; ++k) out.emplace_back(from[static_cast<std::size_t>(k)].full());
-    return out;
-}
-
-template <class T>
-std::vector<T> first(const std::vector<T>& from, std::int32_t n)
-{
-    return std::vector<T>(from.begin(), from.begin() + std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(from.size())));
-}
-
-std::string letters(const std::vector<char>& from, std::int32_t n) { return std::string(from.begin(), from.begin() + std::max(n, 0)); }
-
 // A stop of the main program's own, for what it checks between the readers.
 [[noreturn]] void program_stop(const std::string& message) { seq_records::stop("RAVLIN", message, termination::et_message); }
 
@@ -180,6 +165,18 @@ void put_texts(std::ostringstream& out, const char* name, const std::vector<std:
 }
 
 }  // namespace
+
+std::vector<std::string> first_texts(const std::vector<ftext>& from, std::int32_t n)
+{
+    std::vector<std::string> out;
+    for (std::int32_t k = 0; k < n; ++k) out.emplace_back(from[static_cast<std::size_t>(k)].full());
+    return out;
+}
+
+std::string letters(const std::vector<char>& from, std::int32_t n)
+{
+    return std::string(from.begin(), from.begin() + std::max(n, 0));
+}
 
 expected_tables read_description(const std::filesystem::path& path, bool knowreadtype, const std::string& readtype,
                                  reader_flags* flags)

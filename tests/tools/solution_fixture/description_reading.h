@@ -3,9 +3,13 @@
 // derives from a description, so that the two can be compared whole.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/ftext.h"
 
 #include "solution_fixture.h"
 
@@ -29,6 +33,17 @@ struct reader_flags {
 };
 expected_tables read_description(const std::filesystem::path& path, bool knowreadtype = true,
                                  const std::string& readtype = "", reader_flags* flags = nullptr);
+
+// The first n entries of a table the readers filled (none when n is below 0,
+// all when it is past the table), as the builder's tables hold them: texts
+// as strings, one-letter flags as one string.
+std::vector<std::string> first_texts(const std::vector<platform::ftext>& from, std::int32_t n);
+template <class T>
+std::vector<T> first(const std::vector<T>& from, std::int32_t n)
+{
+    return std::vector<T>(from.begin(), from.begin() + std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(from.size())));
+}
+std::string letters(const std::vector<char>& from, std::int32_t n);
 
 // The readers' tables and flags as text, one "name=value" per line, for the
 // harness and for test messages.
