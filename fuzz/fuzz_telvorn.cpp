@@ -5,8 +5,32 @@
 #include <cstdlib>
 #include <string>
 
+#include <sanitizer/allocator_interface.h>
+
 #include "fuzz_input.h"
 #include "program/telvorn_program.h"
+#include "runtime/memstat.h"
+
+namespace {
+
+// telvorn plans each header's data within a memory budget that it asks of
+// the machine. The runs take place on a machine of 512 MB, all of it
+// address space, of which the heap in use is taken, so that a header too
+// large for it is left out with telvorn's own warning, well within the
+// fuzzer's memory limit, however large the machine the fuzzer runs on.
+telvorn::TMemSystemAnswer small_machine()
+{
+    constexpr std::uint64_t machine = std::uint64_t{512} << 20;
+    telvorn::TMemSystemAnswer a;
+    a.TotalRam = machine;
+    a.FreeRam = machine;
+    a.AddressLimit = machine;
+    a.MappedBytes = __sanitizer_get_current_allocated_bytes();
+    a.ResidentBytes = a.MappedBytes;
+    return a;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -15,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = [] {
         setenv("ZQDEBUGINFOLEVEL", "0", 1);
         setenv("TEMP", fuzz_input::scratch().c_str(), 1);
+        telvorn::SetMemSystemQuery(small_machine);
         return true;
     }();
     (void)quiet;

@@ -265,9 +265,17 @@ rec values_rec(std::initializer_list<float> v)
     return r;
 }
 
+// Sizes that the rest of the file cannot back are refused before room is
+// made for them; an integer matrix's rows take room even without columns.
 TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
 {
+    const memory_budget budget(10);
     const std::string chain = " [ReadMoreIntoHarFile] [ReadHarFile]";
+    const auto v3 = [](int32_t size, std::vector<double> values) {
+        harfix::file_writer w(false);
+        harfix::write_v3(w, {"V3RL", "rl", {{size, "", {}, 'u'}}, std::move(values), ""});
+        return w.out;
+    };
     const corrupt_case cases[] = {
         {"description too short", one_header({name_rec("ABCD"), rec().blank4().text("RE", 2)}),
          "Bad details at header \"ABCD\"\r\nRecord too Short 6/80 [GetRecBuf] [GetDesc] [GetHeaderDetails] "
@@ -309,6 +317,13 @@ TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
          one_header({name_rec("ABCD"), harfix::desc_record("2I", "FULL", "x", {2, 100000, 100000})}),
          "Header ABCD claims 10000000000 values of 4 bytes, more than the 0 bytes left in the file [Get2IData] "
          "[ReadHeaderData:ABCD]"},
+        {"integer matrix of many rows and no columns",
+         one_header({name_rec("ABCD"), harfix::desc_record("2I", "FULL", "x", {2, 10000000, 0})}), nullptr},
+        {"version-3 values beyond the file", v3(1000000, {}),
+         "V3 data of 1000000 values of 4 bytes, more than the 36 bytes left in the file [ReadV3Data] "
+         "[ReadHeaderData:V3RL]"},
+        {"version-3 values fewer than the sizes", v3(6, {1, 2, 3, 4, 5}),
+         "V3 data of 6 values ends after 5 [ReadV3Data] [ReadHeaderData:V3RL]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,7 +331,8 @@ TEST(ReadHarFile, RefusesCorruptFilesWithAMessage)
         ASSERT_NO_THROW(r = read_bytes(c.bytes));
         EXPECT_FALSE(r.ok);
         if (c.message != nullptr) EXPECT_EQ(r.emes, std::string(c.message) + chain);
-        else EXPECT_NE(r.emes.find("Not enough memory for Integer array"), std::string::npos) << r.emes;
+        else EXPECT_TRUE(r.emes.starts_with("Not enough memory for Integer array size (0*10000000*1*1*1*1*1)"))
+            << r.emes;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 #include "lheyfile.h"
 #include "recfields.h"
@@ -318,10 +319,14 @@ bool read_matrix_slices(TLaheyFile& F, bool IsFujitsu, int32_t NumRow, int32_t N
 
 bool check_matrix_mem(int32_t NumRow, int32_t NumCol, int32_t TypeIndex, std::string& Emes)
 {
+    // The integer store is rows of columns, so that each row, even one of no
+    // columns, takes room of its own; the real matrix is read into one flat
+    // store.
+    const bool rows_outside = TypeIndex == 1;
     TDims dims;
     SetDimsToOne(dims);
-    dims[7] = NumRow;
-    dims[6] = NumCol;
+    dims[rows_outside ? 6 : 7] = NumRow;
+    dims[rows_outside ? 7 : 6] = NumCol;
     return CheckArrayMem(dims, TypeIndex, Emes);
 }
 
@@ -330,18 +335,21 @@ bool check_matrix_mem(int32_t NumRow, int32_t NumCol, int32_t TypeIndex, std::st
 bool TZQHeader::Get2IData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
 {
     Emes.clear();
-    if (!data_fits(F, *this, static_cast<int64_t>(NumRow) * NumCol, 4, Emes) ||
-        !check_matrix_mem(NumRow, NumCol, 1, Emes) || !AllocIntArr2(IntArr, NumRow, NumCol, Emes))
+    const int64_t cells = static_cast<int64_t>(NumRow) * NumCol;
+    if (!data_fits(F, *this, cells, 4, Emes) || !check_matrix_mem(NumRow, NumCol, 1, Emes))
         return fail(Emes, "Get2IData");
-    const int32_t rows = NumRow;
-    auto store = [&](int64_t offset, const uint8_t* at) {
+    // The values are read into one flat store, rows fastest, and the matrix,
+    // whose rows take room even when they hold no values, is made only once
+    // they all have been read: a damaged file is refused before that.
+    std::vector<int32_t> flat(static_cast<std::size_t>(cells), 0);
+    auto store = [&](int64_t offset, const uint8_t* at) { flat[static_cast<std::size_t>(offset)] = ReadInt32Adv(at); };
+    if (!read_matrix_slices(F, IsFujitsu, NumRow, NumCol, "2I record wrong length", store, Emes) ||
+        !AllocIntArr2(IntArr, NumRow, NumCol, Emes))
+        return fail(Emes, "Get2IData");
+    const int64_t rows = NumRow;
+    for (int64_t offset = 0; offset < cells; ++offset)
         IntArr[static_cast<std::size_t>(offset % rows + 1)][static_cast<std::size_t>(offset / rows + 1)] =
-            ReadInt32Adv(at);
-    };
-    if (!read_matrix_slices(F, IsFujitsu, NumRow, NumCol, "2I record wrong length", store, Emes)) {
-        IntArr.clear();
-        return fail(Emes, "Get2IData");
-    }
+            flat[static_cast<std::size_t>(offset)];
     return true;
 }
 
@@ -434,6 +442,11 @@ bool ReadV3Data(TLaheyFile& F, bool IsFujitsu, const THAV3Info& V3Info, const TD
                " cells";
         ok = false;
     }
+    if (ok && count > F.BytesLeft() / width) {
+        Emes = "V3 data of " + std::to_string(count) + " values of " + std::to_string(width) +
+               " bytes, more than the " + std::to_string(F.BytesLeft()) + " bytes left in the file";
+        ok = false;
+    }
     ok = ok && CheckArrayMem(Dims, is_int ? 1 : 0, Emes);
     if (!ok) return fail(Emes, "ReadV3Data");
     if (is_int) IntVec.assign(static_cast<std::size_t>(count) + 1, 0);
@@ -457,6 +470,10 @@ bool ReadV3Data(TLaheyFile& F, bool IsFujitsu, const THAV3Info& V3Info, const TD
             else RealVec[static_cast<std::size_t>(filled + k + 1)] = real_at(elms, k, width, bad);
         }
         filled += here;
+        if (recs_to_come == 1 && filled != count) {
+            Emes = "V3 data of " + std::to_string(count) + " values ends after " + std::to_string(filled);
+            return fail(Emes, "ReadV3Data");
+        }
         if (recs_to_come == 1) return true;
     }
 }
@@ -474,7 +491,8 @@ bool TZQHeader::TransferV3Data(const std::string& NewType, std::string& Emes)
     }
     // The sizes are the header's (taken from the version-3 sizes).
     if (NewType == "2I") {
-        AllocIntArr2(IntArr, NumRow, NumCol, Emes);
+        if (!check_matrix_mem(NumRow, NumCol, 1, Emes) || !AllocIntArr2(IntArr, NumRow, NumCol, Emes))
+            return fail(Emes, "TransferV3Data");
         for (int32_t col = 1; col <= NumCol; ++col)
             for (int32_t row = 1; row <= NumRow; ++row)
                 IntArr[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =

@@ -357,9 +357,11 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
     bool ok = check_string_block(N, StrLen, Emes);
     int64_t ignored = 0;
     if (ok && IsV3) ok = ReadV3BlockStart(F, IsFujitsu, "Expected 4 bytes start of V3 1C data", ignored, Emes);
-    // Entry 0 is unused; the strings are made in place, in file order.
+    // Entry 0 is unused; the strings are made in place, in file order. Room
+    // is made for no more strings than the rest of the file can hold.
     if (ok) {
-        List.reserve(static_cast<std::size_t>(N) + 1);
+        const int64_t room = std::min<int64_t>(N, F.BytesLeft() / StrLen);
+        List.reserve(static_cast<std::size_t>(room) + 1);
         List.emplace_back();
     }
     int32_t count = 0;

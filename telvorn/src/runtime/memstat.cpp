@@ -21,6 +21,12 @@ std::optional<TMemSystemAnswer>& fake_answer()
     return answer;
 }
 
+TMemSystemQuery& query_in_place()
+{
+    static TMemSystemQuery query = nullptr;
+    return query;
+}
+
 // The user part of the address space of an x86-64 process: 128 TB.
 constexpr uint64_t user_address_space = uint64_t{1} << 47;
 
@@ -83,6 +89,7 @@ void read_statm(TMemSystemAnswer& AAnswer)
 TMemSystemAnswer AskSystemMemory()
 {
     if (fake_answer()) return *fake_answer();
+    if (query_in_place() != nullptr) return query_in_place()();
     TMemSystemAnswer a;
     struct sysinfo info {};
     if (::sysinfo(&info) == 0) {
@@ -153,6 +160,11 @@ uint32_t AvailMemBudgetMB()
 void SetMemSystemAnswer(const std::optional<TMemSystemAnswer>& AAnswer)
 {
     fake_answer() = AAnswer;
+}
+
+void SetMemSystemQuery(TMemSystemQuery AQuery)
+{
+    query_in_place() = AQuery;
 }
 
 }  // namespace telvorn

@@ -12,8 +12,9 @@
 //     GetMemStatus(s);                     // s.TotalPhys, s.AvailVirtual, ...
 //     uint32_t mb = AvailMemBudgetMB();    // what header data may plan to use
 //
-// Tests put a fixed system answer in place of the system's (SetMemSystemAnswer):
-// the status, the budget and every decision taken on them follow from it.
+// Tests put a fixed system answer in place of the system's (SetMemSystemAnswer),
+// or a function that answers for it (SetMemSystemQuery): the status, the
+// budget and every decision taken on them follow from it.
 #pragma once
 
 #include <cstdint>
@@ -64,5 +65,11 @@ TMemStatusMB MemStatusFromAnswer(const TMemSystemAnswer& AAnswer);
 // A fixed answer in place of the system's, for tests; nullopt returns to the
 // system's.
 void SetMemSystemAnswer(const std::optional<TMemSystemAnswer>& AAnswer);
+
+// A function asked in place of the system on every call, for a harness that
+// models a machine of its own (its answer may change from call to call);
+// nullptr returns to the system's. A fixed answer, when set, comes first.
+using TMemSystemQuery = TMemSystemAnswer (*)();
+void SetMemSystemQuery(TMemSystemQuery AQuery);
 
 }  // namespace telvorn
