@@ -2,6 +2,7 @@
 // the program's reading of the sizes, the model description and the
 // experiment into its sized tables, then the choice that a run with the file
 // alone on the command line makes and the chosen columns.
+#include <cstddef>
 #include <cstdint>
 
 #include "files/zq_unit_table.h"
@@ -12,6 +13,9 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_support::start_library();
+    // Tables of a model of any size may be described in a few bytes; past
+    // 256 MB each the run ends as on a machine whose memory is taken.
+    ravlin_program::set_table_limit(std::size_t{256} << 20);
     return 0;
 }
 

@@ -24,11 +24,29 @@ void allocation_failed()
     termination::zqstop(zqmain1::errmes);
 }
 
+namespace {
+
+std::size_t& table_limit()
+{
+    static std::size_t limit = std::numeric_limits<std::size_t>::max();
+    return limit;
+}
+
+}  // namespace
+
+void set_table_limit(std::size_t bytes) { table_limit() = bytes; }
+
+void check_table_limit(std::size_t n, std::size_t size)
+{
+    if (size != 0 && n > table_limit() / size) allocation_failed();
+}
+
 void trim_heap() { malloc_trim(0); }
 
 std::vector<ftext> texts(std::int64_t n, std::size_t len)
 {
     std::vector<ftext> made;
+    check_table_limit(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), sizeof(ftext) + len);
     try {
         made.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
         for (std::int64_t k = 0; k < n; ++k) made.emplace_back(len);

@@ -54,6 +54,14 @@ std::span<T> sp(std::vector<T, A>& table)
 // that the registered files are closed by their actions.
 [[noreturn]] void allocation_failed();
 
+// The largest table, in bytes, that may be allocated: a larger one fails as
+// an allocation the system refuses does. There is no limit unless one is
+// set; a harness sets one to run as on a machine of little memory.
+void set_table_limit(std::size_t bytes);
+// Stops the run as a failed allocation when n entries of size bytes each
+// are more than the limit.
+void check_table_limit(std::size_t n, std::size_t size);
+
 // Makes n texts of length len (a table: a failed allocation stops the run).
 std::vector<ftext> texts(std::int64_t n, std::size_t len);
 
@@ -74,6 +82,7 @@ void allocating(F&& make)
 template <class T>
 void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
 {
+    check_table_limit(n, sizeof(T));
     allocating([&] { table.assign(n, value); });
 }
 
@@ -82,6 +91,7 @@ void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T
 template <class T>
 void allocate(raw_table<T>& table, std::size_t n)
 {
+    check_table_limit(n, sizeof(T));
     allocating([&] { table = raw_table<T>(n); });
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -210,6 +212,24 @@ TEST_F(read_model_damaged, StopsWithTheMessage)
             platform::units::close(p.slnuni);
         }
     }
+}
+
+// A table past the table limit ends the run as a failed allocation does,
+// before any of it is made.
+TEST_F(read_model_damaged, TablePastTheLimitStopsAsAFailedAllocation)
+{
+    struct limit {
+        limit() { ravlin_program::set_table_limit(std::size_t{1} << 20); }
+        ~limit() { ravlin_program::set_table_limit(std::numeric_limits<std::size_t>::max()); }
+    } const in_place;
+    sf::model m = sf::named_model("tiny");
+    m.sets[1].size = 1000000;
+    open(m, form("ha"));
+    const auto r = hartext_tests::run([&] { ravlin_program::read_model(p); });
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("Unable to allocate sufficient memory."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(E-Insufficient memory)"), std::string::npos) << r.out;
+    platform::units::close(p.slnuni);
 }
 
 }  // namespace
