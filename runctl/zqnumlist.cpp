@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,7 +287,9 @@ line_outcome read_items(list_reading& r, ftext& errmes)
             return line_outcome::refused;
         }
         for (std::int64_t j = 0; j < std::min(count, t.number - r.k); ++j) t.store(r.k + j, s, d, i);
-        r.k += count;
+        // Repeat counts past any list's length are counted up to the largest
+        // count, which is still more than the list takes.
+        if (__builtin_add_overflow(r.k, count, &r.k)) r.k = std::numeric_limits<std::int64_t>::max();
         if (!next_word(r, r.word_end + 1, errmes)) return end_of_line(r);
         if (current_word(r) == "," && !next_word(r, r.word_end + 1, errmes)) return end_of_line(r);
     }

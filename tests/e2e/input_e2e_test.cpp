@@ -187,6 +187,16 @@ TEST(NumberLists, RefusedAnswersAskedAgain)
     testsupport::expect_golden("input/numbers_refused.txt", r.out);
 }
 
+// Repeat counts whose sum passes the largest count are too many all the same.
+TEST(NumberLists, RepeatCountsPastAnyCountAreTooMany)
+{
+    temp_dir dir;
+    const run_result r = input_run(dir, {"ints:3:1:1:3"}, "6000000000000000000*1 6000000000000000000*1\n1 2 3\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(has(r.out, "  Expecting 3 numbers but found (at least) 9,223,372,036,854,775,807.\n")) << r.out;
+    EXPECT_TRUE(has(r.out, "doneok=T\n=> 1 2 3\n")) << r.out;
+}
+
 // Real lists whose lines are read in one pass, or handed to the item reader
 // part-way (repeat counts, D exponents, bad items, too many values): the
 // same values and the same refusals either way.
