@@ -71,8 +71,8 @@ void allocating(F&& make)
 }
 
 // Gives table n entries of value (a failed allocation stops the run).
-template <class T>
-void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
+template <class T, class A>
+void allocate(std::vector<T, A>& table, std::size_t n, const std::type_identity_t<T>& value)
 {
     allocating([&] { table.assign(n, value); });
 }

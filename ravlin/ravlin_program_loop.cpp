@@ -122,7 +122,7 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
 // all its components, else at the components listed from entry skip + 1 of
 // the kept list.
 void gather_kept(sl4_model::model& t, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
-                 const std::vector<std::int32_t>& kept, std::int64_t skip)
+                 const raw_table<std::int32_t>& kept, std::int64_t skip)
 {
     float* const to = &cell(t, column, n, 1);
     if (m == n) {
@@ -164,7 +164,7 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
     const bool shocked = t.shck.count[k] > 0;
     if (itbans == 'i' || itbans == 'b') {
         const std::int32_t m = t.indkp.count[k];
-        const std::vector<std::int32_t>& kept = kept_list(t.indkp, t.innd);
+        const raw_table<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
                 gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], kept, o.q2lstu);
@@ -179,7 +179,7 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
     }
     if (itbans == 't' || itbans == 'b') {
         const std::int32_t m = t.cndkp.count[k];
-        const std::vector<std::int32_t>& kept = kept_list(t.cndkp, t.cmnd);
+        const raw_table<std::int32_t>& kept = kept_list(t.cndkp, t.cmnd);
         // Without cumulative totals on the file (CINA 's') the last column
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);

@@ -229,10 +229,13 @@ void read_experiment(const program& p, sl4_model::model& t)
     t.shock.resize(static_cast<std::size_t>(t.mmaxsh));
     t.shock.shrink_to_fit();
     // A kept list holds at most one entry per component its source list
-    // retains (the sum of its counts), and never more than the capacity.
+    // retains (the sum of its counts), and never more than the capacity. The
+    // endogenous ones are left unfilled: a whole choice shares its source's
+    // entries and never writes them.
     for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {
         const std::int64_t most = std::clamp<std::int64_t>(total_of(from->count, t.nvar), 1, t.mmaxli);
-        allocate(kept->list, static_cast<std::size_t>(most), 0);
+        if (kept == &t.iexkp) allocate(kept->list, static_cast<std::size_t>(most), 0);
+        else allocate(kept->list, static_cast<std::size_t>(most));
     }
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
     // One entry per shock: the shocked components one by one (a table of
