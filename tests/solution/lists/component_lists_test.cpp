@@ -62,6 +62,15 @@ TEST_F(component_lists, whole_list_operations)
     EXPECT_EQ(newlis, list);
     EXPECT_EQ(totnew, 3);
 
+    // A list that shares the old one's entries takes its counts and total only.
+    ivec shared_num(4, 9);
+    const ivec shared_lis(3, 9);
+    std::int32_t shared_tot = -1;
+    eqptr_counts(4, counts, 3, 3, list, shared_num, shared_tot, shared_lis, errmes);
+    EXPECT_EQ(shared_num, counts);
+    EXPECT_EQ(shared_tot, 3);
+    EXPECT_EQ(shared_lis, ivec(3, 9));
+
     zroptr(4, newnum, totnew, errmes);
     EXPECT_EQ(newnum, (ivec{0, 0, 0, 0}));
     EXPECT_EQ(totnew, 0);
@@ -116,6 +125,11 @@ TEST_F(component_lists, writes_outside_the_arrays_stop_first)
          "E-Parameter value problem", "INCPAR"},
         {"copy longer than capacity", [&] { eqptr(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
          "E--TYPE: 1  POSITION: 140", "TSTLEI"},
+        {"shared list longer than capacity", [&] { eqptr_counts(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
+         "E--TYPE: 1  POSITION: 140", "TSTLEI"},
+        {"shared list beyond the new list's room",
+         [&] { eqptr_counts(4, counts, 3, 3, list, newnum, n, short_list, errmes); }, "E--TYPE: 1  POSITION: 150",
+         "TSTLEI"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
