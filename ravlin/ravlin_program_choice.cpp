@@ -312,7 +312,7 @@ void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
     // The keep flags live while the columns are read (a further pass may
     // read them again, with flags of its own).
     allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
-    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false}, t, em);
+    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false, true}, t, em);
     stop_on_error();
     release(t.endkee);
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);

@@ -45,6 +45,27 @@ TEST_F(component_lists, list_to_vector_and_back)
     EXPECT_TRUE(errmes.is_blank());
 }
 
+// Written at component 2 of the first variable, the whole second and third,
+// and component 1 of the fourth: there as ssltc writes them, and at the
+// fourth's listed component 2; nowhere else.
+TEST_F(component_lists, marks_at_the_written_components_only)
+{
+    std::string chlst(12, '?');
+    const ivec written_counts{1, 1, 4, 1};
+    const ivec written_list{2, 1};
+    ssltc_at('y', 'n', counts, list, vectle, 10, 4, 3, 11, 2, std::span(chlst.data(), chlst.size()),
+             {written_counts, 2, written_list}, errmes);
+    EXPECT_EQ(chlst, "??y?nynnyny?");
+    EXPECT_TRUE(errmes.is_blank());
+    // The same stops as ssltc.
+    hartext_tests::expect_stop(
+        [&] {
+            ssltc_at('y', 'n', counts, ivec{1, 5, 2}, vectle, 10, 4, 3, 10, 1, std::span(chlst.data(), chlst.size()),
+                     {written_counts, 2, written_list}, errmes);
+        },
+        "E--TYPE: 1  POSITION: 200", "TSTLEI");
+}
+
 TEST_F(component_lists, special_marks_keep_the_others)
 {
     std::string chlst = "xxxxxxxxxx";
