@@ -117,20 +117,37 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
                                                           static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
 }
 
+// Where the m kept values of a variable of n components go: listed, the m
+// component numbers of the kept list from entry skip + 1 (none when the
+// variable keeps all its components), and from, the first component of them
+// when they are one run of consecutive components (0 otherwise), which a
+// column then takes in one copy.
+struct kept_places {
+    const std::int32_t* listed = nullptr;
+    std::int32_t from = 1;
+};
+
+kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32_t>& kept, std::int64_t skip)
+{
+    if (m == n) return {};
+    const std::int32_t* const listed = &kept[at(skip + 1)];
+    const std::int32_t first = listed[0];
+    bool run = first >= 1 && std::int64_t{first} + m - 1 <= n;
+    for (std::int32_t i = 1; i < m && run; ++i) run = listed[i] == first + i;
+    return {listed, run ? first : 0};
+}
+
 // The m kept values of one column of a variable of n components, from
-// values on, into that column of vctor: in order when the variable keeps
-// all its components, else at the components listed from entry skip + 1 of
-// the kept list.
+// values on, into that column of vctor, at their places.
 void gather_kept(sl4_model::model& t, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
-                 const raw_table<std::int32_t>& kept, std::int64_t skip)
+                 const kept_places& places)
 {
     float* const to = &cell(t, column, n, 1);
-    if (m == n) {
-        std::copy_n(values, m, to);
+    if (places.from > 0) {
+        std::copy_n(values, m, to + (places.from - 1));
         return;
     }
-    const std::int32_t* const listed = &kept[at(skip + 1)];
-    for (std::int32_t i = 0; i < m; ++i) to[listed[i] - 1] = values[i];
+    for (std::int32_t i = 0; i < m; ++i) to[places.listed[i] - 1] = values[i];
 }
 
 }  // namespace
@@ -166,8 +183,9 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         const std::int32_t m = t.indkp.count[k];
         const raw_table<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
+            const kept_places places = places_of(n, m, kept, o.q2lstu);
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], kept, o.q2lstu);
+                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], places);
             if (m < n) o.q2lstu += m;
             o.q2usd += m;
         }
@@ -184,11 +202,12 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
+            const kept_places places = places_of(n, m, kept, o.ncenkp);
             for (std::int32_t s = 1; s <= stored; ++s)
                 gather_kept(t, t.tiexke + s, n, m,
                             &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
                                          o.cumptr + 1)],
-                            kept, o.ncenkp);
+                            places);
             if (m < n) o.ncenkp += m;
             o.cumptr += m;
         }
