@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hartext/text_test_util.h"
+#include "solution/lists/component_lists.h"
 #include "solution/lists/eqptr.h"
 #include "solution/lists/mcptr.h"
 #include "solution/model/sbset.h"
@@ -64,6 +65,25 @@ TEST_F(component_lists, marks_at_the_written_components_only)
                      {written_counts, 2, written_list}, errmes);
         },
         "E--TYPE: 1  POSITION: 200", "TSTLEI");
+}
+
+// One variable's entries: strictly increasing within 1..n, whatever the
+// block a fault falls in (the check goes in blocks of 64).
+TEST_F(component_lists, increasing_within_finds_every_fault)
+{
+    ivec long_run(200);
+    for (std::size_t i = 0; i < long_run.size(); ++i) long_run[i] = static_cast<std::int32_t>(i) + 1;
+    EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), 0, 0));
+    EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), long_run.size(), 200));
+    EXPECT_FALSE(::component_lists::increasing_within(long_run.data(), long_run.size(), 199));
+    for (const std::size_t at : {std::size_t{1}, std::size_t{64}, std::size_t{65}, std::size_t{130}, std::size_t{199}}) {
+        SCOPED_TRACE(at);
+        ivec faulty = long_run;
+        faulty[at] = faulty[at - 1];  // a repeat
+        EXPECT_FALSE(::component_lists::increasing_within(faulty.data(), faulty.size(), 1000));
+    }
+    const ivec from_zero{0, 1, 2};
+    EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), from_zero.size(), 5));
 }
 
 TEST_F(component_lists, special_marks_keep_the_others)
