@@ -88,6 +88,13 @@ void allocate(raw_table<T>& table, std::size_t n)
 // Gives the free pages of the allocator's heap back to the system.
 void trim_heap();
 
+// Asks the system for huge pages over the whole 2 MB pages within
+// data..data+bytes (where it has them to give: otherwise nothing changes).
+// For a large table that is written in full, each 2 MB then comes into
+// memory at one page fault instead of 512. Not for a table written in part:
+// a huge page touched once is resident whole.
+void advise_huge_pages(void* data, std::size_t bytes);
+
 // Ends a table's lifetime: its storage goes back to the system at once
 // (assigning {} would keep the capacity, and a table the allocator took from
 // its heap, not mapped on its own, stays resident there until the heap is
