@@ -91,8 +91,9 @@ void trim_heap();
 // Asks the system for huge pages over the whole 2 MB pages within
 // data..data+bytes (where it has them to give: otherwise nothing changes).
 // For a large table that is written in full, each 2 MB then comes into
-// memory at one page fault instead of 512. Not for a table written in part:
-// a huge page touched once is resident whole.
+// memory at one page fault instead of 512. Not for a table written here and
+// there: a huge page touched once is resident whole (a table written from
+// its start on has at most one such page more in memory than it wrote).
 void advise_huge_pages(void* data, std::size_t bytes);
 
 // Ends a table's lifetime: its storage goes back to the system at once

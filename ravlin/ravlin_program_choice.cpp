@@ -273,7 +273,8 @@ void size_solutions(sl4_model::model& t, const choice& c)
     allocate(t.colrea, ix, 0.0F);
     t.colnam = texts(t.mmixkp, 15);
     allocate(t.allsol, static_cast<std::size_t>(t.mmsol));
-    // The chosen columns fill allsol, and the largest variable's columns vctor.
+    // The chosen columns fill allsol from its start, and the largest
+    // variable's columns vctor.
     advise_huge_pages(t.allsol.data(), t.allsol.size() * sizeof(float));
     t.dvctor = capacity((std::int64_t{t.mmaxle} + 1) * t.nicv);
     allocate(t.vctor, static_cast<std::size_t>(t.dvctor));
