@@ -208,12 +208,11 @@ void allocate_lists(const program& p, sl4_model::model& t)
     const auto li = static_cast<std::size_t>(t.mmaxli);
     // The lists read from the file take the room their headers say (mmaxli,
     // the capacity, bounds them: most lists hold far fewer entries), unfilled:
-    // the reading writes the entries up to the list's total, which is the
-    // room, and nothing reads past it. The kept lists are sized once the lists they are chosen from
-    // are read.
+    // the reading writes the entries up to the list's total (on a sound file
+    // all of the room), and nothing reads past it. The kept lists are sized
+    // once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
-                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
-    {
+                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}}) {
         allocate(l->list, list_room(p, t, header));
         advise_huge_pages(l->list.data(), l->list.size() * sizeof(std::int32_t));
     }
