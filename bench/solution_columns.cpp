@@ -128,7 +128,7 @@ const ivec vectle{Cumulative, Individual, Columns};
 const std::vector<char> vctp{'p', 'p', 'p'};
 const std::vector<char> vclvc1{'y', 'n', 'n'};
 
-const ivec list(1);
+const platform::raw_table<std::int32_t> list(1, 0);
 
 // The three variables of the generated file as both readers take them: the
 // cumulatively retained components are those of the first, the shocked ones

@@ -78,9 +78,10 @@ void gather_levels(sl4_model::model& t, const choice& c, const item& v, const ru
 // The running sums past variable v.
 void advance(const sl4_model::model& t, const item& v, running& r);
 // Sets the cells of the chosen columns (colsta..colend) of variable v in
-// vctor to the undefined value, before its values are gathered; a column
-// that the gather of ordinary results writes whole is left for it.
-void mark_undefined(sl4_model::model& t, const choice& c, const item& v);
+// vctor to the undefined value, before its values are gathered from the
+// offsets of s; a column that the gather of ordinary results writes whole
+// is left for it.
+void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, const item& v);
 // Counts the undefined values; false when the variable is all undefined.
 // With a header mapping file only the levels files after the first (while
 // the levels columns go to files of their own, sh4lev) are scanned, where a

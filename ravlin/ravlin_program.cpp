@@ -3,6 +3,7 @@
 #include "ravlin/ravlin_program.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <limits>
@@ -42,6 +43,15 @@ void check_table_limit(std::size_t n, std::size_t size)
 }
 
 void trim_heap() { malloc_trim(0); }
+
+void advise_huge_pages(void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (start + bytes) & ~(huge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 std::vector<ftext> texts(std::int64_t n, std::size_t len)
 {

@@ -79,8 +79,8 @@ void allocating(F&& make)
 }
 
 // Gives table n entries of value (a failed allocation stops the run).
-template <class T>
-void allocate(std::vector<T>& table, std::size_t n, const std::type_identity_t<T>& value)
+template <class T, class A>
+void allocate(std::vector<T, A>& table, std::size_t n, const std::type_identity_t<T>& value)
 {
     check_table_limit(n, sizeof(T));
     allocating([&] { table.assign(n, value); });
@@ -97,6 +97,14 @@ void allocate(raw_table<T>& table, std::size_t n)
 
 // Gives the free pages of the allocator's heap back to the system.
 void trim_heap();
+
+// Asks the system for huge pages over the whole 2 MB pages within
+// data..data+bytes (where it has them to give: otherwise nothing changes).
+// For a large table that is written in full, each 2 MB then comes into
+// memory at one page fault instead of 512. Not for a table written here and
+// there: a huge page touched once is resident whole (a table written from
+// its start on has at most one such page more in memory than it wrote).
+void advise_huge_pages(void* data, std::size_t bytes);
 
 // Ends a table's lifetime: its storage goes back to the system at once
 // (assigning {} would keep the capacity, and a table the allocator took from

@@ -24,10 +24,18 @@ namespace cs = choice_support;
 
 cs::list_view view_of(component_list& l) { return {sp(l.count), l.total, sp(l.list)}; }
 
-cs::list_out kept_of(component_list& l, const sl4_model::model& t)
+cs::list_out kept_of(component_list& l, const sl4_model::model& t, bool* shared = nullptr)
 {
-    return {{sp(l.count), t.mmtvec, "MMVNME"}, l.total, {sp(l.list), t.mmaxli, "MMAXLI"}};
+    return {{sp(l.count), t.mmtvec, "MMVNME"}, l.total, {sp(l.list), t.mmaxli, "MMAXLI"}, shared};
 }
+
+// Which kept lists the last choice took whole from their source lists,
+// without copying the entries (the individual exogenous one, which the
+// shock expansion reads as its own, is always copied).
+struct shared_lists {
+    bool ind = false;
+    bool cnd = false;
+};
 
 // The model's set tables as the choice reads them.
 cs::set_tables sets_of(sl4_model::model& t)
@@ -43,15 +51,17 @@ cs::set_tables sets_of(sl4_model::model& t)
 // the kept lists for the chosen mode. Every kept list is chosen whole ("a"),
 // which never marks a component: the two flag tables of the pickers are
 // given their room unfilled, and stay untouched.
-void call_chssl4(sl4_model::model& t, choice& c, bool report)
+void call_chssl4(sl4_model::model& t, choice& c, bool report, shared_lists& shared)
 {
+    shared = {};
     raw_table<char> bset(static_cast<std::size_t>(t.mmtcol));
     raw_table<char> sset(static_cast<std::size_t>(t.mmtcol));
     std::vector<std::int32_t> rordv(1, 0);
     std::int32_t nvchr = 0;
     const chssl4_choice letters{report,          c.mode.full(), t.cumans.full(), t.indivc.full(), "a", "kept", "a",
                                 "kept",          "a",           "kept"};
-    chssl4_kept kept{kept_of(t.iexkp, t), kept_of(t.indkp, t), kept_of(t.cndkp, t), t.tiexke, t.tindke, t.tcndke};
+    chssl4_kept kept{kept_of(t.iexkp, t), kept_of(t.indkp, t, &shared.ind), kept_of(t.cndkp, t, &shared.cnd),
+                     t.tiexke, t.tindke, t.tcndke};
     cs::choice_order order{false, {sp(rordv), 1, "DRORDV"}, nvchr};
     chssl4(letters, c.itbcho, c.itbans, c.indsbt, {t.nvar, sp(t.var), sp(t.vectle)},
            {view_of(t.inex), view_of(t.innd), view_of(t.cmnd)}, kept, 80, {sp(bset), t.mmtcol, "MMTCOL"},
@@ -61,9 +71,14 @@ void call_chssl4(sl4_model::model& t, choice& c, bool report)
 
 // A kept list equal to the list it was chosen from (the same counts, total
 // and entries: every component kept) is not stored twice: it lets its list
-// go, and its readers take the source list (kept_list).
-void share_kept_list(component_list& kept, const component_list& from, std::int32_t nvar)
+// go, and its readers take the source list (kept_list). A list the choice
+// took whole (shared) never had its entries written.
+void share_kept_list(component_list& kept, const component_list& from, std::int32_t nvar, bool shared)
 {
+    if (shared) {
+        release(kept.list);
+        return;
+    }
     const auto n = static_cast<std::size_t>(nvar);
     const auto total = static_cast<std::size_t>(std::max(kept.total, 0));
     if (kept.total != from.total || total > kept.list.size() || total > from.list.size() ||
@@ -258,8 +273,12 @@ void size_solutions(sl4_model::model& t, const choice& c)
     allocate(t.colrea, ix, 0.0F);
     t.colnam = texts(t.mmixkp, 15);
     allocate(t.allsol, static_cast<std::size_t>(t.mmsol));
+    // The chosen columns fill allsol from its start, and the largest
+    // variable's columns vctor.
+    advise_huge_pages(t.allsol.data(), t.allsol.size() * sizeof(float));
     t.dvctor = capacity((std::int64_t{t.mmaxle} + 1) * t.nicv);
     allocate(t.vctor, static_cast<std::size_t>(t.dvctor));
+    advise_huge_pages(t.vctor.data(), t.vctor.size() * sizeof(float));
 }
 
 }  // namespace
@@ -267,7 +286,8 @@ void size_solutions(sl4_model::model& t, const choice& c)
 choice choose_solutions(const program& p, sl4_model::model& t)
 {
     choice c;
-    call_chssl4(t, c, true);
+    shared_lists shared;
+    call_chssl4(t, c, true, shared);
     if (t.levfnd) {
         say("\\\\n There are also Levels results on this Solution file.");
         if (p.opt.uwhich != "Lbac") say(" Select option SHL at the start of RAVLIN to see them.");
@@ -279,9 +299,9 @@ choice choose_solutions(const program& p, sl4_model::model& t)
     else ask_mode(p, t, c);
     if (c.mode.first() == 'e') stop("E-User terminated run", et_message);
     choose_subtotal(p, t, c);
-    call_chssl4(t, c, false);
-    share_kept_list(t.indkp, t.innd, t.nvar);
-    share_kept_list(t.cndkp, t.cmnd, t.nvar);
+    call_chssl4(t, c, false, shared);
+    share_kept_list(t.indkp, t.innd, t.nvar, shared.ind);
+    share_kept_list(t.cndkp, t.cmnd, t.nvar, shared.cnd);
     if (p.opt.shsep && t.tiexke >= 1) stop("E-Individually-retained cols not compatible with SHSEP", et_internal);
     // The original endogenous list is read by the levels readers alone; a
     // conversion without levels results (arelev, once off, stays off) keeps
@@ -296,7 +316,7 @@ void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
     // The keep flags live while the columns are read (a further pass may
     // read them again, with flags of its own).
     allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
-    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false}, t, em);
+    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false, true}, t, em);
     stop_on_error();
     release(t.endkee);
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);

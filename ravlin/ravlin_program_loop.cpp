@@ -18,6 +18,7 @@
 #include "hartext/zqcxsz.h"
 #include "platform/units.h"
 #include "ravlin/zqmain1.h"
+#include "solution/lists/component_lists.h"
 
 namespace ravlin_program {
 
@@ -117,20 +118,46 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
                                                           static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
 }
 
+// Where the m kept values of a variable of n components go: listed, the m
+// component numbers of the kept list from entry skip + 1 (none when the
+// variable keeps all its components), and from, the first component of them
+// when they are one run of consecutive components (0 otherwise), which a
+// column then takes in one copy.
+struct kept_places {
+    const std::int32_t* listed = nullptr;
+    std::int32_t from = 1;
+};
+
+kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32_t>& kept, std::int64_t skip)
+{
+    if (m == n) return {};
+    const std::int32_t* const listed = &kept[at(skip + 1)];
+    const std::int32_t first = listed[0];
+    if (first < 1 || std::int64_t{first} + m - 1 > n) return {listed, 0};
+    // In blocks without a branch per entry, so that the scan vectorises.
+    constexpr std::int32_t block = 64;
+    std::int32_t i = 1;
+    for (; i + block <= m; i += block) {
+        int off = 0;
+        for (std::int32_t j = 0; j < block; ++j) off |= listed[i + j] != first + i + j ? 1 : 0;
+        if (off != 0) return {listed, 0};
+    }
+    for (; i < m; ++i)
+        if (listed[i] != first + i) return {listed, 0};
+    return {listed, first};
+}
+
 // The m kept values of one column of a variable of n components, from
-// values on, into that column of vctor: in order when the variable keeps
-// all its components, else at the components listed from entry skip + 1 of
-// the kept list.
+// values on, into that column of vctor, at their places.
 void gather_kept(sl4_model::model& t, std::int32_t column, std::int32_t n, std::int32_t m, const float* values,
-                 const std::vector<std::int32_t>& kept, std::int64_t skip)
+                 const kept_places& places)
 {
     float* const to = &cell(t, column, n, 1);
-    if (m == n) {
-        std::copy_n(values, m, to);
+    if (places.from > 0) {
+        std::copy_n(values, m, to + (places.from - 1));
         return;
     }
-    const std::int32_t* const listed = &kept[at(skip + 1)];
-    for (std::int32_t i = 0; i < m; ++i) to[listed[i] - 1] = values[i];
+    for (std::int32_t i = 0; i < m; ++i) to[places.listed[i] - 1] = values[i];
 }
 
 }  // namespace
@@ -164,10 +191,11 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
     const bool shocked = t.shck.count[k] > 0;
     if (itbans == 'i' || itbans == 'b') {
         const std::int32_t m = t.indkp.count[k];
-        const std::vector<std::int32_t>& kept = kept_list(t.indkp, t.innd);
+        const raw_table<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
+            const kept_places places = places_of(n, m, kept, o.q2lstu);
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], kept, o.q2lstu);
+                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], places);
             if (m < n) o.q2lstu += m;
             o.q2usd += m;
         }
@@ -179,16 +207,17 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
     }
     if (itbans == 't' || itbans == 'b') {
         const std::int32_t m = t.cndkp.count[k];
-        const std::vector<std::int32_t>& kept = kept_list(t.cndkp, t.cmnd);
+        const raw_table<std::int32_t>& kept = kept_list(t.cndkp, t.cmnd);
         // Without cumulative totals on the file (CINA 's') the last column
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
+            const kept_places places = places_of(n, m, kept, o.ncenkp);
             for (std::int32_t s = 1; s <= stored; ++s)
                 gather_kept(t, t.tiexke + s, n, m,
                             &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
                                          o.cumptr + 1)],
-                            kept, o.ncenkp);
+                            places);
             if (m < n) o.ncenkp += m;
             o.cumptr += m;
         }
@@ -283,27 +312,67 @@ std::int64_t count_undefined_values(std::span<const float> values)
 
 namespace {
 
-// Whether gather_ordinary writes every cell of the column: all of them
-// zeros (the variable wholly exogenous), or all of them kept values.
-bool gathered_whole(const sl4_model::model& t, const choice& c, const item& v, std::int32_t column)
+// Whether the m kept values of variable k (n components, its kept list
+// from entry skip + 1 of kept) and its exogenous zeros (from entry
+// o.norgex + 1 of orex) write every cell of a column: all kept, or the kept
+// ones one run of consecutive components and the exogenous ones, in order,
+// all the others.
+bool kept_or_zero(const sl4_model::model& t, const loop_offsets& o, std::size_t k, std::int32_t n, std::int32_t m,
+                  const raw_table<std::int32_t>& kept, std::int64_t skip)
 {
-    if (t.arelev) return false;
+    if (m == n) return true;
+    const std::int32_t e = t.orex.count[k];
+    if (m <= 0 || e <= 0 || std::int64_t{e} + m != n) return false;
+    const std::int32_t from = places_of(n, m, kept, skip).from;
+    if (from == 0) return false;
+    const std::int32_t* const zeros = &t.orex.list[at(o.norgex + 1)];
+    if (!component_lists::increasing_within(zeros, static_cast<std::size_t>(e), n)) return false;
+    return std::none_of(zeros, zeros + e, [&](std::int32_t z) { return z >= from && z - from < m; });
+}
+
+// Which columns of variable v gather_ordinary, from the offsets o, writes
+// whole: all of them where they are all zeros (the variable wholly
+// exogenous), else the individual ones and the stored cumulative ones where
+// kept values and zeros cover them.
+struct whole_columns {
+    bool all = false;
+    bool individual = false;
+    bool cumulative = false;
+    std::int32_t last_stored = 0;  // the last column of stored cumulative values
+
+    bool of(const sl4_model::model& t, std::int32_t column) const
+    {
+        if (all) return true;
+        if (column <= t.tiexke) return individual;
+        return column <= last_stored && cumulative;
+    }
+};
+
+whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const loop_offsets& o, const item& v)
+{
+    whole_columns w;
+    if (t.arelev) return w;
     const auto k = at(v.kvar);
     const std::int32_t n = v.ncompv;
-    if (t.orex.count[k] == n) return true;
+    w.all = t.orex.count[k] == n;
+    if (w.all) return w;
     const char itbans = c.itbans.first();
-    if (column <= t.tiexke) return (itbans == 'i' || itbans == 'b') && t.indkp.count[k] == n;
-    const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
-    return column <= t.tiexke + stored && (itbans == 't' || itbans == 'b') && t.cndkp.count[k] == n;
+    w.individual = (itbans == 'i' || itbans == 'b') &&
+                   kept_or_zero(t, o, k, n, t.indkp.count[k], kept_list(t.indkp, t.innd), o.q2lstu);
+    w.cumulative = (itbans == 't' || itbans == 'b') &&
+                   kept_or_zero(t, o, k, n, t.cndkp.count[k], kept_list(t.cndkp, t.cmnd), o.ncenkp);
+    w.last_stored = t.tiexke + t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
+    return w;
 }
 
 }  // namespace
 
-void mark_undefined(sl4_model::model& t, const choice& c, const item& v)
+void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, const item& v)
 {
     float* const cells = t.vctor.data();
+    const whole_columns whole = gathered_whole(t, c, s.offsets, v);
     for (std::int32_t column = c.colsta; column <= c.colend; ++column) {
-        if (gathered_whole(t, c, v, column)) continue;
+        if (whole.of(t, column)) continue;
         const auto first = static_cast<std::size_t>(std::int64_t{column - 1} * v.ncompv);
         const auto last = first + static_cast<std::size_t>(std::max(v.ncompv, 0));
         std::size_t i = first;
@@ -545,7 +614,7 @@ void convert_variable(const program& p, sl4_model::model& t, const choice& c, lo
     v.kvar = kvar;
     v.ncompv = t.vectle[at(kvar)];
     if (std::int64_t{v.ncompv} * c.colend > std::int64_t{t.nicv} * t.mmaxle) stop("E-VCTOR size problem", et_internal);
-    mark_undefined(t, c, v);
+    mark_undefined(t, c, s, v);
     if (t.arelev) gather_levels(t, c, v, r);
     else gather_ordinary(t, c, s, v);
     advance(t, v, r);

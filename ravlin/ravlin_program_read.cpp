@@ -207,11 +207,15 @@ void allocate_lists(const program& p, sl4_model::model& t)
     t.mmaxav = t.mmtcol;
     const auto li = static_cast<std::size_t>(t.mmaxli);
     // The lists read from the file take the room their headers say (mmaxli,
-    // the capacity, bounds them: most lists hold far fewer entries); the kept
-    // lists are sized once the lists they are chosen from are read.
+    // the capacity, bounds them: most lists hold far fewer entries), unfilled:
+    // the reading writes the entries up to the list's total (on a sound file
+    // all of the room), and nothing reads past it. The kept lists are sized
+    // once the lists they are chosen from are read.
     for (const auto& [l, header] : {std::pair{&t.orex, "OREX"}, {&t.ornd, "ORND"}, {&t.shck, "SHCK"},
-                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}})
-        allocate(l->list, list_room(p, t, header), 0);
+                                    {&t.inex, "INEX"}, {&t.innd, "INND"}, {&t.cmnd, "CMND"}}) {
+        allocate(l->list, list_room(p, t, header));
+        advise_huge_pages(l->list.data(), l->list.size() * sizeof(std::int32_t));
+    }
     allocate(t.sbtlis, li);
     allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
     // The keep flags (endkee, mmaxav entries) are allocated where the chosen
@@ -229,10 +233,13 @@ void read_experiment(const program& p, sl4_model::model& t)
     t.shock.resize(static_cast<std::size_t>(t.mmaxsh));
     t.shock.shrink_to_fit();
     // A kept list holds at most one entry per component its source list
-    // retains (the sum of its counts), and never more than the capacity.
+    // retains (the sum of its counts), and never more than the capacity. The
+    // endogenous ones are left unfilled: a whole choice shares its source's
+    // entries and never writes them.
     for (const auto& [kept, from] : {std::pair{&t.iexkp, &t.inex}, {&t.indkp, &t.innd}, {&t.cndkp, &t.cmnd}}) {
         const std::int64_t most = std::clamp<std::int64_t>(total_of(from->count, t.nvar), 1, t.mmaxli);
-        allocate(kept->list, static_cast<std::size_t>(most), 0);
+        if (kept == &t.iexkp) allocate(kept->list, static_cast<std::size_t>(most), 0);
+        else allocate(kept->list, static_cast<std::size_t>(most));
     }
     t.tiexre = capacity(total_of(t.inex.count, t.nvar));
     // One entry per shock: the shocked components one by one (a table of

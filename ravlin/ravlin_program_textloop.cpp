@@ -211,7 +211,7 @@ bool gather(const program& p, sl4_model::model& t, const choice& c, loop_state& 
     if (std::int64_t{v.ncompv} * c.colend > std::int64_t{t.nicv} * t.mmaxle ||
         std::int64_t{v.ncompv} * c.colend > static_cast<std::int64_t>(t.vctor.size()))
         stop("E-VCTOR size problem", et_internal);
-    mark_undefined(t, c, v);
+    mark_undefined(t, c, state, v);
     if (t.arelev) gather_levels(t, c, v, r);
     else gather_ordinary(t, c, state, v);
     advance(t, v, r);

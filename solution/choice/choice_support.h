@@ -57,11 +57,15 @@ using component_lists::list_view;
 
 // A component list that a choice builds, in the caller's storage; counts
 // holds one entry per variable (capacity the number of variables' room) and
-// list is checked against its capacity and name (e.g. "MMAXLI").
+// list is checked against its capacity and name (e.g. "MMAXLI"). With
+// shared set, a choice of the whole old list ("a") writes the counts and the
+// total but not the entries, and sets *shared: the caller takes the old
+// list's entries as the new list's (any other choice clears *shared).
 struct list_out {
     sized_table<std::int32_t> counts;
     std::int32_t& total;
     sized_table<std::int32_t> list;
+    bool* shared = nullptr;
 };
 
 // A selection vector ("y"/"n" per component of all variables) in the

@@ -219,11 +219,15 @@ void chss(std::string_view olddes, std::string_view newdes, std::string_view glo
             write_t("\\\\n   CHOICE OF WHICH " + trim(olddes) + " VARIABLES YOU WANT\\\\n                TO BE " +
                     trim(newdes) + ".");
         const char choice = single ? letters[0] : ask_choice(letters, olddes, newdes, llinew, errmes);
+        if (newl.shared != nullptr) *newl.shared = false;
         bool accepted = true;
         if (choice == 'w') {
             whichc(0, nvar, var, vectle, oldcom, mmlist, totold, oldlis, olddes, llinew, errmes);
             write_t("\\\\n You will now be asked again to choose the\\\\n      " + trim(newdes) + " variables.");
             continue;
+        } else if (choice == 'a' && newl.shared != nullptr) {
+            eqptr_counts(nvar, oldcom, mmlist, totold, oldlis, newcom, totnew, newlis, errmes);
+            *newl.shared = true;
         } else if (choice == 'a') {
             eqptr(nvar, oldcom, mmlist, totold, oldlis, newcom, totnew, newlis, errmes);
         } else if (choice == 'n') {

@@ -2,6 +2,7 @@
 // the readers, the list routines and the choice pass it on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,5 +16,11 @@ struct list_view {
     std::int32_t total;
     std::span<const std::int32_t> list;
 };
+
+// Whether the k entries from entries are strictly increasing and within
+// 1..n, as the entries of one variable on a list should be: one pass, in
+// blocks without a branch per entry so that it vectorises, for the long
+// lists of large models that are checked before they are walked.
+bool increasing_within(const std::int32_t* entries, std::size_t k, std::int32_t n);
 
 }  // namespace component_lists

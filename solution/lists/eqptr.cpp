@@ -4,9 +4,9 @@
 
 #include "solution/lists/bounds.h"
 
-void eqptr(std::int32_t nvar, std::span<const std::int32_t> oldnum, std::int32_t mmlist, std::int32_t totold,
-           std::span<const std::int32_t> oldlis, std::span<std::int32_t> newnum, std::int32_t& totnew,
-           std::span<std::int32_t> newlis, platform::ftext& errmes)
+void eqptr_counts(std::int32_t nvar, std::span<const std::int32_t> oldnum, std::int32_t mmlist, std::int32_t totold,
+                  std::span<const std::int32_t> oldlis, std::span<std::int32_t> newnum, std::int32_t& totnew,
+                  std::span<const std::int32_t> newlis, platform::ftext& errmes)
 {
     bounds::le(0, nvar, "E 1 110", errmes);
     bounds::le(nvar, std::min(bounds::size_of(oldnum), bounds::size_of(newnum)), "E 1 120", errmes);
@@ -14,6 +14,13 @@ void eqptr(std::int32_t nvar, std::span<const std::int32_t> oldnum, std::int32_t
     bounds::le(totold, mmlist, "E 1 140", errmes);
     bounds::le(totold, std::min(bounds::size_of(oldlis), bounds::size_of(newlis)), "E 1 150", errmes);
     std::copy_n(oldnum.begin(), nvar, newnum.begin());
-    std::copy_n(oldlis.begin(), totold, newlis.begin());
     totnew = totold;
+}
+
+void eqptr(std::int32_t nvar, std::span<const std::int32_t> oldnum, std::int32_t mmlist, std::int32_t totold,
+           std::span<const std::int32_t> oldlis, std::span<std::int32_t> newnum, std::int32_t& totnew,
+           std::span<std::int32_t> newlis, platform::ftext& errmes)
+{
+    eqptr_counts(nvar, oldnum, mmlist, totold, oldlis, newnum, totnew, newlis, errmes);
+    std::copy_n(oldlis.begin(), totold, newlis.begin());
 }

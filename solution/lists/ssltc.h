@@ -15,6 +15,7 @@
 #include <span>
 
 #include "platform/ftext.h"
+#include "solution/lists/component_lists.h"
 
 // ssltc2 with justspecial false.
 void ssltc(char ch1, char ch2, std::span<const std::int32_t> scomp, std::span<const std::int32_t> list,
@@ -26,3 +27,13 @@ void ssltc2(bool justspecial, char ch1, char ch2, std::span<const std::int32_t> 
             std::span<const std::int32_t> list, std::span<const std::int32_t> ncomp, std::int32_t ncol,
             std::int32_t nvar, std::int32_t mmlist, std::int32_t dchlst, std::int32_t schlst, std::span<char> chlst,
             platform::ftext& errmes);
+// ssltc writing only the entries of the components on the list written
+// (counts per variable, whole where a count equals ncomp, else its flat
+// list's entries), and the listed components of the variables partly in
+// list: the others are left as they are. The same checks stop the run; a
+// caller that reads the vector at those components alone need not have the
+// rest written.
+void ssltc_at(char ch1, char ch2, std::span<const std::int32_t> scomp, std::span<const std::int32_t> list,
+              std::span<const std::int32_t> ncomp, std::int32_t ncol, std::int32_t nvar, std::int32_t mmlist,
+              std::int32_t dchlst, std::int32_t schlst, std::span<char> chlst,
+              const component_lists::list_view& written, platform::ftext& errmes);

@@ -218,8 +218,12 @@ void finish_column(cursor& r, std::int32_t k, std::int64_t from)
     sl4_model::model& m = r.m;
     check_component_list(name, m.nvar, m.vectle, m.sbtcom, m.tsubli, m.sbtlis, r.errmes);
     compact(r, from, m.tcndre, m.tcndke, "E 4 290");
-    ssltc('y', 'n', m.sbtcom, m.sbtlis, m.vectle, m.ncol, m.nvar, m.mmaxli, m.mmsbts,
-          static_cast<std::int32_t>(std::int64_t{k - 1} * m.ncol + 1), m.sbtset, r.errmes);
+    const auto at = static_cast<std::int32_t>(std::int64_t{k - 1} * m.ncol + 1);
+    if (r.request.shocked_flags_only)
+        ssltc_at('y', 'n', m.sbtcom, m.sbtlis, m.vectle, m.ncol, m.nvar, m.mmaxli, m.mmsbts, at, m.sbtset, view(m.shck),
+                 r.errmes);
+    else
+        ssltc('y', 'n', m.sbtcom, m.sbtlis, m.vectle, m.ncol, m.nvar, m.mmaxli, m.mmsbts, at, m.sbtset, r.errmes);
 }
 
 // "4b": the subtotal block k at the unit's position; false when its

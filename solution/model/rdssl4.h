@@ -9,7 +9,8 @@
 //      (column k at (k-1)*ncol+1) and the descriptions in sbtdes;
 //   3. the cumulative totals (CINA's first letter 'y' or 'b'; with 's' the
 //      caller takes that column as undefined).
-// The lists on file are the model's innd and cmnd (shck is not used); the
+// The lists on file are the model's innd and cmnd (shck only for
+// shocked_flags_only); the
 // kept lists iexkp, indkp, cndkp and their counts tiexke, tindke, tcndke are
 // the caller's choice. In "ha" the kept individual columns must be all of
 // the file's. endkee receives the keep flags, work (mmaxle) is work space;
@@ -24,7 +25,7 @@
 //   chrespcifchvar                         request.chrespcifchvar
 //   mmvnme nvar vectle vctp                m.mmtvec, m.nvar, m.vectle, m.vctp
 //   mmlvec mmlist                          m.mmaxle, m.mmaxli (named "MMLIST")
-//   shcomp tshlist shlist                  m.shck (not used)
+//   shcomp tshlist shlist                  m.shck (for shocked_flags_only)
 //   iendco tindli iendli                   m.innd (count, total, list)
 //   cendco tcndli cendli                   m.cmnd
 //   cumans itbans                          m.cumans, request.itbans
@@ -57,12 +58,15 @@
 // What the caller asks of rdssl4 beyond the model: which columns (itbans
 // 'i', 't' or 'b'; the individual ones only with mode 'a' or 'n'), the
 // percentage change for change-type variables in the levels change column,
-// and the levels columns instead of the subtotals.
+// the levels columns instead of the subtotals, and whether the selection
+// vectors in sbtset are written at the shocked components (m.shck) alone,
+// for a caller that reads them nowhere else.
 struct rdssl4_request {
     std::string_view mode;
     std::string_view itbans;
     bool chrespcifchvar = false;
     bool getlev = false;
+    bool shocked_flags_only = false;
 };
 
 void rdssl4(const sl4_file::handle& file, const rdssl4_request& request, sl4_model::model& m,

@@ -12,6 +12,7 @@
 #include "har/header_queries.h"
 #include "har/seq_records.h"
 #include "solution/lists/bounds.h"
+#include "solution/lists/component_lists.h"
 #include "solution/model/sl4_headers.h"
 #include "solution/model/sl4_records.h"
 
@@ -93,6 +94,10 @@ void check_component_list(std::string_view routine, std::int32_t nvar, std::span
         if (n == 0 || n == vectle[i]) continue;
         bounds::le(used + n, totlis, "E 4 230", errmes);
         const auto entries = list.subspan(static_cast<std::size_t>(used), static_cast<std::size_t>(n));
+        used += n;
+        // Entries in order and in range, as on any sound file, pass in one
+        // quick pass; the others are looked at one by one.
+        if (component_lists::increasing_within(entries.data(), entries.size(), vectle[i])) continue;
         for (std::size_t j = 0; j < entries.size(); ++j) {
             if (entries[j] < 1) internal(" N3 < 1", routine);
             if (entries[j] > vectle[i]) internal(" N1 < N3", routine);
@@ -100,7 +105,6 @@ void check_component_list(std::string_view routine, std::int32_t nvar, std::span
                 warn_order(static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>(j + 1), entries[j],
                            entries[j + 1], errmes);
         }
-        used += n;
     }
     if (used != totlis) internal(" TOTLIS /= NLISTU", routine);
 }

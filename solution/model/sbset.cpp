@@ -4,6 +4,7 @@
 
 #include "core/zq_checks.h"
 #include "solution/lists/bounds.h"
+#include "solution/lists/component_lists.h"
 
 void vlset(std::int32_t ntot, std::int32_t nset, std::int32_t value, std::int32_t, std::int32_t,
            std::span<const std::int32_t> list, std::int32_t& nlistu, std::span<std::int32_t> setval,
@@ -39,12 +40,9 @@ bool same_increasing(std::span<const std::int32_t> big, std::int32_t bigpos, std
     if (std::int64_t{bigpos} + k > bounds::size_of(big) || std::int64_t{subpos} + k > bounds::size_of(sub)) return false;
     const std::int32_t* const b = big.data() + bigpos;
     const std::int32_t* const s = sub.data() + subpos;
-    std::int32_t last = 0;
-    for (std::int32_t i = 0; i < k; ++i) {
-        if (b[i] != s[i] || b[i] <= last) return false;
-        last = b[i];
-    }
-    return last <= n;
+    const auto count = static_cast<std::size_t>(k);
+    // A kept list that shares its source's entries is the big list itself.
+    return component_lists::increasing_within(b, count, n) && (b == s || std::equal(b, b + count, s));
 }
 
 // Writes the flags into fun, which are made in order from its first entry.

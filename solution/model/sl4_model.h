@@ -28,7 +28,7 @@ using platform::raw_table;
 struct component_list {
     std::vector<std::int32_t> count;
     std::int32_t total = 0;
-    std::vector<std::int32_t> list;
+    raw_table<std::int32_t> list;
 };
 
 // The flat list of a kept list (iexkp, indkp, cndkp): its own, or, when the
@@ -36,7 +36,7 @@ struct component_list {
 // cmnd) and let it go, that list. A kept list that was let go is empty;
 // otherwise it holds at least one entry. Every reader of a kept list's
 // entries takes them through here.
-inline const std::vector<std::int32_t>& kept_list(const component_list& kept, const component_list& from)
+inline const raw_table<std::int32_t>& kept_list(const component_list& kept, const component_list& from)
 {
     return kept.list.empty() ? from.list : kept.list;
 }

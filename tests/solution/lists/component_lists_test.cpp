@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hartext/text_test_util.h"
+#include "solution/lists/component_lists.h"
 #include "solution/lists/eqptr.h"
 #include "solution/lists/mcptr.h"
 #include "solution/model/sbset.h"
@@ -45,6 +46,46 @@ TEST_F(component_lists, list_to_vector_and_back)
     EXPECT_TRUE(errmes.is_blank());
 }
 
+// Written at component 2 of the first variable, the whole second and third,
+// and component 1 of the fourth: there as ssltc writes them, and at the
+// fourth's listed component 2; nowhere else.
+TEST_F(component_lists, marks_at_the_written_components_only)
+{
+    std::string chlst(12, '?');
+    const ivec written_counts{1, 1, 4, 1};
+    const ivec written_list{2, 1};
+    ssltc_at('y', 'n', counts, list, vectle, 10, 4, 3, 11, 2, std::span(chlst.data(), chlst.size()),
+             {written_counts, 2, written_list}, errmes);
+    EXPECT_EQ(chlst, "??y?nynnyny?");
+    EXPECT_TRUE(errmes.is_blank());
+    // The same stops as ssltc.
+    hartext_tests::expect_stop(
+        [&] {
+            ssltc_at('y', 'n', counts, ivec{1, 5, 2}, vectle, 10, 4, 3, 10, 1, std::span(chlst.data(), chlst.size()),
+                     {written_counts, 2, written_list}, errmes);
+        },
+        "E--TYPE: 1  POSITION: 200", "TSTLEI");
+}
+
+// One variable's entries: strictly increasing within 1..n, whatever the
+// block a fault falls in (the check goes in blocks of 64).
+TEST_F(component_lists, increasing_within_finds_every_fault)
+{
+    ivec long_run(200);
+    for (std::size_t i = 0; i < long_run.size(); ++i) long_run[i] = static_cast<std::int32_t>(i) + 1;
+    EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), 0, 0));
+    EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), long_run.size(), 200));
+    EXPECT_FALSE(::component_lists::increasing_within(long_run.data(), long_run.size(), 199));
+    for (const std::size_t at : {std::size_t{1}, std::size_t{64}, std::size_t{65}, std::size_t{130}, std::size_t{199}}) {
+        SCOPED_TRACE(at);
+        ivec faulty = long_run;
+        faulty[at] = faulty[at - 1];  // a repeat
+        EXPECT_FALSE(::component_lists::increasing_within(faulty.data(), faulty.size(), 1000));
+    }
+    const ivec from_zero{0, 1, 2};
+    EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), from_zero.size(), 5));
+}
+
 TEST_F(component_lists, special_marks_keep_the_others)
 {
     std::string chlst = "xxxxxxxxxx";
@@ -61,6 +102,15 @@ TEST_F(component_lists, whole_list_operations)
     EXPECT_EQ(newnum, counts);
     EXPECT_EQ(newlis, list);
     EXPECT_EQ(totnew, 3);
+
+    // A list that shares the old one's entries takes its counts and total only.
+    ivec shared_num(4, 9);
+    const ivec shared_lis(3, 9);
+    std::int32_t shared_tot = -1;
+    eqptr_counts(4, counts, 3, 3, list, shared_num, shared_tot, shared_lis, errmes);
+    EXPECT_EQ(shared_num, counts);
+    EXPECT_EQ(shared_tot, 3);
+    EXPECT_EQ(shared_lis, ivec(3, 9));
 
     zroptr(4, newnum, totnew, errmes);
     EXPECT_EQ(newnum, (ivec{0, 0, 0, 0}));
@@ -116,6 +166,11 @@ TEST_F(component_lists, writes_outside_the_arrays_stop_first)
          "E-Parameter value problem", "INCPAR"},
         {"copy longer than capacity", [&] { eqptr(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
          "E--TYPE: 1  POSITION: 140", "TSTLEI"},
+        {"shared list longer than capacity", [&] { eqptr_counts(4, counts, 2, 3, list, newnum, n, short_list, errmes); },
+         "E--TYPE: 1  POSITION: 140", "TSTLEI"},
+        {"shared list beyond the new list's room",
+         [&] { eqptr_counts(4, counts, 3, 3, list, newnum, n, short_list, errmes); }, "E--TYPE: 1  POSITION: 150",
+         "TSTLEI"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

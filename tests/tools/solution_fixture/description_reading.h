@@ -38,8 +38,8 @@ expected_tables read_description(const std::filesystem::path& path, bool knowrea
 // all when it is past the table), as the builder's tables hold them: texts
 // as strings, one-letter flags as one string.
 std::vector<std::string> first_texts(const std::vector<platform::ftext>& from, std::int32_t n);
-template <class T>
-std::vector<T> first(const std::vector<T>& from, std::int32_t n)
+template <class T, class A>
+std::vector<T> first(const std::vector<T, A>& from, std::int32_t n)
 {
     return std::vector<T>(from.begin(), from.begin() + std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(from.size())));
 }

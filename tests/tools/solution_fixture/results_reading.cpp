@@ -39,12 +39,15 @@ component_list done(const sl4_model::component_list& l, std::int32_t nvar)
     return {ivec(l.count.begin(), l.count.begin() + nvar), l.total, ivec(l.list.begin(), l.list.begin() + l.total)};
 }
 
+// A flat list in the model's storage.
+platform::raw_table<std::int32_t> entries(const ivec& list) { return {list.begin(), list.end()}; }
+
 // The list as the readers take it, its entries padded to cap.
 sl4_model::component_list held(const component_list& l, std::int32_t cap)
 {
     ivec list = l.list;
     list.resize(static_cast<std::size_t>(cap));
-    return {l.numcom, l.totlis, list};
+    return {l.numcom, l.totlis, entries(list)};
 }
 
 std::int32_t sum(const ivec& v) { return std::accumulate(v.begin(), v.end(), 0); }
@@ -161,8 +164,8 @@ void read_columns(columns_call& k)
     m.innd = held(t.innd, mmlist);
     m.cmnd = held(t.cmnd, mmlist);
     m.shck = held(t.shck, mmlist);
-    m.iexkp = {kinex.numcom, kinex.totlis, kinex.list};
-    m.indkp = {kinnd.numcom, kinnd.totlis, kinnd.list};
+    m.iexkp = {kinex.numcom, kinex.totlis, entries(kinex.list)};
+    m.indkp = {kinnd.numcom, kinnd.totlis, entries(kinnd.list)};
     m.cndkp = held(kcmnd, mmlist);
     m.nsubtoonfile = k.o.nsubtoonfile >= 0 ? k.o.nsubtoonfile : t.nsubto;
     m.lvhead0 = t.lvhead;
