@@ -29,7 +29,7 @@ using header_info_types::header_info_ptr;
 std::string trimmed(std::string_view text) { return std::string(platform::ftext::trim_right(text)); }
 
 // Data of a small sub-header that the sub-header owns (alone or with others).
-void set_held(header_info& h, data_container_types::data_array array, std::vector<std::int32_t> dims, bool has_data)
+void set_held(header_info& h, data_container_types::data_array array, data_container_types::shape dims, bool has_data)
 {
     data_container_types::set_data_args args;
     args.array = std::move(array);
@@ -41,7 +41,7 @@ void set_held(header_info& h, data_container_types::data_array array, std::vecto
 // Owned data of any element type for a small sub-header.
 template <class T>
 void set_owned(header_info& h, std::vector<T> values, data_container_types::data_array (*make)(std::span<T>, std::shared_ptr<void>),
-               std::vector<std::int32_t> dims, bool has_data)
+               data_container_types::shape dims, bool has_data)
 {
     auto [span, owner] = data_container_types::shared_storage(std::move(values));
     set_held(h, make(span, owner), std::move(dims), has_data);
@@ -155,7 +155,7 @@ set_match generate_set_match(header_index& hindex, const m_str::str& s, const na
     } else {
         h->data_type = 'v';
         data_container_types::set_data_args args;
-        args.data_dim = std::vector<std::int32_t>{0};
+        args.data_dim = data_container_types::shape{0};
         header_info_types::set_header_data(*h, true, std::move(args));
     }
     return out;
@@ -288,7 +288,7 @@ void drop_structure(header_index& hindex, const m_str::str& name)
 
 }  // namespace
 
-void set_owned_strings(header_info& h, std::vector<m_str::str> values, std::vector<std::int32_t> dims)
+void set_owned_strings(header_info& h, std::vector<m_str::str> values, data_container_types::shape dims)
 {
     set_owned<m_str::str>(h, std::move(values), &data_container_types::data_array::strings, std::move(dims), true);
 }

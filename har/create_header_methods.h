@@ -69,6 +69,6 @@ void store_data_from_file(std::int32_t unitnr, const header_index_types::header_
 
 // Owned `str` data for a small sub-header (shape dims), has_data true.
 void set_owned_strings(header_info_types::header_info& hinfo, std::vector<m_str::str> values,
-                       std::vector<std::int32_t> dims);
+                       data_container_types::shape dims);
 
 }  // namespace create_header_methods

@@ -305,9 +305,8 @@ void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h)
 {
     h.data_pos = har_records::stream_position(unitnr);
     h.onfile_clen = h.in_data.c_len;
-    std::vector<std::int32_t> dims;
+    data_container_types::shape dims;
     if (const auto& ix = h.in_data.index) {
-        dims.reserve(static_cast<std::size_t>(ix->ndim));
         for (std::int32_t k = h.in_data.thisdata == 'c' ? 2 : 1; k <= ix->ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix->level(k).dim_size));
     }

@@ -83,8 +83,7 @@ bool attach_shape(data_container& c, set_data_args& a, bool is_chars)
     if (a.index) {
         c.index = a.index;
         const auto& ix = *a.index;
-        std::vector<std::int32_t> dims;
-        dims.reserve(static_cast<std::size_t>(ix.ndim));
+        shape dims;
         for (std::int32_t k = (is_chars ? 2 : 1); k <= ix.ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix.level(k).dim_size));
         if (is_chars && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
@@ -138,7 +137,7 @@ void attach_copy(data_container& out, const data_container& in, std::span<T> src
     set_data_args args;
     args.array = make<T>(letter, span, owner, field);
     args.should_release = true;
-    args.data_dim = in.data_dim.value_or(std::vector<std::int32_t>{});
+    args.data_dim = in.data_dim.value_or(shape{});
     if (letter == 'c') args.c_len = in.c_len;
     set_data(out, std::move(args));
 }
@@ -153,7 +152,7 @@ data_array data_array::logical(std::span<std::int32_t> a, std::shared_ptr<void> 
 data_array data_array::chars(std::span<char> a, std::shared_ptr<void> o) { return make('c', a, std::move(o), &data_array::c); }
 data_array data_array::strings(std::span<m_str::str> a, std::shared_ptr<void> o) { return make('s', a, std::move(o), &data_array::s); }
 
-std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims)
+std::int64_t shape_size(const std::optional<shape>& dims)
 {
     std::int64_t n = 1;
     if (dims)

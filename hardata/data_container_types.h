@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "core/m_str.h"
+#include "hardata/array_shape.h"
 #include "hardata/indexing_types.h"
 
 namespace data_container_types {
+
+using array_shape::shape;
 
 // One typed array handed to set_data, with the owner that keeps it alive.
 // Memory letters: r 4-byte real, d 8-byte real, i 4-byte integer, q 8-byte
@@ -61,7 +64,7 @@ struct data_container {
     std::span<char> c_dat;
     std::span<m_str::str> str_dat;
     std::shared_ptr<void> owner;                     // keeps the array alive
-    std::optional<std::vector<std::int32_t>> data_dim;  // shape (strings only for c)
+    std::optional<shape> data_dim;  // shape (strings only for c)
     std::int32_t c_len = 0;
     indexing_types::indexer_ptr index;
     std::int64_t nnon_zero = 0;
@@ -72,7 +75,7 @@ struct data_container {
 struct set_data_args {
     data_array array;                                 // letter v: no array
     std::optional<bool> should_release;
-    std::optional<std::vector<std::int32_t>> data_dim;
+    std::optional<shape> data_dim;
     indexing_types::indexer_ptr index;
     std::optional<std::int32_t> c_len;
 };
@@ -93,6 +96,6 @@ void copy_data_if_possible(data_container& datain, data_container& dataout);
 void data_container_destroy(data_container& dat);
 
 // Number of elements of a shape: the product, 1 for no dimensions.
-std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims);
+std::int64_t shape_size(const std::optional<shape>& dims);
 
 }  // namespace data_container_types

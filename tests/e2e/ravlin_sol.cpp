@@ -45,7 +45,7 @@ header read_one(const m_str::str& key)
     const auto data = h->hinfo_dict->get(m_str::str("DATA"));
     if (!data) return out;
     out.type = trimmed(data->onfile_dtype.full());
-    for (const auto d : data->onfile_dim.value_or(std::vector<std::int32_t>{})) out.dims.push_back(d);
+    for (const auto d : data->onfile_dim.value_or(data_container_types::shape{})) out.dims.push_back(d);
     out.long_name = trimmed(first_string(friend_by_role(*h, *data, "LongName")));
     out.coefficient = trimmed(first_string(friend_by_role(*h, *data, "SymName")));
     if (const auto structure = friend_by_role(*h, *data, "SetElStruc")) {

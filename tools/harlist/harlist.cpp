@@ -38,10 +38,10 @@ std::string printable(std::string_view name)
     return out;
 }
 
-std::string dims_text(const std::optional<std::vector<std::int32_t>>& dims)
+std::string dims_text(const std::optional<data_container_types::shape>& dims)
 {
     std::string out;
-    for (const auto d : dims.value_or(std::vector<std::int32_t>{})) out += (out.empty() ? "" : " x ") + std::to_string(d);
+    for (const auto d : dims.value_or(data_container_types::shape{})) out += (out.empty() ? "" : " x ") + std::to_string(d);
     return out.empty() ? "(none)" : out;
 }
 
