@@ -49,6 +49,41 @@ std::string stream_file_name(std::int32_t unit)
 
 // ---- records ----
 
+namespace {
+
+constexpr std::size_t first_room = 512;
+constexpr std::size_t kept_buffers = 8;
+constexpr std::size_t kept_room = std::size_t{1} << 20;  // larger storage goes back to the heap
+
+std::vector<std::vector<std::byte>>& spare_storage()
+{
+    // Room for every kept buffer from the start: giving one back never allocates.
+    thread_local std::vector<std::vector<std::byte>> spare = [] {
+        std::vector<std::vector<std::byte>> v;
+        v.reserve(kept_buffers);
+        return v;
+    }();
+    return spare;
+}
+
+}  // namespace
+
+record_buffer::record_buffer()
+{
+    auto& spare = spare_storage();
+    if (!spare.empty()) {
+        bytes_ = std::move(spare.back());
+        spare.pop_back();
+    }
+    if (bytes_.size() < first_room) bytes_.resize(first_room);
+}
+
+record_buffer::~record_buffer()
+{
+    auto& spare = spare_storage();
+    if (bytes_.size() <= kept_room && spare.size() < kept_buffers) spare.push_back(std::move(bytes_));
+}
+
 void record_buffer::grow(std::size_t n) { bytes_.resize(std::max(size_ + n, 2 * bytes_.size())); }
 
 std::span<const std::byte> record_buffer::finish()

@@ -66,9 +66,14 @@ T get_le(const std::byte* in)
 // One record being assembled: the length words are filled by finish().
 class record_buffer {
 public:
-    // Room for the usual name, meta and label records from the start, so that
-    // most records take one allocation.
-    record_buffer() : bytes_(512) {}
+    // Room for the usual name, meta and label records from the start. The
+    // storage of a buffer that goes out of use is kept for the next one made
+    // on the same thread, so that the records of the many small headers of a
+    // file take no allocation each.
+    record_buffer();
+    ~record_buffer();
+    record_buffer(const record_buffer&) = delete;
+    record_buffer& operator=(const record_buffer&) = delete;
     void clear() { size_ = 4; }
     void put_blanks(std::size_t n) { std::memset(extend(n), ' ', n); }
     void put_chars(std::string_view text)
@@ -79,6 +84,8 @@ public:
     void put_i64(std::int64_t v) { put(v); }
     void put_f32(float v) { put(v); }
     void put_f64(double v) { put(v); }
+    // Replaces the 4-byte integer at byte offset `at` of the payload so far.
+    void set_i32(std::size_t at, std::int32_t v) { put_le(bytes_.data() + 4 + at, v); }
     template <class T>
     void put_all(std::span<const T> values)
     {

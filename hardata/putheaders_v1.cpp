@@ -192,7 +192,9 @@ void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer&
 
 // ---- 1C ----
 
-// Strings of one classic 1C block being written, record by record.
+// Strings of one classic 1C block being written, record by record. The
+// strings go straight into the record after its counts; the count of strings
+// in the record is filled in when it is written.
 class string_records {
 public:
     string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len)
@@ -200,42 +202,50 @@ public:
     {
         k_ = std::max<std::int64_t>(1, std::min<std::int64_t>(total, string_capacity / std::max<std::int64_t>(len, 1)));
         nrec_ = total > 0 ? (total - 1) / k_ + 1 : 1;
-        if (total > 0 && len > 0) chars_.reserve(static_cast<std::size_t>(std::min(total, k_) * len));
     }
     // Adds one string of exactly the string length.
     void add(std::string_view text)
     {
-        chars_.append(text);
+        if (count_ == 0) begin();
+        rec_.put_chars(text);
         count_ += 1;
         if (count_ == k_) flush();
     }
     void add_fitted(std::string_view text)
     {
+        if (count_ == 0) begin();
         const std::size_t n = std::min(text.size(), len_);
-        chars_.append(text.substr(0, n));
-        chars_.append(len_ - n, ' ');
+        rec_.put_chars(text.substr(0, n));
+        rec_.put_blanks(len_ - n);
         count_ += 1;
         if (count_ == k_) flush();
     }
     void finish()
     {
-        if (count_ > 0 || total_ == 0) flush();
+        if (count_ > 0 || total_ == 0) {
+            if (count_ == 0) begin();
+            flush();
+        }
         if (nrec_ != 0 || written_ != total_) platform::immediate_stop("BAD 1C");
     }
 
 private:
-    void flush()
+    // Blanks, the records left, the total and the count (at payload byte 12).
+    static constexpr std::size_t count_at = 12;
+    void begin()
     {
         begin_v1_record(rec_);
         rec_.put_i32(static_cast<std::int32_t>(nrec_));
         rec_.put_i32(static_cast<std::int32_t>(total_));
-        rec_.put_i32(static_cast<std::int32_t>(count_));
-        rec_.put_chars(chars_);
+        rec_.put_i32(0);
+    }
+    void flush()
+    {
+        rec_.set_i32(count_at, static_cast<std::int32_t>(count_));
         har_records::write_record(unit_, rec_, name_, 1);
         nrec_ -= 1;
         written_ += count_;
         count_ = 0;
-        chars_.clear();
     }
     std::int32_t unit_;
     std::string_view name_;
@@ -245,7 +255,6 @@ private:
     std::int64_t nrec_ = 1;
     std::int64_t count_ = 0;
     std::int64_t written_ = 0;
-    std::string chars_;
     har_records::record_buffer rec_;
 };
 
