@@ -197,6 +197,8 @@ struct element_names {
     std::size_t size() const { return len == 0 ? 0 : all.size() / len; }
     // Name k (0-based) without its trailing blanks.
     std::string_view operator[](std::size_t k) const { return platform::ftext::trim_right(all.substr(k * len, len)); }
+    // Names first .. first + count - 1 (0-based) as they lie, blanks and all.
+    std::string_view span(std::size_t first, std::size_t count) const { return all.substr(first * len, count * len); }
 };
 
 element_names split_names(std::string_view elements, std::int32_t len)
@@ -206,9 +208,12 @@ element_names split_names(std::string_view elements, std::int32_t len)
 
 // The element lists stored last, each with its set name as spelt, while
 // some header holds it: a header of many that name the same sets takes
-// the list an earlier one stored instead of a copy of its own.
+// the list an earlier one stored instead of a copy of its own. The names as
+// they were given (blank-padded, end to end) are kept too: the same given
+// names make the same list without comparing name by name.
 struct stored_list {
     std::string set;
+    std::string given;
     std::weak_ptr<std::vector<m_str::str>> names;
 };
 
@@ -231,14 +236,16 @@ name_store element_range(const m_str::str& s, const element_names& names, std::i
     thread_local std::size_t next = 0;
     const auto from = static_cast<std::size_t>(first - 1);
     const auto n = static_cast<std::size_t>(count);
+    const std::string_view given = names.span(from, n);
     for (const stored_list& r : recent) {
         if (r.set != s.view()) continue;
-        if (name_store held = r.names.lock(); held && same_names(*held, names, from, n)) return held;
+        name_store held = r.names.lock();
+        if (held && ((r.given == given && held->size() == n) || same_names(*held, names, from, n))) return held;
     }
     auto out = std::make_shared<std::vector<m_str::str>>();
     out->reserve(n);
     for (std::size_t k = 0; k < n; ++k) out->emplace_back(names[from + k]);
-    recent[next] = {std::string(s.view()), out};
+    recent[next] = {std::string(s.view()), std::string(given), out};
     next = (next + 1) % remembered_lists;
     return out;
 }
