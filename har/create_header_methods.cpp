@@ -322,6 +322,9 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
         internal_error("set_header_data", " DATA already present at Header \"" + trimmed(header) + "\"");
     header_info_ptr h;
     header_info_types::header_info_init(h);
+    // Room for the friends a labelled header gives its data: long name,
+    // coefficient name and set structure.
+    h->friends_list = zq_list_str::create_list_str(4, "FriendsList");
     h->data_type = data_type;
     h->role = m_str::str(trimmed(platform::ftext(10, role.value_or("DATA")).full()));
     header_info_types::set_header_data(*h, true, args);
@@ -348,10 +351,16 @@ void add_header_friend(std::int32_t unitnr, std::string_view header, const m_str
 {
     header_index_ptr hindex;
     har_files::get_header_index(unitnr, header, hindex, false);
-    auto p = hindex->hinfo_dict->get(parent);
+    add_header_friend(*hindex, header, parent, friend_name);
+}
+
+void add_header_friend(const header_index& hindex, std::string_view header, const m_str::str& parent,
+                       const m_str::str& friend_name)
+{
+    auto p = hindex.hinfo_dict->get(parent);
     if (!p)
         internal_error("add_header_friend", "Parent " + std::string(parent.view()) + " not in header " + std::string(header));
-    if (!hindex->hinfo_dict->haskey(friend_name))
+    if (!hindex.hinfo_dict->haskey(friend_name))
         internal_error("add_header_friend", "Friend " + std::string(friend_name.view()) + " not in header " + std::string(header));
     zq_list_str::list_str_append(p->friends_list, friend_name);
 }

@@ -26,8 +26,11 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
 void register_header_data_obj(std::int32_t unitnr, std::string_view header,
                               std::optional<std::string_view> subheader,
                               const data_container_types::set_data_args& args);
-// Appends friend_name to the friends list of sub-header parent.
+// Appends friend_name to the friends list of sub-header parent (of the
+// header named header, found on the unit or given).
 void add_header_friend(std::int32_t unitnr, std::string_view header, const m_str::str& parent,
+                       const m_str::str& friend_name);
+void add_header_friend(const header_index_types::header_index& hindex, std::string_view header, const m_str::str& parent,
                        const m_str::str& friend_name);
 
 void set_header_lname_via_hindex(const header_index_types::header_index_ptr& hindex, std::string_view lname,
