@@ -26,10 +26,11 @@ public:
     shape(std::initializer_list<std::int32_t> sizes) { assign(std::span<const std::int32_t>(sizes.begin(), sizes.size())); }
     shape(const std::vector<std::int32_t>& sizes) { assign(sizes); }
     explicit shape(std::span<const std::int32_t> sizes) { assign(sizes); }
-    shape(const shape& other) = default;
+    shape(const shape& other) { assign(other); }
     shape(shape&& other) noexcept;
-    shape& operator=(const shape& other) = default;
+    shape& operator=(const shape& other);
     shape& operator=(shape&& other) noexcept;
+    ~shape() { clear(); }
 
     void assign(std::span<const std::int32_t> sizes);
     void push_back(std::int32_t size);
@@ -37,8 +38,8 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::int32_t* data() { return on_heap() ? heap_.data() : held_.data(); }
-    const std::int32_t* data() const { return on_heap() ? heap_.data() : held_.data(); }
+    std::int32_t* data() { return on_heap() ? heap() : held_.data(); }
+    const std::int32_t* data() const { return on_heap() ? heap() : held_.data(); }
     iterator begin() { return data(); }
     iterator end() { return data() + size_; }
     const_iterator begin() const { return data(); }
@@ -53,12 +54,17 @@ public:
     friend bool operator==(const shape& a, const std::vector<std::int32_t>& b) { return equal(a, b.data(), b.size()); }
 
 private:
+    // A longer shape keeps, in place of its sizes, the address of its heap
+    // table (in the first two slots) and the table's capacity (in the third).
+    static constexpr std::size_t capacity_slot = 2;
     bool on_heap() const { return size_ > inline_rank; }
+    std::int32_t* heap() const;
+    void hold_heap(std::int32_t* table, std::size_t capacity);
+    std::size_t heap_capacity() const { return static_cast<std::size_t>(held_[capacity_slot]); }
     static bool equal(const shape& a, const std::int32_t* b, std::size_t n);
 
-    std::size_t size_ = 0;
-    std::array<std::int32_t, inline_rank> held_{};  // the sizes of a shape of up to inline_rank
-    std::vector<std::int32_t> heap_;                 // all the sizes of a longer shape
+    std::uint32_t size_ = 0;
+    std::array<std::int32_t, inline_rank> held_{};
 };
 
 }  // namespace array_shape

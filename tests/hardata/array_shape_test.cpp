@@ -21,7 +21,7 @@ std::vector<std::int32_t> sizes_up_to(std::size_t rank)
 // vector and one size at a time, copied and moved, each keeps its sizes.
 TEST(array_shape, keeps_its_sizes_on_either_side_of_seven)
 {
-    for (const std::size_t rank : {0u, 1u, 6u, 7u, 8u, 12u}) {
+    for (const std::size_t rank : {0u, 1u, 6u, 7u, 8u, 12u, 15u, 30u}) {
         SCOPED_TRACE(rank);
         const std::vector<std::int32_t> sizes = sizes_up_to(rank);
         const shape built(sizes);
@@ -45,6 +45,10 @@ TEST(array_shape, keeps_its_sizes_on_either_side_of_seven)
         EXPECT_EQ(target, sizes);
         target = shape{5};
         EXPECT_EQ(target, std::vector<std::int32_t>{5});
+        target = built;
+        target = *&target;
+        target.assign(target);
+        EXPECT_EQ(target, sizes);  // assigned its own sizes
     }
 }
 
