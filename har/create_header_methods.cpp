@@ -86,7 +86,7 @@ header_info_ptr subheader_of(const header_index& hindex, const m_str::str& name)
 // The strings of a sub-header's data (empty when it holds none).
 std::span<m_str::str> strings_of(const header_info_ptr& h)
 {
-    return h ? h->in_data.str_dat : std::span<m_str::str>{};
+    return h ? h->in_data.str_dat() : std::span<m_str::str>{};
 }
 
 struct set_match {
@@ -413,8 +413,8 @@ void set_header_setel_info_via_hindex(const header_index_ptr& hindex, const sete
     h->role = m_str::str("SetElStruc");
     set_owned_strings(*h, std::move(pairs), {2, static_cast<std::int32_t>(n)});
     zq_list_str::list_str_append(hindex->sestructs, subhead);
-    for (std::size_t i = 0; i < n; ++i) h->in_data.str_dat[2 * i + 1] = link_for(*hindex, a, names, i);
-    const m_str::str earlier = same_structure(*hindex, h->in_data.str_dat, subhead);
+    for (std::size_t i = 0; i < n; ++i) h->in_data.str_dat()[2 * i + 1] = link_for(*hindex, a, names, i);
+    const m_str::str earlier = same_structure(*hindex, h->in_data.str_dat(), subhead);
     if (earlier.length() > 0) {
         drop_structure(*hindex, subhead);
         subhead = earlier;

@@ -166,8 +166,8 @@ void store_data_from_file(std::int32_t unitnr, const header_index_types::header_
     if (h->data_pos > 0) har_records::stream_seek(unitnr, h->data_pos);
     if (hindex->headerversion == 3) har_data_read::read_data_v3(unitnr, *h);
     else har_data_read::read_data_v1(unitnr, *h);
-    if (m_str::equals_str_char(subhead, "HNAM") && !h->in_data.str_dat.empty())
-        hindex->header_name = h->in_data.str_dat.front();
+    if (m_str::equals_str_char(subhead, "HNAM") && !h->in_data.str_dat().empty())
+        hindex->header_name = h->in_data.str_dat().front();
 }
 
 }  // namespace create_header_methods

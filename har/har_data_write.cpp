@@ -55,7 +55,7 @@ v1_labels collect_labels(const header_index& hindex, const header_info& data)
     for (std::int32_t k = 1; k <= zq_list_str::list_str_size(data.friends_list); ++k) {
         auto f = hindex.hinfo_dict->get(zq_list_str::list_str_get(data.friends_list, k));
         if (!f) continue;
-        const std::string_view first = f->in_data.str_dat.empty() ? "" : f->in_data.str_dat.front().view();
+        const std::string_view first = f->in_data.str_dat().empty() ? "" : f->in_data.str_dat().front().view();
         if (m_str::equals_str_char(f->role, "LongName")) out.long_name = first;
         else if (m_str::equals_str_char(f->role, "SymName")) out.coefficient = first;
         else if (m_str::equals_str_char(f->role, "SetElStruc")) out.structure = f;
@@ -121,11 +121,11 @@ se_argument describe_argument(const header_index& hindex, const m_str::str& set_
     if (!link) internal_error("write_SE_record_v1", "Subheader does not exist");
     if (m_str::equals_str_char(link->role, "ElementInd")) {
         a.status = 'e';
-        out.element_names.emplace_back(link->in_data.str_dat.empty() ? "" : link->in_data.str_dat.front().view());
+        out.element_names.emplace_back(link->in_data.str_dat().empty() ? "" : link->in_data.str_dat().front().view());
         header_info_types::header_info_ptr address;
         m_str::str address_name;
         header_index_types::get_header_friend_by_role(hindex, link->friends_list, "ElAddress", address, address_name);
-        if (address && !address->in_data.i_dat.empty()) a.element_pos = address->in_data.i_dat.front();
+        if (address && !address->in_data.i_dat().empty()) a.element_pos = address->in_data.i_dat().front();
     } else if (m_str::equals_str_char(link->role, "ElementSet")) {
         a.status = 'k';
         bool known = false;
@@ -146,7 +146,7 @@ se_contents collect_structure(const header_index& hindex, const header_info_type
 {
     se_contents out;
     if (!structure) return out;
-    const auto pairs = structure->in_data.str_dat;
+    const auto pairs = structure->in_data.str_dat();
     std::vector<std::pair<m_str::str, m_str::str>> collected;
     const std::size_t arguments = pairs.size() / 2;
     out.args.reserve(arguments);
@@ -190,11 +190,11 @@ void write_data_v1(std::int32_t unitnr, header_info& h)
     } else if (code == "2R") {
         putheaders_v1::write_header_2r(unitnr, h);
     } else if (d.thisdata == 'i') {
-        har_data_write_i_r::write_header_i_r_v1(unitnr, d.i_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_i_r::write_header_i_r_v1(unitnr, d.i_dat(), *d.index, d.nnon_zero, h.issparse);
     } else if (d.thisdata == 'r') {
-        har_data_write_r_r::write_header_r_r_v1(unitnr, d.r_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_r_r::write_header_r_r_v1(unitnr, d.r_dat(), *d.index, d.nnon_zero, h.issparse);
     } else if (d.thisdata == 'd') {
-        har_data_write_d_r::write_header_d_r_v1(unitnr, d.d_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_d_r::write_header_d_r_v1(unitnr, d.d_dat(), *d.index, d.nnon_zero, h.issparse);
     } else {
         bad_combination("write_data_v1", "r", d.thisdata);
     }
@@ -221,21 +221,21 @@ void write_subheader_data_v3(std::int32_t unitnr, header_info& h)
     switch (h.data_type) {
     case 'v': return;
     case 'c':
-        if (m == 'c') return har_data_write_c_c::write_header_c_c(unitnr, d.c_dat, *d.index, nz, sp);
-        if (m == 's') return har_data_write_s_c::write_header_s_c(unitnr, d.str_dat, *d.index, nz, sp, d.c_len);
+        if (m == 'c') return har_data_write_c_c::write_header_c_c(unitnr, d.c_dat(), *d.index, nz, sp);
+        if (m == 's') return har_data_write_s_c::write_header_s_c(unitnr, d.str_dat(), *d.index, nz, sp, d.c_len);
         break;
     case 'd':
-        if (m == 'i') return har_data_write_i_d::write_header_i_d(unitnr, d.i_dat, *d.index, nz, sp);
-        if (m == 'r') return har_data_write_r_d::write_header_r_d(unitnr, d.r_dat, *d.index, nz, sp);
-        if (m == 'd') return har_data_write_d_d::write_header_d_d(unitnr, d.d_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_d::write_header_i_d(unitnr, d.i_dat(), *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_d::write_header_r_d(unitnr, d.r_dat(), *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_d::write_header_d_d(unitnr, d.d_dat(), *d.index, nz, sp);
         break;
     case 'i':
-        if (m == 'i') return har_data_write_i_i::write_header_i_i(unitnr, d.i_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_i::write_header_i_i(unitnr, d.i_dat(), *d.index, nz, sp);
         break;
     case 'r':
-        if (m == 'i') return har_data_write_i_r::write_header_i_r(unitnr, d.i_dat, *d.index, nz, sp);
-        if (m == 'r') return har_data_write_r_r::write_header_r_r(unitnr, d.r_dat, *d.index, nz, sp);
-        if (m == 'd') return har_data_write_d_r::write_header_d_r(unitnr, d.d_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_r::write_header_i_r(unitnr, d.i_dat(), *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_r::write_header_r_r(unitnr, d.r_dat(), *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_r::write_header_d_r(unitnr, d.d_dat(), *d.index, nz, sp);
         break;
     default: break;
     }

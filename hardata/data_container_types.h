@@ -56,19 +56,30 @@ std::pair<std::span<T>, std::shared_ptr<void>> shared_storage(std::vector<T>&& v
 struct data_container {
     char thisdata = ' ';
     bool should_release = false;
-    std::span<float> r_dat;
-    std::span<double> d_dat;
-    std::span<std::int32_t> i_dat;
-    std::span<std::int64_t> q_dat;
-    std::span<std::int32_t> l_dat;
-    std::span<char> c_dat;
-    std::span<m_str::str> str_dat;
+    // The array, of the type of thisdata's letter: each accessor gives it
+    // when the letter is its own and nothing otherwise.
+    std::span<float> r_dat() const { return typed<float>('r'); }
+    std::span<double> d_dat() const { return typed<double>('d'); }
+    std::span<std::int32_t> i_dat() const { return typed<std::int32_t>('i'); }
+    std::span<std::int64_t> q_dat() const { return typed<std::int64_t>('q'); }
+    std::span<std::int32_t> l_dat() const { return typed<std::int32_t>('l'); }
+    std::span<char> c_dat() const { return typed<char>('c'); }
+    std::span<m_str::str> str_dat() const { return typed<m_str::str>('s'); }
+    void* array_data = nullptr;  // the first element (one array of any type)
+    std::size_t array_size = 0;  // its number of elements
     std::shared_ptr<void> owner;                     // keeps the array alive
     std::optional<shape> data_dim;  // shape (strings only for c)
     std::int32_t c_len = 0;
     indexing_types::indexer_ptr index;
     std::int64_t nnon_zero = 0;
     float sparsity = 0.0f;
+
+private:
+    template <class T>
+    std::span<T> typed(char letter) const
+    {
+        return thisdata == letter ? std::span<T>(static_cast<T*>(array_data), array_size) : std::span<T>{};
+    }
 };
 
 // The optional arguments of set_data.

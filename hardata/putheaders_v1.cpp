@@ -309,14 +309,14 @@ void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo)
     const data_container_types::data_container& d = hinfo.in_data;
     constexpr std::string_view name = "write_header_2R";
     constexpr std::string_view bad_count = "BAD 2R Count";
-    if (d.thisdata == 'd') return write_matrix<float, double>(unitnr, hinfo, d.d_dat, name, bad_count);
-    if (d.thisdata == 'i') return write_matrix<float, std::int32_t>(unitnr, hinfo, d.i_dat, name, bad_count);
-    write_matrix<float, float>(unitnr, hinfo, d.r_dat, name, bad_count);
+    if (d.thisdata == 'd') return write_matrix<float, double>(unitnr, hinfo, d.d_dat(), name, bad_count);
+    if (d.thisdata == 'i') return write_matrix<float, std::int32_t>(unitnr, hinfo, d.i_dat(), name, bad_count);
+    write_matrix<float, float>(unitnr, hinfo, d.r_dat(), name, bad_count);
 }
 
 void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo)
 {
-    write_matrix<std::int32_t, std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat, "write_header_2I", "BAD 2I Count");
+    write_matrix<std::int32_t, std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat(), "write_header_2I", "BAD 2I Count");
 }
 
 void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
@@ -325,7 +325,7 @@ void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
     const std::int64_t len = ix.ndim >= 1 ? ix.level(1).dim_size : 0;
     const std::int64_t total = strings_of(ix);
     string_records out(unitnr, "write_header_1C", total, len);
-    const std::span<const char> chars = hinfo.in_data.c_dat;
+    const std::span<const char> chars = hinfo.in_data.c_dat();
     if (total > 0)
         walk_strings(ix, chars.size(), static_cast<std::size_t>(len), "write_header_1C", [&](std::size_t first) {
             out.add(std::string_view(chars.data() + first, static_cast<std::size_t>(len)));
@@ -339,7 +339,7 @@ void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinf
     indexing_types::indexer& ix = index_of(hinfo, "write_header_1C_S");
     const std::int64_t total = ix.selected_count();
     string_records out(unitnr, "write_header_1C_S", total, len_out);
-    const std::span<const m_str::str> strings = hinfo.in_data.str_dat;
+    const std::span<const m_str::str> strings = hinfo.in_data.str_dat();
     if (total > 0)
         har_data_numeric::walk_runs(ix, strings.size(), "write_header_1C_S", [&](std::size_t first, std::size_t n) {
             for (std::size_t k = first; k < first + n; ++k) out.add_fitted(strings[k].view());
