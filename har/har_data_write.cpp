@@ -168,11 +168,11 @@ void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const 
     r.put_i32(static_cast<std::int32_t>(se.args.size()));
     r.put_chars(labels.coefficient.full());
     r.put_i32(known ? 1 : 0);
-    for (const auto& a : se.args) r.put_chars(platform::ftext(12, a.set_name).full());
-    for (const auto& a : se.args) r.put_chars(std::string(1, a.status));
+    for (const auto& a : se.args) r.put_padded(a.set_name, 12);
+    for (const auto& a : se.args) r.put_chars(std::string_view(&a.status, 1));
     for (const auto& a : se.args) r.put_i32(a.element_pos);
     r.put_i32(static_cast<std::int32_t>(se.element_names.size()));
-    for (const auto& e : se.element_names) r.put_chars(platform::ftext(12, e).full());
+    for (const auto& e : se.element_names) r.put_padded(e, 12);
     har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
     for (const auto& block : se.blocks) putheaders_v1::write_header_1c_s(unitnr, *block, 12);
 }
@@ -247,14 +247,14 @@ void write_subheader_v3(std::int32_t unitnr, const m_str::str& key, header_info&
     h.pos = har_records::stream_position(unitnr);
     har_records::record_buffer r;
     r.put_blanks(4);
-    r.put_chars(platform::ftext(4, key.view()).full());
+    r.put_padded(key.view(), 4);
     har_records::write_record(unitnr, r, "write_subheader_v3", 1);
     const auto dims = dims_of(h);
     r.clear();
     r.put_blanks(8);
     r.put_chars(std::string{h.data_type, h.transfer_type});
     r.put_chars(h.issparse ? "SPSE" : "FULL");
-    r.put_chars(platform::ftext(10, h.role.view()).full());
+    r.put_padded(h.role.view(), 10);
     if (h.data_type == 'c') {
         r.put_i32(static_cast<std::int32_t>(dims.size()) + 1);
         r.put_i32(h.in_data.c_len);
@@ -268,7 +268,7 @@ void write_subheader_v3(std::int32_t unitnr, const m_str::str& key, header_info&
     const std::int32_t f = zq_list_str::list_str_size(h.friends_list);
     r.put_i32(f < 0 ? 0 : f);
     for (std::int32_t k = 1; k <= f; ++k)
-        r.put_chars(platform::ftext(4, zq_list_str::list_str_get(h.friends_list, k).view()).full());
+        r.put_padded(zq_list_str::list_str_get(h.friends_list, k).view(), 4);
     har_records::write_record(unitnr, r, "write_subheader_v3", 3);
     set_hinfo_data_onfile(unitnr, h);
     write_subheader_data_v3(unitnr, h);
@@ -279,7 +279,7 @@ void write_header_v3(std::int32_t unitnr, header_index& hindex)
     har_records::record_buffer r;
     r.put_blanks(4);
     r.put_chars("V3Ver3");
-    r.put_chars(platform::ftext(70, version_text).full());
+    r.put_padded(version_text, 70);
     r.put_i32(0);
     har_records::write_record(unitnr, r, "write_header_v3", 1);
     for (const auto& [key, h] : hindex.hinfo_dict->items()) write_subheader_v3(unitnr, key, *h);

@@ -80,6 +80,15 @@ public:
     {
         if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
     }
+    // The text in a field of width characters: cut at width or padded with
+    // blanks, as a character field of that length holds it.
+    void put_padded(std::string_view text, std::size_t width)
+    {
+        const std::size_t n = text.size() < width ? text.size() : width;
+        std::byte* at = extend(width);
+        if (n > 0) std::memcpy(at, text.data(), n);
+        std::memset(at + n, ' ', width - n);
+    }
     void put_i32(std::int32_t v) { put(v); }
     void put_i64(std::int64_t v) { put(v); }
     void put_f32(float v) { put(v); }

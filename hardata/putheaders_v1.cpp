@@ -214,9 +214,7 @@ public:
     void add_fitted(std::string_view text)
     {
         if (count_ == 0) begin();
-        const std::size_t n = std::min(text.size(), len_);
-        rec_.put_chars(text.substr(0, n));
-        rec_.put_blanks(len_ - n);
+        rec_.put_padded(text, len_);
         count_ += 1;
         if (count_ == k_) flush();
     }
