@@ -1,5 +1,6 @@
 #include "har/har_data_write.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,10 +44,18 @@ std::span<const std::int32_t> dims_of(const header_info& h)
 
 // ---- version 1 ----
 
+// The labels of a header, read in place from its sub-headers (which the
+// header holds while it is written); each goes to a field of its width.
 struct v1_labels {
-    platform::ftext long_name{70};
-    platform::ftext coefficient{12};
+    static constexpr std::size_t long_name_width = 70;
+    static constexpr std::size_t coefficient_width = 12;
+    std::string_view long_name;
+    std::string_view coefficient;
     header_info_types::header_info_ptr structure;
+    bool has_coefficient() const
+    {
+        return !platform::ftext::trim_right(coefficient.substr(0, std::min(coefficient.size(), coefficient_width))).empty();
+    }
 };
 
 v1_labels collect_labels(const header_index& hindex, const header_info& data)
@@ -90,7 +99,7 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
     r.put_blanks(4);
     r.put_chars(code);
     r.put_chars(storage);
-    r.put_chars(labels.long_name.full());
+    r.put_padded(labels.long_name, v1_labels::long_name_width);
     r.put_i32(static_cast<std::int32_t>(dims.size()));
     r.put_all<std::int32_t>(dims);
     har_records::write_record(unitnr, r, "write_meta_record_v1", 1);
@@ -166,7 +175,7 @@ void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const 
     r.put_i32(static_cast<std::int32_t>(se.blocks.size()));
     r.put_i32(known ? 1 : 0);
     r.put_i32(static_cast<std::int32_t>(se.args.size()));
-    r.put_chars(labels.coefficient.full());
+    r.put_padded(labels.coefficient, v1_labels::coefficient_width);
     r.put_i32(known ? 1 : 0);
     for (const auto& a : se.args) r.put_padded(a.set_name, 12);
     for (const auto& a : se.args) r.put_chars(std::string_view(&a.status, 1));
@@ -203,7 +212,7 @@ void write_data_v1(std::int32_t unitnr, header_info& h)
 void write_header_v1(std::int32_t unitnr, header_index& hindex, header_info& data)
 {
     const v1_labels labels = collect_labels(hindex, data);
-    const bool needs_se = data.data_type == 'r' && (!labels.coefficient.is_blank() || labels.structure);
+    const bool needs_se = data.data_type == 'r' && (labels.has_coefficient() || labels.structure);
     write_meta_record_v1(unitnr, data, labels, needs_se);
     if (needs_se) write_se_records_v1(unitnr, hindex, labels);
     set_hinfo_data_onfile(unitnr, data);
