@@ -1,6 +1,7 @@
 #include "har/har_data_write.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -87,14 +88,17 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
 {
     const std::string code = type_code(data, needs_se);
     const bool seven = code == "RE" || code == "RL";
-    std::vector<std::int32_t> dims(7, 1);
-    if (code == "1C") dims = {static_cast<std::int32_t>(data_container_types::shape_size(data.in_data.data_dim)), data.in_data.c_len};
-    else {
+    std::array<std::int32_t, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::size_t count = seven ? 7 : 2;
+    if (code == "1C") {
+        sizes = {static_cast<std::int32_t>(data_container_types::shape_size(data.in_data.data_dim)), data.in_data.c_len};
+        count = 2;
+    } else {
         const auto own = dims_of(data);
-        for (std::size_t k = 0; k < own.size() && k < 7; ++k) dims[k] = own[k];
-        if (!seven) dims.resize(2);
+        for (std::size_t k = 0; k < own.size() && k < 7; ++k) sizes[k] = own[k];
     }
-    const std::string storage = seven && data.issparse ? "SPSE" : "FULL";
+    const std::span<const std::int32_t> dims(sizes.data(), count);
+    const std::string_view storage = seven && data.issparse ? "SPSE" : "FULL";
     har_records::record_buffer r;
     r.put_blanks(4);
     r.put_chars(code);
@@ -108,29 +112,39 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
 }
 
 
-// One argument of the set and element record.
+// One argument of the set and element record. The texts of the record are
+// read in place from the header's sub-headers, which it holds while it is
+// written.
 struct se_argument {
-    std::string set_name;
+    std::string_view set_name;
     char status = 'u';
     std::int32_t element_pos = 0;
 };
 
 struct se_contents {
     std::vector<se_argument> args;
-    std::vector<std::string> element_names;
+    std::vector<std::string_view> element_names;
     std::vector<header_info_types::header_info_ptr> blocks;   // distinct "k" sets
+    std::vector<std::pair<const m_str::str*, const m_str::str*>> collected;  // their set and link names
+    void clear()
+    {
+        args.clear();
+        element_names.clear();
+        blocks.clear();
+        collected.clear();
+    }
 };
 
 se_argument describe_argument(const header_index& hindex, const m_str::str& set_name, const m_str::str& link_name,
-                              se_contents& out, std::vector<std::pair<m_str::str, m_str::str>>& collected)
+                              se_contents& out)
 {
     se_argument a;
-    a.set_name = std::string(set_name.view());
+    a.set_name = set_name.view();
     auto link = hindex.hinfo_dict->get(link_name);
     if (!link) internal_error("write_SE_record_v1", "Subheader does not exist");
     if (m_str::equals_str_char(link->role, "ElementInd")) {
         a.status = 'e';
-        out.element_names.emplace_back(link->in_data.str_dat().empty() ? "" : link->in_data.str_dat().front().view());
+        out.element_names.push_back(link->in_data.str_dat().empty() ? std::string_view() : link->in_data.str_dat().front().view());
         header_info_types::header_info_ptr address;
         m_str::str address_name;
         header_index_types::get_header_friend_by_role(hindex, link->friends_list, "ElAddress", address, address_name);
@@ -138,37 +152,34 @@ se_argument describe_argument(const header_index& hindex, const m_str::str& set_
     } else if (m_str::equals_str_char(link->role, "ElementSet")) {
         a.status = 'k';
         bool known = false;
-        for (const auto& [s, l] : collected) {
-            if (!m_str::equals(s, set_name)) continue;
-            if (!m_str::equals(l, link_name)) internal_error("write_SE_record_v1", "%%WARNING same set name uses different links");
+        for (const auto& [s, l] : out.collected) {
+            if (!m_str::equals(*s, set_name)) continue;
+            if (!m_str::equals(*l, link_name)) internal_error("write_SE_record_v1", "%%WARNING same set name uses different links");
             known = true;
         }
         if (!known) {
-            collected.emplace_back(set_name, link_name);
+            out.collected.emplace_back(&set_name, &link_name);
             out.blocks.push_back(link);
         }
     }
     return a;
 }
 
-se_contents collect_structure(const header_index& hindex, const header_info_types::header_info_ptr& structure)
+void collect_structure(const header_index& hindex, const header_info_types::header_info_ptr& structure, se_contents& out)
 {
-    se_contents out;
-    if (!structure) return out;
+    out.clear();
+    if (!structure) return;
     const auto pairs = structure->in_data.str_dat();
-    std::vector<std::pair<m_str::str, m_str::str>> collected;
-    const std::size_t arguments = pairs.size() / 2;
-    out.args.reserve(arguments);
-    out.blocks.reserve(arguments);
-    collected.reserve(arguments);
     for (std::size_t j = 0; j + 1 < pairs.size(); j += 2)
-        out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out, collected));
-    return out;
+        out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out));
 }
 
 void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const v1_labels& labels)
 {
-    const se_contents se = collect_structure(hindex, labels.structure);
+    // The tables of one header's record, kept for the next header (the
+    // writer never writes two records at once).
+    thread_local se_contents se;
+    collect_structure(hindex, labels.structure, se);
     const bool known = labels.structure != nullptr;
     har_records::record_buffer r;
     r.put_blanks(4);
@@ -184,6 +195,7 @@ void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const 
     for (const auto& e : se.element_names) r.put_padded(e, 12);
     har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
     for (const auto& block : se.blocks) putheaders_v1::write_header_1c_s(unitnr, *block, 12);
+    se.clear();
 }
 
 void write_data_v1(std::int32_t unitnr, header_info& h)
