@@ -194,7 +194,9 @@ void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const 
     r.put_i32(static_cast<std::int32_t>(se.element_names.size()));
     for (const auto& e : se.element_names) r.put_padded(e, 12);
     har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
-    for (const auto& block : se.blocks) putheaders_v1::write_header_1c_s(unitnr, *block, 12);
+    // The blocks are "ElementSet" sub-headers, whose element lists never
+    // change once stored.
+    for (const auto& block : se.blocks) putheaders_v1::write_shared_header_1c_s(unitnr, *block, 12);
     se.clear();
 }
 

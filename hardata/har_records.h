@@ -109,6 +109,8 @@ public:
     std::int32_t payload_length() const { return static_cast<std::int32_t>(size_ - 4); }
     // The whole record with both length words.
     std::span<const std::byte> finish();
+    // The record as the last finish() gave it.
+    std::span<const std::byte> finished() const { return {bytes_.data(), size_}; }
     // The leading length word and the payload so far, of a record whose
     // payload goes on with tail more bytes (written apart from the buffer).
     std::span<const std::byte> finish_head(std::size_t tail);

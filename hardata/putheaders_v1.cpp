@@ -1,8 +1,10 @@
 #include "hardata/putheaders_v1.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -197,8 +199,10 @@ void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer&
 // in the record is filled in when it is written.
 class string_records {
 public:
-    string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len)
-        : unit_(unit), name_(name), total_(total), len_(static_cast<std::size_t>(len))
+    // Each record written is also added to kept, when given.
+    string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len,
+                   std::vector<std::vector<std::byte>>* kept = nullptr)
+        : unit_(unit), name_(name), total_(total), len_(static_cast<std::size_t>(len)), kept_(kept)
     {
         k_ = std::max<std::int64_t>(1, std::min<std::int64_t>(total, string_capacity / std::max<std::int64_t>(len, 1)));
         nrec_ = total > 0 ? (total - 1) / k_ + 1 : 1;
@@ -241,6 +245,10 @@ private:
     {
         rec_.set_i32(count_at, static_cast<std::int32_t>(count_));
         har_records::write_record(unit_, rec_, name_, 1);
+        if (kept_) {
+            const std::span<const std::byte> bytes = rec_.finished();
+            kept_->emplace_back(bytes.begin(), bytes.end());
+        }
         nrec_ -= 1;
         written_ += count_;
         count_ = 0;
@@ -253,6 +261,7 @@ private:
     std::int64_t nrec_ = 1;
     std::int64_t count_ = 0;
     std::int64_t written_ = 0;
+    std::vector<std::vector<std::byte>>* kept_;
     har_records::record_buffer rec_;
 };
 
@@ -332,11 +341,14 @@ void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
     indexing_types::indexer_restart(ix);
 }
 
-void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+namespace {
+
+void write_strings_1c(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out,
+                      std::vector<std::vector<std::byte>>* kept)
 {
     indexing_types::indexer& ix = index_of(hinfo, "write_header_1C_S");
     const std::int64_t total = ix.selected_count();
-    string_records out(unitnr, "write_header_1C_S", total, len_out);
+    string_records out(unitnr, "write_header_1C_S", total, len_out, kept);
     const std::span<const m_str::str> strings = hinfo.in_data.str_dat();
     if (total > 0)
         har_data_numeric::walk_runs(ix, strings.size(), "write_header_1C_S", [&](std::size_t first, std::size_t n) {
@@ -344,6 +356,56 @@ void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinf
         });
     out.finish();
     indexing_types::indexer_restart(ix);
+}
+
+// The records of one shared list as written: the list is known by its owner
+// and its walk (both kept alive here, so that no other takes their place),
+// its array and the string length.
+struct kept_strings {
+    std::shared_ptr<void> owner;
+    const void* array = nullptr;
+    std::size_t size = 0;
+    indexing_types::indexer_ptr walk;
+    std::int32_t len_out = 0;
+    std::vector<std::vector<std::byte>> records;
+    bool holds(const data_container_types::data_container& d, std::int32_t len) const
+    {
+        return owner && owner == d.owner && array == d.array_data && size == d.array_size && walk == d.index &&
+               len_out == len;
+    }
+};
+
+}  // namespace
+
+void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+{
+    write_strings_1c(unitnr, hinfo, len_out, nullptr);
+}
+
+void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+{
+    constexpr std::size_t kept_lists = 4;
+    thread_local std::array<kept_strings, kept_lists> kept;
+    thread_local std::size_t next = 0;
+    const data_container_types::data_container& d = hinfo.in_data;
+    if (!d.owner || d.thisdata != 's' || !d.index) return write_header_1c_s(unitnr, hinfo, len_out);
+    for (const kept_strings& k : kept) {
+        if (!k.holds(d, len_out)) continue;
+        for (const auto& record : k.records)
+            read_write_error_handler::check_write("write_header_1C_S", 1, har_records::stream_write(unitnr, record),
+                                                  unitnr);
+        indexing_types::indexer_restart(*d.index);
+        return;
+    }
+    kept_strings& slot = kept[next];
+    next = (next + 1) % kept_lists;
+    slot = kept_strings{};
+    write_strings_1c(unitnr, hinfo, len_out, &slot.records);
+    slot.owner = d.owner;
+    slot.array = d.array_data;
+    slot.size = d.array_size;
+    slot.walk = d.index;
+    slot.len_out = len_out;
 }
 
 void read_header_2r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index)
