@@ -73,7 +73,7 @@ void set_short_name(const header_index_ptr& hindex, std::string_view text, std::
 {
     subhead = m_str::str("");
     if (!hindex) internal_error(caller, "hindex not associated");
-    const std::string value = trimmed(text);
+    const std::string_view value = platform::ftext::trim_right(text);
     if (value.size() > limit) hindex->headerversion = 3;
     subhead = add_single_string(*hindex, role, value);
 }
