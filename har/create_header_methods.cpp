@@ -29,7 +29,7 @@ using header_info_types::header_info_ptr;
 std::string trimmed(std::string_view text) { return std::string(platform::ftext::trim_right(text)); }
 
 // Data of a small sub-header that the sub-header owns (alone or with others).
-void set_held(header_info& h, data_container_types::data_array array, std::vector<std::int32_t> dims, bool has_data)
+void set_held(header_info& h, data_container_types::data_array array, data_container_types::shape dims, bool has_data)
 {
     data_container_types::set_data_args args;
     args.array = std::move(array);
@@ -41,7 +41,7 @@ void set_held(header_info& h, data_container_types::data_array array, std::vecto
 // Owned data of any element type for a small sub-header.
 template <class T>
 void set_owned(header_info& h, std::vector<T> values, data_container_types::data_array (*make)(std::span<T>, std::shared_ptr<void>),
-               std::vector<std::int32_t> dims, bool has_data)
+               data_container_types::shape dims, bool has_data)
 {
     auto [span, owner] = data_container_types::shared_storage(std::move(values));
     set_held(h, make(span, owner), std::move(dims), has_data);
@@ -73,7 +73,7 @@ void set_short_name(const header_index_ptr& hindex, std::string_view text, std::
 {
     subhead = m_str::str("");
     if (!hindex) internal_error(caller, "hindex not associated");
-    const std::string value = trimmed(text);
+    const std::string_view value = platform::ftext::trim_right(text);
     if (value.size() > limit) hindex->headerversion = 3;
     subhead = add_single_string(*hindex, role, value);
 }
@@ -86,7 +86,7 @@ header_info_ptr subheader_of(const header_index& hindex, const m_str::str& name)
 // The strings of a sub-header's data (empty when it holds none).
 std::span<m_str::str> strings_of(const header_info_ptr& h)
 {
-    return h ? h->in_data.str_dat : std::span<m_str::str>{};
+    return h ? h->in_data.str_dat() : std::span<m_str::str>{};
 }
 
 struct set_match {
@@ -155,7 +155,7 @@ set_match generate_set_match(header_index& hindex, const m_str::str& s, const na
     } else {
         h->data_type = 'v';
         data_container_types::set_data_args args;
-        args.data_dim = std::vector<std::int32_t>{0};
+        args.data_dim = data_container_types::shape{0};
         header_info_types::set_header_data(*h, true, std::move(args));
     }
     return out;
@@ -197,6 +197,8 @@ struct element_names {
     std::size_t size() const { return len == 0 ? 0 : all.size() / len; }
     // Name k (0-based) without its trailing blanks.
     std::string_view operator[](std::size_t k) const { return platform::ftext::trim_right(all.substr(k * len, len)); }
+    // Names first .. first + count - 1 (0-based) as they lie, blanks and all.
+    std::string_view span(std::size_t first, std::size_t count) const { return all.substr(first * len, count * len); }
 };
 
 element_names split_names(std::string_view elements, std::int32_t len)
@@ -206,9 +208,12 @@ element_names split_names(std::string_view elements, std::int32_t len)
 
 // The element lists stored last, each with its set name as spelt, while
 // some header holds it: a header of many that name the same sets takes
-// the list an earlier one stored instead of a copy of its own.
+// the list an earlier one stored instead of a copy of its own. The names as
+// they were given (blank-padded, end to end) are kept too: the same given
+// names make the same list without comparing name by name.
 struct stored_list {
     std::string set;
+    std::string given;
     std::weak_ptr<std::vector<m_str::str>> names;
 };
 
@@ -231,14 +236,16 @@ name_store element_range(const m_str::str& s, const element_names& names, std::i
     thread_local std::size_t next = 0;
     const auto from = static_cast<std::size_t>(first - 1);
     const auto n = static_cast<std::size_t>(count);
+    const std::string_view given = names.span(from, n);
     for (const stored_list& r : recent) {
         if (r.set != s.view()) continue;
-        if (name_store held = r.names.lock(); held && same_names(*held, names, from, n)) return held;
+        name_store held = r.names.lock();
+        if (held && ((r.given == given && held->size() == n) || same_names(*held, names, from, n))) return held;
     }
     auto out = std::make_shared<std::vector<m_str::str>>();
     out->reserve(n);
     for (std::size_t k = 0; k < n; ++k) out->emplace_back(names[from + k]);
-    recent[next] = {std::string(s.view()), out};
+    recent[next] = {std::string(s.view()), std::string(given), out};
     next = (next + 1) % remembered_lists;
     return out;
 }
@@ -288,7 +295,7 @@ void drop_structure(header_index& hindex, const m_str::str& name)
 
 }  // namespace
 
-void set_owned_strings(header_info& h, std::vector<m_str::str> values, std::vector<std::int32_t> dims)
+void set_owned_strings(header_info& h, std::vector<m_str::str> values, data_container_types::shape dims)
 {
     set_owned<m_str::str>(h, std::move(values), &data_container_types::data_array::strings, std::move(dims), true);
 }
@@ -315,6 +322,9 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
         internal_error("set_header_data", " DATA already present at Header \"" + trimmed(header) + "\"");
     header_info_ptr h;
     header_info_types::header_info_init(h);
+    // Room for the friends a labelled header gives its data: long name,
+    // coefficient name and set structure.
+    h->friends_list = zq_list_str::create_list_str(4, "FriendsList");
     h->data_type = data_type;
     h->role = m_str::str(trimmed(platform::ftext(10, role.value_or("DATA")).full()));
     header_info_types::set_header_data(*h, true, args);
@@ -341,10 +351,16 @@ void add_header_friend(std::int32_t unitnr, std::string_view header, const m_str
 {
     header_index_ptr hindex;
     har_files::get_header_index(unitnr, header, hindex, false);
-    auto p = hindex->hinfo_dict->get(parent);
+    add_header_friend(*hindex, header, parent, friend_name);
+}
+
+void add_header_friend(const header_index& hindex, std::string_view header, const m_str::str& parent,
+                       const m_str::str& friend_name)
+{
+    auto p = hindex.hinfo_dict->get(parent);
     if (!p)
         internal_error("add_header_friend", "Parent " + std::string(parent.view()) + " not in header " + std::string(header));
-    if (!hindex->hinfo_dict->haskey(friend_name))
+    if (!hindex.hinfo_dict->haskey(friend_name))
         internal_error("add_header_friend", "Friend " + std::string(friend_name.view()) + " not in header " + std::string(header));
     zq_list_str::list_str_append(p->friends_list, friend_name);
 }
@@ -397,8 +413,8 @@ void set_header_setel_info_via_hindex(const header_index_ptr& hindex, const sete
     h->role = m_str::str("SetElStruc");
     set_owned_strings(*h, std::move(pairs), {2, static_cast<std::int32_t>(n)});
     zq_list_str::list_str_append(hindex->sestructs, subhead);
-    for (std::size_t i = 0; i < n; ++i) h->in_data.str_dat[2 * i + 1] = link_for(*hindex, a, names, i);
-    const m_str::str earlier = same_structure(*hindex, h->in_data.str_dat, subhead);
+    for (std::size_t i = 0; i < n; ++i) h->in_data.str_dat()[2 * i + 1] = link_for(*hindex, a, names, i);
+    const m_str::str earlier = same_structure(*hindex, h->in_data.str_dat(), subhead);
     if (earlier.length() > 0) {
         drop_structure(*hindex, subhead);
         subhead = earlier;

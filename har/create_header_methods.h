@@ -26,8 +26,11 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
 void register_header_data_obj(std::int32_t unitnr, std::string_view header,
                               std::optional<std::string_view> subheader,
                               const data_container_types::set_data_args& args);
-// Appends friend_name to the friends list of sub-header parent.
+// Appends friend_name to the friends list of sub-header parent (of the
+// header named header, found on the unit or given).
 void add_header_friend(std::int32_t unitnr, std::string_view header, const m_str::str& parent,
+                       const m_str::str& friend_name);
+void add_header_friend(const header_index_types::header_index& hindex, std::string_view header, const m_str::str& parent,
                        const m_str::str& friend_name);
 
 void set_header_lname_via_hindex(const header_index_types::header_index_ptr& hindex, std::string_view lname,
@@ -69,6 +72,6 @@ void store_data_from_file(std::int32_t unitnr, const header_index_types::header_
 
 // Owned `str` data for a small sub-header (shape dims), has_data true.
 void set_owned_strings(header_info_types::header_info& hinfo, std::vector<m_str::str> values,
-                       std::vector<std::int32_t> dims);
+                       data_container_types::shape dims);
 
 }  // namespace create_header_methods

@@ -97,7 +97,7 @@ std::int64_t checked_count(std::int32_t unitnr, const header_index_types::header
     const std::int64_t room = har_records::stream_size(unitnr) - h.data_pos + 1;
     const std::int64_t limit = h.issparse ? max_sparse_elements : (room > 0 ? room / cell_bytes(h, version) : 0);
     std::int64_t n = 1;
-    for (const auto d : h.onfile_dim.value_or(std::vector<std::int32_t>{})) {
+    for (const auto d : h.onfile_dim.value_or(data_container_types::shape{})) {
         if (d == 0) return 0;
         if (d < 0 || n > limit / d)
             refuse_header("store_data_from_file", 1,
@@ -116,7 +116,7 @@ void attach_fresh(header_info_types::header_info& h, std::int64_t n,
     data_container_types::set_data_args args;
     args.array = make(span, owner);
     args.should_release = true;
-    args.data_dim = h.onfile_dim.value_or(std::vector<std::int32_t>{});
+    args.data_dim = h.onfile_dim.value_or(data_container_types::shape{});
     header_info_types::set_header_data(h, false, args);
 }
 
@@ -166,8 +166,8 @@ void store_data_from_file(std::int32_t unitnr, const header_index_types::header_
     if (h->data_pos > 0) har_records::stream_seek(unitnr, h->data_pos);
     if (hindex->headerversion == 3) har_data_read::read_data_v3(unitnr, *h);
     else har_data_read::read_data_v1(unitnr, *h);
-    if (m_str::equals_str_char(subhead, "HNAM") && !h->in_data.str_dat.empty())
-        hindex->header_name = h->in_data.str_dat.front();
+    if (m_str::equals_str_char(subhead, "HNAM") && !h->in_data.str_dat().empty())
+        hindex->header_name = h->in_data.str_dat().front();
 }
 
 }  // namespace create_header_methods

@@ -1,5 +1,7 @@
 #include "har/har_data_write.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,10 +45,18 @@ std::span<const std::int32_t> dims_of(const header_info& h)
 
 // ---- version 1 ----
 
+// The labels of a header, read in place from its sub-headers (which the
+// header holds while it is written); each goes to a field of its width.
 struct v1_labels {
-    platform::ftext long_name{70};
-    platform::ftext coefficient{12};
+    static constexpr std::size_t long_name_width = 70;
+    static constexpr std::size_t coefficient_width = 12;
+    std::string_view long_name;
+    std::string_view coefficient;
     header_info_types::header_info_ptr structure;
+    bool has_coefficient() const
+    {
+        return !platform::ftext::trim_right(coefficient.substr(0, std::min(coefficient.size(), coefficient_width))).empty();
+    }
 };
 
 v1_labels collect_labels(const header_index& hindex, const header_info& data)
@@ -55,7 +65,7 @@ v1_labels collect_labels(const header_index& hindex, const header_info& data)
     for (std::int32_t k = 1; k <= zq_list_str::list_str_size(data.friends_list); ++k) {
         auto f = hindex.hinfo_dict->get(zq_list_str::list_str_get(data.friends_list, k));
         if (!f) continue;
-        const std::string_view first = f->in_data.str_dat.empty() ? "" : f->in_data.str_dat.front().view();
+        const std::string_view first = f->in_data.str_dat().empty() ? "" : f->in_data.str_dat().front().view();
         if (m_str::equals_str_char(f->role, "LongName")) out.long_name = first;
         else if (m_str::equals_str_char(f->role, "SymName")) out.coefficient = first;
         else if (m_str::equals_str_char(f->role, "SetElStruc")) out.structure = f;
@@ -78,19 +88,22 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
 {
     const std::string code = type_code(data, needs_se);
     const bool seven = code == "RE" || code == "RL";
-    std::vector<std::int32_t> dims(7, 1);
-    if (code == "1C") dims = {static_cast<std::int32_t>(data_container_types::shape_size(data.in_data.data_dim)), data.in_data.c_len};
-    else {
+    std::array<std::int32_t, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::size_t count = seven ? 7 : 2;
+    if (code == "1C") {
+        sizes = {static_cast<std::int32_t>(data_container_types::shape_size(data.in_data.data_dim)), data.in_data.c_len};
+        count = 2;
+    } else {
         const auto own = dims_of(data);
-        for (std::size_t k = 0; k < own.size() && k < 7; ++k) dims[k] = own[k];
-        if (!seven) dims.resize(2);
+        for (std::size_t k = 0; k < own.size() && k < 7; ++k) sizes[k] = own[k];
     }
-    const std::string storage = seven && data.issparse ? "SPSE" : "FULL";
+    const std::span<const std::int32_t> dims(sizes.data(), count);
+    const std::string_view storage = seven && data.issparse ? "SPSE" : "FULL";
     har_records::record_buffer r;
     r.put_blanks(4);
     r.put_chars(code);
     r.put_chars(storage);
-    r.put_chars(labels.long_name.full());
+    r.put_padded(labels.long_name, v1_labels::long_name_width);
     r.put_i32(static_cast<std::int32_t>(dims.size()));
     r.put_all<std::int32_t>(dims);
     har_records::write_record(unitnr, r, "write_meta_record_v1", 1);
@@ -99,82 +112,92 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
 }
 
 
-// One argument of the set and element record.
+// One argument of the set and element record. The texts of the record are
+// read in place from the header's sub-headers, which it holds while it is
+// written.
 struct se_argument {
-    std::string set_name;
+    std::string_view set_name;
     char status = 'u';
     std::int32_t element_pos = 0;
 };
 
 struct se_contents {
     std::vector<se_argument> args;
-    std::vector<std::string> element_names;
+    std::vector<std::string_view> element_names;
     std::vector<header_info_types::header_info_ptr> blocks;   // distinct "k" sets
+    std::vector<std::pair<const m_str::str*, const m_str::str*>> collected;  // their set and link names
+    void clear()
+    {
+        args.clear();
+        element_names.clear();
+        blocks.clear();
+        collected.clear();
+    }
 };
 
 se_argument describe_argument(const header_index& hindex, const m_str::str& set_name, const m_str::str& link_name,
-                              se_contents& out, std::vector<std::pair<m_str::str, m_str::str>>& collected)
+                              se_contents& out)
 {
     se_argument a;
-    a.set_name = std::string(set_name.view());
+    a.set_name = set_name.view();
     auto link = hindex.hinfo_dict->get(link_name);
     if (!link) internal_error("write_SE_record_v1", "Subheader does not exist");
     if (m_str::equals_str_char(link->role, "ElementInd")) {
         a.status = 'e';
-        out.element_names.emplace_back(link->in_data.str_dat.empty() ? "" : link->in_data.str_dat.front().view());
+        out.element_names.push_back(link->in_data.str_dat().empty() ? std::string_view() : link->in_data.str_dat().front().view());
         header_info_types::header_info_ptr address;
         m_str::str address_name;
         header_index_types::get_header_friend_by_role(hindex, link->friends_list, "ElAddress", address, address_name);
-        if (address && !address->in_data.i_dat.empty()) a.element_pos = address->in_data.i_dat.front();
+        if (address && !address->in_data.i_dat().empty()) a.element_pos = address->in_data.i_dat().front();
     } else if (m_str::equals_str_char(link->role, "ElementSet")) {
         a.status = 'k';
         bool known = false;
-        for (const auto& [s, l] : collected) {
-            if (!m_str::equals(s, set_name)) continue;
-            if (!m_str::equals(l, link_name)) internal_error("write_SE_record_v1", "%%WARNING same set name uses different links");
+        for (const auto& [s, l] : out.collected) {
+            if (!m_str::equals(*s, set_name)) continue;
+            if (!m_str::equals(*l, link_name)) internal_error("write_SE_record_v1", "%%WARNING same set name uses different links");
             known = true;
         }
         if (!known) {
-            collected.emplace_back(set_name, link_name);
+            out.collected.emplace_back(&set_name, &link_name);
             out.blocks.push_back(link);
         }
     }
     return a;
 }
 
-se_contents collect_structure(const header_index& hindex, const header_info_types::header_info_ptr& structure)
+void collect_structure(const header_index& hindex, const header_info_types::header_info_ptr& structure, se_contents& out)
 {
-    se_contents out;
-    if (!structure) return out;
-    const auto pairs = structure->in_data.str_dat;
-    std::vector<std::pair<m_str::str, m_str::str>> collected;
-    const std::size_t arguments = pairs.size() / 2;
-    out.args.reserve(arguments);
-    out.blocks.reserve(arguments);
-    collected.reserve(arguments);
+    out.clear();
+    if (!structure) return;
+    const auto pairs = structure->in_data.str_dat();
     for (std::size_t j = 0; j + 1 < pairs.size(); j += 2)
-        out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out, collected));
-    return out;
+        out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out));
 }
 
 void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const v1_labels& labels)
 {
-    const se_contents se = collect_structure(hindex, labels.structure);
+    // The tables of one header's record, kept for the next header (the
+    // writer never writes two records at once).
+    thread_local se_contents se;
+    collect_structure(hindex, labels.structure, se);
     const bool known = labels.structure != nullptr;
     har_records::record_buffer r;
     r.put_blanks(4);
     r.put_i32(static_cast<std::int32_t>(se.blocks.size()));
     r.put_i32(known ? 1 : 0);
     r.put_i32(static_cast<std::int32_t>(se.args.size()));
-    r.put_chars(labels.coefficient.full());
+    r.put_padded(labels.coefficient, v1_labels::coefficient_width);
     r.put_i32(known ? 1 : 0);
-    for (const auto& a : se.args) r.put_chars(platform::ftext(12, a.set_name).full());
-    for (const auto& a : se.args) r.put_chars(std::string(1, a.status));
+    for (const auto& a : se.args) r.put_padded(a.set_name, 12);
+    for (const auto& a : se.args) r.put_chars(std::string_view(&a.status, 1));
     for (const auto& a : se.args) r.put_i32(a.element_pos);
     r.put_i32(static_cast<std::int32_t>(se.element_names.size()));
-    for (const auto& e : se.element_names) r.put_chars(platform::ftext(12, e).full());
+    for (const auto& e : se.element_names) r.put_padded(e, 12);
     har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
-    for (const auto& block : se.blocks) putheaders_v1::write_header_1c_s(unitnr, *block, 12);
+    // The blocks are "ElementSet" sub-headers, whose element lists never
+    // change once stored.
+    for (const auto& block : se.blocks) putheaders_v1::write_shared_header_1c_s(unitnr, *block, 12);
+    se.clear();
 }
 
 void write_data_v1(std::int32_t unitnr, header_info& h)
@@ -190,11 +213,11 @@ void write_data_v1(std::int32_t unitnr, header_info& h)
     } else if (code == "2R") {
         putheaders_v1::write_header_2r(unitnr, h);
     } else if (d.thisdata == 'i') {
-        har_data_write_i_r::write_header_i_r_v1(unitnr, d.i_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_i_r::write_header_i_r_v1(unitnr, d.i_dat(), *d.index, d.nnon_zero, h.issparse);
     } else if (d.thisdata == 'r') {
-        har_data_write_r_r::write_header_r_r_v1(unitnr, d.r_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_r_r::write_header_r_r_v1(unitnr, d.r_dat(), *d.index, d.nnon_zero, h.issparse);
     } else if (d.thisdata == 'd') {
-        har_data_write_d_r::write_header_d_r_v1(unitnr, d.d_dat, *d.index, d.nnon_zero, h.issparse);
+        har_data_write_d_r::write_header_d_r_v1(unitnr, d.d_dat(), *d.index, d.nnon_zero, h.issparse);
     } else {
         bad_combination("write_data_v1", "r", d.thisdata);
     }
@@ -203,7 +226,7 @@ void write_data_v1(std::int32_t unitnr, header_info& h)
 void write_header_v1(std::int32_t unitnr, header_index& hindex, header_info& data)
 {
     const v1_labels labels = collect_labels(hindex, data);
-    const bool needs_se = data.data_type == 'r' && (!labels.coefficient.is_blank() || labels.structure);
+    const bool needs_se = data.data_type == 'r' && (labels.has_coefficient() || labels.structure);
     write_meta_record_v1(unitnr, data, labels, needs_se);
     if (needs_se) write_se_records_v1(unitnr, hindex, labels);
     set_hinfo_data_onfile(unitnr, data);
@@ -221,21 +244,21 @@ void write_subheader_data_v3(std::int32_t unitnr, header_info& h)
     switch (h.data_type) {
     case 'v': return;
     case 'c':
-        if (m == 'c') return har_data_write_c_c::write_header_c_c(unitnr, d.c_dat, *d.index, nz, sp);
-        if (m == 's') return har_data_write_s_c::write_header_s_c(unitnr, d.str_dat, *d.index, nz, sp, d.c_len);
+        if (m == 'c') return har_data_write_c_c::write_header_c_c(unitnr, d.c_dat(), *d.index, nz, sp);
+        if (m == 's') return har_data_write_s_c::write_header_s_c(unitnr, d.str_dat(), *d.index, nz, sp, d.c_len);
         break;
     case 'd':
-        if (m == 'i') return har_data_write_i_d::write_header_i_d(unitnr, d.i_dat, *d.index, nz, sp);
-        if (m == 'r') return har_data_write_r_d::write_header_r_d(unitnr, d.r_dat, *d.index, nz, sp);
-        if (m == 'd') return har_data_write_d_d::write_header_d_d(unitnr, d.d_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_d::write_header_i_d(unitnr, d.i_dat(), *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_d::write_header_r_d(unitnr, d.r_dat(), *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_d::write_header_d_d(unitnr, d.d_dat(), *d.index, nz, sp);
         break;
     case 'i':
-        if (m == 'i') return har_data_write_i_i::write_header_i_i(unitnr, d.i_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_i::write_header_i_i(unitnr, d.i_dat(), *d.index, nz, sp);
         break;
     case 'r':
-        if (m == 'i') return har_data_write_i_r::write_header_i_r(unitnr, d.i_dat, *d.index, nz, sp);
-        if (m == 'r') return har_data_write_r_r::write_header_r_r(unitnr, d.r_dat, *d.index, nz, sp);
-        if (m == 'd') return har_data_write_d_r::write_header_d_r(unitnr, d.d_dat, *d.index, nz, sp);
+        if (m == 'i') return har_data_write_i_r::write_header_i_r(unitnr, d.i_dat(), *d.index, nz, sp);
+        if (m == 'r') return har_data_write_r_r::write_header_r_r(unitnr, d.r_dat(), *d.index, nz, sp);
+        if (m == 'd') return har_data_write_d_r::write_header_d_r(unitnr, d.d_dat(), *d.index, nz, sp);
         break;
     default: break;
     }
@@ -247,14 +270,14 @@ void write_subheader_v3(std::int32_t unitnr, const m_str::str& key, header_info&
     h.pos = har_records::stream_position(unitnr);
     har_records::record_buffer r;
     r.put_blanks(4);
-    r.put_chars(platform::ftext(4, key.view()).full());
+    r.put_padded(key.view(), 4);
     har_records::write_record(unitnr, r, "write_subheader_v3", 1);
     const auto dims = dims_of(h);
     r.clear();
     r.put_blanks(8);
     r.put_chars(std::string{h.data_type, h.transfer_type});
     r.put_chars(h.issparse ? "SPSE" : "FULL");
-    r.put_chars(platform::ftext(10, h.role.view()).full());
+    r.put_padded(h.role.view(), 10);
     if (h.data_type == 'c') {
         r.put_i32(static_cast<std::int32_t>(dims.size()) + 1);
         r.put_i32(h.in_data.c_len);
@@ -268,7 +291,7 @@ void write_subheader_v3(std::int32_t unitnr, const m_str::str& key, header_info&
     const std::int32_t f = zq_list_str::list_str_size(h.friends_list);
     r.put_i32(f < 0 ? 0 : f);
     for (std::int32_t k = 1; k <= f; ++k)
-        r.put_chars(platform::ftext(4, zq_list_str::list_str_get(h.friends_list, k).view()).full());
+        r.put_padded(zq_list_str::list_str_get(h.friends_list, k).view(), 4);
     har_records::write_record(unitnr, r, "write_subheader_v3", 3);
     set_hinfo_data_onfile(unitnr, h);
     write_subheader_data_v3(unitnr, h);
@@ -279,7 +302,7 @@ void write_header_v3(std::int32_t unitnr, header_index& hindex)
     har_records::record_buffer r;
     r.put_blanks(4);
     r.put_chars("V3Ver3");
-    r.put_chars(platform::ftext(70, version_text).full());
+    r.put_padded(version_text, 70);
     r.put_i32(0);
     har_records::write_record(unitnr, r, "write_header_v3", 1);
     for (const auto& [key, h] : hindex.hinfo_dict->items()) write_subheader_v3(unitnr, key, *h);
@@ -305,9 +328,8 @@ void set_hinfo_data_onfile(std::int32_t unitnr, header_info& h)
 {
     h.data_pos = har_records::stream_position(unitnr);
     h.onfile_clen = h.in_data.c_len;
-    std::vector<std::int32_t> dims;
+    data_container_types::shape dims;
     if (const auto& ix = h.in_data.index) {
-        dims.reserve(static_cast<std::size_t>(ix->ndim));
         for (std::int32_t k = h.in_data.thisdata == 'c' ? 2 : 1; k <= ix->ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix->level(k).dim_size));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "hardata/har_data_copy.h"
@@ -87,8 +88,16 @@ void check_set_tables(const classic_arguments& a)
 // The element names stel(1..mmel) end to end, into all.
 void join_names(std::span<const platform::ftext> stel, std::int32_t mmel, std::string& all)
 {
-    all.clear();
-    for (std::int32_t k = 0; k < mmel; ++k) all += stel[static_cast<std::size_t>(k)].full();
+    const auto names = stel.first(static_cast<std::size_t>(mmel));
+    std::size_t total = 0;
+    for (const platform::ftext& name : names) total += name.len();
+    all.resize(total);
+    char* at = all.data();
+    for (const platform::ftext& name : names) {
+        const std::string_view text = name.full();
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
 }
 
 // The set tables of one header, into info: a writer of many headers fills

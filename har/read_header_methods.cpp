@@ -233,7 +233,7 @@ void parse_header_v1(std::int32_t unitnr, const header_index_ptr& hindex, const 
     data->issparse = m.storage == "SPSE";
     data->data_type = m.code == "1C" ? 'c' : (m.code == "2I" ? 'i' : 'r');
     if (m.code == "1C") {
-        data->onfile_dim = std::vector<std::int32_t>{m.dims[0]};
+        data->onfile_dim = data_container_types::shape{m.dims[0]};
         data->onfile_clen = m.dims[1];
     } else {
         data->onfile_dim = dims;

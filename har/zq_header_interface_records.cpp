@@ -118,7 +118,7 @@ void get_header_info_of(const header_index_types::header_index& hindex, const st
     if (out.data_type) *out.data_type = h->data_type;
     if (out.dims) {
         if (out.dims->has_value()) platform::immediate_stop("get_header_info: dims already allocated");
-        *out.dims = h->onfile_dim.value_or(std::vector<std::int32_t>{});
+        *out.dims = h->onfile_dim ? h->onfile_dim->to_vector() : std::vector<std::int32_t>{};
     }
     if (out.c_len) *out.c_len = h->onfile_clen;
     if (out.lname) {

@@ -83,8 +83,7 @@ bool attach_shape(data_container& c, set_data_args& a, bool is_chars)
     if (a.index) {
         c.index = a.index;
         const auto& ix = *a.index;
-        std::vector<std::int32_t> dims;
-        dims.reserve(static_cast<std::size_t>(ix.ndim));
+        shape dims;
         for (std::int32_t k = (is_chars ? 2 : 1); k <= ix.ndim; ++k)
             dims.push_back(static_cast<std::int32_t>(ix.level(k).dim_size));
         if (is_chars && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
@@ -104,13 +103,20 @@ bool attach_shape(data_container& c, set_data_args& a, bool is_chars)
 void attach_array(data_container& c, const data_array& a)
 {
     c.thisdata = a.letter;
-    c.r_dat = a.r;
-    c.d_dat = a.d;
-    c.i_dat = a.i;
-    c.q_dat = a.q;
-    c.l_dat = a.l;
-    c.c_dat = a.c;
-    c.str_dat = a.s;
+    const auto hold = [&c](auto values) {
+        c.array_data = values.data();
+        c.array_size = values.size();
+    };
+    switch (a.letter) {
+    case 'r': hold(a.r); break;
+    case 'd': hold(a.d); break;
+    case 'i': hold(a.i); break;
+    case 'q': hold(a.q); break;
+    case 'l': hold(a.l); break;
+    case 'c': hold(a.c); break;
+    case 's': hold(a.s); break;
+    default: hold(std::span<char>{}); break;
+    }
     c.owner = a.owner;
 }
 
@@ -138,7 +144,7 @@ void attach_copy(data_container& out, const data_container& in, std::span<T> src
     set_data_args args;
     args.array = make<T>(letter, span, owner, field);
     args.should_release = true;
-    args.data_dim = in.data_dim.value_or(std::vector<std::int32_t>{});
+    args.data_dim = in.data_dim.value_or(shape{});
     if (letter == 'c') args.c_len = in.c_len;
     set_data(out, std::move(args));
 }
@@ -153,7 +159,7 @@ data_array data_array::logical(std::span<std::int32_t> a, std::shared_ptr<void> 
 data_array data_array::chars(std::span<char> a, std::shared_ptr<void> o) { return make('c', a, std::move(o), &data_array::c); }
 data_array data_array::strings(std::span<m_str::str> a, std::shared_ptr<void> o) { return make('s', a, std::move(o), &data_array::s); }
 
-std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims)
+std::int64_t shape_size(const std::optional<shape>& dims)
 {
     std::int64_t n = 1;
     if (dims)
@@ -184,15 +190,15 @@ void compute_data_sparsity(data_container& c)
         auto& ix = *c.index;
         switch (c.thisdata) {
         case 'c':
-            har_data_write_c_c::compute_sparsity_c(c.c_dat, ix, c.nnon_zero);
+            har_data_write_c_c::compute_sparsity_c(c.c_dat(), ix, c.nnon_zero);
             if (ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
             break;
-        case 'd': har_data_write_d_d::compute_sparsity_d(c.d_dat, ix, c.nnon_zero); break;
-        case 'i': har_data_write_i_i::compute_sparsity_i(c.i_dat, ix, c.nnon_zero); break;
-        case 'l': har_data_write_l_l::compute_sparsity_l(c.l_dat, ix, c.nnon_zero); break;
-        case 'q': har_data_write_q_q::compute_sparsity_q(c.q_dat, ix, c.nnon_zero); break;
-        case 'r': har_data_write_r_r::compute_sparsity_r(c.r_dat, ix, c.nnon_zero); break;
-        case 's': har_data_write_s_c::compute_sparsity_s(c.str_dat, ix, c.nnon_zero, c.c_len); break;
+        case 'd': har_data_write_d_d::compute_sparsity_d(c.d_dat(), ix, c.nnon_zero); break;
+        case 'i': har_data_write_i_i::compute_sparsity_i(c.i_dat(), ix, c.nnon_zero); break;
+        case 'l': har_data_write_l_l::compute_sparsity_l(c.l_dat(), ix, c.nnon_zero); break;
+        case 'q': har_data_write_q_q::compute_sparsity_q(c.q_dat(), ix, c.nnon_zero); break;
+        case 'r': har_data_write_r_r::compute_sparsity_r(c.r_dat(), ix, c.nnon_zero); break;
+        case 's': har_data_write_s_c::compute_sparsity_s(c.str_dat(), ix, c.nnon_zero, c.c_len); break;
         default: break;
         }
     }
@@ -205,13 +211,13 @@ void copy_data_if_possible(data_container& datain, data_container& dataout)
 {
     if (!datain.index) return;
     switch (datain.thisdata) {
-    case 'r': attach_copy(dataout, datain, datain.r_dat, 'r', &data_array::r); break;
-    case 'd': attach_copy(dataout, datain, datain.d_dat, 'd', &data_array::d); break;
-    case 'i': attach_copy(dataout, datain, datain.i_dat, 'i', &data_array::i); break;
-    case 'q': attach_copy(dataout, datain, datain.q_dat, 'q', &data_array::q); break;
-    case 'l': attach_copy(dataout, datain, datain.l_dat, 'l', &data_array::l); break;
-    case 'c': attach_copy(dataout, datain, datain.c_dat, 'c', &data_array::c); break;
-    case 's': attach_copy(dataout, datain, datain.str_dat, 's', &data_array::s); break;
+    case 'r': attach_copy(dataout, datain, datain.r_dat(), 'r', &data_array::r); break;
+    case 'd': attach_copy(dataout, datain, datain.d_dat(), 'd', &data_array::d); break;
+    case 'i': attach_copy(dataout, datain, datain.i_dat(), 'i', &data_array::i); break;
+    case 'q': attach_copy(dataout, datain, datain.q_dat(), 'q', &data_array::q); break;
+    case 'l': attach_copy(dataout, datain, datain.l_dat(), 'l', &data_array::l); break;
+    case 'c': attach_copy(dataout, datain, datain.c_dat(), 'c', &data_array::c); break;
+    case 's': attach_copy(dataout, datain, datain.str_dat(), 's', &data_array::s); break;
     default: return;
     }
     compute_data_sparsity(dataout);

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "core/m_str.h"
+#include "hardata/array_shape.h"
 #include "hardata/indexing_types.h"
 
 namespace data_container_types {
+
+using array_shape::shape;
 
 // One typed array handed to set_data, with the owner that keeps it alive.
 // Memory letters: r 4-byte real, d 8-byte real, i 4-byte integer, q 8-byte
@@ -53,26 +56,37 @@ std::pair<std::span<T>, std::shared_ptr<void>> shared_storage(std::vector<T>&& v
 struct data_container {
     char thisdata = ' ';
     bool should_release = false;
-    std::span<float> r_dat;
-    std::span<double> d_dat;
-    std::span<std::int32_t> i_dat;
-    std::span<std::int64_t> q_dat;
-    std::span<std::int32_t> l_dat;
-    std::span<char> c_dat;
-    std::span<m_str::str> str_dat;
+    // The array, of the type of thisdata's letter: each accessor gives it
+    // when the letter is its own and nothing otherwise.
+    std::span<float> r_dat() const { return typed<float>('r'); }
+    std::span<double> d_dat() const { return typed<double>('d'); }
+    std::span<std::int32_t> i_dat() const { return typed<std::int32_t>('i'); }
+    std::span<std::int64_t> q_dat() const { return typed<std::int64_t>('q'); }
+    std::span<std::int32_t> l_dat() const { return typed<std::int32_t>('l'); }
+    std::span<char> c_dat() const { return typed<char>('c'); }
+    std::span<m_str::str> str_dat() const { return typed<m_str::str>('s'); }
+    void* array_data = nullptr;  // the first element (one array of any type)
+    std::size_t array_size = 0;  // its number of elements
     std::shared_ptr<void> owner;                     // keeps the array alive
-    std::optional<std::vector<std::int32_t>> data_dim;  // shape (strings only for c)
+    std::optional<shape> data_dim;  // shape (strings only for c)
     std::int32_t c_len = 0;
     indexing_types::indexer_ptr index;
     std::int64_t nnon_zero = 0;
     float sparsity = 0.0f;
+
+private:
+    template <class T>
+    std::span<T> typed(char letter) const
+    {
+        return thisdata == letter ? std::span<T>(static_cast<T*>(array_data), array_size) : std::span<T>{};
+    }
 };
 
 // The optional arguments of set_data.
 struct set_data_args {
     data_array array;                                 // letter v: no array
     std::optional<bool> should_release;
-    std::optional<std::vector<std::int32_t>> data_dim;
+    std::optional<shape> data_dim;
     indexing_types::indexer_ptr index;
     std::optional<std::int32_t> c_len;
 };
@@ -93,6 +107,6 @@ void copy_data_if_possible(data_container& datain, data_container& dataout);
 void data_container_destroy(data_container& dat);
 
 // Number of elements of a shape: the product, 1 for no dimensions.
-std::int64_t shape_size(const std::optional<std::vector<std::int32_t>>& dims);
+std::int64_t shape_size(const std::optional<shape>& dims);
 
 }  // namespace data_container_types

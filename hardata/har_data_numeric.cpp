@@ -9,7 +9,9 @@ namespace har_data_numeric {
 std::int64_t record_capacity(std::string_view key)
 {
     std::int32_t value = 0;
-    platform::ftext errmes(80);
+    // Asked for every array written: the error text is made once per thread.
+    thread_local platform::ftext errmes(80);
+    errmes.blank();
     zqbnf1(key, value, errmes);
     return value;
 }

@@ -53,8 +53,8 @@ char letter_of_code(std::string_view code)
 bool read_classic_strings(std::int32_t unitnr, header_info_types::header_info& h)
 {
     auto& d = h.in_data;
-    if (d.thisdata == 'c') putheaders_v1::read_header_1c(unitnr, d.c_dat, *d.index);
-    else if (d.thisdata == 's') putheaders_v1::read_header_1c_s(unitnr, d.str_dat, *d.index, h.onfile_clen);
+    if (d.thisdata == 'c') putheaders_v1::read_header_1c(unitnr, d.c_dat(), *d.index);
+    else if (d.thisdata == 's') putheaders_v1::read_header_1c_s(unitnr, d.str_dat(), *d.index, h.onfile_clen);
     else return false;
     return true;
 }
@@ -62,9 +62,9 @@ bool read_classic_strings(std::int32_t unitnr, header_info_types::header_info& h
 bool read_classic_matrix(std::int32_t unitnr, header_info_types::header_info& h, bool integer)
 {
     auto& d = h.in_data;
-    if (integer && d.thisdata == 'i') putheaders_v1::read_header_2i(unitnr, d.i_dat, *d.index);
-    else if (!integer && d.thisdata == 'r') putheaders_v1::read_header_2r(unitnr, d.r_dat, *d.index);
-    else if (!integer && d.thisdata == 'd') putheaders_v1::read_header_2r_d(unitnr, d.d_dat, *d.index);
+    if (integer && d.thisdata == 'i') putheaders_v1::read_header_2i(unitnr, d.i_dat(), *d.index);
+    else if (!integer && d.thisdata == 'r') putheaders_v1::read_header_2r(unitnr, d.r_dat(), *d.index);
+    else if (!integer && d.thisdata == 'd') putheaders_v1::read_header_2r_d(unitnr, d.d_dat(), *d.index);
     else return false;
     return true;
 }
@@ -72,9 +72,9 @@ bool read_classic_matrix(std::int32_t unitnr, header_info_types::header_info& h,
 bool read_classic_array(std::int32_t unitnr, header_info_types::header_info& h)
 {
     auto& d = h.in_data;
-    if (d.thisdata == 'i') har_data_write_r_i::read_header_r_i_v1(unitnr, d.i_dat, *d.index, h.issparse);
-    else if (d.thisdata == 'r') har_data_write_r_r::read_header_r_r_v1(unitnr, d.r_dat, *d.index, h.issparse);
-    else if (d.thisdata == 'd') har_data_write_r_d::read_header_r_d_v1(unitnr, d.d_dat, *d.index, h.issparse);
+    if (d.thisdata == 'i') har_data_write_r_i::read_header_r_i_v1(unitnr, d.i_dat(), *d.index, h.issparse);
+    else if (d.thisdata == 'r') har_data_write_r_r::read_header_r_r_v1(unitnr, d.r_dat(), *d.index, h.issparse);
+    else if (d.thisdata == 'd') har_data_write_r_d::read_header_r_d_v1(unitnr, d.d_dat(), *d.index, h.issparse);
     else return false;
     return true;
 }
@@ -84,9 +84,9 @@ template <class FI, class FR, class FD>
 bool read_numeric(header_info_types::header_info& h, std::int32_t unitnr, FI into_i, FR into_r, FD into_d)
 {
     auto& d = h.in_data;
-    if (d.thisdata == 'i') into_i(unitnr, d.i_dat, *d.index, h.issparse);
-    else if (d.thisdata == 'r') into_r(unitnr, d.r_dat, *d.index, h.issparse);
-    else if (d.thisdata == 'd') into_d(unitnr, d.d_dat, *d.index, h.issparse);
+    if (d.thisdata == 'i') into_i(unitnr, d.i_dat(), *d.index, h.issparse);
+    else if (d.thisdata == 'r') into_r(unitnr, d.r_dat(), *d.index, h.issparse);
+    else if (d.thisdata == 'd') into_d(unitnr, d.d_dat(), *d.index, h.issparse);
     else return false;
     return true;
 }
@@ -94,9 +94,9 @@ bool read_numeric(header_info_types::header_info& h, std::int32_t unitnr, FI int
 bool read_v3_chars(std::int32_t unitnr, header_info_types::header_info& h)
 {
     auto& d = h.in_data;
-    if (d.thisdata == 'c') har_data_write_c_c::read_header_c_c(unitnr, d.c_dat, *d.index, h.issparse, h.onfile_clen);
+    if (d.thisdata == 'c') har_data_write_c_c::read_header_c_c(unitnr, d.c_dat(), *d.index, h.issparse, h.onfile_clen);
     else if (d.thisdata == 's')
-        har_data_write_s_c::read_header_c_s(unitnr, d.str_dat, *d.index, h.issparse, h.onfile_clen);
+        har_data_write_s_c::read_header_c_s(unitnr, d.str_dat(), *d.index, h.issparse, h.onfile_clen);
     else return false;
     return true;
 }

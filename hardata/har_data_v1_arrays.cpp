@@ -1,7 +1,7 @@
 #include "hardata/har_data_v1_arrays.h"
 
 #include <algorithm>
-
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,14 +20,16 @@ using read_write_error_handler::refuse_record;
 
 constexpr std::int32_t max_dims = 7;
 
-std::int64_t product(const std::vector<std::int64_t>& sizes)
+using seven = std::array<std::int64_t, max_dims>;
+
+std::int64_t product(const seven& sizes)
 {
     std::int64_t n = 1;
     for (const auto s : sizes) n *= s;
     return n;
 }
 
-void put_dimension_record(har_records::record_buffer& rec, std::int32_t nrec, const std::vector<std::int64_t>& sizes)
+void put_dimension_record(har_records::record_buffer& rec, std::int32_t nrec, const seven& sizes)
 {
     begin_v1_record(rec);
     rec.put_i32(nrec);
@@ -43,10 +45,11 @@ void put_slice_record(har_records::record_buffer& rec, std::int32_t nrec, const 
 }
 
 // The seven sizes of the indexer's dimensions (1 above its own).
-std::vector<std::int64_t> seven_sizes(const indexing_types::indexer& ix, std::string_view caller)
+seven seven_sizes(const indexing_types::indexer& ix, std::string_view caller)
 {
     if (ix.ndim > max_dims) termination::internal_error(caller, "More than 7 dimensions");
-    std::vector<std::int64_t> sizes(max_dims, 1);
+    seven sizes;
+    sizes.fill(1);
     for (std::int32_t k = 1; k <= ix.ndim; ++k) sizes[static_cast<std::size_t>(k - 1)] = ix.level(k).dim_size;
     return sizes;
 }
@@ -70,7 +73,7 @@ const member_names& writer_names(std::string_view pair)
 }
 
 // The three records of an array without elements.
-void write_empty_full(std::int32_t unit, const std::vector<std::int64_t>& sizes, std::string_view caller)
+void write_empty_full(std::int32_t unit, const seven& sizes, std::string_view caller)
 {
     har_records::record_buffer rec;
     put_dimension_record(rec, 3, sizes);
@@ -83,25 +86,47 @@ void write_empty_full(std::int32_t unit, const std::vector<std::int64_t>& sizes,
     har_records::write_record(unit, rec, caller, 3);
 }
 
+// The records of a full array of seven sizes, each at most capacity values:
+// the slices of compute_appropriate_slice. The headers of a file often have
+// the same sizes, so the plan of the last sizes is kept.
+struct slice_plan {
+    seven sizes{};
+    std::int64_t capacity = -1;
+    std::vector<std::int32_t> st_end_pos;
+    std::vector<std::int32_t> nwrites;
+    std::int32_t slices = 0;
+};
+
+const slice_plan& plan_slices(const seven& sizes, std::int64_t capacity)
+{
+    thread_local slice_plan last;
+    if (last.capacity != capacity || last.sizes != sizes) {
+        last.capacity = -1;
+        har_data_write_methods::compute_appropriate_slice(max_dims, sizes, capacity, last.st_end_pos, last.nwrites,
+                                                          last.slices);
+        last.sizes = sizes;
+        last.capacity = capacity;
+    }
+    return last;
+}
+
 template <class M>
 void write_full(std::int32_t unit, std::span<const M> array, indexing_types::indexer& ix, std::string_view pair)
 {
     const member_names& names = writer_names(pair);
-    const std::vector<std::int64_t> sizes = seven_sizes(ix, names.base);
+    const seven sizes = seven_sizes(ix, names.base);
     const std::int64_t writesize = product(sizes);
     if (writesize == 0) return write_empty_full(unit, sizes, names.base);
-    std::vector<std::int32_t> st_end_pos;
-    std::vector<std::int32_t> nwrites;
-    std::int32_t slices = 0;
     const std::int64_t full_capacity = har_data_numeric::record_capacity("mmrlr") - 4;
-    har_data_write_methods::compute_appropriate_slice(max_dims, sizes, std::min(full_capacity, writesize), st_end_pos,
-                                                      nwrites, slices);
+    const slice_plan& plan = plan_slices(sizes, std::min(full_capacity, writesize));
+    const std::vector<std::int32_t>& st_end_pos = plan.st_end_pos;
+    const std::vector<std::int32_t>& nwrites = plan.nwrites;
+    const std::int32_t slices = plan.slices;
     har_records::record_buffer rec;
     put_dimension_record(rec, 2 * slices + 1, sizes);
     har_records::write_record(unit, rec, names.base, 4);
     std::int32_t nrec = 2 * slices;
-    std::vector<float> buffer;
-    buffer.reserve(static_cast<std::size_t>(nwrites.front()));
+    std::vector<float> buffer;  // only for values that lie apart in memory or need conversion
     std::size_t slice = 0;
     std::int64_t written = 0;
     // Room left in the current slice; past the last slice (or past a slice's

@@ -49,26 +49,55 @@ std::string stream_file_name(std::int32_t unit)
 
 // ---- records ----
 
-void record_buffer::put_chars(std::string_view text)
+namespace {
+
+constexpr std::size_t first_room = 512;
+constexpr std::size_t kept_buffers = 8;
+constexpr std::size_t kept_room = std::size_t{1} << 20;  // larger storage goes back to the heap
+
+std::vector<std::vector<std::byte>>& spare_storage()
 {
-    const auto* p = reinterpret_cast<const std::byte*>(text.data());
-    bytes_.insert(bytes_.end(), p, p + text.size());
+    // Room for every kept buffer from the start: giving one back never allocates.
+    thread_local std::vector<std::vector<std::byte>> spare = [] {
+        std::vector<std::vector<std::byte>> v;
+        v.reserve(kept_buffers);
+        return v;
+    }();
+    return spare;
 }
+
+}  // namespace
+
+record_buffer::record_buffer()
+{
+    auto& spare = spare_storage();
+    if (!spare.empty()) {
+        bytes_ = std::move(spare.back());
+        spare.pop_back();
+    }
+    if (bytes_.size() < first_room) bytes_.resize(first_room);
+}
+
+record_buffer::~record_buffer()
+{
+    auto& spare = spare_storage();
+    if (bytes_.size() <= kept_room && spare.size() < kept_buffers) spare.push_back(std::move(bytes_));
+}
+
+void record_buffer::grow(std::size_t n) { bytes_.resize(std::max(size_ + n, 2 * bytes_.size())); }
 
 std::span<const std::byte> record_buffer::finish()
 {
     const std::int32_t n = payload_length();
     put_le(bytes_.data(), n);
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 4);
-    put_le(bytes_.data() + at, n);
-    return bytes_;
+    put_le(extend(4), n);
+    return {bytes_.data(), size_};
 }
 
 std::span<const std::byte> record_buffer::finish_head(std::size_t tail)
 {
-    put_le(bytes_.data(), static_cast<std::int32_t>(bytes_.size() - 4 + tail));
-    return bytes_;
+    put_le(bytes_.data(), static_cast<std::int32_t>(size_ - 4 + tail));
+    return {bytes_.data(), size_};
 }
 
 void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line)

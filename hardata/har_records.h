@@ -66,48 +66,74 @@ T get_le(const std::byte* in)
 // One record being assembled: the length words are filled by finish().
 class record_buffer {
 public:
-    // Room for the usual name, meta and label records from the start, so that
-    // most records take one allocation.
-    record_buffer()
+    // Room for the usual name, meta and label records from the start. The
+    // storage of a buffer that goes out of use is kept for the next one made
+    // on the same thread, so that the records of the many small headers of a
+    // file take no allocation each.
+    record_buffer();
+    ~record_buffer();
+    record_buffer(const record_buffer&) = delete;
+    record_buffer& operator=(const record_buffer&) = delete;
+    void clear() { size_ = 4; }
+    void put_blanks(std::size_t n) { std::memset(extend(n), ' ', n); }
+    void put_chars(std::string_view text)
     {
-        bytes_.reserve(512);
-        bytes_.resize(4);
+        if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
     }
-    void clear() { bytes_.resize(4); }
-    void put_blanks(std::size_t n) { bytes_.insert(bytes_.end(), n, std::byte{' '}); }
-    void put_chars(std::string_view text);
+    // The text in a field of width characters: cut at width or padded with
+    // blanks, as a character field of that length holds it.
+    void put_padded(std::string_view text, std::size_t width)
+    {
+        const std::size_t n = text.size() < width ? text.size() : width;
+        std::byte* at = extend(width);
+        if (n > 0) std::memcpy(at, text.data(), n);
+        std::memset(at + n, ' ', width - n);
+    }
     void put_i32(std::int32_t v) { put(v); }
     void put_i64(std::int64_t v) { put(v); }
     void put_f32(float v) { put(v); }
     void put_f64(double v) { put(v); }
+    // Replaces the 4-byte integer at byte offset `at` of the payload so far.
+    void set_i32(std::size_t at, std::int32_t v) { put_le(bytes_.data() + 4 + at, v); }
     template <class T>
     void put_all(std::span<const T> values)
     {
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + values.size() * sizeof(T));
+        std::byte* at = extend(values.size() * sizeof(T));
         if constexpr (std::endian::native == std::endian::little) {
-            if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size() * sizeof(T));
+            if (!values.empty()) std::memcpy(at, values.data(), values.size() * sizeof(T));
         } else {
-            for (std::size_t k = 0; k < values.size(); ++k) put_le(bytes_.data() + at + k * sizeof(T), values[k]);
+            for (std::size_t k = 0; k < values.size(); ++k) put_le(at + k * sizeof(T), values[k]);
         }
     }
     // Payload length so far.
-    std::int32_t payload_length() const { return static_cast<std::int32_t>(bytes_.size() - 4); }
+    std::int32_t payload_length() const { return static_cast<std::int32_t>(size_ - 4); }
     // The whole record with both length words.
     std::span<const std::byte> finish();
+    // The record as the last finish() gave it.
+    std::span<const std::byte> finished() const { return {bytes_.data(), size_}; }
     // The leading length word and the payload so far, of a record whose
     // payload goes on with tail more bytes (written apart from the buffer).
     std::span<const std::byte> finish_head(std::size_t tail);
 
 private:
+    // The next n bytes of the record, to be filled by the caller. The storage
+    // only grows: a record of many small fields costs no zero-filling or
+    // reallocation per field.
+    std::byte* extend(std::size_t n)
+    {
+        if (bytes_.size() - size_ < n) grow(n);
+        std::byte* at = bytes_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    void grow(std::size_t n);
     template <class T>
     void put(T v)
     {
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + sizeof(T));
-        put_le(bytes_.data() + at, v);
+        put_le(extend(sizeof(T)), v);
     }
     std::vector<std::byte> bytes_;
+    std::size_t size_ = 4;  // the leading length word and the payload so far
 };
 
 // Writes the record at the unit's position with one call; a failed write

@@ -11,7 +11,7 @@ namespace header_info_types {
 
 namespace {
 
-std::string joined_dims(const std::vector<std::int32_t>& dims)
+std::string joined_dims(const data_container_types::shape& dims)
 {
     std::string out;
     for (std::size_t k = 0; k < dims.size(); ++k) {
@@ -25,7 +25,7 @@ std::string joined_dims(const std::vector<std::int32_t>& dims)
 // elements; returns false after a stop.
 bool check_size(const header_info& h)
 {
-    const auto given = h.in_data.data_dim.value_or(std::vector<std::int32_t>{});
+    const auto given = h.in_data.data_dim.value_or(data_container_types::shape{});
     if (data_container_types::shape_size(h.onfile_dim) == data_container_types::shape_size(given)) return true;
     zq_output::zq_to_out_1("t", 0, m_str::str("   Mismatch in Header Size on File and specified by user"));
     zq_output::zq_to_out_1("t", 0, m_str::str("   Dimensions on File: " + joined_dims(*h.onfile_dim)));
@@ -66,7 +66,7 @@ void set_header_data(header_info& h, bool has_data, data_container_types::set_da
     if (h.onfile_dim) {
         if (!check_size(h)) return;
     } else {
-        h.onfile_dim = h.in_data.data_dim.value_or(std::vector<std::int32_t>{});
+        h.onfile_dim = h.in_data.data_dim.value_or(data_container_types::shape{});
     }
     if (has_data) {
         data_container_types::compute_data_sparsity(h.in_data);

@@ -27,7 +27,7 @@ struct header_info {
     char transfer_type = 't';
     bool issparse = false;
     std::int32_t onfile_clen = 0;
-    std::optional<std::vector<std::int32_t>> onfile_dim;
+    std::optional<data_container_types::shape> onfile_dim;
     platform::ftext onfile_storage{4};   // "FULL", "SPSE" or blanks
     platform::ftext onfile_dtype{2};     // "1C" "2I" "2R" "RE" "RL", "03" or blanks
     name_list friends_list = zq_list_str::create_list_str(0, "FriendsList");  // most have none: no slots until needed
@@ -47,7 +47,7 @@ struct header_info_items {
     std::optional<std::string_view> data_type = std::nullopt;
     std::optional<std::string_view> role = std::nullopt;
     std::optional<std::string_view> transfer = std::nullopt;
-    std::optional<std::vector<std::int32_t>> onfile_dim = std::nullopt;
+    std::optional<data_container_types::shape> onfile_dim = std::nullopt;
     std::optional<std::int32_t> onfile_clen = std::nullopt;
 };
 void set_header_info(header_info_ptr& hinfo, const header_info_items& items);

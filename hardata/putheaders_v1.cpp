@@ -1,8 +1,10 @@
 #include "hardata/putheaders_v1.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -192,50 +194,64 @@ void read_matrix(std::int32_t unit, std::span<M> array, indexing_types::indexer&
 
 // ---- 1C ----
 
-// Strings of one classic 1C block being written, record by record.
+// Strings of one classic 1C block being written, record by record. The
+// strings go straight into the record after its counts; the count of strings
+// in the record is filled in when it is written.
 class string_records {
 public:
-    string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len)
-        : unit_(unit), name_(name), total_(total), len_(static_cast<std::size_t>(len))
+    // Each record written is also added to kept, when given.
+    string_records(std::int32_t unit, std::string_view name, std::int64_t total, std::int64_t len,
+                   std::vector<std::vector<std::byte>>* kept = nullptr)
+        : unit_(unit), name_(name), total_(total), len_(static_cast<std::size_t>(len)), kept_(kept)
     {
         k_ = std::max<std::int64_t>(1, std::min<std::int64_t>(total, string_capacity / std::max<std::int64_t>(len, 1)));
         nrec_ = total > 0 ? (total - 1) / k_ + 1 : 1;
-        if (total > 0 && len > 0) chars_.reserve(static_cast<std::size_t>(std::min(total, k_) * len));
     }
     // Adds one string of exactly the string length.
     void add(std::string_view text)
     {
-        chars_.append(text);
+        if (count_ == 0) begin();
+        rec_.put_chars(text);
         count_ += 1;
         if (count_ == k_) flush();
     }
     void add_fitted(std::string_view text)
     {
-        const std::size_t n = std::min(text.size(), len_);
-        chars_.append(text.substr(0, n));
-        chars_.append(len_ - n, ' ');
+        if (count_ == 0) begin();
+        rec_.put_padded(text, len_);
         count_ += 1;
         if (count_ == k_) flush();
     }
     void finish()
     {
-        if (count_ > 0 || total_ == 0) flush();
+        if (count_ > 0 || total_ == 0) {
+            if (count_ == 0) begin();
+            flush();
+        }
         if (nrec_ != 0 || written_ != total_) platform::immediate_stop("BAD 1C");
     }
 
 private:
-    void flush()
+    // Blanks, the records left, the total and the count (at payload byte 12).
+    static constexpr std::size_t count_at = 12;
+    void begin()
     {
         begin_v1_record(rec_);
         rec_.put_i32(static_cast<std::int32_t>(nrec_));
         rec_.put_i32(static_cast<std::int32_t>(total_));
-        rec_.put_i32(static_cast<std::int32_t>(count_));
-        rec_.put_chars(chars_);
+        rec_.put_i32(0);
+    }
+    void flush()
+    {
+        rec_.set_i32(count_at, static_cast<std::int32_t>(count_));
         har_records::write_record(unit_, rec_, name_, 1);
+        if (kept_) {
+            const std::span<const std::byte> bytes = rec_.finished();
+            kept_->emplace_back(bytes.begin(), bytes.end());
+        }
         nrec_ -= 1;
         written_ += count_;
         count_ = 0;
-        chars_.clear();
     }
     std::int32_t unit_;
     std::string_view name_;
@@ -245,7 +261,7 @@ private:
     std::int64_t nrec_ = 1;
     std::int64_t count_ = 0;
     std::int64_t written_ = 0;
-    std::string chars_;
+    std::vector<std::vector<std::byte>>* kept_;
     har_records::record_buffer rec_;
 };
 
@@ -300,14 +316,14 @@ void write_header_2r(std::int32_t unitnr, header_info_types::header_info& hinfo)
     const data_container_types::data_container& d = hinfo.in_data;
     constexpr std::string_view name = "write_header_2R";
     constexpr std::string_view bad_count = "BAD 2R Count";
-    if (d.thisdata == 'd') return write_matrix<float, double>(unitnr, hinfo, d.d_dat, name, bad_count);
-    if (d.thisdata == 'i') return write_matrix<float, std::int32_t>(unitnr, hinfo, d.i_dat, name, bad_count);
-    write_matrix<float, float>(unitnr, hinfo, d.r_dat, name, bad_count);
+    if (d.thisdata == 'd') return write_matrix<float, double>(unitnr, hinfo, d.d_dat(), name, bad_count);
+    if (d.thisdata == 'i') return write_matrix<float, std::int32_t>(unitnr, hinfo, d.i_dat(), name, bad_count);
+    write_matrix<float, float>(unitnr, hinfo, d.r_dat(), name, bad_count);
 }
 
 void write_header_2i(std::int32_t unitnr, header_info_types::header_info& hinfo)
 {
-    write_matrix<std::int32_t, std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat, "write_header_2I", "BAD 2I Count");
+    write_matrix<std::int32_t, std::int32_t>(unitnr, hinfo, hinfo.in_data.i_dat(), "write_header_2I", "BAD 2I Count");
 }
 
 void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
@@ -316,7 +332,7 @@ void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
     const std::int64_t len = ix.ndim >= 1 ? ix.level(1).dim_size : 0;
     const std::int64_t total = strings_of(ix);
     string_records out(unitnr, "write_header_1C", total, len);
-    const std::span<const char> chars = hinfo.in_data.c_dat;
+    const std::span<const char> chars = hinfo.in_data.c_dat();
     if (total > 0)
         walk_strings(ix, chars.size(), static_cast<std::size_t>(len), "write_header_1C", [&](std::size_t first) {
             out.add(std::string_view(chars.data() + first, static_cast<std::size_t>(len)));
@@ -325,18 +341,71 @@ void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
     indexing_types::indexer_restart(ix);
 }
 
-void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+namespace {
+
+void write_strings_1c(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out,
+                      std::vector<std::vector<std::byte>>* kept)
 {
     indexing_types::indexer& ix = index_of(hinfo, "write_header_1C_S");
     const std::int64_t total = ix.selected_count();
-    string_records out(unitnr, "write_header_1C_S", total, len_out);
-    const std::span<const m_str::str> strings = hinfo.in_data.str_dat;
+    string_records out(unitnr, "write_header_1C_S", total, len_out, kept);
+    const std::span<const m_str::str> strings = hinfo.in_data.str_dat();
     if (total > 0)
         har_data_numeric::walk_runs(ix, strings.size(), "write_header_1C_S", [&](std::size_t first, std::size_t n) {
             for (std::size_t k = first; k < first + n; ++k) out.add_fitted(strings[k].view());
         });
     out.finish();
     indexing_types::indexer_restart(ix);
+}
+
+// The records of one shared list as written: the list is known by its owner
+// and its walk (both kept alive here, so that no other takes their place),
+// its array and the string length.
+struct kept_strings {
+    std::shared_ptr<void> owner;
+    const void* array = nullptr;
+    std::size_t size = 0;
+    indexing_types::indexer_ptr walk;
+    std::int32_t len_out = 0;
+    std::vector<std::vector<std::byte>> records;
+    bool holds(const data_container_types::data_container& d, std::int32_t len) const
+    {
+        return owner && owner == d.owner && array == d.array_data && size == d.array_size && walk == d.index &&
+               len_out == len;
+    }
+};
+
+}  // namespace
+
+void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+{
+    write_strings_1c(unitnr, hinfo, len_out, nullptr);
+}
+
+void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
+{
+    constexpr std::size_t kept_lists = 4;
+    thread_local std::array<kept_strings, kept_lists> kept;
+    thread_local std::size_t next = 0;
+    const data_container_types::data_container& d = hinfo.in_data;
+    if (!d.owner || d.thisdata != 's' || !d.index) return write_header_1c_s(unitnr, hinfo, len_out);
+    for (const kept_strings& k : kept) {
+        if (!k.holds(d, len_out)) continue;
+        for (const auto& record : k.records)
+            read_write_error_handler::check_write("write_header_1C_S", 1, har_records::stream_write(unitnr, record),
+                                                  unitnr);
+        indexing_types::indexer_restart(*d.index);
+        return;
+    }
+    kept_strings& slot = kept[next];
+    next = (next + 1) % kept_lists;
+    slot = kept_strings{};
+    write_strings_1c(unitnr, hinfo, len_out, &slot.records);
+    slot.owner = d.owner;
+    slot.array = d.array_data;
+    slot.size = d.array_size;
+    slot.walk = d.index;
+    slot.len_out = len_out;
 }
 
 void read_header_2r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index)

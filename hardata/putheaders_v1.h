@@ -34,6 +34,11 @@ void write_header_1c(std::int32_t unitnr, header_info_types::header_info& hinfo)
 // `str` data written as strings of exactly len_out characters (cut or
 // padded); the indexer has the strings as dimension 1.
 void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out);
+// write_header_1c_s for data that never changes once stored and is shared
+// by the sub-headers that hold it (the element lists of labelled headers):
+// the records of the last lists written are kept and written again for the
+// next sub-header of the same list, walk and length.
+void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out);
 
 void read_header_2r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index);
 // 2R records into 8-byte reals, each value widened exactly.

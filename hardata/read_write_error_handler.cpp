@@ -23,6 +23,17 @@ std::int32_t error_unit = 0;
 
 std::string quoted(std::string_view text) { return "\"" + std::string(platform::ftext::trim_right(text)) + "\""; }
 
+// Sets target to the text quoted, unless it holds that already: the headers
+// written one after the other to one file keep the file's name.
+void set_quoted(m_str::str& target, std::string_view text)
+{
+    const std::string_view bare = platform::ftext::trim_right(text);
+    const std::string_view held = target.view();
+    if (held.size() == bare.size() + 2 && held.front() == '"' && held.back() == '"' && held.substr(1, bare.size()) == bare)
+        return;
+    target = m_str::str(quoted(bare));
+}
+
 void where_line(std::string_view caller, std::int32_t line)
 {
     zq_output::zq_to_out_1("t", 0,
@@ -46,8 +57,8 @@ void set_error_info(std::int32_t unitnr, std::string_view header)
 {
     std::string name = har_records::stream_file_name(unitnr);
     if (name.size() > 300) name.resize(300);
-    filename = m_str::str(quoted(name));
-    headname = m_str::str(quoted(header));
+    set_quoted(filename, name);
+    set_quoted(headname, header);
     error_unit = unitnr;
 }
 

@@ -45,22 +45,22 @@ header read_one(const m_str::str& key)
     const auto data = h->hinfo_dict->get(m_str::str("DATA"));
     if (!data) return out;
     out.type = trimmed(data->onfile_dtype.full());
-    for (const auto d : data->onfile_dim.value_or(std::vector<std::int32_t>{})) out.dims.push_back(d);
+    for (const auto d : data->onfile_dim.value_or(data_container_types::shape{})) out.dims.push_back(d);
     out.long_name = trimmed(first_string(friend_by_role(*h, *data, "LongName")));
     out.coefficient = trimmed(first_string(friend_by_role(*h, *data, "SymName")));
     if (const auto structure = friend_by_role(*h, *data, "SetElStruc")) {
-        const auto& pairs = structure->in_data.str_dat;
+        const auto& pairs = structure->in_data.str_dat();
         for (std::size_t j = 0; j + 1 < pairs.size(); j += 2) {
             set_info s;
             s.name = trimmed(pairs[j].view());
             if (const auto link = h->hinfo_dict->get(pairs[j + 1]))
-                for (const auto& e : link->in_data.str_dat) s.elements.push_back(trimmed(e.view()));
+                for (const auto& e : link->in_data.str_dat()) s.elements.push_back(trimmed(e.view()));
             out.sets.push_back(s);
         }
     }
     create_header_methods::store_data_from_file(unit, h, m_str::str("DATA"));
-    for (const float v : data->in_data.r_dat) out.bits.push_back(bits_of(v));
-    for (const auto& s : data->in_data.str_dat) out.strings.push_back(std::string(s.view()));
+    for (const float v : data->in_data.r_dat()) out.bits.push_back(bits_of(v));
+    for (const auto& s : data->in_data.str_dat()) out.strings.push_back(std::string(s.view()));
     return out;
 }
 

@@ -46,13 +46,13 @@ protected:
 TEST_F(har_builder, two_arguments_over_one_known_set_share_its_element_set)
 {
     const auto sub = record_structure({{"REG", "reg"}, "kk", "ab  cd  ", {1, 1}, {2, 2}, {0, 0}});
-    const auto pairs = head()->hinfo_dict->get(sub)->in_data.str_dat;
+    const auto pairs = head()->hinfo_dict->get(sub)->in_data.str_dat();
     ASSERT_EQ(pairs.size(), 4u);
     EXPECT_EQ(pairs[1], pairs[3]);
     const auto set = head()->hinfo_dict->get(pairs[1]);
     EXPECT_EQ(set->role, "ElementSet");
-    ASSERT_EQ(set->in_data.str_dat.size(), 2u);
-    EXPECT_EQ(set->in_data.str_dat[1], "cd");
+    ASSERT_EQ(set->in_data.str_dat().size(), 2u);
+    EXPECT_EQ(set->in_data.str_dat()[1], "cd");
 }
 
 TEST_F(har_builder, the_same_structure_twice_is_kept_once)
@@ -68,14 +68,14 @@ TEST_F(har_builder, a_fixed_element_gets_its_own_name_and_number)
 {
     const auto sub = record_structure({{"REG", "COM"}, "ke", "ab  cd  ef  ", {1, 3}, {2, 0}, {0, 7}});
     const auto h = head();
-    const auto element = h->hinfo_dict->get(h->hinfo_dict->get(sub)->in_data.str_dat[3]);
+    const auto element = h->hinfo_dict->get(h->hinfo_dict->get(sub)->in_data.str_dat()[3]);
     EXPECT_EQ(element->role, "ElementInd");
-    EXPECT_EQ(element->in_data.str_dat.front(), "ef");
+    EXPECT_EQ(element->in_data.str_dat().front(), "ef");
     header_info_types::header_info_ptr address;
     m_str::str name;
     header_index_types::get_header_friend_by_role(*h, element->friends_list, "ElAddress", address, name);
     ASSERT_TRUE(address);
-    EXPECT_EQ(address->in_data.i_dat.front(), 7);
+    EXPECT_EQ(address->in_data.i_dat().front(), 7);
 }
 
 TEST_F(har_builder, contradictions_are_refused)
@@ -111,7 +111,7 @@ TEST_F(har_builder, a_set_used_with_two_statuses_is_reported_and_reused)
 {
     const auto sub = record_structure({{"REG", "REG"}, "uk", "ab  cd  ", {0, 1}, {0, 2}, {0, 0}});
     testing::internal::CaptureStdout();
-    const auto pairs = head()->hinfo_dict->get(sub)->in_data.str_dat;
+    const auto pairs = head()->hinfo_dict->get(sub)->in_data.str_dat();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(pairs[1], pairs[3]);
     EXPECT_EQ(head()->hinfo_dict->get(pairs[1])->role, "IntegerSet");

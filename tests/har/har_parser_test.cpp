@@ -53,7 +53,7 @@ TEST(har_parser, later_headers_are_found_behind_many_data_records)
     m_str::str lname_sub;
     header_index_types::get_header_friend_by_role(*h, d->friends_list, "LongName", lname, lname_sub);
     ASSERT_TRUE(lname);
-    EXPECT_EQ(lname->in_data.str_dat.front(), "A big matrix");
+    EXPECT_EQ(lname->in_data.str_dat().front(), "A big matrix");
     std::vector<float> back(big.size());
     create_header_methods::register_header_data_obj(test_unit, "BIG", std::nullopt,
                                                     array_args(back, {100, 100}, &data_array::real4));
@@ -115,16 +115,16 @@ TEST(har_parser, sets_and_elements_of_a_classic_real_header)
     m_str::str st_name;
     header_index_types::get_header_friend_by_role(*h, d->friends_list, "SetElStruc", st, st_name);
     ASSERT_TRUE(st);
-    const auto pairs = st->in_data.str_dat;
+    const auto pairs = st->in_data.str_dat();
     ASSERT_EQ(pairs.size(), 8u);
     EXPECT_EQ(pairs[0], "REG");
     EXPECT_EQ(pairs[1], pairs[3]) << "both REG arguments share one element set";
     const auto reg = h->hinfo_dict->get(pairs[1]);
-    ASSERT_EQ(reg->in_data.str_dat.size(), 3u);
-    EXPECT_EQ(reg->in_data.str_dat[2], "east");
+    ASSERT_EQ(reg->in_data.str_dat().size(), 3u);
+    EXPECT_EQ(reg->in_data.str_dat()[2], "east");
     const auto element = h->hinfo_dict->get(pairs[5]);
     EXPECT_EQ(element->role, "ElementInd");
-    EXPECT_EQ(element->in_data.str_dat.front(), "wheat-and-ri");
+    EXPECT_EQ(element->in_data.str_dat().front(), "wheat-and-ri");
     EXPECT_EQ(h->hinfo_dict->get(pairs[7])->role, "IntegerSet");
     std::vector<float> back(18);
     create_header_methods::register_header_data_obj(test_unit, "FLOW", std::nullopt,
@@ -159,8 +159,8 @@ TEST(har_parser, version_3_header_under_a_long_name)
     har_files::get_header_index(test_unit, "LONGNAME1", h, false);
     EXPECT_EQ(h->headerversion, 3);
     EXPECT_EQ(h->header_name, "LONGNAME1");
-    EXPECT_TRUE(h->hinfo_dict->get(m_str::str("DATA"))->in_data.d_dat.empty()) << "bulk data stay on file";
-    EXPECT_EQ(h->hinfo_dict->get(m_str::str("0001"))->in_data.str_dat.front(), "Eight-byte reals");
+    EXPECT_TRUE(h->hinfo_dict->get(m_str::str("DATA"))->in_data.d_dat().empty()) << "bulk data stay on file";
+    EXPECT_EQ(h->hinfo_dict->get(m_str::str("0001"))->in_data.str_dat().front(), "Eight-byte reals");
     std::vector<float> back(4);
     create_header_methods::register_header_data_obj(test_unit, "LONGNAME1", std::nullopt,
                                                     array_args(back, {2, 2}, &data_array::real4));

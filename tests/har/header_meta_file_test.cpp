@@ -118,8 +118,8 @@ TEST(header_meta_file, operations_on_a_header_of_the_index)
     EXPECT_FALSE(data->in_data.data_dim.has_value());
     zq_header_interface::read_unread_data(test_unit, m_str::str("PLN3"));
     ASSERT_TRUE(data->in_data.data_dim.has_value());
-    EXPECT_EQ(data->in_data.r_dat.size(), 6u);
-    EXPECT_EQ(data->in_data.r_dat[5], 1.0f);
+    EXPECT_EQ(data->in_data.r_dat().size(), 6u);
+    EXPECT_EQ(data->in_data.r_dat()[5], 1.0f);
 
     std::int32_t version = 0;
     zq_header_interface::header_info_outputs out;

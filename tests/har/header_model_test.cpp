@@ -129,7 +129,7 @@ TEST(header_model, data_stay_alive_while_the_header_shares_them)
         a.data_dim = std::vector<std::int32_t>{3};
         header_info_types::set_header_data(*h, true, a);
     }
-    EXPECT_EQ(h->in_data.r_dat[2], 3.0f);
+    EXPECT_EQ(h->in_data.r_dat()[2], 3.0f);
     std::vector<float> callers{5.0f};
     auto g = new_info();
     header_info_types::set_header_data(*g, false, real_args(callers, {1}));
@@ -155,8 +155,8 @@ TEST(header_model, copy_takes_the_selection_of_the_indexer)
     zq_list_str::list_str_append(h->friends_list, m_str::str("0001"));
     header_info_ptr copy;
     header_info_types::header_info_copy(*h, copy);
-    ASSERT_EQ(copy->in_data.r_dat.size(), 4u);
-    EXPECT_EQ(std::vector<float>(copy->in_data.r_dat.begin(), copy->in_data.r_dat.end()),
+    ASSERT_EQ(copy->in_data.r_dat().size(), 4u);
+    EXPECT_EQ(std::vector<float>(copy->in_data.r_dat().begin(), copy->in_data.r_dat().end()),
               (std::vector<float>{6, 7, 10, 11}));
     EXPECT_EQ(*copy->in_data.data_dim, (std::vector<std::int32_t>{2, 2}));
     EXPECT_TRUE(copy->in_data.should_release);

@@ -14,7 +14,7 @@ namespace har_friends {
 // The first string of a sub-header, or "" when there is none.
 inline std::string first_string(const header_info_types::header_info_ptr& h)
 {
-    return h && !h->in_data.str_dat.empty() ? std::string(h->in_data.str_dat.front().view()) : "";
+    return h && !h->in_data.str_dat().empty() ? std::string(h->in_data.str_dat().front().view()) : "";
 }
 
 // The friend of the data sub-header that has the role ("LongName",

@@ -38,10 +38,10 @@ std::string printable(std::string_view name)
     return out;
 }
 
-std::string dims_text(const std::optional<std::vector<std::int32_t>>& dims)
+std::string dims_text(const std::optional<data_container_types::shape>& dims)
 {
     std::string out;
-    for (const auto d : dims.value_or(std::vector<std::int32_t>{})) out += (out.empty() ? "" : " x ") + std::to_string(d);
+    for (const auto d : dims.value_or(data_container_types::shape{})) out += (out.empty() ? "" : " x ") + std::to_string(d);
     return out.empty() ? "(none)" : out;
 }
 
@@ -51,7 +51,7 @@ using har_friends::friend_by_role;
 void print_sets(const header_index_types::header_index& h, const header_info_types::header_info_ptr& structure)
 {
     if (!structure) return;
-    const auto pairs = structure->in_data.str_dat;
+    const auto pairs = structure->in_data.str_dat();
     for (std::size_t j = 0; j + 1 < pairs.size(); j += 2) {
         const auto link = h.hinfo_dict->get(pairs[j + 1]);
         std::cout << "  argument " << j / 2 + 1 << ": set " << pairs[j].view();
@@ -60,7 +60,7 @@ void print_sets(const header_index_types::header_index& h, const header_info_typ
             continue;
         }
         std::cout << " [" << link->role.view() << "]";
-        for (const auto& e : link->in_data.str_dat) std::cout << " " << e.view();
+        for (const auto& e : link->in_data.str_dat()) std::cout << " " << e.view();
         std::cout << "\n";
     }
 }
@@ -78,12 +78,12 @@ void print_values(const header_info_types::header_info& d)
 {
     const auto& c = d.in_data;
     switch (c.thisdata) {
-    case 'r': print_numbers<float>(c.r_dat); break;
-    case 'd': print_numbers<double>(c.d_dat); break;
-    case 'i': print_numbers<std::int32_t>(c.i_dat); break;
+    case 'r': print_numbers<float>(c.r_dat()); break;
+    case 'd': print_numbers<double>(c.d_dat()); break;
+    case 'i': print_numbers<std::int32_t>(c.i_dat()); break;
     case 's':
         std::cout << "  values:";
-        for (const auto& s : c.str_dat) std::cout << " \"" << s.view() << "\"";
+        for (const auto& s : c.str_dat()) std::cout << " \"" << s.view() << "\"";
         std::cout << "\n";
         break;
     default: std::cout << "  values: (none)\n"; break;
