@@ -117,7 +117,8 @@ public:
     float MacroValue() const { return FMacroValue; }
     void SetMacroValue(float AValue);
 
-    // Reading (one header after the other from an open record file).
+    // Reading (one header after the other from an open record file), each
+    // into a header made fresh (TZQHeader()).
     bool GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu, bool IgnoreBadHeaders,
                          std::string& Emes);
     bool GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, bool IsFujitsu, bool& DescRead,

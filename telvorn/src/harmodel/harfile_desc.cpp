@@ -206,10 +206,11 @@ bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::s
     const uint8_t* elms = nullptr;
     int32_t count = 0;
     if (!GetRecBuf(F, head, 76, elms, count, 4, IsFujitsu, Emes)) return fail(Emes, "GetDesc");
-    const std::string fixed(reinterpret_cast<const char*>(head), 76);
+    const std::string_view fixed(reinterpret_cast<const char*>(head), 76);
     H.FHeadTypeCode = fixed.substr(0, 2);
     H.StoreMethod = fixed.substr(2, 4);
-    H.Name = TrimTrailingBlanks(fixed.substr(6, 70));
+    const std::string_view name = fixed.substr(6, 70);
+    H.Name = name.substr(0, name.find_last_not_of(' ') + 1);  // none of it when it is all blanks
     if (count > 15) {
         Emes = "Description Record wrong length";
         return fail(Emes, "GetDesc");
@@ -631,7 +632,6 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
 {
     Emes.clear();
     DescRead = false;
-    Clear();
     Header = HeadName;
     SetDimsToOne(OrigDims);
     TIntsArr ints{};
@@ -657,9 +657,11 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
 bool TZQHeader::GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu,
                                 bool IgnoreBadHeaders, std::string& Emes)
 {
-    for (;;) {
+    // The header comes fresh; one passed over is made afresh for the next.
+    for (bool fresh = true;; fresh = false) {
         HeaderFound = false;
         Emes.clear();
+        if (!fresh) Clear();
         std::string name;
         bool found = false;
         if (!GetHead(F, name, found, IsFujitsu, Emes)) return fail(Emes, "GetHeaderRecord");

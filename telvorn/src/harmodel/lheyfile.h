@@ -17,6 +17,8 @@
 #include <span>
 #include <string>
 
+#include "runtime/iofault.h"
+
 namespace telvorn {
 
 // The longest record accepted, in both flavours.
@@ -60,6 +62,19 @@ public:
     void SeekForward(int64_t N);
     // Bytes from the current position to the end of the file.
     int64_t BytesLeft() const;
+    // The next N bytes when they are all among the bytes read ahead and no
+    // I/O fault is armed (which counts every read), else null; nothing is
+    // taken until TakeAheadBytes(N) moves past them.
+    const uint8_t* PeekAhead(std::size_t N) const
+    {
+        if (FAheadEnd - FAheadAt < N || IOFaultState.load(std::memory_order_relaxed) != 0) return nullptr;
+        return reinterpret_cast<const uint8_t*>(FAhead.get() + FAheadAt);
+    }
+    void TakeAheadBytes(std::size_t N)
+    {
+        FAheadAt += N;
+        FPos += static_cast<int64_t>(N);
+    }
 
     // Set by OpenLaheyFile for files of LargeFileKB KB or more.
     bool FLargeFile = false;
