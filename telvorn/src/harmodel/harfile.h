@@ -75,6 +75,11 @@ public:
     TZQHeader(std::string_view AName, std::string_view ADesc);
     TZQHeader(const TZQHeader&) = delete;
 
+    // Headers are made by the thousand and kept together: they take slots of
+    // one store (runtime/slotstore.h) rather than blocks of the heap each.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* P, std::size_t Size) noexcept;
+
     // Resets every field to its empty state.
     void Clear();
     // Copies every field of ASource (nothing when it is null or this header):

@@ -3,6 +3,7 @@
 #include "harfile.h"
 
 #include "runtime/CommonFunc.h"
+#include "runtime/slotstore.h"
 #include "realtext.h"
 
 #include <algorithm>
@@ -21,6 +22,29 @@ bool is_one_of(std::string_view s, std::initializer_list<std::string_view> set)
 }  // namespace
 
 TZQHeader::TZQHeader(std::string_view AName, std::string_view ADesc) : Header(AName), Name(ADesc) {}
+
+namespace {
+
+// Never destroyed: headers held by objects that end with the program give
+// their slots back after every static object is gone.
+TSlotStore& header_slots()
+{
+    static TSlotStore* const store = new TSlotStore(sizeof(TZQHeader));
+    return *store;
+}
+
+}  // namespace
+
+void* TZQHeader::operator new(std::size_t Size)
+{
+    return Size == sizeof(TZQHeader) ? header_slots().Take() : ::operator new(Size);
+}
+
+void TZQHeader::operator delete(void* P, std::size_t Size) noexcept
+{
+    if (Size == sizeof(TZQHeader)) header_slots().Give(P);
+    else ::operator delete(P);
+}
 
 void TZQHeader::Clear()
 {
