@@ -2,6 +2,8 @@
 // record, the further records of an "03" description, and the set and
 // element record of a labelled real header with its element-name blocks.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "harfile.h"
 #include "lheyfile.h"
@@ -280,12 +282,30 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
 }
 
 
+// The length of the N bytes at P without the trailing bytes up to code 32,
+// eight bytes at a time from the end while they are all such bytes.
+std::size_t length_before_blanks(const uint8_t* P, std::size_t N)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t add95 = 0x5F5F5F5F5F5F5F5Full;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    while (N >= 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, P + N - 8, 8);
+        // The top bit of each byte above 32: a byte from 128 up has it, one
+        // below gets it by adding 95 to its low 7 bits (without a carry out).
+        const uint64_t above = (((w & low7) + add95) | w) & high;
+        if (above != 0) return N - 8 + static_cast<std::size_t>(63 - std::countl_zero(above)) / 8 + 1;
+        N -= 8;
+    }
+    while (N > 0 && P[N - 1] <= 32) --N;
+    return N;
+}
+
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
-// The text of a string slot without its trailing blanks and control bytes.
 std::string_view slot_text(const uint8_t* P, int32_t StrLen)
 {
-    std::size_t n = static_cast<std::size_t>(std::min(StrLen, 255));
-    while (n > 0 && P[n - 1] <= 32) --n;
+    const std::size_t n = length_before_blanks(P, static_cast<std::size_t>(std::min(StrLen, 255)));
     return {reinterpret_cast<const char*>(P), n};
 }
 
