@@ -62,10 +62,10 @@ void TZQHeader::Assign(const TZQHeader* ASource)
 
 void TZQHeader::ExcludeObjects()
 {
-    ExoFlag.ReleaseStorage();
+    if (auto* m = ExoFlag.IfMade()) m->ReleaseStorage();
     RealMat.ReleaseStorage();
-    IntMat.ReleaseStorage();
-    StringMat.ReleaseStorage();
+    if (auto* m = IntMat.IfMade()) m->ReleaseStorage();
+    if (auto* m = StringMat.IfMade()) m->ReleaseStorage();
     TZQDim1<Boolean>().swap(HExogElm);
     TZQDim2<int32_t>().swap(IntArr);
     TZQDim1<std::string>().swap(StringRec);
