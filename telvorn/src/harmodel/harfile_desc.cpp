@@ -41,24 +41,35 @@ std::string TrimTrailingBlanks(std::string S)
 
 std::string CleanName(std::string_view S)
 {
-    S = S.substr(0, S.find_last_not_of(' ') + 1);
-    std::string out;
-    for (char c : S)
-        if (is_name_char(c)) out += c;
+    std::string out(S.substr(0, S.find_last_not_of(' ') + 1));
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return !is_name_char(c); }), out.end());
     return out;
 }
 
-bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N)
+namespace {
+
+// The text BufToText gives, as a view of P; false when P is shorter than N.
+bool buffer_text(std::string_view& S, std::span<const uint8_t> P, int64_t N)
 {
-    S.clear();
+    S = {};
     if (N <= 0) return true;
     if (N > static_cast<int64_t>(P.size())) return false;
     // The zero test looks at four bytes, but never past the buffer.
     const auto probe = static_cast<std::size_t>(std::min<int64_t>(4, static_cast<int64_t>(P.size())));
     if (std::all_of(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(probe), [](uint8_t b) { return b == 0; }))
         return true;
-    S.assign(reinterpret_cast<const char*>(P.data()), static_cast<std::size_t>(N));
+    S = {reinterpret_cast<const char*>(P.data()), static_cast<std::size_t>(N)};
     return true;
+}
+
+}  // namespace
+
+bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N)
+{
+    std::string_view text;
+    const bool ok = buffer_text(text, P, N);
+    S.assign(text);
+    return ok;
 }
 
 bool ReadFixedText(std::string& S, TRecFields& P, int64_t N)
@@ -66,8 +77,8 @@ bool ReadFixedText(std::string& S, TRecFields& P, int64_t N)
     S.clear();
     if (N <= 0) return true;
     const std::span<const uint8_t> field{P.Pos(), static_cast<std::size_t>(P.Left())};
-    std::string raw;
-    if (!P.Skip(N) || !BufToText(raw, field, N)) return false;  // a short record is noted by Skip
+    std::string_view raw;
+    if (!P.Skip(N) || !buffer_text(raw, field, N)) return false;  // a short record is noted by Skip
     S = CleanName(raw);
     return true;
 }

@@ -73,7 +73,9 @@ void TZQHeader::ExcludeObjects()
 
 bool TZQHeader::IsRealHeader() const
 {
-    return is_one_of(FHeadTypeCode, {"RE", "RL", "DE", "DL"});
+    // RE, RL, DE or DL, letter by letter: asked of every header as it is written.
+    const std::string& c = FHeadTypeCode;
+    return c.size() == 2 && (c[0] == 'R' || c[0] == 'D') && (c[1] == 'E' || c[1] == 'L');
 }
 
 bool TZQHeader::GetSizDiskReal(int32_t& SizDiskReal, std::string& Emes) const
