@@ -528,10 +528,15 @@ bool take_apart(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint
         Emes = "sizelms=0";
         return false;
     }
+    // A record among the bytes read ahead is taken apart where it lies.
     int32_t len = 0;
-    if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) {
-        if (Emes.empty()) Emes = "End of file where a data record was expected";
-        return false;
+    const uint8_t* rec = IsFujitsu ? whole_fujitsu_record(F, len, MaxLaheyRecLen) : nullptr;
+    if (rec == nullptr) {
+        if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) {
+            if (Emes.empty()) Emes = "End of file where a data record was expected";
+            return false;
+        }
+        rec = RecBuf().data();
     }
     const int64_t need = static_cast<int64_t>(LenHead) + 4;
     if (LenHead < 0 || len < need) {
@@ -543,7 +548,7 @@ bool take_apart(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint
         Emes = "Non-Unit Record Length";
         return false;
     }
-    Head = PtrPlus(static_cast<const uint8_t*>(RecBuf().data()), 4);
+    Head = PtrPlus(rec, 4);
     Elms = PtrPlus(Head, LenHead);
     NumElms = static_cast<int32_t>(rest / SizElms);
     return true;

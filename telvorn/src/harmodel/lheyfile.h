@@ -5,6 +5,9 @@
 //                trailer of 1 to 4 bytes.
 // Every record read lands in one process-wide record buffer, replacing the
 // previous one; pointers into it stay valid until the next record is read.
+// GetRecBuf may instead point into the file's bytes read ahead, where a
+// whole record already lies: those pointers too stay valid until the next
+// record of that file is read.
 //
 // Operations that can fail return false with a message in Emes (cleared on
 // entry) that ends with the chain of routine names in square brackets.
@@ -119,7 +122,8 @@ void SkipRecBytes(TLaheyFile& F, int64_t N);
 bool SkipHead(TLaheyFile& F, std::array<uint8_t, 4>& NameBuf, bool& Found, bool IsFujitsu, std::string& Emes);
 // The next header name, upper case, or 4 blanks with Found false at the end.
 bool GetHead(TLaheyFile& F, std::string& Name, bool& Found, bool IsFujitsu, std::string& Emes);
-// Reads the next record into the record buffer and takes it apart: behind its
+// Reads the next record (into the record buffer, or where it lies among the
+// bytes read ahead) and takes it apart: behind its
 // first 4 bytes a fixed part of LenHead bytes (Head) and NumElms elements of
 // SizElms bytes (Elms). Until success Head and Elms are null, NumElms 0.
 bool GetRecBuf(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint8_t*& Elms, int32_t& NumElms,
