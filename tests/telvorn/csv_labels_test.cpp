@@ -50,6 +50,20 @@ std::vector<fields> parse_delimited(const std::string& text, char sep)
     return records;
 }
 
+// Reads the bytes of a file and writes its headers as delimited text with
+// the zeros and a header column: the text in Text.
+void write_csv(const std::string& bytes, bool writedesc, bool nolabrow, bool coeffcol, char sep, std::string& Text)
+{
+    const harread::read_result r = harread::read_bytes(bytes);
+    ASSERT_TRUE(r.ok) << r.emes;
+    testsupport::temp_dir dir;
+    const std::string out = (dir / "out.csv").string();
+    int n = 0;
+    std::string emes;
+    ASSERT_TRUE(r.data->SaveHARasCSVFile(out, writedesc, true, nolabrow, coeffcol, true, sep, n, emes)) << emes;
+    Text = testsupport::read_file(out);
+}
+
 struct label_case {
     const char* name;
     std::string label;
@@ -78,15 +92,8 @@ TEST_P(CsvLabels, AreReadBackAsTheirFields)
     h.values = {1, 2, 3, 4};
     harfix::file_writer w(false);
     harfix::write_real(w, h);
-    const harread::read_result r = harread::read_bytes(w.out);
-    ASSERT_TRUE(r.ok) << r.emes;
-
-    testsupport::temp_dir dir;
-    const std::string out = (dir / "out.csv").string();
-    int n = 0;
-    std::string emes;
-    ASSERT_TRUE(r.data->SaveHARasCSVFile(out, true, true, false, true, true, c.sep, n, emes)) << emes;
-    const std::string text = testsupport::read_file(out);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(write_csv(w.out, true, false, true, c.sep, text));
     EXPECT_EQ(text.find('"') != std::string::npos, c.quoted) << text;
 
     const std::vector<fields> records = parse_delimited(text, c.sep);
@@ -146,14 +153,8 @@ TEST(CsvLabels, EachHeaderRowsCarryItsOwnFirstLabels)
         }
         harfix::write_real(w, h);
     }
-    const harread::read_result r = harread::read_bytes(w.out);
-    ASSERT_TRUE(r.ok) << r.emes;
-    testsupport::temp_dir dir;
-    const std::string out = (dir / "out.csv").string();
-    int n = 0;
-    std::string emes;
-    ASSERT_TRUE(r.data->SaveHARasCSVFile(out, false, true, true, false, true, ',', n, emes)) << emes;
-    const std::string text = testsupport::read_file(out);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(write_csv(w.out, false, true, false, ',', text));
     EXPECT_EQ(parse_delimited(text, ','), expected) << text;
 }
 
