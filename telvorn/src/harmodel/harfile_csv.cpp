@@ -32,26 +32,35 @@ void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
     F.WriteLn(line);
 }
 
-void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
-{
-    std::string line;
-    if (headcol) line += std::string("Header") + sep;
-    if (coeffcol) line += std::string("Coeff") + sep;
-    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
-        const std::string set = TrimCtl(H.SetNames[8 - j]);
-        line += set.empty() ? "index " + std::to_string(j) : CsvLabel(H.SetNames[8 - j], sep);
-        line += sep;
-    }
-    line += "Value";
-    F.WriteLn(line);
-}
-
 // Appends a label as CsvLabel gives it, without a text of its own when it
 // needs no quotes (the usual case).
 void append_label(std::string& Out, std::string_view Label, char Sep)
 {
     if (LabelNeedsQuotes(Label, Sep)) Out += CsvLabel(Label, Sep);
     else Out += Label;
+}
+
+// True when the text holds nothing but characters up to code 32 (what
+// TrimCtl removes).
+bool only_controls(std::string_view Text)
+{
+    return std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// The row of column names, made in one text for each header written.
+void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
+{
+    std::string line;
+    if (headcol) (line += "Header") += sep;
+    if (coeffcol) (line += "Coeff") += sep;
+    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
+        const std::string& set = H.SetNames[8 - j];
+        if (only_controls(set)) (line += "index ") += std::to_string(j);
+        else append_label(line, set, sep);
+        line += sep;
+    }
+    line += "Value";
+    F.WriteLn(line);
 }
 
 // Appends what ElementLabel gives: the label of index Index and the separator.
