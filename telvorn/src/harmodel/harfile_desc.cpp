@@ -7,6 +7,7 @@
 
 #include "harfile.h"
 #include "lheyfile.h"
+#include "ptrarith.h"
 #include "recfields.h"
 
 namespace telvorn {
@@ -484,6 +485,65 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
     return true;
 }
 
+// Element lists of one record each, kept by set on the thread that reads:
+// the record as it lies on file and the list it gave. A block is read and
+// judged by its bytes and its counts alone, so a later block of the same
+// set that is the same record gives the same list, which is then copied
+// rather than made name by name again (the headers of a file mostly share
+// their sets).
+struct kept_list {
+    std::string Set;
+    int32_t N = -1;
+    int32_t StrLen = 0;
+    std::string Record;
+    TZQDim1<std::string> List;
+};
+
+constexpr std::size_t KeptLists = 4;
+
+struct kept_lists {
+    std::array<kept_list, KeptLists> Lists;
+    std::size_t Next = 0;  // the entry replaced next
+};
+
+kept_lists& lists_kept()
+{
+    thread_local kept_lists kept;
+    return kept;
+}
+
+// GetHarStrings for the element names of a version-1 block, through the
+// lists kept: the next record is compared with those of the set when it
+// lies whole among the bytes read ahead.
+bool read_element_names(TLaheyFile& F, const std::string& Set, TZQDim1<std::string>& List, int32_t N,
+                        int32_t StrLen, bool IsV3, bool IsFujitsu, std::string& Emes)
+{
+    std::size_t bytes = 0;
+    const uint8_t* rec = IsV3 || !IsFujitsu || !List.empty() ? nullptr : PeekFujitsuRecord(F, bytes);
+    if (rec == nullptr) return GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes);
+    const std::string_view record(reinterpret_cast<const char*>(rec), bytes);
+    kept_lists& kept = lists_kept();
+    for (const kept_list& k : kept.Lists)
+        if (k.N == N && k.StrLen == StrLen && k.Set == Set && k.Record == record) {
+            F.TakeAheadBytes(bytes);
+            List = k.List;
+            Emes.clear();
+            return true;
+        }
+    // Kept only when the block is that record alone: its count of records to
+    // come (behind the length word and the blank field) is 1. Read before the
+    // block is, while the record is sure to lie where it was peeked.
+    const bool alone = bytes >= 12 && LoadUInt32LE(rec + 8) == 1;
+    std::string kept_record = alone ? std::string(record) : std::string();
+    if (!GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes)) return false;
+    if (alone) {
+        kept_list& k = kept.Lists[kept.Next];
+        kept.Next = (kept.Next + 1) % KeptLists;
+        k = kept_list{Set, N, StrLen, std::move(kept_record), List};
+    }
+    return true;
+}
+
 // The element list of a "k" argument: shared with an earlier argument of the
 // same set, or read from the next block.
 bool known_set_elements(TLaheyFile& F, const TDims& Dims, TREDetails& D, TZQSetElements& SetElements, int i,
@@ -503,7 +563,8 @@ bool known_set_elements(TLaheyFile& F, const TDims& Dims, TREDetails& D, TZQSetE
         SetElements[8 - i] = SetElements[8 - earlier];
         return true;
     }
-    if (!GetHarStrings(F, SetElements[8 - i], Dims[8 - i], Extra.MaxLenSetEltName, WasV3, IsFujitsu, Emes))
+    if (!read_element_names(F, D.StName[i], SetElements[8 - i], Dims[8 - i], Extra.MaxLenSetEltName, WasV3, IsFujitsu,
+                            Emes))
         return false;
     ++BlocksRead;
     return true;

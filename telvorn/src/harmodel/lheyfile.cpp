@@ -252,6 +252,20 @@ bool FujiChkRecLen(TLaheyFile& F, int32_t Len, std::string& Emes)
     return true;
 }
 
+const uint8_t* PeekFujitsuRecord(const TLaheyFile& F, std::size_t& Bytes, std::size_t MaxLen)
+{
+    Bytes = 0;
+    const uint8_t* p = F.PeekAhead(4);
+    if (p == nullptr) return nullptr;
+    const auto len = static_cast<int32_t>(LoadUInt32LE(p));
+    if (len < 0 || static_cast<std::size_t>(len) > MaxLen) return nullptr;
+    const auto whole = static_cast<std::size_t>(len) + 8;
+    p = F.PeekAhead(whole);
+    if (p == nullptr || static_cast<int32_t>(LoadUInt32LE(p + 4 + len)) != len) return nullptr;
+    Bytes = whole;
+    return p;
+}
+
 namespace {
 
 // The length of a record read into a buffer of Buf.size() bytes must not
@@ -267,15 +281,11 @@ bool too_long(int32_t Len, std::span<uint8_t> Buf)
 // and the record is read (or refused) the long way.
 const uint8_t* whole_fujitsu_record(TLaheyFile& F, int32_t& Len, std::size_t MaxLen)
 {
-    const uint8_t* p = F.PeekAhead(4);
+    std::size_t whole = 0;
+    const uint8_t* p = PeekFujitsuRecord(F, whole, MaxLen);
     if (p == nullptr) return nullptr;
-    const auto len = static_cast<int32_t>(LoadUInt32LE(p));
-    if (len < 0 || static_cast<std::size_t>(len) > MaxLen) return nullptr;
-    const auto whole = static_cast<std::size_t>(len) + 8;
-    p = F.PeekAhead(whole);
-    if (p == nullptr || static_cast<int32_t>(LoadUInt32LE(p + 4 + len)) != len) return nullptr;
     F.TakeAheadBytes(whole);
-    Len = len;
+    Len = static_cast<int32_t>(whole - 8);
     return p + 4;
 }
 

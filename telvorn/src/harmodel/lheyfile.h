@@ -109,6 +109,11 @@ bool FujiChkRecLen(TLaheyFile& F, int32_t Len, std::string& Emes);
 // Reads one whole record into Buf (normally RecBuf()).
 bool GetLaheyRecA(TLaheyFile& F, std::span<uint8_t> Buf, int32_t& Len, bool IsFujitsu, bool& AtEnd,
                   std::string& Emes);
+// The next New Fujitsu record of F when all of it (length word, body of at
+// most MaxLen bytes and matching trailer) lies among the bytes read ahead:
+// where it begins, with its Bytes in all; else null. Nothing is taken
+// (F.TakeAheadBytes(Bytes) moves past it).
+const uint8_t* PeekFujitsuRecord(const TLaheyFile& F, std::size_t& Bytes, std::size_t MaxLen = MaxLaheyRecLen);
 // As GetLaheyRecA; the end of the file is a failure with an empty message.
 bool GetLaheyRec(TLaheyFile& F, std::span<uint8_t> Buf, int32_t& Len, bool IsFujitsu, std::string& Emes);
 // The flavour test; opens and closes the file itself.
