@@ -438,7 +438,10 @@ struct v3_set_fields {
 bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool WasV3, const THAExtraInfo& Extra,
                      std::string& Emes)
 {
-    v3_set_fields V;
+    // Made once per thread rather than for every header: each field read
+    // below is written before it is read, so nothing of an earlier record
+    // is ever taken.
+    thread_local v3_set_fields V;
     int32_t known = 0;
     int32_t stknow = 0;
     if (!r.Int32(SetsToRead) || !r.Int32(known) || !r.Int32(D.AcDim)) return false;
