@@ -192,8 +192,8 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
             RealMat.NaNCount += count_not_finite(out, run);
         };
         // A slice of all the header's cells (the usual record of a small
-        // header) is one run.
-        if (whole_slice(ranges.data(), sizes.data(), 7)) store_run(0, count);
+        // header) is one run; an empty one has none.
+        if (count > 0 && whole_slice(ranges.data(), sizes.data(), 7)) store_run(0, count);
         else for_slice_runs(ranges.data(), sizes.data(), 7, store_run);
         if (recs_to_come == 1) {
             bool bad = false;
