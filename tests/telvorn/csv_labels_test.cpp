@@ -12,6 +12,7 @@
 namespace {
 
 using fields = std::vector<std::string>;
+using telvorn_dim = harfix::dim;
 
 // Splits delimited text into records of fields; records end with CR LF.
 std::vector<fields> parse_delimited(const std::string& text, char sep)
@@ -49,6 +50,20 @@ std::vector<fields> parse_delimited(const std::string& text, char sep)
     return records;
 }
 
+// Reads the bytes of a file and writes its headers as delimited text with
+// the zeros and a header column: the text in Text.
+void write_csv(const std::string& bytes, bool writedesc, bool nolabrow, bool coeffcol, char sep, std::string& Text)
+{
+    const harread::read_result r = harread::read_bytes(bytes);
+    ASSERT_TRUE(r.ok) << r.emes;
+    testsupport::temp_dir dir;
+    const std::string out = (dir / "out.csv").string();
+    int n = 0;
+    std::string emes;
+    ASSERT_TRUE(r.data->SaveHARasCSVFile(out, writedesc, true, nolabrow, coeffcol, true, sep, n, emes)) << emes;
+    Text = testsupport::read_file(out);
+}
+
 struct label_case {
     const char* name;
     std::string label;
@@ -77,15 +92,8 @@ TEST_P(CsvLabels, AreReadBackAsTheirFields)
     h.values = {1, 2, 3, 4};
     harfix::file_writer w(false);
     harfix::write_real(w, h);
-    const harread::read_result r = harread::read_bytes(w.out);
-    ASSERT_TRUE(r.ok) << r.emes;
-
-    testsupport::temp_dir dir;
-    const std::string out = (dir / "out.csv").string();
-    int n = 0;
-    std::string emes;
-    ASSERT_TRUE(r.data->SaveHARasCSVFile(out, true, true, false, true, true, c.sep, n, emes)) << emes;
-    const std::string text = testsupport::read_file(out);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(write_csv(w.out, true, false, true, c.sep, text));
     EXPECT_EQ(text.find('"') != std::string::npos, c.quoted) << text;
 
     const std::vector<fields> records = parse_delimited(text, c.sep);
@@ -111,6 +119,44 @@ INSTANTIATE_TEST_SUITE_P(Names, CsvLabels,
                                          label_case{"LeadingBlank", " ab", ',', false},
                                          label_case{"Plain", "ab", ',', false}),
                          [](const testing::TestParamInfo<label_case>& i) { return std::string(i.param.name); });
+
+// Headers one after the other whose first sets agree in name, size or
+// elements, or not at all: each row carries its own header's labels, whichever
+// header came before it.
+TEST(CsvLabels, EachHeaderRowsCarryItsOwnFirstLabels)
+{
+    struct head_case {
+        const char* name;
+        telvorn_dim first;
+    };
+    const head_case heads[] = {
+        {"AAAA", {2, "COM", {"a", "b"}, 'k'}},
+        {"BBBB", {2, "COM", {"a", "b"}, 'k'}},
+        {"CCCC", {2, "COM", {"a", "x,y"}, 'k'}},
+        {"DDDD", {3, "COM", {"a", "b", "c"}, 'k'}},
+        {"EEEE", {2, "", {}, 'u'}},
+        {"FFFF", {2, "COM", {"a", "b"}, 'k'}},
+    };
+    harfix::file_writer w(false);
+    std::vector<fields> expected;
+    for (const head_case& c : heads) {
+        harfix::real_header h;
+        h.name = c.name;
+        h.long_name = "Values";
+        h.coeff = "v";
+        h.dims = {c.first, {1, "ONE", {"one"}, 'k'}};
+        for (int32_t i = 1; i <= c.first.size; ++i) {
+            h.values.push_back(i);
+            const std::string label = c.first.elements.empty() ? std::to_string(i)
+                                                                : c.first.elements[static_cast<std::size_t>(i - 1)];
+            expected.push_back({c.name, label, "one", std::to_string(i)});
+        }
+        harfix::write_real(w, h);
+    }
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(write_csv(w.out, false, true, false, ',', text));
+    EXPECT_EQ(parse_delimited(text, ','), expected) << text;
+}
 
 TEST(CsvLabelText, QuotesOnlyWhatNeedsIt)
 {

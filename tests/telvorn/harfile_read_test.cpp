@@ -359,4 +359,34 @@ TEST(ReadHarFile, CountsNonFiniteValues)
     }
 }
 
+// Strings are read without their trailing bytes up to code 32 (blanks and
+// control bytes), wherever the last other byte lies in a slot of 20; bytes
+// from 128 up are text.
+TEST(ReadHarFile, ReadsStringsWithoutTheirTrailingBlanksAndControls)
+{
+    const std::pair<std::string, std::string> slots[] = {
+        {"c1", "c1"},
+        {"", ""},
+        {std::string(20, ' '), ""},
+        {"a\tb\t\x01\x1f  ", "a\tb"},
+        {"\xe9t\xe9", "\xe9t\xe9"},
+        {"       \x80", "       \x80"},
+        {"x      !", "x      !"},
+        {"ab  cd", "ab  cd"},
+        {"twelve chars", "twelve chars"},
+        {"sixteen chars ok", "sixteen chars ok"},
+        {"exactly twenty chars", "exactly twenty chars"},
+        {std::string("z") + std::string(18, ' ') + "\xff", std::string("z") + std::string(18, ' ') + "\xff"},
+    };
+    std::vector<std::string> strings;
+    for (const auto& s : slots) strings.push_back(s.first + std::string(20 - s.first.size(), ' '));
+    file_writer w(false);
+    harfix::write_strings_header(w, "STRS", "Strings", strings, 20);
+    const read_result r = read_bytes(w.out);
+    ASSERT_TRUE(r.ok) << r.emes;
+    const telvorn::TZQHeader& h = *r.data->GetHeadItem(1);
+    ASSERT_EQ(h.StringRec.size(), std::size(slots) + 1);
+    for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(h.StringRec[i + 1], slots[i].second) << i;
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST(HeaderEditingDims, Clones)
     fixed_memory memory;
     const PZQHeader in = sales();
     in->VName = "v";
-    in->ExoFlag.AllocMat(dims({1, 1, 1, 1, 1, 3, 2}));
+    in->ExoFlag->AllocMat(dims({1, 1, 1, 1, 1, 3, 2}));
     in->HExogElm = {false, true};
     std::string emes;
     ASSERT_TRUE(in->HedSum(false, emes));
@@ -173,7 +173,7 @@ TEST(HeaderEditingDims, Clones)
     EXPECT_TRUE(all_zero(null->RealMat));
     EXPECT_EQ(null->RealMat.MatTot, 0.0);  // no statistics of the replaced values
     EXPECT_FALSE(null->HedSumCalled);
-    EXPECT_FALSE(null->ExoFlag.HasRoot());
+    EXPECT_FALSE(null->ExoFlag->HasRoot());
     EXPECT_TRUE(null->HExogElm.empty());
     null->SetElements[7][1] = "changed";
     EXPECT_EQ(in->SetElements[7][1], "c1");
@@ -368,9 +368,9 @@ TEST(HeaderOwnership, AssignSharesMatricesAndExcludeObjectsLetsGo)
     a->HExogElm = {false, true};
     a->StringRec = {"", "s"};
     a->IntArr = {{}, {0, 5}};
-    ASSERT_TRUE(a->IntMat.AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
-    ASSERT_TRUE(a->StringMat.AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
-    ASSERT_TRUE(a->ExoFlag.AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
+    ASSERT_TRUE(a->IntMat->AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
+    ASSERT_TRUE(a->StringMat->AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
+    ASSERT_TRUE(a->ExoFlag->AllocMat(dims({1, 1, 1, 1, 1, 1, 2})).OK);
 
     TZQHeader b;
     b.Assign(a.get());
@@ -391,15 +391,15 @@ TEST(HeaderOwnership, AssignSharesMatricesAndExcludeObjectsLetsGo)
 
     a->ExcludeObjects();
     EXPECT_FALSE(a->RealMat.HasRoot());
-    EXPECT_FALSE(a->IntMat.HasRoot());
-    EXPECT_FALSE(a->StringMat.HasRoot());
-    EXPECT_FALSE(a->ExoFlag.HasRoot());
+    EXPECT_FALSE(a->IntMat->HasRoot());
+    EXPECT_FALSE(a->StringMat->HasRoot());
+    EXPECT_FALSE(a->ExoFlag->HasRoot());
     EXPECT_TRUE(a->IntArr.empty() && a->StringRec.empty() && a->HExogElm.empty());
     EXPECT_EQ(a->Header, "SALE");  // the description stays
     a.reset();
     // The copy is now the only holder; its cells outlive the source.
     EXPECT_EQ(b.RealMat.Cells()[5], 6.0f);
-    EXPECT_TRUE(b.IntMat.HasRoot() && b.StringMat.HasRoot() && b.ExoFlag.HasRoot());
+    EXPECT_TRUE(b.IntMat->HasRoot() && b.StringMat->HasRoot() && b.ExoFlag->HasRoot());
     EXPECT_EQ(b.StringRec[1], "s");
 
     b.Clear();
@@ -409,7 +409,7 @@ TEST(HeaderOwnership, AssignSharesMatricesAndExcludeObjectsLetsGo)
     EXPECT_EQ(b.HVarSets[1], nullptr);
     EXPECT_EQ(b.Userp1, nullptr);
     EXPECT_EQ(b.HNVSet + b.HNExog + b.HVarlen + b.HedNDec + b.TabTop + b.TabLeft, 0);
-    EXPECT_FALSE(b.AllZero || b.IsRealType || b.RealMat.HasRoot() || b.ExoFlag.HasRoot());
+    EXPECT_FALSE(b.AllZero || b.IsRealType || b.RealMat.HasRoot() || b.ExoFlag->HasRoot());
     EXPECT_EQ(b.HExoStat, '\0');
     EXPECT_EQ(b.HVCSTAT, '\0');
 }

@@ -30,40 +30,55 @@ class TRecFields;
 
 using TSetNames = std::array<std::string, 8>;  // entries 1..7
 
-// An array of N entries made on the first access that may write: a header
-// that never has them (nearly all) carries a pointer instead. Reading an
-// entry of an array not made gives the empty value. A copy copies the entries.
+// A value made on the first access that may write: a header that never has
+// it (nearly all) carries a pointer instead. Reading a value not made gives
+// the empty value. A copy copies the value.
+template <typename T>
+class TOnDemand {
+public:
+    TOnDemand() = default;
+    TOnDemand(const TOnDemand& A) : FItem(copy_of(A)) {}
+    TOnDemand& operator=(const TOnDemand& A)
+    {
+        if (this != &A) FItem = copy_of(A);
+        return *this;
+    }
+    TOnDemand(TOnDemand&&) noexcept = default;
+    TOnDemand& operator=(TOnDemand&&) noexcept = default;
+    ~TOnDemand() = default;
+
+    T& operator*()
+    {
+        if (!FItem) FItem = std::make_unique<T>();
+        return *FItem;
+    }
+    const T& operator*() const
+    {
+        static const T empty{};
+        return FItem ? *FItem : empty;
+    }
+    T* operator->() { return &**this; }
+    const T* operator->() const { return &**this; }
+    // The value when it has been made, else null (nothing is made).
+    T* IfMade() { return FItem.get(); }
+
+private:
+    static std::unique_ptr<T> copy_of(const TOnDemand& A)
+    {
+        return A.FItem ? std::make_unique<T>(*A.FItem) : nullptr;
+    }
+    std::unique_ptr<T> FItem;
+};
+
+// An array of N entries made on demand in the same way.
 template <typename T, std::size_t N>
 class TOnDemandArray {
 public:
-    TOnDemandArray() = default;
-    TOnDemandArray(const TOnDemandArray& A) : FItems(copy_of(A)) {}
-    TOnDemandArray& operator=(const TOnDemandArray& A)
-    {
-        if (this != &A) FItems = copy_of(A);
-        return *this;
-    }
-    TOnDemandArray(TOnDemandArray&&) noexcept = default;
-    TOnDemandArray& operator=(TOnDemandArray&&) noexcept = default;
-    ~TOnDemandArray() = default;
-
-    T& operator[](std::size_t I)
-    {
-        if (!FItems) FItems = std::make_unique<std::array<T, N>>();
-        return (*FItems)[I];
-    }
-    const T& operator[](std::size_t I) const
-    {
-        static const T empty{};
-        return FItems ? (*FItems)[I] : empty;
-    }
+    T& operator[](std::size_t I) { return (*FItems)[I]; }
+    const T& operator[](std::size_t I) const { return (*FItems)[I]; }
 
 private:
-    static std::unique_ptr<std::array<T, N>> copy_of(const TOnDemandArray& A)
-    {
-        return A.FItems ? std::make_unique<std::array<T, N>>(*A.FItems) : nullptr;
-    }
-    std::unique_ptr<std::array<T, N>> FItems;
+    TOnDemand<std::array<T, N>> FItems;
 };
 
 class TZQHeader;
@@ -74,6 +89,11 @@ public:
     TZQHeader() = default;
     TZQHeader(std::string_view AName, std::string_view ADesc);
     TZQHeader(const TZQHeader&) = delete;
+
+    // Headers are made by the thousand and kept together: they take slots of
+    // one store (runtime/slotstore.h) rather than blocks of the heap each.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* P, std::size_t Size) noexcept;
 
     // Resets every field to its empty state.
     void Clear();
@@ -117,7 +137,8 @@ public:
     float MacroValue() const { return FMacroValue; }
     void SetMacroValue(float AValue);
 
-    // Reading (one header after the other from an open record file).
+    // Reading (one header after the other from an open record file), each
+    // into a header made fresh (TZQHeader()).
     bool GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu, bool IgnoreBadHeaders,
                          std::string& Emes);
     bool GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, bool IsFujitsu, bool& DescRead,
@@ -225,8 +246,9 @@ public:
     char HVCTP = '\0';
     // Fields for other programs of the suite: cleared, copied and released
     // with the header, not filled here. HVarSets point to what the caller
-    // owns (entries 1..7).
-    TZQMatBase<Boolean> ExoFlag;
+    // owns (entries 1..7). The matrices among them are made on first use,
+    // so that a header without them does not carry their fields.
+    TOnDemand<TZQMatBase<Boolean>> ExoFlag;
     bool AllZero = false;
     int32_t HNVSet = 0;
     TOnDemandArray<const void*, 8> HVarSets;
@@ -238,11 +260,11 @@ public:
     char HExoStat = '\0';
     TZQMatBase<float> RealMat;
     TZQDim2<int32_t> IntArr;      // [row][column], both from 1
-    TZQMatBase<Integer> IntMat;
+    TOnDemand<TZQMatBase<Integer>> IntMat;
     int32_t NumRow = 0;
     int32_t NumCol = 0;
     TZQDim1<std::string> StringRec;  // from 1
-    TZQMatBase<std::string> StringMat;
+    TOnDemand<TZQMatBase<std::string>> StringMat;
     int32_t NumString = 0;
     int32_t LenString = 0;
 

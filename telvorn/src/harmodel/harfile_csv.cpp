@@ -32,26 +32,35 @@ void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
     F.WriteLn(line);
 }
 
-void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
-{
-    std::string line;
-    if (headcol) line += std::string("Header") + sep;
-    if (coeffcol) line += std::string("Coeff") + sep;
-    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
-        const std::string set = TrimCtl(H.SetNames[8 - j]);
-        line += set.empty() ? "index " + std::to_string(j) : CsvLabel(H.SetNames[8 - j], sep);
-        line += sep;
-    }
-    line += "Value";
-    F.WriteLn(line);
-}
-
 // Appends a label as CsvLabel gives it, without a text of its own when it
 // needs no quotes (the usual case).
 void append_label(std::string& Out, std::string_view Label, char Sep)
 {
     if (LabelNeedsQuotes(Label, Sep)) Out += CsvLabel(Label, Sep);
     else Out += Label;
+}
+
+// True when the text holds nothing but characters up to code 32 (what
+// TrimCtl removes).
+bool only_controls(std::string_view Text)
+{
+    return std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// The row of column names, made in one text for each header written.
+void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
+{
+    std::string line;
+    if (headcol) (line += "Header") += sep;
+    if (coeffcol) (line += "Coeff") += sep;
+    for (int j = 1; j <= std::min(H.OrigNDim, 7); ++j) {
+        const std::string& set = H.SetNames[8 - j];
+        if (only_controls(set)) (line += "index ") += std::to_string(j);
+        else append_label(line, set, sep);
+        line += sep;
+    }
+    line += "Value";
+    F.WriteLn(line);
 }
 
 // Appends what ElementLabel gives: the label of index Index and the separator.
@@ -103,12 +112,18 @@ private:
 
 // The cell writer's joined texts, kept from header to header on the thread
 // that writes: a file of many small headers then makes them once, not once
-// per header.
+// per header. The first dimension's labels are joined again only when its
+// element list, its size or the separator differ from the last header's
+// (the headers of a file mostly share their sets).
 struct writer_texts {
     std::string prefix_pad;
     std::string first_labels;
     std::vector<std::size_t> first_at;
     std::string rest;
+    bool first_joined = false;              // first_labels and first_at hold the joined labels of
+    TZQDim1<std::string> first_list;        // this list
+    int64_t first_size = 0;                 // for a dimension of this size
+    char first_sep = '\0';                  // and this separator
 };
 
 writer_texts& thread_texts()
@@ -146,12 +161,10 @@ public:
           texts_(thread_texts()), prefix_pad_(texts_.prefix_pad), first_labels_(texts_.first_labels),
           first_at_(texts_.first_at)
     {
-        first_labels_.clear();
-        first_at_.clear();
         for (int j = 1; j <= 7; ++j) size_[j] = H_.OrigDims[8 - j];
         prefix_pad_ = prefix_;
         prefix_pad_.append(PieceSlack, '\0');
-        join_first_labels();
+        if (!same_first_labels()) join_first_labels();
     }
 
     // Every element list in use must name each index of its dimension.
@@ -254,13 +267,31 @@ private:
         }
     }
 
+    // Whether the joined labels of the last header are those of this one.
+    bool same_first_labels() const
+    {
+        if (!texts_.first_joined || texts_.first_sep != sep_) return false;
+        if (ndim_ < 1 || H_.SetElements[7].empty()) return first_at_.empty();
+        return texts_.first_size == size_[1] && texts_.first_list == H_.SetElements[7];
+    }
+
     // The labels of the first dimension with their separators, one after the
     // other, and where each begins (entry i - 1 for index i); as far as the
     // element list reaches (a short list is refused before any row).
     void join_first_labels()
     {
+        first_labels_.clear();
+        first_at_.clear();
         const TZQDim1<std::string>& list = H_.SetElements[7];
-        if (ndim_ < 1 || list.empty()) return;
+        texts_.first_joined = false;  // until the texts are made
+        texts_.first_sep = sep_;
+        texts_.first_size = size_[1];
+        texts_.first_list.clear();
+        if (ndim_ < 1 || list.empty()) {
+            texts_.first_joined = true;
+            return;
+        }
+        texts_.first_list = list;
         const int64_t n = std::min<int64_t>(size_[1], static_cast<int64_t>(list.size()) - 1);
         first_at_.reserve(static_cast<std::size_t>(n) + 1);
         std::size_t room = PieceSlack;
@@ -273,6 +304,7 @@ private:
         }
         first_at_.push_back(first_labels_.size());
         first_labels_.append(PieceSlack, '\0');
+        texts_.first_joined = true;
     }
 
     // The label of index i (from 1) of the first dimension, with its separator.

@@ -84,6 +84,14 @@ void for_slice_runs(const slice_range* Ranges, const int32_t* Sizes, int NDims, 
     }
 }
 
+// Whether the slice covers every index of every dimension.
+bool whole_slice(const slice_range* Ranges, const int32_t* Sizes, int NDims)
+{
+    for (int d = 0; d < NDims; ++d)
+        if (Ranges[d].first != 1 || Ranges[d].last != Sizes[d]) return false;
+    return true;
+}
+
 // The header's sizes in file order (first dimension first).
 std::array<int32_t, 7> file_sizes(const TDims& OrigDims)
 {
@@ -172,7 +180,7 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
         }
         int64_t k = 0;
         // Values are judged as stored: an 8-byte value too large for a 4-byte real counts.
-        for_slice_runs(ranges.data(), sizes.data(), 7, [&](int64_t offset, int32_t run) {
+        const auto store_run = [&](int64_t offset, int32_t run) {
             float* out = cells.data() + offset;
             if (width == 4) {
                 // 4-byte values on file are the cells' own little-endian bytes.
@@ -183,7 +191,11 @@ bool TZQHeader::GetRLData(TLaheyFile& F, bool IsFujitsu, std::string& Emes)
                 for (int32_t i = 0; i < run; ++i) out[i] = real_at(elms, k++, width, bad);
             }
             RealMat.NaNCount += count_not_finite(out, run);
-        });
+        };
+        // A slice of all the header's cells (the usual record of a small
+        // header) is one run; an empty one has none.
+        if (count > 0 && whole_slice(ranges.data(), sizes.data(), 7)) store_run(0, count);
+        else for_slice_runs(ranges.data(), sizes.data(), 7, store_run);
         if (recs_to_come == 1) {
             bool bad = false;
             if (OrigNDim == 0 && count > 0) FMacroValue = real_at(elms, 0, width, bad);

@@ -2,9 +2,12 @@
 // record, the further records of an "03" description, and the set and
 // element record of a labelled real header with its element-name blocks.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "harfile.h"
 #include "lheyfile.h"
+#include "ptrarith.h"
 #include "recfields.h"
 
 namespace telvorn {
@@ -39,24 +42,35 @@ std::string TrimTrailingBlanks(std::string S)
 
 std::string CleanName(std::string_view S)
 {
-    S = S.substr(0, S.find_last_not_of(' ') + 1);
-    std::string out;
-    for (char c : S)
-        if (is_name_char(c)) out += c;
+    std::string out(S.substr(0, S.find_last_not_of(' ') + 1));
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return !is_name_char(c); }), out.end());
     return out;
 }
 
-bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N)
+namespace {
+
+// The text BufToText gives, as a view of P; false when P is shorter than N.
+bool buffer_text(std::string_view& S, std::span<const uint8_t> P, int64_t N)
 {
-    S.clear();
+    S = {};
     if (N <= 0) return true;
     if (N > static_cast<int64_t>(P.size())) return false;
     // The zero test looks at four bytes, but never past the buffer.
     const auto probe = static_cast<std::size_t>(std::min<int64_t>(4, static_cast<int64_t>(P.size())));
     if (std::all_of(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(probe), [](uint8_t b) { return b == 0; }))
         return true;
-    S.assign(reinterpret_cast<const char*>(P.data()), static_cast<std::size_t>(N));
+    S = {reinterpret_cast<const char*>(P.data()), static_cast<std::size_t>(N)};
     return true;
+}
+
+}  // namespace
+
+bool BufToText(std::string& S, std::span<const uint8_t> P, int64_t N)
+{
+    std::string_view text;
+    const bool ok = buffer_text(text, P, N);
+    S.assign(text);
+    return ok;
 }
 
 bool ReadFixedText(std::string& S, TRecFields& P, int64_t N)
@@ -64,8 +78,8 @@ bool ReadFixedText(std::string& S, TRecFields& P, int64_t N)
     S.clear();
     if (N <= 0) return true;
     const std::span<const uint8_t> field{P.Pos(), static_cast<std::size_t>(P.Left())};
-    std::string raw;
-    if (!P.Skip(N) || !BufToText(raw, field, N)) return false;  // a short record is noted by Skip
+    std::string_view raw;
+    if (!P.Skip(N) || !buffer_text(raw, field, N)) return false;  // a short record is noted by Skip
     S = CleanName(raw);
     return true;
 }
@@ -206,10 +220,11 @@ bool GetDesc(TLaheyFile& F, TZQHeader& H, TIntsArr& Ints, bool IsFujitsu, std::s
     const uint8_t* elms = nullptr;
     int32_t count = 0;
     if (!GetRecBuf(F, head, 76, elms, count, 4, IsFujitsu, Emes)) return fail(Emes, "GetDesc");
-    const std::string fixed(reinterpret_cast<const char*>(head), 76);
+    const std::string_view fixed(reinterpret_cast<const char*>(head), 76);
     H.FHeadTypeCode = fixed.substr(0, 2);
     H.StoreMethod = fixed.substr(2, 4);
-    H.Name = TrimTrailingBlanks(fixed.substr(6, 70));
+    const std::string_view name = fixed.substr(6, 70);
+    H.Name = name.substr(0, name.find_last_not_of(' ') + 1);  // none of it when it is all blanks
     if (count > 15) {
         Emes = "Description Record wrong length";
         return fail(Emes, "GetDesc");
@@ -279,12 +294,30 @@ bool read_v3_sizes(TLaheyFile& F, bool IsFujitsu, int64_t& Product, std::string&
 }
 
 
+// The length of the N bytes at P without the trailing bytes up to code 32,
+// eight bytes at a time from the end while they are all such bytes.
+std::size_t length_before_blanks(const uint8_t* P, std::size_t N)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t add95 = 0x5F5F5F5F5F5F5F5Full;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    while (N >= 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, P + N - 8, 8);
+        // The top bit of each byte above 32: a byte from 128 up has it, one
+        // below gets it by adding 95 to its low 7 bits (without a carry out).
+        const uint64_t above = (((w & low7) + add95) | w) & high;
+        if (above != 0) return N - 8 + static_cast<std::size_t>(63 - std::countl_zero(above)) / 8 + 1;
+        N -= 8;
+    }
+    while (N > 0 && P[N - 1] <= 32) --N;
+    return N;
+}
+
 // One string from its slot: at most 255 characters, trailing characters up to code 32 removed.
-// The text of a string slot without its trailing blanks and control bytes.
 std::string_view slot_text(const uint8_t* P, int32_t StrLen)
 {
-    std::size_t n = static_cast<std::size_t>(std::min(StrLen, 255));
-    while (n > 0 && P[n - 1] <= 32) --n;
+    const std::size_t n = length_before_blanks(P, static_cast<std::size_t>(std::min(StrLen, 255)));
     return {reinterpret_cast<const char*>(P), n};
 }
 
@@ -407,7 +440,10 @@ struct v3_set_fields {
 bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool WasV3, const THAExtraInfo& Extra,
                      std::string& Emes)
 {
-    v3_set_fields V;
+    // Made once per thread rather than for every header: each field read
+    // below is written before it is read, so nothing of an earlier record
+    // is ever taken.
+    thread_local v3_set_fields V;
     int32_t known = 0;
     int32_t stknow = 0;
     if (!r.Int32(SetsToRead) || !r.Int32(known) || !r.Int32(D.AcDim)) return false;
@@ -454,6 +490,65 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
     return true;
 }
 
+// Element lists of one record each, kept by set on the thread that reads:
+// the record as it lies on file and the list it gave. A block is read and
+// judged by its bytes and its counts alone, so a later block of the same
+// set that is the same record gives the same list, which is then copied
+// rather than made name by name again (the headers of a file mostly share
+// their sets).
+struct kept_list {
+    std::string Set;
+    int32_t N = -1;
+    int32_t StrLen = 0;
+    std::string Record;
+    TZQDim1<std::string> List;
+};
+
+constexpr std::size_t KeptLists = 4;
+
+struct kept_lists {
+    std::array<kept_list, KeptLists> Lists;
+    std::size_t Next = 0;  // the entry replaced next
+};
+
+kept_lists& lists_kept()
+{
+    thread_local kept_lists kept;
+    return kept;
+}
+
+// GetHarStrings for the element names of a version-1 block, through the
+// lists kept: the next record is compared with those of the set when it
+// lies whole among the bytes read ahead.
+bool read_element_names(TLaheyFile& F, const std::string& Set, TZQDim1<std::string>& List, int32_t N,
+                        int32_t StrLen, bool IsV3, bool IsFujitsu, std::string& Emes)
+{
+    std::size_t bytes = 0;
+    const uint8_t* rec = IsV3 || !IsFujitsu || !List.empty() ? nullptr : PeekFujitsuRecord(F, bytes);
+    if (rec == nullptr) return GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes);
+    const std::string_view record(reinterpret_cast<const char*>(rec), bytes);
+    kept_lists& kept = lists_kept();
+    for (const kept_list& k : kept.Lists)
+        if (k.N == N && k.StrLen == StrLen && k.Set == Set && k.Record == record) {
+            F.TakeAheadBytes(bytes);
+            List = k.List;
+            Emes.clear();
+            return true;
+        }
+    // Kept only when the block is that record alone: its count of records to
+    // come (behind the length word and the blank field) is 1. Read before the
+    // block is, while the record is sure to lie where it was peeked.
+    const bool alone = bytes >= 12 && LoadUInt32LE(rec + 8) == 1;
+    std::string kept_record = alone ? std::string(record) : std::string();
+    if (!GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes)) return false;
+    if (alone) {
+        kept_list& k = kept.Lists[kept.Next];
+        kept.Next = (kept.Next + 1) % KeptLists;
+        k = kept_list{Set, N, StrLen, std::move(kept_record), List};
+    }
+    return true;
+}
+
 // The element list of a "k" argument: shared with an earlier argument of the
 // same set, or read from the next block.
 bool known_set_elements(TLaheyFile& F, const TDims& Dims, TREDetails& D, TZQSetElements& SetElements, int i,
@@ -473,7 +568,8 @@ bool known_set_elements(TLaheyFile& F, const TDims& Dims, TREDetails& D, TZQSetE
         SetElements[8 - i] = SetElements[8 - earlier];
         return true;
     }
-    if (!GetHarStrings(F, SetElements[8 - i], Dims[8 - i], Extra.MaxLenSetEltName, WasV3, IsFujitsu, Emes))
+    if (!read_element_names(F, D.StName[i], SetElements[8 - i], Dims[8 - i], Extra.MaxLenSetEltName, WasV3, IsFujitsu,
+                            Emes))
         return false;
     ++BlocksRead;
     return true;
@@ -633,7 +729,6 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
 {
     Emes.clear();
     DescRead = false;
-    Clear();
     Header = HeadName;
     SetDimsToOne(OrigDims);
     TIntsArr ints{};
@@ -659,9 +754,11 @@ bool TZQHeader::GetHeaderDetails(TLaheyFile& F, const std::string& HeadName, boo
 bool TZQHeader::GetHeaderRecord(TLaheyFile& F, bool& HeaderFound, bool& BadSeen, bool IsFujitsu,
                                 bool IgnoreBadHeaders, std::string& Emes)
 {
-    for (;;) {
+    // The header comes fresh; one passed over is made afresh for the next.
+    for (bool fresh = true;; fresh = false) {
         HeaderFound = false;
         Emes.clear();
+        if (!fresh) Clear();
         std::string name;
         bool found = false;
         if (!GetHead(F, name, found, IsFujitsu, Emes)) return fail(Emes, "GetHeaderRecord");

@@ -3,6 +3,7 @@
 #include "harfile.h"
 
 #include "runtime/CommonFunc.h"
+#include "runtime/slotstore.h"
 #include "realtext.h"
 
 #include <algorithm>
@@ -22,6 +23,29 @@ bool is_one_of(std::string_view s, std::initializer_list<std::string_view> set)
 
 TZQHeader::TZQHeader(std::string_view AName, std::string_view ADesc) : Header(AName), Name(ADesc) {}
 
+namespace {
+
+// Never destroyed: headers held by objects that end with the program give
+// their slots back after every static object is gone.
+TSlotStore& header_slots()
+{
+    static TSlotStore* const store = new TSlotStore(sizeof(TZQHeader));
+    return *store;
+}
+
+}  // namespace
+
+void* TZQHeader::operator new(std::size_t Size)
+{
+    return Size == sizeof(TZQHeader) ? header_slots().Take() : ::operator new(Size);
+}
+
+void TZQHeader::operator delete(void* P, std::size_t Size) noexcept
+{
+    if (Size == sizeof(TZQHeader)) header_slots().Give(P);
+    else ::operator delete(P);
+}
+
 void TZQHeader::Clear()
 {
     // Made afresh in place, rather than assigned from a second header of
@@ -38,10 +62,10 @@ void TZQHeader::Assign(const TZQHeader* ASource)
 
 void TZQHeader::ExcludeObjects()
 {
-    ExoFlag.ReleaseStorage();
+    if (auto* m = ExoFlag.IfMade()) m->ReleaseStorage();
     RealMat.ReleaseStorage();
-    IntMat.ReleaseStorage();
-    StringMat.ReleaseStorage();
+    if (auto* m = IntMat.IfMade()) m->ReleaseStorage();
+    if (auto* m = StringMat.IfMade()) m->ReleaseStorage();
     TZQDim1<Boolean>().swap(HExogElm);
     TZQDim2<int32_t>().swap(IntArr);
     TZQDim1<std::string>().swap(StringRec);
@@ -49,7 +73,9 @@ void TZQHeader::ExcludeObjects()
 
 bool TZQHeader::IsRealHeader() const
 {
-    return is_one_of(FHeadTypeCode, {"RE", "RL", "DE", "DL"});
+    // RE, RL, DE or DL, letter by letter: asked of every header as it is written.
+    const std::string& c = FHeadTypeCode;
+    return c.size() == 2 && (c[0] == 'R' || c[0] == 'D') && (c[1] == 'E' || c[1] == 'L');
 }
 
 bool TZQHeader::GetSizDiskReal(int32_t& SizDiskReal, std::string& Emes) const

@@ -251,7 +251,7 @@ bool TZQHeader::CloneREHeaderNull(PZQHeader& NewHed, std::string& Emes) const
     if (!ExpectedNil(NewHed, Emes) && !IsRealType) Emes = "Expected RE header Type";
     if (!Emes.empty() || !CheckArrayMem(OrigDims, Emes)) return failed(Emes, "CloneREHeaderNull");
     NewHed = clone_of(*this);
-    NewHed->ExoFlag.FreeMat();
+    if (auto* m = NewHed->ExoFlag.IfMade()) m->FreeMat();
     TZQDim1<Boolean>().swap(NewHed->HExogElm);
     // New cells of zero, without the statistics of the values they replace.
     NewHed->RealMat.FreeMat();

@@ -252,6 +252,20 @@ bool FujiChkRecLen(TLaheyFile& F, int32_t Len, std::string& Emes)
     return true;
 }
 
+const uint8_t* PeekFujitsuRecord(const TLaheyFile& F, std::size_t& Bytes, std::size_t MaxLen)
+{
+    Bytes = 0;
+    const uint8_t* p = F.PeekAhead(4);
+    if (p == nullptr) return nullptr;
+    const auto len = static_cast<int32_t>(LoadUInt32LE(p));
+    if (len < 0 || static_cast<std::size_t>(len) > MaxLen) return nullptr;
+    const auto whole = static_cast<std::size_t>(len) + 8;
+    p = F.PeekAhead(whole);
+    if (p == nullptr || static_cast<int32_t>(LoadUInt32LE(p + 4 + len)) != len) return nullptr;
+    Bytes = whole;
+    return p;
+}
+
 namespace {
 
 // The length of a record read into a buffer of Buf.size() bytes must not
@@ -261,8 +275,27 @@ bool too_long(int32_t Len, std::span<uint8_t> Buf)
     return Len > MaxLaheyRecLen || static_cast<std::size_t>(Len) > Buf.size();
 }
 
+// A whole good New Fujitsu record of at most MaxLen bytes among the bytes
+// read ahead: its length word, body and matching trailer. Taken in one step,
+// it gives its body and length; otherwise nothing is taken and null given,
+// and the record is read (or refused) the long way.
+const uint8_t* whole_fujitsu_record(TLaheyFile& F, int32_t& Len, std::size_t MaxLen)
+{
+    std::size_t whole = 0;
+    const uint8_t* p = PeekFujitsuRecord(F, whole, MaxLen);
+    if (p == nullptr) return nullptr;
+    F.TakeAheadBytes(whole);
+    Len = static_cast<int32_t>(whole - 8);
+    return p + 4;
+}
+
 bool get_fujitsu_rec(TLaheyFile& F, std::span<uint8_t> Buf, int32_t& Len, bool& AtEnd, std::string& Emes)
 {
+    const std::size_t max_len = std::min(static_cast<std::size_t>(MaxLaheyRecLen), Buf.size());
+    if (const uint8_t* body = whole_fujitsu_record(F, Len, max_len)) {
+        std::memcpy(Buf.data(), body, static_cast<std::size_t>(Len));
+        return true;
+    }
     if (!FujiGetRecLen(F, Len, AtEnd, Emes)) return false;
     if (AtEnd) return true;
     if (Len < 0) {
@@ -429,6 +462,12 @@ bool skip_head_fujitsu(TLaheyFile& F, std::array<uint8_t, 4>& NameBuf, bool& Fou
 {
     for (;;) {
         int32_t len = 0;
+        if (const uint8_t* body = whole_fujitsu_record(F, len, MaxLaheyRecLen)) {
+            if (len != 4) continue;
+            std::memcpy(NameBuf.data(), body, 4);
+            Found = true;
+            return true;
+        }
         bool at_end = false;
         if (!FujiGetRecLen(F, len, at_end, Emes)) return false;
         if (at_end) return true;
@@ -499,10 +538,15 @@ bool take_apart(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint
         Emes = "sizelms=0";
         return false;
     }
+    // A record among the bytes read ahead is taken apart where it lies.
     int32_t len = 0;
-    if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) {
-        if (Emes.empty()) Emes = "End of file where a data record was expected";
-        return false;
+    const uint8_t* rec = IsFujitsu ? whole_fujitsu_record(F, len, MaxLaheyRecLen) : nullptr;
+    if (rec == nullptr) {
+        if (!GetLaheyRec(F, RecBuf(), len, IsFujitsu, Emes)) {
+            if (Emes.empty()) Emes = "End of file where a data record was expected";
+            return false;
+        }
+        rec = RecBuf().data();
     }
     const int64_t need = static_cast<int64_t>(LenHead) + 4;
     if (LenHead < 0 || len < need) {
@@ -514,7 +558,7 @@ bool take_apart(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint
         Emes = "Non-Unit Record Length";
         return false;
     }
-    Head = PtrPlus(static_cast<const uint8_t*>(RecBuf().data()), 4);
+    Head = PtrPlus(rec, 4);
     Elms = PtrPlus(Head, LenHead);
     NumElms = static_cast<int32_t>(rest / SizElms);
     return true;

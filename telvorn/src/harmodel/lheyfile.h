@@ -5,6 +5,9 @@
 //                trailer of 1 to 4 bytes.
 // Every record read lands in one process-wide record buffer, replacing the
 // previous one; pointers into it stay valid until the next record is read.
+// GetRecBuf may instead point into the file's bytes read ahead, where a
+// whole record already lies: those pointers too stay valid until the next
+// record of that file is read.
 //
 // Operations that can fail return false with a message in Emes (cleared on
 // entry) that ends with the chain of routine names in square brackets.
@@ -16,6 +19,8 @@
 #include <memory>
 #include <span>
 #include <string>
+
+#include "runtime/iofault.h"
 
 namespace telvorn {
 
@@ -60,6 +65,19 @@ public:
     void SeekForward(int64_t N);
     // Bytes from the current position to the end of the file.
     int64_t BytesLeft() const;
+    // The next N bytes when they are all among the bytes read ahead and no
+    // I/O fault is armed (which counts every read), else null; nothing is
+    // taken until TakeAheadBytes(N) moves past them.
+    const uint8_t* PeekAhead(std::size_t N) const
+    {
+        if (FAheadEnd - FAheadAt < N || IOFaultState.load(std::memory_order_relaxed) != 0) return nullptr;
+        return reinterpret_cast<const uint8_t*>(FAhead.get() + FAheadAt);
+    }
+    void TakeAheadBytes(std::size_t N)
+    {
+        FAheadAt += N;
+        FPos += static_cast<int64_t>(N);
+    }
 
     // Set by OpenLaheyFile for files of LargeFileKB KB or more.
     bool FLargeFile = false;
@@ -91,6 +109,11 @@ bool FujiChkRecLen(TLaheyFile& F, int32_t Len, std::string& Emes);
 // Reads one whole record into Buf (normally RecBuf()).
 bool GetLaheyRecA(TLaheyFile& F, std::span<uint8_t> Buf, int32_t& Len, bool IsFujitsu, bool& AtEnd,
                   std::string& Emes);
+// The next New Fujitsu record of F when all of it (length word, body of at
+// most MaxLen bytes and matching trailer) lies among the bytes read ahead:
+// where it begins, with its Bytes in all; else null. Nothing is taken
+// (F.TakeAheadBytes(Bytes) moves past it).
+const uint8_t* PeekFujitsuRecord(const TLaheyFile& F, std::size_t& Bytes, std::size_t MaxLen = MaxLaheyRecLen);
 // As GetLaheyRecA; the end of the file is a failure with an empty message.
 bool GetLaheyRec(TLaheyFile& F, std::span<uint8_t> Buf, int32_t& Len, bool IsFujitsu, std::string& Emes);
 // The flavour test; opens and closes the file itself.
@@ -104,7 +127,8 @@ void SkipRecBytes(TLaheyFile& F, int64_t N);
 bool SkipHead(TLaheyFile& F, std::array<uint8_t, 4>& NameBuf, bool& Found, bool IsFujitsu, std::string& Emes);
 // The next header name, upper case, or 4 blanks with Found false at the end.
 bool GetHead(TLaheyFile& F, std::string& Name, bool& Found, bool IsFujitsu, std::string& Emes);
-// Reads the next record into the record buffer and takes it apart: behind its
+// Reads the next record (into the record buffer, or where it lies among the
+// bytes read ahead) and takes it apart: behind its
 // first 4 bytes a fixed part of LenHead bytes (Head) and NumElms elements of
 // SizElms bytes (Elms). Until success Head and Elms are null, NumElms 0.
 bool GetRecBuf(TLaheyFile& F, const uint8_t*& Head, int32_t LenHead, const uint8_t*& Elms, int32_t& NumElms,

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "runtime/memstat.h"
+#include "runtime/slotstore.h"
 
 namespace telvorn {
 
@@ -239,18 +240,7 @@ TResult TZQMatBase<T>::EnoughMem(const TDims& ADimLen)
 namespace {
 
 // The address sanitizer watches only the blocks of its own allocator.
-#if defined(__SANITIZE_ADDRESS__)
-#define TELVORN_HEAP_STORES_ONLY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TELVORN_HEAP_STORES_ONLY 1
-#endif
-#endif
-#ifdef TELVORN_HEAP_STORES_ONLY
-constexpr bool map_large_stores = false;
-#else
-constexpr bool map_large_stores = true;
-#endif
+constexpr bool map_large_stores = !AddressSanitizerOn;
 
 // Stores of numbers this large come straight from the kernel, all pages
 // filled in one call: filling a fresh heap block otherwise costs one page

@@ -354,7 +354,7 @@ TMathExceptImp::~TMathExceptImp()
 
 IMathExcept MathExceptMask(TFPUExceptionMask ANewExceptMask)
 {
-    return std::make_shared<TMathExceptImp>(ANewExceptMask);
+    return IMathExcept(ANewExceptMask);
 }
 
 }  // namespace telvorn

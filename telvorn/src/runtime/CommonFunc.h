@@ -187,8 +187,8 @@ constexpr TFPUExceptionMask AllFPUExceptions = 63;
 TFPUExceptionMask GetExceptionMask();
 void SetExceptionMask(TFPUExceptionMask AMask);
 
-// Masks the given floating-point exceptions for as long as a reference to the
-// object exists; the mask in force before is set again at its release.
+// Masks the given floating-point exceptions for as long as the object
+// lives; the mask in force before is set again at its end.
 class TMathExceptImp {
 public:
     explicit TMathExceptImp(TFPUExceptionMask ANewExceptMask);
@@ -201,7 +201,20 @@ public:
 private:
     TFPUExceptionMask FOrgExceptMask;
 };
-using IMathExcept = std::shared_ptr<TMathExceptImp>;
+// The mask's holder, kept on the stack for the scope it guards (made for
+// every header read or written, so it takes no allocation): neither copied
+// nor moved, it restores the mask when it ends.
+class IMathExcept {
+public:
+    explicit IMathExcept(TFPUExceptionMask ANewExceptMask) : FImp(ANewExceptMask) {}
+    IMathExcept(const IMathExcept&) = delete;
+    IMathExcept& operator=(const IMathExcept&) = delete;
+    TMathExceptImp* operator->() { return &FImp; }
+    const TMathExceptImp* operator->() const { return &FImp; }
+
+private:
+    TMathExceptImp FImp;
+};
 
 IMathExcept MathExceptMask(TFPUExceptionMask ANewExceptMask);
 

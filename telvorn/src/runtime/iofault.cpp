@@ -41,9 +41,12 @@ bool same_file(const std::string& Wanted, const std::string& Name)
 
 }  // namespace
 
-bool IOFaultHere(std::string_view Op, const std::string& FileName)
+std::atomic<signed char> IOFaultState{-1};
+
+bool IOFaultCounted(std::string_view Op, const std::string& FileName)
 {
     static TFault fault = read_fault();
+    IOFaultState.store(fault.Nth == 0 ? 0 : 1, std::memory_order_relaxed);
     if (fault.Nth == 0 || Op != fault.Op || !same_file(fault.File, FileName)) return false;
     return ++fault.Seen == fault.Nth;
 }
