@@ -118,16 +118,29 @@ void classic_sets(const classic_arguments& a, std::span<const std::int64_t> dima
 
 }  // namespace
 
-void put7r(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,
-           std::span<const std::int64_t> stposarray, std::span<const std::int64_t> hmtowritearray,
-           std::string_view lname, bool report, platform::ftext& errmes)
+namespace {
+
+// put7r with the values' non-zero count when the caller has it.
+void put7r_counted(std::int32_t unitnr, std::string_view header, std::span<float> arr,
+                   std::span<const std::int64_t> dimarr, std::span<const std::int64_t> stposarray,
+                   std::span<const std::int64_t> hmtowritearray, std::optional<std::int64_t> nonzero,
+                   std::string_view lname, bool report, platform::ftext& errmes)
 {
     indexing_types::indexer_ptr ix = classic_walk("put7r", arr, dimarr, stposarray, hmtowritearray);
-    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix);
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, nonzero);
     putheaders_links::set_long_name(unitnr, header, lname);
     putheaders_links::write_header(unitnr, header);
     indexing_types::indexer_release(ix);
     if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
+}
+
+}  // namespace
+
+void put7r(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,
+           std::span<const std::int64_t> stposarray, std::span<const std::int64_t> hmtowritearray,
+           std::string_view lname, bool report, platform::ftext& errmes)
+{
+    put7r_counted(unitnr, header, arr, dimarr, stposarray, hmtowritearray, std::nullopt, lname, report, errmes);
 }
 
 void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,
@@ -135,12 +148,12 @@ void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, 
             const classic_arguments& args, std::string_view lname, bool report, platform::ftext& errmes)
 {
     if (!args.stknow) {
-        put7r(unitnr, header, arr, dimarr, stposarray, hmtowritearray, lname, report, errmes);
+        put7r_counted(unitnr, header, arr, dimarr, stposarray, hmtowritearray, args.nonzero, lname, report, errmes);
         return;
     }
     indexing_types::indexer_ptr ix = classic_walk("put7re", arr, dimarr, stposarray, hmtowritearray);
     if (args.writse) check_set_tables(args);
-    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix);
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, args.nonzero);
     putheaders_links::set_long_name(unitnr, header, lname);
     putheaders_links::set_coefficient_name(unitnr, header, args.csname);
     if (args.writse) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -56,6 +57,9 @@ struct classic_arguments {
     std::span<const std::int32_t> elad;
     std::int32_t mmel = 0;
     std::span<const platform::ftext> stel;
+    // The values of arr unequal to zero, when the caller has counted them
+    // (the writer then does not count them again).
+    std::optional<std::int64_t> nonzero;
 };
 
 void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, std::span<const std::int64_t> dimarr,

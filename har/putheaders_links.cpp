@@ -25,11 +25,12 @@ void befriend_data(const header_index_types::header_index& hindex, std::string_v
 }  // namespace
 
 void set_data(std::int32_t unitnr, std::string_view header, char data_type, const data_container_types::data_array& array,
-              const indexing_types::indexer_ptr& index)
+              const indexing_types::indexer_ptr& index, std::optional<std::int64_t> nonzero)
 {
     data_container_types::set_data_args args;
     args.array = array;
     args.index = index;
+    args.nnon_zero = nonzero;
     create_header_methods::set_header_data_obj(unitnr, header, data_type, "DATA", args);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,9 @@ using tphasetandeltinfo = zqbas1_procedures::tphasetandeltinfo;
 
 // The "DATA" sub-header of data type data_type, referring to array and
 // walked by index; the header is created in the unit's index when new.
+// nonzero: the selected elements unequal to zero, when the caller knows them.
 void set_data(std::int32_t unitnr, std::string_view header, char data_type, const data_container_types::data_array& array,
-              const indexing_types::indexer_ptr& index);
+              const indexing_types::indexer_ptr& index, std::optional<std::int64_t> nonzero = std::nullopt);
 void set_long_name(std::int32_t unitnr, std::string_view header, std::string_view lname);
 void set_coefficient_name(std::int32_t unitnr, std::string_view header, std::string_view csname);
 void set_sets_and_elements(std::int32_t unitnr, std::string_view header, const setel_info& info);

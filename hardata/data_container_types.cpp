@@ -176,6 +176,7 @@ void set_data(data_container& in_data, set_data_args a)
     }
     if (in_data.index || in_data.data_dim) data_container_destroy(in_data);
     if (a.should_release) in_data.should_release = *a.should_release;
+    in_data.counted_nonzero = a.nnon_zero;
     if (!attach_shape(in_data, a, is_chars)) return;
     if (in_data.thisdata != ' ') {
         stop("Multiple Data not allowed");
@@ -184,23 +185,32 @@ void set_data(data_container& in_data, set_data_args a)
     attach_array(in_data, a.array);
 }
 
+namespace {
+
+// Counts the non-zero elements of the selection into c.nnon_zero.
+void count_selection(data_container& c, indexing_types::indexer& ix)
+{
+    switch (c.thisdata) {
+    case 'c': har_data_write_c_c::compute_sparsity_c(c.c_dat(), ix, c.nnon_zero); break;
+    case 'd': har_data_write_d_d::compute_sparsity_d(c.d_dat(), ix, c.nnon_zero); break;
+    case 'i': har_data_write_i_i::compute_sparsity_i(c.i_dat(), ix, c.nnon_zero); break;
+    case 'l': har_data_write_l_l::compute_sparsity_l(c.l_dat(), ix, c.nnon_zero); break;
+    case 'q': har_data_write_q_q::compute_sparsity_q(c.q_dat(), ix, c.nnon_zero); break;
+    case 'r': har_data_write_r_r::compute_sparsity_r(c.r_dat(), ix, c.nnon_zero); break;
+    case 's': har_data_write_s_c::compute_sparsity_s(c.str_dat(), ix, c.nnon_zero, c.c_len); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void compute_data_sparsity(data_container& c)
 {
     if (c.index) {
         auto& ix = *c.index;
-        switch (c.thisdata) {
-        case 'c':
-            har_data_write_c_c::compute_sparsity_c(c.c_dat(), ix, c.nnon_zero);
-            if (ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
-            break;
-        case 'd': har_data_write_d_d::compute_sparsity_d(c.d_dat(), ix, c.nnon_zero); break;
-        case 'i': har_data_write_i_i::compute_sparsity_i(c.i_dat(), ix, c.nnon_zero); break;
-        case 'l': har_data_write_l_l::compute_sparsity_l(c.l_dat(), ix, c.nnon_zero); break;
-        case 'q': har_data_write_q_q::compute_sparsity_q(c.q_dat(), ix, c.nnon_zero); break;
-        case 'r': har_data_write_r_r::compute_sparsity_r(c.r_dat(), ix, c.nnon_zero); break;
-        case 's': har_data_write_s_c::compute_sparsity_s(c.str_dat(), ix, c.nnon_zero, c.c_len); break;
-        default: break;
-        }
+        if (c.counted_nonzero) c.nnon_zero = *c.counted_nonzero;
+        else count_selection(c, ix);
+        if (c.thisdata == 'c' && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
     }
     const std::int64_t n = shape_size(c.data_dim);
     c.sparsity = n == 0 ? 0.0f

@@ -73,6 +73,10 @@ struct data_container {
     indexing_types::indexer_ptr index;
     std::int64_t nnon_zero = 0;
     float sparsity = 0.0f;
+    // The non-zero elements of the selection as the caller counted them
+    // (set_data_args::nnon_zero): taken by compute_data_sparsity instead of
+    // a scan of the array.
+    std::optional<std::int64_t> counted_nonzero;
 
 private:
     template <class T>
@@ -89,6 +93,9 @@ struct set_data_args {
     std::optional<shape> data_dim;
     indexing_types::indexer_ptr index;
     std::optional<std::int32_t> c_len;
+    // The elements of the selection unequal to zero, when the caller has
+    // counted them already (a NaN counts, -0.0 does not).
+    std::optional<std::int64_t> nnon_zero;
 };
 
 // Fills a container (steps and stops under "set_header_data"). The

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,12 @@ struct item {
     std::array<std::int64_t, 7> wdims{1, 1, 1, 1, 1, 1, 1};
     std::int32_t wrdims = 0;
     std::int32_t nbigv = 0;
+    // The non-zero values of the chosen columns, vctor[counted_first ..
+    // counted_first + counted_size), counted with the undefined ones
+    // (count_undefined): the writer takes them instead of scanning again.
+    std::optional<std::int64_t> nonzero;
+    std::size_t counted_first = 0;
+    std::size_t counted_size = 0;
     ftext header{4};
 };
 

@@ -295,16 +295,30 @@ bool filtered_out(const program& p, const sl4_model::model& t, std::int32_t kvar
 // the whole model pass through both.
 constexpr std::size_t block = 64;
 
-std::int64_t count_undefined_values(std::span<const float> values)
+// The undefined and the non-zero values, in one pass over the values.
+struct value_counts {
+    std::int64_t undefined = 0;
+    std::int64_t nonzero = 0;
+};
+
+value_counts count_values(std::span<const float> values)
 {
-    std::int64_t n = 0;
+    value_counts n;
     std::size_t i = 0;
     for (; i + block <= values.size(); i += block) {
-        std::int32_t in_block = 0;
-        for (std::size_t j = 0; j < block; ++j) in_block += values[i + j] == undefined_value ? 1 : 0;
-        n += in_block;
+        std::int32_t undefined = 0;
+        std::int32_t nonzero = 0;
+        for (std::size_t j = 0; j < block; ++j) {
+            undefined += values[i + j] == undefined_value ? 1 : 0;
+            nonzero += values[i + j] != 0.0f ? 1 : 0;
+        }
+        n.undefined += undefined;
+        n.nonzero += nonzero;
     }
-    for (; i < values.size(); ++i) n += values[i] == undefined_value ? 1 : 0;
+    for (; i < values.size(); ++i) {
+        n.undefined += values[i] == undefined_value ? 1 : 0;
+        n.nonzero += values[i] != 0.0f ? 1 : 0;
+    }
     return n;
 }
 
@@ -391,10 +405,12 @@ bool count_undefined(const program& p, const sl4_model::model& t, const choice& 
     const auto first = static_cast<std::size_t>(std::int64_t{c.colsta - 1} * v.ncompv);
     const auto size = static_cast<std::ptrdiff_t>(std::int64_t{c.colend - c.colsta + 1} * v.ncompv);
     if (size <= 0) return false;
-    const std::int64_t undefined =
-        count_undefined_values(std::span<const float>(t.vctor).subspan(first, static_cast<std::size_t>(size)));
-    v.nbigv = static_cast<std::int32_t>(undefined);
-    return undefined < size;
+    const value_counts n = count_values(std::span<const float>(t.vctor).subspan(first, static_cast<std::size_t>(size)));
+    v.nbigv = static_cast<std::int32_t>(n.undefined);
+    v.nonzero = n.nonzero;
+    v.counted_first = first;
+    v.counted_size = static_cast<std::size_t>(size);
+    return n.undefined < size;
 }
 
 void dimensions(const program& p, const sl4_model::model& t, const choice& c, item& v)
@@ -570,6 +586,7 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
     args.elad = a.elad;
     args.mmel = t.mmel;
     args.stel = t.stel;
+    if (v.nonzero && v.counted_first == offset && v.counted_size == values.size()) args.nonzero = v.nonzero;
     const std::string lname = long_name(t, v.kvar);
     putheaders::put7re(p.luout, v.header.full(), values, v.dims, ones, v.dims, args, lname, false, em);
     if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
