@@ -35,26 +35,54 @@ constexpr std::int32_t max_arguments_v1 = 7;
 std::int32_t read_word(std::int32_t unitnr, std::int64_t at, std::int32_t& ios)
 {
     std::byte word[4];
-    har_records::stream_seek(unitnr, at);
-    ios = har_records::stream_read(unitnr, word);
+    ios = har_records::stream_read_few_at(unitnr, at, word);
     return ios == 0 ? har_records::get_le<std::int32_t>(word) : 0;
 }
 
-// Checks the record at p from its two length words; false at a clean end of
-// the file (p just after the last byte). Its length goes to len.
-bool frame_at(std::int32_t unitnr, std::int64_t p, std::int32_t& len, std::string_view caller)
-{
-    const std::int64_t size = har_records::stream_size(unitnr);
-    if (p == size + 1) return false;
-    std::int32_t ios = 0;
-    len = read_word(unitnr, p, ios);
-    check_read(caller, 1, ios, 0, 0, "");
-    if (len < 0) read_write_error_handler::refuse_record(caller, 1, read_write_error_handler::length_mismatch);
-    if (p + 4 + static_cast<std::int64_t>(len) + 4 > size + 1) check_read(caller, 2, -1, 0, 0, "");
-    const std::int32_t len1 = read_word(unitnr, p + 4 + len, ios);
-    check_read(caller, 2, ios, len, len1, "");
-    return true;
-}
+// A walk over the records of a file by their length words. Each record's
+// trailing length is read together with the next record's leading one when
+// the file holds both, so a hop to the next record reads 8 bytes.
+class frame_walk {
+public:
+    frame_walk(std::int32_t unitnr, std::string_view caller) : unitnr_(unitnr), caller_(caller) {}
+
+    // Checks the record at p from its two length words; false at a clean end
+    // of the file (p just after the last byte). Its length goes to len.
+    bool at(std::int64_t p, std::int32_t& len)
+    {
+        const std::int64_t size = har_records::stream_size(unitnr_);
+        if (p == size + 1) return false;
+        std::int32_t ios = 0;
+        len = p == next_at_ ? next_ : read_word(unitnr_, p, ios);
+        check_read(caller_, 1, ios, 0, 0, "");
+        if (len < 0) read_write_error_handler::refuse_record(caller_, 1, read_write_error_handler::length_mismatch);
+        const std::int64_t tail = p + 4 + static_cast<std::int64_t>(len);
+        if (tail + 4 > size + 1) check_read(caller_, 2, -1, 0, 0, "");
+        const std::int32_t len1 = read_tail(tail, size, ios);
+        check_read(caller_, 2, ios, len, len1, "");
+        return true;
+    }
+
+private:
+    // The trailing length word at tail, and the word after it when the file
+    // holds it (kept as the next record's leading length).
+    std::int32_t read_tail(std::int64_t tail, std::int64_t size, std::int32_t& ios)
+    {
+        next_at_ = -1;
+        if (tail + 8 > size + 1) return read_word(unitnr_, tail, ios);
+        std::byte words[8];
+        ios = har_records::stream_read_few_at(unitnr_, tail, words);
+        if (ios != 0) return 0;
+        next_at_ = tail + 4;
+        next_ = har_records::get_le<std::int32_t>(words + 4);
+        return har_records::get_le<std::int32_t>(words);
+    }
+
+    std::int32_t unitnr_;
+    std::string_view caller_;
+    std::int64_t next_at_ = -1;  // where the word in next_ stands
+    std::int32_t next_ = 0;
+};
 
 // ---- version 1 ----
 
@@ -283,7 +311,8 @@ void parse_main_header(std::int32_t unitnr, const header_index_ptr& hindex)
 std::int64_t find_next_header(std::int32_t unitnr, std::int64_t p)
 {
     std::int32_t len = 0;
-    while (frame_at(unitnr, p, len, "parse_next_header")) {
+    frame_walk walk(unitnr, "parse_next_header");
+    while (walk.at(p, len)) {
         if (len == 4) return p;
         p += static_cast<std::int64_t>(len) + 8;
     }
@@ -354,7 +383,8 @@ void transfer_header(std::string_view header, std::int32_t inunit, std::int32_t 
     std::int64_t p = source->pos;
     std::int32_t len = 0;
     std::vector<std::byte> record;
-    if (!frame_at(inunit, p, len, "transfer_header") || len != 4) internal_error("transfer_header", "Not at Header ???");
+    frame_walk walk(inunit, "transfer_header");
+    if (!walk.at(p, len) || len != 4) internal_error("transfer_header", "Not at Header ???");
     har_records::stream_seek(outunit, start);
     do {
         record.resize(static_cast<std::size_t>(len) + 8);
@@ -362,7 +392,7 @@ void transfer_header(std::string_view header, std::int32_t inunit, std::int32_t 
         check_read("transfer_header", 3, har_records::stream_read(inunit, record), 0, 0, "");
         read_write_error_handler::check_write("transfer_header", 4, har_records::stream_write(outunit, record), outunit);
         p += static_cast<std::int64_t>(len) + 8;
-    } while (frame_at(inunit, p, len, "transfer_header") && len != 4);
+    } while (walk.at(p, len) && len != 4);
     har_records::stream_seek(outunit, start);
     header_index_ptr copy;
     header_index_types::header_index_init(copy);

@@ -20,6 +20,11 @@ std::int32_t stream_read(std::int32_t unit, std::span<std::byte> bytes)
     return platform::units::read_bytes(unit, bytes.data(), bytes.size());
 }
 
+std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::span<std::byte> bytes)
+{
+    return platform::units::read_few_at(unit, position, bytes.data(), bytes.size());
+}
+
 std::int64_t stream_position(std::int32_t unit)
 {
     platform::units::unit_info info;

@@ -31,6 +31,9 @@ std::int32_t stream_write(std::int32_t unit, std::span<const std::byte> bytes);
 // Reads bytes at the unit's current position; returns the I/O status
 // (0 ok, negative at end of file, positive on error).
 std::int32_t stream_read(std::int32_t unit, std::span<std::byte> bytes);
+// Reads a few bytes (length words) at a position; those bytes alone are read
+// from the system when they are not buffered (platform::units::read_few_at).
+std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::span<std::byte> bytes);
 // Current position (1-based) and moving it; size of the file in bytes.
 std::int64_t stream_position(std::int32_t unit);
 void stream_seek(std::int32_t unit, std::int64_t position);

@@ -121,6 +121,28 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
     return 0;
 }
 
+int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
+{
+    got = 0;
+    if (offset >= size_) return 0;
+    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - offset));
+    const auto end = offset + static_cast<std::int64_t>(n);
+    if (in_window(offset) && end <= window_pos_ + static_cast<std::int64_t>(window_len_))
+        return read(offset, data, n, got);
+    // What is buffered goes to the file first, so that the system's bytes
+    // are the file's.
+    if (const int err = flush(); err != 0) return err;
+    auto* out = static_cast<unsigned char*>(data);
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, out + got, n - got, offset + static_cast<std::int64_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
 int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 {
     if (n >= capacity_) {

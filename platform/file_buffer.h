@@ -31,6 +31,11 @@ public:
     // Copies up to n bytes from offset into data; gives the count copied in got
     // (fewer only at the end of the file). Returns an error number.
     int read(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
+    // As read, for a few bytes away from the window: they are read from the
+    // system on their own and the window stays where it is, so that a reader
+    // hopping from record to record over their length words moves those
+    // bytes only, not a page at each hop.
+    int read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
     int write(std::int64_t offset, const void* data, std::size_t n);
     // Makes the file end at size (sequential writes drop what followed).
     void truncate(std::int64_t size);

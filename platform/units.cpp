@@ -736,11 +736,12 @@ int read_record(int number, void* data, std::size_t n)
 
 namespace {
 
-int stream_read(unit& u, std::int64_t offset, void* data, std::size_t n)
+int stream_read(unit& u, std::int64_t offset, void* data, std::size_t n, bool few = false)
 {
     if (offset < 0) return ios_bad_option;
     std::size_t got = 0;
-    if (const int err = u.file->read(offset, data, n, got); err != 0) return err;
+    const int err = few ? u.file->read_few(offset, data, n, got) : u.file->read(offset, data, n, got);
+    if (err != 0) return err;
     if (got < n) {
         u.pos = u.file->size();
         return ios_end_of_file;
@@ -762,6 +763,12 @@ int stream_write(unit& u, std::int64_t offset, const void* data, std::size_t n)
 int read_at(int number, std::int64_t pos, void* data, std::size_t n)
 {
     return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n); }, n > 0);
+}
+
+int read_few_at(int number, std::int64_t pos, void* data, std::size_t n)
+{
+    return on_unit(number, transfer_kind::stream, false, [&](unit& u) { return stream_read(u, pos - 1, data, n, true); },
+                   n > 0);
 }
 
 int read_bytes(int number, void* data, std::size_t n)

@@ -163,6 +163,10 @@ int read_record(int unit, std::span<std::uint8_t> head, const record_place& plac
 
 // Stream: 1-based byte positions.
 int read_at(int unit, std::int64_t pos, void* data, std::size_t n);
+// As read_at, for a few bytes (a record's length words): those bytes only are
+// read from the system when they are not buffered, and the buffer keeps
+// what it holds.
+int read_few_at(int unit, std::int64_t pos, void* data, std::size_t n);
 int write_at(int unit, std::int64_t pos, const void* data, std::size_t n);
 int read_bytes(int unit, void* data, std::size_t n);
 int write_bytes(int unit, const void* data, std::size_t n);
