@@ -287,6 +287,35 @@ TEST_F(Units, StreamReadsSpanningBufferWindows)
     }
 }
 
+// A read of a few bytes gives what read_at gives, in and away from the
+// buffered window, with bytes written but not yet flushed, and the same
+// end-of-file status and position at the end of the file.
+TEST_F(Units, FewBytesReadAsReadAtDoes)
+{
+    std::string big(300 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 + i / 509);
+    write_file(path("few.bin"), big);
+    ASSERT_EQ(open(32, spec_for(path("few.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    ASSERT_EQ(write_at(32, 200000, "WXYZ", 4), 0);   // buffered, not yet on the file
+    big.replace(199999, 4, "WXYZ");
+    char first[8];
+    ASSERT_EQ(read_at(32, 1, first, 8), 0);   // the window now holds the start
+    for (const std::int64_t pos : {std::int64_t{3}, std::int64_t{16385}, std::int64_t{199998}, std::int64_t{250001},
+                                   static_cast<std::int64_t>(big.size()) - 7}) {
+        char got[8];
+        ASSERT_EQ(read_few_at(32, pos, got, 8), 0) << pos;
+        EXPECT_EQ(std::string(got, 8), big.substr(static_cast<std::size_t>(pos - 1), 8)) << pos;
+        unit_info info;
+        ASSERT_EQ(inquire(32, info), 0);
+        EXPECT_EQ(info.position, pos + 8);
+    }
+    char got[8];
+    EXPECT_EQ(read_few_at(32, static_cast<std::int64_t>(big.size()) - 3, got, 8), ios_end_of_file);
+    unit_info info;
+    ASSERT_EQ(inquire(32, info), 0);
+    EXPECT_EQ(info.position, static_cast<std::int64_t>(big.size()) + 1);
+}
+
 TEST_F(Units, DirectRecordsByNumber)
 {
     ASSERT_EQ(open(40, spec_for(path("d.bin"), file_access::direct, file_form::unformatted, file_status::new_file, 6)), 0);
