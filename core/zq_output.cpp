@@ -201,6 +201,13 @@ void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view te
     platform::ftext errmes(80);
     termination_seams::zqlog(logch, to.log_unit, errmes);
     to.log_channel = logch.first();
+    // Without a backslash there is no marker to expand: the text is written
+    // as it stands, without its trailing blanks.
+    if (text.find('\\') == std::string_view::npos) {
+        const auto last = text.find_last_not_of(' ');
+        rec_write(to, text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+        return;
+    }
     rec_write(to, expander(text, is_comment(text)).run());
 }
 
