@@ -1,5 +1,6 @@
 #include "core/zq_output.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/termination.h"
@@ -81,7 +82,12 @@ public:
     {
         std::size_t r = 0;
         while (r < in_.size()) {
-            if (r + 2 < in_.size() && in_[r] == '\\' && in_[r + 1] == '\\') {
+            // Text up to the next backslash is copied as it stands.
+            const std::size_t next = std::min(in_.find('\\', r), in_.size());
+            out_.append(in_.substr(r, next - r));
+            r = next;
+            if (r == in_.size()) break;
+            if (r + 2 < in_.size() && in_[r + 1] == '\\') {
                 r = marker(r);
             } else {
                 out_ += in_[r++];
@@ -186,14 +192,30 @@ void rec_write(const destinations& to, std::string_view text)
 
 }  // namespace
 
-void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1)
+namespace {
+
+void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view text)
 {
     destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
     platform::ftext logch(1);
     platform::ftext errmes(80);
     termination_seams::zqlog(logch, to.log_unit, errmes);
     to.log_channel = logch.first();
-    rec_write(to, expander(s1.view(), is_comment(s1.view())).run());
+    // Without a backslash there is no marker to expand: the text is written
+    // as it stands, without its trailing blanks.
+    if (text.find('\\') == std::string_view::npos) {
+        const auto last = text.find_last_not_of(' ');
+        rec_write(to, text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+        return;
+    }
+    rec_write(to, expander(text, is_comment(text)).run());
+}
+
+}  // namespace
+
+void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1)
+{
+    write_text(mode, unit_nr, s1.view());
 }
 
 void write_joined(std::string_view mode, std::int32_t unit_nr, std::initializer_list<piece> pieces)
@@ -224,6 +246,6 @@ void debug_joined(std::initializer_list<piece> pieces)
     zq_to_out_1("t", 0, m_str::str(std::move(joined)));
 }
 
-void say(std::string_view text) { zq_to_out_1("t", 0, m_str::str(text)); }
+void say(std::string_view text) { write_text("t", 0, text); }
 
 }  // namespace zq_output

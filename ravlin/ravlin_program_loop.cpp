@@ -594,8 +594,14 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
 
 void summary_row(const sl4_model::model& t, const item& v)
 {
-    const std::string row = "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + std::string(v.header.full()) +
-                            "  ! " + summary_size(v) + " ! " + right(v.nbigv, 6);
+    // Built in one string: the row is written once for every variable.
+    const std::string_view name = t.var[at(v.kvar)].full();
+    const std::string_view header = v.header.full();
+    const std::string size = summary_size(v);
+    const std::string count = right(v.nbigv, 6);
+    std::string row;
+    row.reserve(name.size() + header.size() + size.size() + count.size() + 12);
+    row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ").append(count);
     say(ftext::trim_right(row));
 }
 
