@@ -100,14 +100,20 @@ std::array<int32_t, 7> file_sizes(const TDims& OrigDims)
     return sizes;
 }
 
+// "N values of W bytes, more than the L bytes left in the file".
+std::string beyond_the_file(int64_t Cells, int32_t Width, int64_t Left)
+{
+    return std::to_string(Cells) + " values of " + std::to_string(Width) + " bytes, more than the " +
+           std::to_string(Left) + " bytes left in the file";
+}
+
 // Full storage is made only for data the rest of the file can hold: Cells
 // values of Width bytes each (the records' framing comes on top).
 bool data_fits(TLaheyFile& F, const TZQHeader& H, int64_t Cells, int32_t Width, std::string& Emes)
 {
     const int64_t left = F.BytesLeft();
     if (Cells >= 0 && Cells <= left / Width) return true;
-    Emes = "Header " + H.Header + " claims " + std::to_string(Cells) + " values of " + std::to_string(Width) +
-           " bytes, more than the " + std::to_string(left) + " bytes left in the file";
+    Emes = "Header " + H.Header + " claims " + beyond_the_file(Cells, Width, left);
     return false;
 }
 
@@ -454,9 +460,9 @@ bool ReadV3Data(TLaheyFile& F, bool IsFujitsu, const THAV3Info& V3Info, const TD
                " cells";
         ok = false;
     }
-    if (ok && count > F.BytesLeft() / width) {
-        Emes = "V3 data of " + std::to_string(count) + " values of " + std::to_string(width) +
-               " bytes, more than the " + std::to_string(F.BytesLeft()) + " bytes left in the file";
+    const int64_t left = F.BytesLeft();
+    if (ok && count > left / width) {
+        Emes = "V3 data of " + beyond_the_file(count, width, left);
         ok = false;
     }
     ok = ok && CheckArrayMem(Dims, is_int ? 1 : 0, Emes);
