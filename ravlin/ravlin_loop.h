@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ravlin/ravlin_program.h"
@@ -60,6 +61,18 @@ struct name_groups {
     std::vector<std::int32_t> start, entry;
 };
 
+// The size texts of the summary table (summary_size), the last one kept:
+// variables one after another mostly have the same dimensions.
+class summary_sizes {
+public:
+    std::string_view of(const item& v);
+
+private:
+    bool known_ = false;
+    std::array<std::int64_t, 7> dims_{};
+    std::string text_;
+};
+
 // What the loop of a pass keeps from one variable to the next.
 struct loop_state {
     loop_offsets offsets;
@@ -68,6 +81,7 @@ struct loop_state {
     name_groups shocks_of, columns_of;
     // Variables written past 9999 without a header mapping file.
     std::int32_t starred = 0;
+    summary_sizes sizes;
 };
 
 // The number of columns colsta..colend of the choice.

@@ -97,14 +97,36 @@ namespace {
 // variables share groups the entries of both under each.
 name_groups group_names(const sl4_model::model& t, std::span<const ftext> names)
 {
-    std::unordered_map<std::string_view, std::vector<std::int32_t>> by_name;
-    for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i].full()].push_back(static_cast<std::int32_t>(i));
     name_groups g;
-    g.start.reserve(static_cast<std::size_t>(t.nvar) + 1);
+    const auto nvar = static_cast<std::size_t>(std::max(t.nvar, 0));
+    if (names.empty()) {
+        g.start.assign(nvar + 1, 0);
+        return g;
+    }
+    g.start.reserve(nvar + 1);
     g.start.push_back(0);
+    // The entries of one name are chained in table order: the first and the
+    // last of each name in the map, the one after each in next (-1 at the
+    // end), so that a name costs no list of its own.
+    struct chain {
+        std::int32_t first, last;
+    };
+    std::unordered_map<std::string_view, chain> by_name;
+    by_name.reserve(names.size());
+    std::vector<std::int32_t> next(names.size(), -1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto entry = static_cast<std::int32_t>(i);
+        const auto [found, added] = by_name.try_emplace(names[i].full(), chain{entry, entry});
+        if (added) continue;
+        next[static_cast<std::size_t>(found->second.last)] = entry;
+        found->second.last = entry;
+    }
+    g.entry.reserve(names.size());
     for (std::int32_t k = 0; k < t.nvar; ++k) {
         const auto found = by_name.find(t.var[static_cast<std::size_t>(k)].full());
-        if (found != by_name.end()) g.entry.insert(g.entry.end(), found->second.begin(), found->second.end());
+        if (found != by_name.end())
+            for (std::int32_t j = found->second.first; j >= 0; j = next[static_cast<std::size_t>(j)])
+                g.entry.push_back(j);
         g.start.push_back(static_cast<std::int32_t>(g.entry.size()));
     }
     return g;
@@ -458,8 +480,9 @@ bool header_name(const program& p, const sl4_model::model& t, const choice& c, l
 {
     if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
-        const std::string digits = std::to_string(v.kvar);
-        v.header = std::string(4 - digits.size(), '0') + digits;
+        std::array<char, 4> digits{'0', '0', '0', '0'};
+        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i) digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        v.header = std::string_view(digits.data(), digits.size());
         return true;
     }
     if (s.starred >= 1) {
@@ -483,14 +506,16 @@ struct argument_info {
 
 // The argument tables of one variable, in the loop's one copy of them:
 // entries past the variable's arguments stay blank and zero, as new tables.
+// Only the entries the variable before set (acdim of them) are cleared.
 void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
 {
     const auto k = at(v.kvar);
+    const auto used = static_cast<std::size_t>(a.acdim);
+    for (std::size_t i = 0; i < used; ++i) a.stnm[i].blank();
+    std::fill_n(a.elst.begin(), used, ' ');
+    std::fill_n(a.elno.begin(), used, 0);
+    std::fill_n(a.elad.begin(), used, 0);
     a.acdim = 0;
-    for (ftext& name : a.stnm) name = "";
-    std::fill(a.elst.begin(), a.elst.end(), ' ');
-    std::fill(a.elno.begin(), a.elno.end(), 0);
-    std::fill(a.elad.begin(), a.elad.end(), 0);
     if (!(t.vcarav && t.stav)) return;
     const std::int32_t nargs = t.vcnind[k];
     for (std::int32_t i = 0; i < nargs; ++i) {
@@ -530,11 +555,12 @@ void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const sol
 
 namespace {
 
-std::string long_name(const sl4_model::model& t, std::int32_t kvar)
+// Built into text, the loop's one buffer for it.
+std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
 {
-    const std::string name(t.var[at(kvar)].trimmed());
-    if (!t.vcarav) return name;
-    std::string text = name + " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
+    text.assign(t.var[at(kvar)].trimmed());
+    if (!t.vcarav) return text;
+    text.append(" #").append(t.vclb[at(kvar)].trimmed()).append(" #");
     if (text.size() > 200) text.resize(200);
     if (text.size() <= 70) return text;
     text.resize(70);
@@ -555,6 +581,16 @@ std::string summary_size(const item& v)
     return std::string(szch.full());
 }
 
+std::string_view summary_sizes::of(const item& v)
+{
+    if (!known_ || dims_ != v.dims) {
+        text_ = summary_size(v);
+        dims_ = v.dims;
+        known_ = true;
+    }
+    return text_;
+}
+
 std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 {
     const std::string name(t.var[at(kvar)].trimmed());
@@ -563,8 +599,17 @@ std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 
 namespace {
 
-void write_header(const program& p, sl4_model::model& t, const choice& c, const item& v, const argument_info& a)
+// What the loop builds for every variable, kept from one to the next so
+// that a variable allocates none of it anew.
+struct reused {
+    argument_info arguments;
+    std::string long_name;
+    std::string row;
+};
+
+void write_header(const program& p, sl4_model::model& t, const choice& c, const item& v, reused& r)
 {
+    const argument_info& a = r.arguments;
     const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : c.colend) : c.colsta;
     const auto offset = static_cast<std::size_t>(std::int64_t{first - 1} * v.ncompv);
     std::int64_t size = 1;
@@ -587,20 +632,19 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
     args.mmel = t.mmel;
     args.stel = t.stel;
     if (v.nonzero && v.counted_first == offset && v.counted_size == values.size()) args.nonzero = v.nonzero;
-    const std::string lname = long_name(t, v.kvar);
+    const std::string_view lname = long_name(t, v.kvar, r.long_name);
     putheaders::put7re(p.luout, v.header.full(), values, v.dims, ones, v.dims, args, lname, false, em);
     if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
 }
 
-void summary_row(const sl4_model::model& t, const item& v)
+void summary_row(const sl4_model::model& t, loop_state& s, const item& v, std::string& row)
 {
     // Built in one string: the row is written once for every variable.
     const std::string_view name = t.var[at(v.kvar)].full();
     const std::string_view header = v.header.full();
-    const std::string size = summary_size(v);
+    const std::string_view size = s.sizes.of(v);
     const std::string count = right(v.nbigv, 6);
-    std::string row;
-    row.reserve(name.size() + header.size() + size.size() + count.size() + 12);
+    row.clear();
     row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ").append(count);
     say(ftext::trim_right(row));
 }
@@ -631,7 +675,7 @@ void mapping_line(const program& p, const sl4_model::model& t, const choice& c, 
 }
 
 void convert_variable(const program& p, sl4_model::model& t, const choice& c, loop_state& s, std::int32_t kvar,
-                      running& r, const solutions_set& sol, argument_info& a)
+                      running& r, const solutions_set& sol, reused& scratch)
 {
     item v;
     v.kvar = kvar;
@@ -645,9 +689,9 @@ void convert_variable(const program& p, sl4_model::model& t, const choice& c, lo
     if (!count_undefined(p, t, c, v)) return;
     dimensions(p, t, c, v);
     if (!header_name(p, t, c, s, v)) return;
-    arguments(t, c, v, sol, a);
-    write_header(p, t, c, v, a);
-    summary_row(t, v);
+    arguments(t, c, v, sol, scratch.arguments);
+    write_header(p, t, c, v, scratch);
+    summary_row(t, s, v, scratch.row);
     mapping_line(p, t, c, v);
 }
 
@@ -665,8 +709,8 @@ loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice
     solutions_set sol;
     append_solutions_set(p, t, c, sol);
     running r;
-    argument_info a;
-    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol, a);
+    reused scratch;
+    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol, scratch);
     return s.offsets;
 }
 
