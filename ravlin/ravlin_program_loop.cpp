@@ -140,15 +140,18 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
                                                           static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
 }
 
-// Where the m kept values of a variable of n components go: listed, the m
-// component numbers of the kept list from entry skip + 1 (none when the
-// variable keeps all its components), and from, the first component of them
-// when they are one run of consecutive components (0 otherwise), which a
-// column then takes in one copy.
-struct kept_places {
-    const std::int32_t* listed = nullptr;
-    std::int32_t from = 1;
-};
+// Whether listed[i..] holds first + i.. in blocks of b entries while a
+// block fits before m; i moves past the blocks checked.
+template <std::int32_t b>
+bool in_run(const std::int32_t* listed, std::int32_t first, std::int32_t m, std::int32_t& i)
+{
+    for (; i + b <= m; i += b) {
+        int off = 0;
+        for (std::int32_t j = 0; j < b; ++j) off |= listed[i + j] != first + i + j ? 1 : 0;
+        if (off != 0) return false;
+    }
+    return true;
+}
 
 kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32_t>& kept, std::int64_t skip)
 {
@@ -156,17 +159,20 @@ kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32
     const std::int32_t* const listed = &kept[at(skip + 1)];
     const std::int32_t first = listed[0];
     if (first < 1 || std::int64_t{first} + m - 1 > n) return {listed, 0};
-    // In blocks without a branch per entry, so that the scan vectorises.
-    constexpr std::int32_t block = 64;
+    // In blocks without a branch per entry, so that the scan vectorises;
+    // the rest in short blocks, then one by one.
     std::int32_t i = 1;
-    for (; i + block <= m; i += block) {
-        int off = 0;
-        for (std::int32_t j = 0; j < block; ++j) off |= listed[i + j] != first + i + j ? 1 : 0;
-        if (off != 0) return {listed, 0};
-    }
-    for (; i < m; ++i)
-        if (listed[i] != first + i) return {listed, 0};
-    return {listed, first};
+    const bool run = in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
+    return {listed, run ? first : 0};
+}
+
+// The places of the m kept values, found once per variable: the marks of
+// undefined values and the gathering both take them.
+const kept_places& places(std::optional<kept_places>& known, std::int32_t n, std::int32_t m,
+                          const raw_table<std::int32_t>& kept, std::int64_t skip)
+{
+    if (!known) known = places_of(n, m, kept, skip);
+    return *known;
 }
 
 // The m kept values of one column of a variable of n components, from
@@ -195,7 +201,7 @@ void group_by_variable(const sl4_model::model& t, loop_state& s)
 
 // Ordinary results: exogenous zeros, individual and cumulative results and
 // their shocks.
-void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const item& v)
+void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, item& v)
 {
     loop_offsets& o = s.offsets;
     const auto k = at(v.kvar);
@@ -215,9 +221,9 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         const std::int32_t m = t.indkp.count[k];
         const raw_table<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
-            const kept_places places = places_of(n, m, kept, o.q2lstu);
+            const kept_places& at_places = places(v.individual_places, n, m, kept, o.q2lstu);
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], places);
+                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], at_places);
             if (m < n) o.q2lstu += m;
             o.q2usd += m;
         }
@@ -234,12 +240,12 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
-            const kept_places places = places_of(n, m, kept, o.ncenkp);
+            const kept_places& at_places = places(v.cumulative_places, n, m, kept, o.ncenkp);
             for (std::int32_t s = 1; s <= stored; ++s)
                 gather_kept(t, t.tiexke + s, n, m,
                             &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
                                          o.cumptr + 1)],
-                            places);
+                            at_places);
             if (m < n) o.ncenkp += m;
             o.cumptr += m;
         }
@@ -314,8 +320,9 @@ bool filtered_out(const program& p, const sl4_model::model& t, std::int32_t kvar
 
 // The fill and the count below go in blocks of a fixed length: -O2
 // vectorises a loop only when its trip count is known, and the columns of
-// the whole model pass through both.
-constexpr std::size_t block = 64;
+// the whole model pass through both. The rest of a column goes in short
+// blocks, then one by one: a model of many small variables has a rest in
+// every column.
 
 // The undefined and the non-zero values, in one pass over the values.
 struct value_counts {
@@ -323,25 +330,39 @@ struct value_counts {
     std::int64_t nonzero = 0;
 };
 
-value_counts count_values(std::span<const float> values)
+// Counts values[i..] in blocks of b while a block fits; i moves past them.
+template <std::size_t b>
+void count_blocks(std::span<const float> values, std::size_t& i, value_counts& n)
 {
-    value_counts n;
-    std::size_t i = 0;
-    for (; i + block <= values.size(); i += block) {
+    for (; i + b <= values.size(); i += b) {
         std::int32_t undefined = 0;
         std::int32_t nonzero = 0;
-        for (std::size_t j = 0; j < block; ++j) {
+        for (std::size_t j = 0; j < b; ++j) {
             undefined += values[i + j] == undefined_value ? 1 : 0;
             nonzero += values[i + j] != 0.0f ? 1 : 0;
         }
         n.undefined += undefined;
         n.nonzero += nonzero;
     }
-    for (; i < values.size(); ++i) {
-        n.undefined += values[i] == undefined_value ? 1 : 0;
-        n.nonzero += values[i] != 0.0f ? 1 : 0;
-    }
+}
+
+value_counts count_values(std::span<const float> values)
+{
+    value_counts n;
+    std::size_t i = 0;
+    count_blocks<64>(values, i, n);
+    count_blocks<8>(values, i, n);
+    count_blocks<1>(values, i, n);
     return n;
+}
+
+// Sets cells[i..last) to the undefined value in blocks of b while a block
+// fits; i moves past them.
+template <std::size_t b>
+void fill_blocks(float* cells, std::size_t& i, std::size_t last)
+{
+    for (; i + b <= last; i += b)
+        for (std::size_t j = 0; j < b; ++j) cells[i + j] = undefined_value;
 }
 
 }  // namespace
@@ -354,12 +375,12 @@ namespace {
 // ones one run of consecutive components and the exogenous ones, in order,
 // all the others.
 bool kept_or_zero(const sl4_model::model& t, const loop_offsets& o, std::size_t k, std::int32_t n, std::int32_t m,
-                  const raw_table<std::int32_t>& kept, std::int64_t skip)
+                  const raw_table<std::int32_t>& kept, std::int64_t skip, std::optional<kept_places>& known)
 {
     if (m == n) return true;
     const std::int32_t e = t.orex.count[k];
     if (m <= 0 || e <= 0 || std::int64_t{e} + m != n) return false;
-    const std::int32_t from = places_of(n, m, kept, skip).from;
+    const std::int32_t from = places(known, n, m, kept, skip).from;
     if (from == 0) return false;
     const std::int32_t* const zeros = &t.orex.list[at(o.norgex + 1)];
     if (!component_lists::increasing_within(zeros, static_cast<std::size_t>(e), n)) return false;
@@ -384,7 +405,7 @@ struct whole_columns {
     }
 };
 
-whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const loop_offsets& o, const item& v)
+whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const loop_offsets& o, item& v)
 {
     whole_columns w;
     if (t.arelev) return w;
@@ -394,17 +415,23 @@ whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const l
     if (w.all) return w;
     const char itbans = c.itbans.first();
     w.individual = (itbans == 'i' || itbans == 'b') &&
-                   kept_or_zero(t, o, k, n, t.indkp.count[k], kept_list(t.indkp, t.innd), o.q2lstu);
+                   kept_or_zero(t, o, k, n, t.indkp.count[k], kept_list(t.indkp, t.innd), o.q2lstu,
+                                v.individual_places);
     w.cumulative = (itbans == 't' || itbans == 'b') &&
-                   kept_or_zero(t, o, k, n, t.cndkp.count[k], kept_list(t.cndkp, t.cmnd), o.ncenkp);
+                   kept_or_zero(t, o, k, n, t.cndkp.count[k], kept_list(t.cndkp, t.cmnd), o.ncenkp,
+                                v.cumulative_places);
     w.last_stored = t.tiexke + t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
     return w;
 }
 
 }  // namespace
 
-void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, const item& v)
+void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, item& v)
 {
+    // The first step of each variable: an item that served the variable
+    // before finds the places of this one afresh.
+    v.individual_places.reset();
+    v.cumulative_places.reset();
     float* const cells = t.vctor.data();
     const whole_columns whole = gathered_whole(t, c, s.offsets, v);
     for (std::int32_t column = c.colsta; column <= c.colend; ++column) {
@@ -412,9 +439,9 @@ void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, c
         const auto first = static_cast<std::size_t>(std::int64_t{column - 1} * v.ncompv);
         const auto last = first + static_cast<std::size_t>(std::max(v.ncompv, 0));
         std::size_t i = first;
-        for (; i + block <= last; i += block)
-            for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
-        for (; i < last; ++i) cells[i] = undefined_value;
+        fill_blocks<64>(cells, i, last);
+        fill_blocks<8>(cells, i, last);
+        fill_blocks<1>(cells, i, last);
     }
 }
 
