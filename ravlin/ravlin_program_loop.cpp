@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -93,6 +93,49 @@ float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::
 
 namespace {
 
+// The entries of a table of names by name, in one table of slots with
+// linear probing (no allocation per name): each slot holds the first entry
+// of its name, next the entry after each of the same name (-1 at the end).
+class name_index {
+public:
+    explicit name_index(std::span<const ftext> names) : names_(names), next_(names.size(), -1)
+    {
+        std::size_t size = 16;
+        while (size < 2 * names.size()) size *= 2;
+        slots_.assign(size, -1);
+        std::vector<std::int32_t> last(names.size(), -1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto entry = static_cast<std::int32_t>(i);
+            std::int32_t& slot = slot_of(names[i].full());
+            if (slot < 0) {
+                slot = entry;
+                last[i] = entry;
+                continue;
+            }
+            const auto head = static_cast<std::size_t>(slot);
+            next_[static_cast<std::size_t>(last[head])] = entry;
+            last[head] = entry;
+        }
+    }
+
+    std::int32_t first(std::string_view name) { return slot_of(name); }
+    std::int32_t next(std::int32_t entry) const { return next_[static_cast<std::size_t>(entry)]; }
+
+private:
+    std::int32_t& slot_of(std::string_view name)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t h = std::hash<std::string_view>{}(name) & mask;; h = (h + 1) & mask) {
+            std::int32_t& slot = slots_[h];
+            if (slot < 0 || names_[static_cast<std::size_t>(slot)].full() == name) return slot;
+        }
+    }
+
+    std::span<const ftext> names_;
+    std::vector<std::int32_t> next_;
+    std::vector<std::int32_t> slots_;
+};
+
 // Names are matched whole, as the variables' own names: a name that two
 // variables share groups the entries of both under each.
 name_groups group_names(const sl4_model::model& t, std::span<const ftext> names)
@@ -103,30 +146,12 @@ name_groups group_names(const sl4_model::model& t, std::span<const ftext> names)
         g.start.assign(nvar + 1, 0);
         return g;
     }
+    name_index index(names);
     g.start.reserve(nvar + 1);
     g.start.push_back(0);
-    // The entries of one name are chained in table order: the first and the
-    // last of each name in the map, the one after each in next (-1 at the
-    // end), so that a name costs no list of its own.
-    struct chain {
-        std::int32_t first, last;
-    };
-    std::unordered_map<std::string_view, chain> by_name;
-    by_name.reserve(names.size());
-    std::vector<std::int32_t> next(names.size(), -1);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto entry = static_cast<std::int32_t>(i);
-        const auto [found, added] = by_name.try_emplace(names[i].full(), chain{entry, entry});
-        if (added) continue;
-        next[static_cast<std::size_t>(found->second.last)] = entry;
-        found->second.last = entry;
-    }
     g.entry.reserve(names.size());
-    for (std::int32_t k = 0; k < t.nvar; ++k) {
-        const auto found = by_name.find(t.var[static_cast<std::size_t>(k)].full());
-        if (found != by_name.end())
-            for (std::int32_t j = found->second.first; j >= 0; j = next[static_cast<std::size_t>(j)])
-                g.entry.push_back(j);
+    for (std::size_t k = 0; k < nvar; ++k) {
+        for (std::int32_t j = index.first(t.var[k].full()); j >= 0; j = index.next(j)) g.entry.push_back(j);
         g.start.push_back(static_cast<std::int32_t>(g.entry.size()));
     }
     return g;
