@@ -187,7 +187,8 @@ kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32
     // In blocks without a branch per entry, so that the scan vectorises;
     // the rest in short blocks, then one by one.
     std::int32_t i = 1;
-    const bool run = in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
+    const bool run =
+        in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
     return {listed, run ? first : 0};
 }
 
@@ -533,7 +534,8 @@ bool header_name(const program& p, const sl4_model::model& t, const choice& c, l
     if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
         std::array<char, 4> digits{'0', '0', '0', '0'};
-        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i) digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i)
+            digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
         v.header = std::string_view(digits.data(), digits.size());
         return true;
     }

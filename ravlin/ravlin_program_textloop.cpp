@@ -455,7 +455,8 @@ void summary_row(const sl4_model::model& t, loop_state& state, const block& b, c
     if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
     std::string count = std::to_string(b.nbigv);
     if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
-    const std::string row = "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + std::string(state.sizes.of(v)) + "! " + count;
+    const std::string row =
+        "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + std::string(state.sizes.of(v)) + "! " + count;
     say(ftext::trim_right(row));
 }
 
