@@ -1,6 +1,7 @@
 #include "core/zq_output.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/termination.h"
@@ -142,12 +143,37 @@ struct destinations {
     std::int32_t log_unit;
 };
 
+// A line as the terminal and the log show it, after one blank: a usual line
+// is framed on the stack, so that writing it allocates nothing.
+class framed_line {
+public:
+    explicit framed_line(std::string_view line)
+    {
+        if (line.size() < short_.size()) {
+            short_[0] = ' ';
+            line.copy(short_.data() + 1, line.size());
+            view_ = std::string_view(short_.data(), line.size() + 1);
+            return;
+        }
+        long_.reserve(line.size() + 1);
+        long_.append(1, ' ').append(line);
+        view_ = long_;
+    }
+    framed_line(const framed_line&) = delete;
+    framed_line& operator=(const framed_line&) = delete;
+
+    operator std::string_view() const { return view_; }
+
+private:
+    std::array<char, 256> short_;
+    std::string long_;
+    std::string_view view_;
+};
+
 void write_line(const destinations& to, std::string_view line)
 {
     if (to.mode == 't' || to.mode == 'b') {
-        std::string framed;
-        framed.reserve(line.size() + 1);
-        framed.append(1, ' ').append(line);
+        const framed_line framed(line);
         const bool log_failed = to.log_unit == failed_unit;
         if (to.log_channel == 'n' || to.log_channel == 'b' || (to.log_channel == 'l' && log_failed))
             write_to_unit(terminal_unit, framed);
@@ -198,7 +224,11 @@ void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view te
 {
     destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
     platform::ftext logch(1);
-    platform::ftext errmes(80);
+    // The log's error text is not looked at afterwards: one scratch text,
+    // blank before each line as a new one would be, serves every line, so
+    // that a line allocates none.
+    thread_local platform::ftext errmes(80);
+    errmes.blank();
     termination_seams::zqlog(logch, to.log_unit, errmes);
     to.log_channel = logch.first();
     // Without a backslash there is no marker to expand: the text is written

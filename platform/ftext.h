@@ -21,11 +21,14 @@ public:
     ftext(ftext&&) = default;
     ftext& operator=(ftext&& other) { assign(other.full()); return *this; }
 
+    // In place, without the checks of a general replace: the length never
+    // changes. The text may be a part of this one (memmove).
     void assign(std::string_view text)
     {
         const std::size_t n = text.size() < value_.size() ? text.size() : value_.size();
-        value_.replace(0, n, text.substr(0, n));
-        value_.replace(n, value_.size() - n, value_.size() - n, ' ');
+        char* const to = value_.data();
+        if (n > 0) std::memmove(to, text.data(), n);
+        std::memset(to + n, ' ', value_.size() - n);
     }
     void blank() { value_.assign(value_.size(), ' '); }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ravlin/ravlin_program.h"
@@ -35,6 +36,16 @@ struct running {
     std::int64_t nargs = 0;    // arguments
 };
 
+// Where the m kept values of a variable of n components go: listed, the m
+// component numbers of the kept list (none when the variable keeps all its
+// components), and from, the first component of them when they are one run
+// of consecutive components (0 otherwise), which a column then takes in one
+// copy.
+struct kept_places {
+    const std::int32_t* listed = nullptr;
+    std::int32_t from = 1;
+};
+
 // Per variable.
 struct item {
     std::int32_t kvar = 0;
@@ -51,6 +62,8 @@ struct item {
     std::size_t counted_first = 0;
     std::size_t counted_size = 0;
     ftext header{4};
+    // The places of its kept individual and cumulative values, once found.
+    std::optional<kept_places> individual_places, cumulative_places;
 };
 
 // Entries of a table of names grouped by the variable whose name they carry:
@@ -58,6 +71,18 @@ struct item {
 // 0-based position in the table, in table order.
 struct name_groups {
     std::vector<std::int32_t> start, entry;
+};
+
+// The size texts of the summary table (summary_size), the last one kept:
+// variables one after another mostly have the same dimensions.
+class summary_sizes {
+public:
+    std::string_view of(const item& v);
+
+private:
+    bool known_ = false;
+    std::array<std::int64_t, 7> dims_{};
+    std::string text_;
 };
 
 // What the loop of a pass keeps from one variable to the next.
@@ -68,6 +93,7 @@ struct loop_state {
     name_groups shocks_of, columns_of;
     // Variables written past 9999 without a header mapping file.
     std::int32_t starred = 0;
+    summary_sizes sizes;
 };
 
 // The number of columns colsta..colend of the choice.
@@ -81,15 +107,16 @@ float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::
 void group_by_variable(const sl4_model::model& t, loop_state& s);
 // The values of columns colsta..colend, from the running offsets of s,
 // which move past the variable.
-void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const item& v);
+void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, item& v);
 void gather_levels(sl4_model::model& t, const choice& c, const item& v, const running& r);
 // The running sums past variable v.
 void advance(const sl4_model::model& t, const item& v, running& r);
 // Sets the cells of the chosen columns (colsta..colend) of variable v in
 // vctor to the undefined value, before its values are gathered from the
 // offsets of s; a column that the gather of ordinary results writes whole
-// is left for it.
-void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, const item& v);
+// is left for it. The first step for each variable: it forgets the places
+// of v's kept values that an earlier variable left in v.
+void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, item& v);
 // Counts the undefined values; false when the variable is all undefined.
 // With a header mapping file only the levels files after the first (while
 // the levels columns go to files of their own, sh4lev) are scanned, where a

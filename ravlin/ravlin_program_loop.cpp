@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -93,18 +93,65 @@ float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::
 
 namespace {
 
+// The entries of a table of names by name, in one table of slots with
+// linear probing (no allocation per name): each slot holds the first entry
+// of its name, next the entry after each of the same name (-1 at the end).
+class name_index {
+public:
+    explicit name_index(std::span<const ftext> names) : names_(names), next_(names.size(), -1)
+    {
+        std::size_t size = 16;
+        while (size < 2 * names.size()) size *= 2;
+        slots_.assign(size, -1);
+        std::vector<std::int32_t> last(names.size(), -1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto entry = static_cast<std::int32_t>(i);
+            std::int32_t& slot = slot_of(names[i].full());
+            if (slot < 0) {
+                slot = entry;
+                last[i] = entry;
+                continue;
+            }
+            const auto head = static_cast<std::size_t>(slot);
+            next_[static_cast<std::size_t>(last[head])] = entry;
+            last[head] = entry;
+        }
+    }
+
+    std::int32_t first(std::string_view name) { return slot_of(name); }
+    std::int32_t next(std::int32_t entry) const { return next_[static_cast<std::size_t>(entry)]; }
+
+private:
+    std::int32_t& slot_of(std::string_view name)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t h = std::hash<std::string_view>{}(name) & mask;; h = (h + 1) & mask) {
+            std::int32_t& slot = slots_[h];
+            if (slot < 0 || names_[static_cast<std::size_t>(slot)].full() == name) return slot;
+        }
+    }
+
+    std::span<const ftext> names_;
+    std::vector<std::int32_t> next_;
+    std::vector<std::int32_t> slots_;
+};
+
 // Names are matched whole, as the variables' own names: a name that two
 // variables share groups the entries of both under each.
 name_groups group_names(const sl4_model::model& t, std::span<const ftext> names)
 {
-    std::unordered_map<std::string_view, std::vector<std::int32_t>> by_name;
-    for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i].full()].push_back(static_cast<std::int32_t>(i));
     name_groups g;
-    g.start.reserve(static_cast<std::size_t>(t.nvar) + 1);
+    const auto nvar = static_cast<std::size_t>(std::max(t.nvar, 0));
+    if (names.empty()) {
+        g.start.assign(nvar + 1, 0);
+        return g;
+    }
+    name_index index(names);
+    g.start.reserve(nvar + 1);
     g.start.push_back(0);
-    for (std::int32_t k = 0; k < t.nvar; ++k) {
-        const auto found = by_name.find(t.var[static_cast<std::size_t>(k)].full());
-        if (found != by_name.end()) g.entry.insert(g.entry.end(), found->second.begin(), found->second.end());
+    g.entry.reserve(names.size());
+    for (std::size_t k = 0; k < nvar; ++k) {
+        for (std::int32_t j = index.first(t.var[k].full()); j >= 0; j = index.next(j)) g.entry.push_back(j);
         g.start.push_back(static_cast<std::int32_t>(g.entry.size()));
     }
     return g;
@@ -118,15 +165,18 @@ std::span<const std::int32_t> group_of(const name_groups& g, std::int32_t kvar)
                                                           static_cast<std::size_t>(g.start[k] - g.start[k - 1]));
 }
 
-// Where the m kept values of a variable of n components go: listed, the m
-// component numbers of the kept list from entry skip + 1 (none when the
-// variable keeps all its components), and from, the first component of them
-// when they are one run of consecutive components (0 otherwise), which a
-// column then takes in one copy.
-struct kept_places {
-    const std::int32_t* listed = nullptr;
-    std::int32_t from = 1;
-};
+// Whether listed[i..] holds first + i.. in blocks of b entries while a
+// block fits before m; i moves past the blocks checked.
+template <std::int32_t b>
+bool in_run(const std::int32_t* listed, std::int32_t first, std::int32_t m, std::int32_t& i)
+{
+    for (; i + b <= m; i += b) {
+        int off = 0;
+        for (std::int32_t j = 0; j < b; ++j) off |= listed[i + j] != first + i + j ? 1 : 0;
+        if (off != 0) return false;
+    }
+    return true;
+}
 
 kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32_t>& kept, std::int64_t skip)
 {
@@ -134,17 +184,21 @@ kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32
     const std::int32_t* const listed = &kept[at(skip + 1)];
     const std::int32_t first = listed[0];
     if (first < 1 || std::int64_t{first} + m - 1 > n) return {listed, 0};
-    // In blocks without a branch per entry, so that the scan vectorises.
-    constexpr std::int32_t block = 64;
+    // In blocks without a branch per entry, so that the scan vectorises;
+    // the rest in short blocks, then one by one.
     std::int32_t i = 1;
-    for (; i + block <= m; i += block) {
-        int off = 0;
-        for (std::int32_t j = 0; j < block; ++j) off |= listed[i + j] != first + i + j ? 1 : 0;
-        if (off != 0) return {listed, 0};
-    }
-    for (; i < m; ++i)
-        if (listed[i] != first + i) return {listed, 0};
-    return {listed, first};
+    const bool run =
+        in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
+    return {listed, run ? first : 0};
+}
+
+// The places of the m kept values, found once per variable: the marks of
+// undefined values and the gathering both take them.
+const kept_places& places(std::optional<kept_places>& known, std::int32_t n, std::int32_t m,
+                          const raw_table<std::int32_t>& kept, std::int64_t skip)
+{
+    if (!known) known = places_of(n, m, kept, skip);
+    return *known;
 }
 
 // The m kept values of one column of a variable of n components, from
@@ -173,7 +227,7 @@ void group_by_variable(const sl4_model::model& t, loop_state& s)
 
 // Ordinary results: exogenous zeros, individual and cumulative results and
 // their shocks.
-void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const item& v)
+void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, item& v)
 {
     loop_offsets& o = s.offsets;
     const auto k = at(v.kvar);
@@ -193,9 +247,9 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         const std::int32_t m = t.indkp.count[k];
         const raw_table<std::int32_t>& kept = kept_list(t.indkp, t.innd);
         if (m > 0) {
-            const kept_places places = places_of(n, m, kept, o.q2lstu);
+            const kept_places& at_places = places(v.individual_places, n, m, kept, o.q2lstu);
             for (std::int32_t j = 1; j <= t.tiexke; ++j)
-                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], places);
+                gather_kept(t, j, n, m, &t.allsol[at(std::int64_t{j - 1} * t.tindke + o.q2usd + 1)], at_places);
             if (m < n) o.q2lstu += m;
             o.q2usd += m;
         }
@@ -212,12 +266,12 @@ void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, const 
         // holds no stored values.
         const std::int32_t stored = t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
         if (m > 0) {
-            const kept_places places = places_of(n, m, kept, o.ncenkp);
+            const kept_places& at_places = places(v.cumulative_places, n, m, kept, o.ncenkp);
             for (std::int32_t s = 1; s <= stored; ++s)
                 gather_kept(t, t.tiexke + s, n, m,
                             &t.allsol[at(std::int64_t{t.tiexke} * t.tindke + std::int64_t{s - 1} * t.tcndke +
                                          o.cumptr + 1)],
-                            places);
+                            at_places);
             if (m < n) o.ncenkp += m;
             o.cumptr += m;
         }
@@ -292,8 +346,9 @@ bool filtered_out(const program& p, const sl4_model::model& t, std::int32_t kvar
 
 // The fill and the count below go in blocks of a fixed length: -O2
 // vectorises a loop only when its trip count is known, and the columns of
-// the whole model pass through both.
-constexpr std::size_t block = 64;
+// the whole model pass through both. The rest of a column goes in short
+// blocks, then one by one: a model of many small variables has a rest in
+// every column.
 
 // The undefined and the non-zero values, in one pass over the values.
 struct value_counts {
@@ -301,25 +356,39 @@ struct value_counts {
     std::int64_t nonzero = 0;
 };
 
-value_counts count_values(std::span<const float> values)
+// Counts values[i..] in blocks of b while a block fits; i moves past them.
+template <std::size_t b>
+void count_blocks(std::span<const float> values, std::size_t& i, value_counts& n)
 {
-    value_counts n;
-    std::size_t i = 0;
-    for (; i + block <= values.size(); i += block) {
+    for (; i + b <= values.size(); i += b) {
         std::int32_t undefined = 0;
         std::int32_t nonzero = 0;
-        for (std::size_t j = 0; j < block; ++j) {
+        for (std::size_t j = 0; j < b; ++j) {
             undefined += values[i + j] == undefined_value ? 1 : 0;
             nonzero += values[i + j] != 0.0f ? 1 : 0;
         }
         n.undefined += undefined;
         n.nonzero += nonzero;
     }
-    for (; i < values.size(); ++i) {
-        n.undefined += values[i] == undefined_value ? 1 : 0;
-        n.nonzero += values[i] != 0.0f ? 1 : 0;
-    }
+}
+
+value_counts count_values(std::span<const float> values)
+{
+    value_counts n;
+    std::size_t i = 0;
+    count_blocks<64>(values, i, n);
+    count_blocks<8>(values, i, n);
+    count_blocks<1>(values, i, n);
     return n;
+}
+
+// Sets cells[i..last) to the undefined value in blocks of b while a block
+// fits; i moves past them.
+template <std::size_t b>
+void fill_blocks(float* cells, std::size_t& i, std::size_t last)
+{
+    for (; i + b <= last; i += b)
+        for (std::size_t j = 0; j < b; ++j) cells[i + j] = undefined_value;
 }
 
 }  // namespace
@@ -332,12 +401,12 @@ namespace {
 // ones one run of consecutive components and the exogenous ones, in order,
 // all the others.
 bool kept_or_zero(const sl4_model::model& t, const loop_offsets& o, std::size_t k, std::int32_t n, std::int32_t m,
-                  const raw_table<std::int32_t>& kept, std::int64_t skip)
+                  const raw_table<std::int32_t>& kept, std::int64_t skip, std::optional<kept_places>& known)
 {
     if (m == n) return true;
     const std::int32_t e = t.orex.count[k];
     if (m <= 0 || e <= 0 || std::int64_t{e} + m != n) return false;
-    const std::int32_t from = places_of(n, m, kept, skip).from;
+    const std::int32_t from = places(known, n, m, kept, skip).from;
     if (from == 0) return false;
     const std::int32_t* const zeros = &t.orex.list[at(o.norgex + 1)];
     if (!component_lists::increasing_within(zeros, static_cast<std::size_t>(e), n)) return false;
@@ -362,7 +431,7 @@ struct whole_columns {
     }
 };
 
-whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const loop_offsets& o, const item& v)
+whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const loop_offsets& o, item& v)
 {
     whole_columns w;
     if (t.arelev) return w;
@@ -372,17 +441,23 @@ whole_columns gathered_whole(const sl4_model::model& t, const choice& c, const l
     if (w.all) return w;
     const char itbans = c.itbans.first();
     w.individual = (itbans == 'i' || itbans == 'b') &&
-                   kept_or_zero(t, o, k, n, t.indkp.count[k], kept_list(t.indkp, t.innd), o.q2lstu);
+                   kept_or_zero(t, o, k, n, t.indkp.count[k], kept_list(t.indkp, t.innd), o.q2lstu,
+                                v.individual_places);
     w.cumulative = (itbans == 't' || itbans == 'b') &&
-                   kept_or_zero(t, o, k, n, t.cndkp.count[k], kept_list(t.cndkp, t.cmnd), o.ncenkp);
+                   kept_or_zero(t, o, k, n, t.cndkp.count[k], kept_list(t.cndkp, t.cmnd), o.ncenkp,
+                                v.cumulative_places);
     w.last_stored = t.tiexke + t.nsubto + (t.cumans.first() == 's' ? 0 : 1);
     return w;
 }
 
 }  // namespace
 
-void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, const item& v)
+void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, item& v)
 {
+    // The first step of each variable: an item that served the variable
+    // before finds the places of this one afresh.
+    v.individual_places.reset();
+    v.cumulative_places.reset();
     float* const cells = t.vctor.data();
     const whole_columns whole = gathered_whole(t, c, s.offsets, v);
     for (std::int32_t column = c.colsta; column <= c.colend; ++column) {
@@ -390,9 +465,9 @@ void mark_undefined(sl4_model::model& t, const choice& c, const loop_state& s, c
         const auto first = static_cast<std::size_t>(std::int64_t{column - 1} * v.ncompv);
         const auto last = first + static_cast<std::size_t>(std::max(v.ncompv, 0));
         std::size_t i = first;
-        for (; i + block <= last; i += block)
-            for (std::size_t j = 0; j < block; ++j) cells[i + j] = undefined_value;
-        for (; i < last; ++i) cells[i] = undefined_value;
+        fill_blocks<64>(cells, i, last);
+        fill_blocks<8>(cells, i, last);
+        fill_blocks<1>(cells, i, last);
     }
 }
 
@@ -458,8 +533,10 @@ bool header_name(const program& p, const sl4_model::model& t, const choice& c, l
 {
     if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
-        const std::string digits = std::to_string(v.kvar);
-        v.header = std::string(4 - digits.size(), '0') + digits;
+        std::array<char, 4> digits{'0', '0', '0', '0'};
+        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i)
+            digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        v.header = std::string_view(digits.data(), digits.size());
         return true;
     }
     if (s.starred >= 1) {
@@ -483,14 +560,16 @@ struct argument_info {
 
 // The argument tables of one variable, in the loop's one copy of them:
 // entries past the variable's arguments stay blank and zero, as new tables.
+// Only the entries the variable before set (acdim of them) are cleared.
 void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
 {
     const auto k = at(v.kvar);
+    const auto used = static_cast<std::size_t>(a.acdim);
+    for (std::size_t i = 0; i < used; ++i) a.stnm[i].blank();
+    std::fill_n(a.elst.begin(), used, ' ');
+    std::fill_n(a.elno.begin(), used, 0);
+    std::fill_n(a.elad.begin(), used, 0);
     a.acdim = 0;
-    for (ftext& name : a.stnm) name = "";
-    std::fill(a.elst.begin(), a.elst.end(), ' ');
-    std::fill(a.elno.begin(), a.elno.end(), 0);
-    std::fill(a.elad.begin(), a.elad.end(), 0);
     if (!(t.vcarav && t.stav)) return;
     const std::int32_t nargs = t.vcnind[k];
     for (std::int32_t i = 0; i < nargs; ++i) {
@@ -530,11 +609,12 @@ void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const sol
 
 namespace {
 
-std::string long_name(const sl4_model::model& t, std::int32_t kvar)
+// Built into text, the loop's one buffer for it.
+std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
 {
-    const std::string name(t.var[at(kvar)].trimmed());
-    if (!t.vcarav) return name;
-    std::string text = name + " #" + std::string(t.vclb[at(kvar)].trimmed()) + " #";
+    text.assign(t.var[at(kvar)].trimmed());
+    if (!t.vcarav) return text;
+    text.append(" #").append(t.vclb[at(kvar)].trimmed()).append(" #");
     if (text.size() > 200) text.resize(200);
     if (text.size() <= 70) return text;
     text.resize(70);
@@ -555,6 +635,16 @@ std::string summary_size(const item& v)
     return std::string(szch.full());
 }
 
+std::string_view summary_sizes::of(const item& v)
+{
+    if (!known_ || dims_ != v.dims) {
+        text_ = summary_size(v);
+        dims_ = v.dims;
+        known_ = true;
+    }
+    return text_;
+}
+
 std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 {
     const std::string name(t.var[at(kvar)].trimmed());
@@ -563,8 +653,17 @@ std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 
 namespace {
 
-void write_header(const program& p, sl4_model::model& t, const choice& c, const item& v, const argument_info& a)
+// What the loop builds for every variable, kept from one to the next so
+// that a variable allocates none of it anew.
+struct reused {
+    argument_info arguments;
+    std::string long_name;
+    std::string row;
+};
+
+void write_header(const program& p, sl4_model::model& t, const choice& c, const item& v, reused& r)
 {
+    const argument_info& a = r.arguments;
     const std::int32_t first = p.opt.shsep && !t.arelev ? (p.nxtsbt > 0 ? p.nxtsbt : c.colend) : c.colsta;
     const auto offset = static_cast<std::size_t>(std::int64_t{first - 1} * v.ncompv);
     std::int64_t size = 1;
@@ -587,20 +686,19 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
     args.mmel = t.mmel;
     args.stel = t.stel;
     if (v.nonzero && v.counted_first == offset && v.counted_size == values.size()) args.nonzero = v.nonzero;
-    const std::string lname = long_name(t, v.kvar);
+    const std::string_view lname = long_name(t, v.kvar, r.long_name);
     putheaders::put7re(p.luout, v.header.full(), values, v.dims, ones, v.dims, args, lname, false, em);
     if (em.is_error()) termination::error_stop("RAVLIN", em.full(), termination::et_write, 0, p.luout);
 }
 
-void summary_row(const sl4_model::model& t, const item& v)
+void summary_row(const sl4_model::model& t, loop_state& s, const item& v, std::string& row)
 {
     // Built in one string: the row is written once for every variable.
     const std::string_view name = t.var[at(v.kvar)].full();
     const std::string_view header = v.header.full();
-    const std::string size = summary_size(v);
+    const std::string_view size = s.sizes.of(v);
     const std::string count = right(v.nbigv, 6);
-    std::string row;
-    row.reserve(name.size() + header.size() + size.size() + count.size() + 12);
+    row.clear();
     row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ").append(count);
     say(ftext::trim_right(row));
 }
@@ -631,7 +729,7 @@ void mapping_line(const program& p, const sl4_model::model& t, const choice& c, 
 }
 
 void convert_variable(const program& p, sl4_model::model& t, const choice& c, loop_state& s, std::int32_t kvar,
-                      running& r, const solutions_set& sol, argument_info& a)
+                      running& r, const solutions_set& sol, reused& scratch)
 {
     item v;
     v.kvar = kvar;
@@ -645,9 +743,9 @@ void convert_variable(const program& p, sl4_model::model& t, const choice& c, lo
     if (!count_undefined(p, t, c, v)) return;
     dimensions(p, t, c, v);
     if (!header_name(p, t, c, s, v)) return;
-    arguments(t, c, v, sol, a);
-    write_header(p, t, c, v, a);
-    summary_row(t, v);
+    arguments(t, c, v, sol, scratch.arguments);
+    write_header(p, t, c, v, scratch);
+    summary_row(t, s, v, scratch.row);
     mapping_line(p, t, c, v);
 }
 
@@ -665,8 +763,8 @@ loop_offsets conversion_loop(const program& p, sl4_model::model& t, const choice
     solutions_set sol;
     append_solutions_set(p, t, c, sol);
     running r;
-    argument_info a;
-    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol, a);
+    reused scratch;
+    for (std::int32_t kvar = 1; kvar <= t.nvar; ++kvar) convert_variable(p, t, c, s, kvar, r, sol, scratch);
     return s.offsets;
 }
 

@@ -450,12 +450,13 @@ void write_array(const program& p, sl4_model::model& t, const choice& c, const b
     for (std::size_t k = 0; k < 7; ++k) v.dims[k] = s.dims[k];
 }
 
-void summary_row(const sl4_model::model& t, const block& b, const item& v)
+void summary_row(const sl4_model::model& t, loop_state& state, const block& b, const item& v)
 {
     if (b.line.nvcln > 1) say(" Table of " + std::to_string(b.line.nvcln) + " variables");
     std::string count = std::to_string(b.nbigv);
     if (count.size() < 6) count.insert(0, 6 - count.size(), ' ');
-    const std::string row = "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + summary_size(v) + "! " + count;
+    const std::string row =
+        "  " + std::string(t.var[at(v.kvar)].full()) + " ! " + std::string(state.sizes.of(v)) + "! " + count;
     say(ftext::trim_right(row));
 }
 
@@ -481,7 +482,7 @@ void write_item(const program& p, sl4_model::model& t, const choice& c, loop_sta
     } else {
         write_array(p, t, c, b, v, sol);
     }
-    summary_row(t, b, v);
+    summary_row(t, state, b, v);
 }
 
 void check_line(const program& p, const choice& c, const block& b)

@@ -19,6 +19,9 @@ bool position_ok(std::int64_t position, std::int64_t room, std::string_view rout
 bool position_in(std::int64_t position, std::int64_t room, std::string_view routine, std::string_view table,
                  platform::ftext& errmes)
 {
+    // The message is built only for a position outside: the check runs once
+    // per entry of the tables it guards.
+    if (position >= 1 && position <= room) return true;
     return position_ok(position, room, routine, "E-Position outside " + std::string(table), errmes);
 }
 

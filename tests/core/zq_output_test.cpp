@@ -116,6 +116,10 @@ TEST_F(Writer, MarkersCommentsAndModes)
         {"u with unit 0", "x", "u", 0, {"6: x"}},
         {"u with a unit", "x", "u", 7, {"7:x"}},
         {"both", "x", "b", 7, {"6: x", "7:x"}},
+        {"terminal line that just fits the short frame", repeat('s', 255), "t", 0, {"6: " + repeat('s', 255)}},
+        {"terminal line one past the short frame", repeat('l', 256), "t", 0, {"6: " + repeat('l', 256)}},
+        {"long terminal line among short ones", "a\\\\n" + repeat('m', 900) + "\\\\nb", "b", 7,
+         {"6: a", "6: " + repeat('m', 900), "6: b", "7:a", "7:" + repeat('m', 900), "7:b"}},
         {"two NULs, one notice", std::string("a\0b\0c", 5), "t", 0,
          {"6: Found control character NULL in the following line. Replaced them with \xA4", "6: a\xA4" "b\xA4" "c"}},
     };

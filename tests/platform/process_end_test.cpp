@@ -30,4 +30,19 @@ TEST(Ftext, PadsCutsAndTrims)
     EXPECT_EQ(t.first(), ' ');
 }
 
+// A text assigned from a part of its own value: the copy may overlap.
+TEST(Ftext, TakesAPartOfItself)
+{
+    platform::ftext t(6, "abcdef");
+    t = t.full().substr(2);
+    EXPECT_EQ(t.full(), "cdef  ");
+    t = t.full();
+    EXPECT_EQ(t.full(), "cdef  ");
+    t = t.sub(2, 3);
+    EXPECT_EQ(t.full(), "de    ");
+    platform::ftext empty(0);
+    empty = "abc";
+    EXPECT_EQ(empty.full(), "");
+}
+
 }  // namespace
