@@ -200,6 +200,37 @@ TEST_F(Units, RecordReadInTwoPartsPlacesTheRestWhereAsked)
     EXPECT_EQ(room, "xy....");
 }
 
+// Records larger than what goes through the buffer: read whole and in two
+// parts, with the same checks; nothing is placed from the one whose closing
+// length word differs.
+TEST_F(Units, LargeRecordsReadWholeAndPlaced)
+{
+    std::vector<std::string> data;
+    for (const char c : {'a', 'b', 'c'}) {
+        std::string d(20000, c);
+        d[0] = 'H';
+        d[19999] = 'Z';
+        data.push_back(d);
+    }
+    write_file(path("large.bin"), framed(data[0]) + framed(data[1]) + framed(data[2]) + le32(20000) + data[0] + le32(19999));
+    ASSERT_EQ(open(24, spec_for(path("large.bin"), file_access::sequential, file_form::unformatted, file_status::old)), 0);
+    std::vector<std::uint8_t> rec;
+    ASSERT_EQ(read_record(24, rec), 0);
+    EXPECT_EQ(std::string(rec.begin(), rec.end()), data[0]);
+    std::vector<std::uint8_t> head(1);
+    std::string room(19999, '.');
+    const record_place into_room = [&](std::span<const std::uint8_t>, std::size_t) {
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(room.data()), room.size());
+    };
+    for (std::size_t k = 1; k < 3; ++k) {
+        ASSERT_EQ(read_record(24, head, into_room), 0) << k;
+        EXPECT_EQ(char(head[0]) + room, data[k]) << k;
+    }
+    room.assign(room.size(), '.');
+    EXPECT_EQ(read_record(24, head, into_room), ios_corrupt_file);
+    EXPECT_EQ(room, std::string(19999, '.'));
+}
+
 // A file's bytes, how it is read, and the status that must come back.
 struct bad_record_case {
     const char* what;
@@ -285,6 +316,42 @@ TEST_F(Units, StreamReadsSpanningBufferWindows)
         ASSERT_EQ(read_at(31, pos, got.data(), n), 0) << pos;
         EXPECT_EQ(got, big.substr(pos - 1, n)) << pos;
     }
+}
+
+// Reads of many bytes go past the buffer into the caller's memory, those of
+// a few bytes next to them or away from them through it: in every order the
+// bytes are the file's, bytes written but not yet flushed included, and a
+// read running past the end of the file gives what there is with the end of
+// the file status.
+TEST_F(Units, LargeAndSmallReadsInAnyOrderGiveTheFilesBytes)
+{
+    std::string big(200 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 11 + i / 313);
+    write_file(path("mixed.bin"), big);
+    ASSERT_EQ(open(33, spec_for(path("mixed.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    ASSERT_EQ(write_at(33, 70001, "PQRS", 4), 0);   // buffered, not yet on the file
+    big.replace(70000, 4, "PQRS");
+    // Records of 16,000 bytes read as a record reader does: the length word,
+    // the head, the closing word far ahead, then the rest of the record.
+    std::vector<std::pair<std::int64_t, std::size_t>> reads = {{60000, 20000}};   // over the bytes written
+    for (std::int64_t at = 1; at + 16008 <= 6 * 16008; at += 16008)
+        reads.insert(reads.end(), {{at, 4}, {at + 4, 32}, {at + 16004, 4}, {at + 36, 15968}});
+    reads.insert(reads.end(), {{40001, 20000}, {60001, 8},   // right after a large read
+                               {150000, 8192},   // the least read that goes straight
+                               {100, 9000},      // back over earlier bytes
+                               {9100, 3},        // right after that one
+                               {120000, 40000}, {90000, 16}});
+    for (const auto& [pos, n] : reads) {
+        std::string got(n, '\0');
+        ASSERT_EQ(read_at(33, pos, got.data(), n), 0) << pos;
+        EXPECT_EQ(got, big.substr(static_cast<std::size_t>(pos - 1), n)) << pos;
+    }
+    std::string tail(10000, '\0');
+    const auto last = static_cast<std::int64_t>(big.size()) - 99;
+    EXPECT_EQ(read_at(33, last, tail.data(), tail.size()), ios_end_of_file);
+    EXPECT_EQ(tail.substr(0, 100), big.substr(static_cast<std::size_t>(last - 1)));
+    EXPECT_EQ(close(33), 0);
+    EXPECT_EQ(read_file(path("mixed.bin")), big);
 }
 
 // A read of a few bytes gives what read_at gives, in and away from the
