@@ -102,6 +102,8 @@ int file_buffer::read_straight(std::int64_t offset, unsigned char* data, std::si
 {
     if (const int err = flush(); err != 0) return err;
     const std::int64_t end = offset + static_cast<std::int64_t>(n);
+    // The buffer grows with the data read as if it had gone through it.
+    moved_ += n;
     move_window(end);
     const auto follow = static_cast<std::size_t>(
         std::clamp<std::int64_t>(size_ - end, 0, static_cast<std::int64_t>(std::min(follow_capacity, capacity_))));
@@ -148,6 +150,8 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
             int err = 0;
             if (n >= straight_min) {
                 err = read_straight(at, out + got, n - got, part);
+            } else if (recall(at, out + got, n - got)) {
+                part = n - got;
             } else if (after_straight_ && at != window_pos_ + static_cast<std::int64_t>(window_len_)) {
                 after_straight_ = false;
                 err = read_on_its_own(at, out + got, n - got, part);
@@ -169,6 +173,32 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
     return 0;
 }
 
+void file_buffer::remember(std::int64_t offset, const unsigned char* data, std::size_t n)
+{
+    if (n > few_size || remembered_.size() >= max_remembered) return;
+    if (!remembered_.empty() && remembered_.back().offset >= offset) return;
+    few_bytes f{offset, n, {}};
+    std::memcpy(f.bytes, data, n);
+    remembered_.push_back(f);
+}
+
+bool file_buffer::recall(std::int64_t offset, unsigned char* data, std::size_t n) const
+{
+    const auto after = std::upper_bound(remembered_.begin(), remembered_.end(), offset,
+                                        [](std::int64_t at, const few_bytes& f) { return at < f.offset; });
+    if (after == remembered_.begin()) return false;
+    const few_bytes& f = *(after - 1);
+    const std::int64_t end = f.offset + static_cast<std::int64_t>(f.size);
+    if (offset + static_cast<std::int64_t>(n) > end) return false;
+    std::memcpy(data, f.bytes + (offset - f.offset), n);
+    return true;
+}
+
+void file_buffer::forget()
+{
+    if (!remembered_.empty()) std::vector<few_bytes>().swap(remembered_);
+}
+
 int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
 {
     got = 0;
@@ -177,11 +207,19 @@ int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::s
     const auto end = offset + static_cast<std::int64_t>(n);
     if (in_window(offset) && end <= window_pos_ + static_cast<std::int64_t>(window_len_))
         return read(offset, data, n, got);
-    return read_on_its_own(offset, static_cast<unsigned char*>(data), n, got);
+    auto* out = static_cast<unsigned char*>(data);
+    if (recall(offset, out, n)) {
+        got = n;
+        return 0;
+    }
+    const int err = read_on_its_own(offset, out, n, got);
+    if (err == 0) remember(offset, out, got);
+    return err;
 }
 
 int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 {
+    forget();
     if (n >= capacity_) {
         if (const int err = flush(); err != 0) return err;
         window_len_ = 0;
@@ -213,6 +251,7 @@ int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 void file_buffer::truncate(std::int64_t size)
 {
     if (size >= size_) return;
+    forget();
     size_ = size;
     truncate_pending_ = true;
     const std::int64_t keep = std::max<std::int64_t>(0, size - window_pos_);

@@ -383,6 +383,33 @@ TEST_F(Units, FewBytesReadAsReadAtDoes)
     EXPECT_EQ(info.position, static_cast<std::int64_t>(big.size()) + 1);
 }
 
+// The bytes of hops read with read_few_at, read again with read_at away
+// from the window, are the file's: the same ones, or after a write to them
+// those the write left.
+TEST_F(Units, BytesReadAgainAfterHopsAreTheFilesAfterWrites)
+{
+    std::string big(100 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 5 + i / 401);
+    write_file(path("hops.bin"), big);
+    ASSERT_EQ(open(34, spec_for(path("hops.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    const std::vector<std::int64_t> hops = {5001, 30001, 60001, 90001};
+    char got[8];
+    for (const std::int64_t pos : hops) ASSERT_EQ(read_few_at(34, pos, got, 8), 0);
+    const auto check = [&](std::int64_t pos) {
+        SCOPED_TRACE(pos);
+        std::string at(16000, '\0');
+        ASSERT_EQ(read_at(34, pos - 12000, at.data(), at.size()), 0);   // straight, not over the next hop
+        char word[4];
+        ASSERT_EQ(read_at(34, pos + 2, word, 4), 0);
+        EXPECT_EQ(std::string(word, 4), big.substr(static_cast<std::size_t>(pos + 1), 4));
+    };
+    check(30001);
+    ASSERT_EQ(write_at(34, 60003, "ABCD", 4), 0);
+    big.replace(60002, 4, "ABCD");
+    check(60001);
+    check(90001);
+}
+
 TEST_F(Units, DirectRecordsByNumber)
 {
     ASSERT_EQ(open(40, spec_for(path("d.bin"), file_access::direct, file_form::unformatted, file_status::new_file, 6)), 0);
