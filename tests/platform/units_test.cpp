@@ -43,6 +43,17 @@ class Units : public ::testing::Test {
 protected:
     void TearDown() override { close_all(); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // Writes a file of size bytes that vary with their place (step and run
+    // set the pattern) and opens it on unit as an old stream file; returns
+    // its bytes.
+    std::string open_patterned(int unit, const std::string& name, std::size_t size, std::size_t step, std::size_t run)
+    {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * step + i / run);
+        write_file(path(name), bytes);
+        EXPECT_EQ(open(unit, spec_for(path(name), file_access::stream, file_form::unformatted, file_status::old)), 0);
+        return bytes;
+    }
     temp_dir dir;
 };
 
@@ -305,10 +316,8 @@ TEST_F(Units, StreamBytesAtPositions)
 
 TEST_F(Units, StreamReadsSpanningBufferWindows)
 {
-    std::string big(3 * 1024 * 1024 + 17, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
-    write_file(path("big.bin"), big);
-    ASSERT_EQ(open(31, spec_for(path("big.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(31, "big.bin", 3 * 1024 * 1024 + 17, 7, 251);
+    ASSERT_FALSE(HasFailure());
     const std::vector<std::pair<std::int64_t, std::size_t>> reads = {
         {1, 10}, {1048570, 20}, {5, 2 * 1024 * 1024}, {big.size() - 3, 4}, {3 * 1024 * 1024, 17}};
     for (const auto& [pos, n] : reads) {
@@ -325,10 +334,8 @@ TEST_F(Units, StreamReadsSpanningBufferWindows)
 // the file status.
 TEST_F(Units, LargeAndSmallReadsInAnyOrderGiveTheFilesBytes)
 {
-    std::string big(200 * 1024 + 3, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 11 + i / 313);
-    write_file(path("mixed.bin"), big);
-    ASSERT_EQ(open(33, spec_for(path("mixed.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(33, "mixed.bin", 200 * 1024 + 3, 11, 313);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(write_at(33, 70001, "PQRS", 4), 0);   // buffered, not yet on the file
     big.replace(70000, 4, "PQRS");
     // Records of 16,000 bytes read as a record reader does: the length word,
@@ -359,10 +366,8 @@ TEST_F(Units, LargeAndSmallReadsInAnyOrderGiveTheFilesBytes)
 // end-of-file status and position at the end of the file.
 TEST_F(Units, FewBytesReadAsReadAtDoes)
 {
-    std::string big(300 * 1024 + 5, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 + i / 509);
-    write_file(path("few.bin"), big);
-    ASSERT_EQ(open(32, spec_for(path("few.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(32, "few.bin", 300 * 1024 + 5, 13, 509);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(write_at(32, 200000, "WXYZ", 4), 0);   // buffered, not yet on the file
     big.replace(199999, 4, "WXYZ");
     char first[8];
@@ -388,10 +393,8 @@ TEST_F(Units, FewBytesReadAsReadAtDoes)
 // those the write left.
 TEST_F(Units, BytesReadAgainAfterHopsAreTheFilesAfterWrites)
 {
-    std::string big(100 * 1024, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 5 + i / 401);
-    write_file(path("hops.bin"), big);
-    ASSERT_EQ(open(34, spec_for(path("hops.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(34, "hops.bin", 100 * 1024, 5, 401);
+    ASSERT_FALSE(HasFailure());
     const std::vector<std::int64_t> hops = {5001, 30001, 60001, 90001};
     char got[8];
     for (const std::int64_t pos : hops) ASSERT_EQ(read_few_at(34, pos, got, 8), 0);
