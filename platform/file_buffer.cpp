@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,6 +24,7 @@ void file_buffer::move_window(std::int64_t offset)
     }
     window_pos_ = offset;
     window_len_ = 0;
+    after_straight_ = false;
 }
 
 unsigned char* file_buffer::buffer()
@@ -92,6 +94,49 @@ int file_buffer::fill(std::int64_t offset)
     return 0;
 }
 
+// Reads n bytes at offset straight into data, in one system call with the
+// bytes that follow them (as many as follow_capacity, up to the end of the
+// file) into a new window there; got counts those of data read (fewer on a
+// short read).
+int file_buffer::read_straight(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got)
+{
+    if (const int err = flush(); err != 0) return err;
+    const std::int64_t end = offset + static_cast<std::int64_t>(n);
+    // The buffer grows with the data read as if it had gone through it.
+    moved_ += n;
+    move_window(end);
+    const auto follow = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(size_ - end, 0, static_cast<std::int64_t>(std::min(follow_capacity, capacity_))));
+    iovec parts[2] = {{data, n}, {buffer(), follow}};
+    for (;;) {
+        const ssize_t r = ::preadv(fd_, parts, follow > 0 ? 2 : 1, offset);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno;
+        got = std::min(static_cast<std::size_t>(r), n);
+        window_len_ = static_cast<std::size_t>(r) - got;
+        after_straight_ = window_len_ > 0;
+        return 0;
+    }
+}
+
+// Reads up to n bytes at offset into data from the system, the window left
+// as it is; got counts them (fewer only at the end of the file).
+int file_buffer::read_on_its_own(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got)
+{
+    // What is buffered goes to the file first, so that the system's bytes
+    // are the file's.
+    if (const int err = flush(); err != 0) return err;
+    got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, data + got, n - got, offset + static_cast<std::int64_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
 int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
 {
     got = 0;
@@ -100,18 +145,25 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
     auto* out = static_cast<unsigned char*>(data);
     while (got < n) {
         const std::int64_t at = offset + static_cast<std::int64_t>(got);
-        if (!in_window(at) && n - got >= capacity_) {
-            if (const int err = flush(); err != 0) return err;
-            const ssize_t r = ::pread(fd_, out + got, n - got, at);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) return errno;
-            if (r == 0) break;
-            got += static_cast<std::size_t>(r);
-            continue;
-        }
         if (!in_window(at)) {
-            if (const int err = fill(at); err != 0) return err;
-            if (window_len_ == 0) break;
+            std::size_t part = 0;
+            int err = 0;
+            if (n >= straight_min) {
+                err = read_straight(at, out + got, n - got, part);
+            } else if (recall(at, out + got, n - got)) {
+                part = n - got;
+            } else if (after_straight_ && at != window_pos_ + static_cast<std::int64_t>(window_len_)) {
+                after_straight_ = false;
+                err = read_on_its_own(at, out + got, n - got, part);
+            } else {
+                if (const int filled = fill(at); filled != 0) return filled;
+                if (window_len_ == 0) break;
+                continue;
+            }
+            if (err != 0) return err;
+            if (part == 0) break;
+            got += part;
+            continue;
         }
         const auto from = static_cast<std::size_t>(at - window_pos_);
         const std::size_t take = std::min(n - got, window_len_ - from);
@@ -119,6 +171,32 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
         got += take;
     }
     return 0;
+}
+
+void file_buffer::remember(std::int64_t offset, const unsigned char* data, std::size_t n)
+{
+    if (n > few_size || remembered_.size() >= max_remembered) return;
+    if (!remembered_.empty() && remembered_.back().offset >= offset) return;
+    few_bytes f{offset, n, {}};
+    std::memcpy(f.bytes, data, n);
+    remembered_.push_back(f);
+}
+
+bool file_buffer::recall(std::int64_t offset, unsigned char* data, std::size_t n) const
+{
+    const auto after = std::upper_bound(remembered_.begin(), remembered_.end(), offset,
+                                        [](std::int64_t at, const few_bytes& f) { return at < f.offset; });
+    if (after == remembered_.begin()) return false;
+    const few_bytes& f = *(after - 1);
+    const std::int64_t end = f.offset + static_cast<std::int64_t>(f.size);
+    if (offset + static_cast<std::int64_t>(n) > end) return false;
+    std::memcpy(data, f.bytes + (offset - f.offset), n);
+    return true;
+}
+
+void file_buffer::forget()
+{
+    if (!remembered_.empty()) std::vector<few_bytes>().swap(remembered_);
 }
 
 int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
@@ -129,25 +207,23 @@ int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::s
     const auto end = offset + static_cast<std::int64_t>(n);
     if (in_window(offset) && end <= window_pos_ + static_cast<std::int64_t>(window_len_))
         return read(offset, data, n, got);
-    // What is buffered goes to the file first, so that the system's bytes
-    // are the file's.
-    if (const int err = flush(); err != 0) return err;
     auto* out = static_cast<unsigned char*>(data);
-    while (got < n) {
-        const ssize_t r = ::pread(fd_, out + got, n - got, offset + static_cast<std::int64_t>(got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return errno;
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+    if (recall(offset, out, n)) {
+        got = n;
+        return 0;
     }
-    return 0;
+    const int err = read_on_its_own(offset, out, n, got);
+    if (err == 0) remember(offset, out, got);
+    return err;
 }
 
 int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 {
+    forget();
     if (n >= capacity_) {
         if (const int err = flush(); err != 0) return err;
         window_len_ = 0;
+        after_straight_ = false;
         size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
         return write_through(offset, data, n);
     }
@@ -175,6 +251,7 @@ int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
 void file_buffer::truncate(std::int64_t size)
 {
     if (size >= size_) return;
+    forget();
     size_ = size;
     truncate_pending_ = true;
     const std::int64_t keep = std::max<std::int64_t>(0, size - window_pos_);

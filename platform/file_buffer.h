@@ -1,6 +1,8 @@
 // A file descriptor with one large buffer window over it: reads and writes at
 // 0-based byte offsets, one system call per buffer (pread/pwrite, no seeks).
-// Transfers larger than the buffer go straight to the system. Errors are
+// Writes larger than the buffer go straight to the system, and so do reads of
+// many bytes that the window does not hold: the system places them in the
+// caller's memory, with no copy through the buffer. Errors are
 // operating-system error numbers (0 success). The unit layer builds its
 // record forms on this.
 #pragma once
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +24,16 @@ public:
     // A read away from the window loads a page at first; the window grows
     // back to the buffer when reading goes on from its end.
     static constexpr std::size_t jump_capacity = std::size_t{4} << 10;
+    // A read of at least this many bytes takes what the window holds of
+    // them and the rest straight into the caller's memory, in one system
+    // call with the few bytes after them (follow_capacity), which the window
+    // then holds: the closing length word of a record read so, and the next
+    // record's length and head.
+    static constexpr std::size_t straight_min = std::size_t{8} << 10;
+    static constexpr std::size_t follow_capacity = 512;
+    // The hops remembered: at most this many, of at most few_size bytes.
+    static constexpr std::size_t few_size = 8;
+    static constexpr std::size_t max_remembered = std::size_t{1} << 16;
 
     // Takes ownership of fd; size is the file's current length.
     file_buffer(int fd, std::int64_t size, std::size_t max_capacity = default_capacity);
@@ -34,7 +47,10 @@ public:
     // As read, for a few bytes away from the window: they are read from the
     // system on their own and the window stays where it is, so that a reader
     // hopping from record to record over their length words moves those
-    // bytes only, not a page at each hop.
+    // bytes only, not a page at each hop. The bytes of such hops, taken in
+    // file order, are remembered until the next write: a later small read of
+    // them (a record's closing length word, read again when the record is)
+    // takes them from there.
     int read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
     int write(std::int64_t offset, const void* data, std::size_t n);
     // Makes the file end at size (sequential writes drop what followed).
@@ -54,6 +70,11 @@ public:
 
 private:
     int fill(std::int64_t offset);
+    int read_straight(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got);
+    int read_on_its_own(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got);
+    void remember(std::int64_t offset, const unsigned char* data, std::size_t n);
+    bool recall(std::int64_t offset, unsigned char* data, std::size_t n) const;
+    void forget();
     void move_window(std::int64_t offset);
     int write_through(std::int64_t offset, const void* data, std::size_t n);
     bool in_window(std::int64_t offset) const
@@ -70,11 +91,21 @@ private:
     std::unique_ptr<unsigned char[]> buf_;
     std::size_t capacity_;
     std::size_t max_capacity_;
-    std::uint64_t moved_ = 0;       // bytes that went through the buffer
+    std::uint64_t moved_ = 0;       // bytes read and written through the unit
     std::int64_t window_pos_ = 0;   // file offset of buf_[0]
     std::size_t window_len_ = 0;    // valid bytes in buf_
     std::size_t dirty_lo_ = 0;      // buf_[dirty_lo_, dirty_hi_) must be written
     std::size_t dirty_hi_ = 0;
+    // The window holds the bytes after a straight read: one small read
+    // elsewhere (a record's closing length word, checked before the record's
+    // data is read) is read on its own and leaves them there.
+    bool after_straight_ = false;
+    struct few_bytes {
+        std::int64_t offset;
+        std::size_t size;
+        unsigned char bytes[few_size];
+    };
+    std::vector<few_bytes> remembered_;   // in increasing order of offset
 };
 
 }  // namespace platform

@@ -27,7 +27,9 @@
 // Units 5 (standard input, read line by line), 6 (standard output) and 0
 // (standard error) are always connected; set_console() redirects them.
 // Data moves through one large buffer per unit: one system call per buffer,
-// positioned reads inside the buffered window do not touch the system.
+// positioned reads inside the buffered window do not touch the system. A
+// read of many bytes (a record of a large array) goes from the system
+// straight into the caller's memory, the few bytes after it into the buffer.
 // The table is meant for one thread at a time.
 #pragma once
 

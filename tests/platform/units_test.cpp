@@ -43,6 +43,17 @@ class Units : public ::testing::Test {
 protected:
     void TearDown() override { close_all(); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    // Writes a file of size bytes that vary with their place (step and run
+    // set the pattern) and opens it on unit as an old stream file; returns
+    // its bytes.
+    std::string open_patterned(int unit, const std::string& name, std::size_t size, std::size_t step, std::size_t run)
+    {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * step + i / run);
+        write_file(path(name), bytes);
+        EXPECT_EQ(open(unit, spec_for(path(name), file_access::stream, file_form::unformatted, file_status::old)), 0);
+        return bytes;
+    }
     temp_dir dir;
 };
 
@@ -200,6 +211,37 @@ TEST_F(Units, RecordReadInTwoPartsPlacesTheRestWhereAsked)
     EXPECT_EQ(room, "xy....");
 }
 
+// Records larger than what goes through the buffer: read whole and in two
+// parts, with the same checks; nothing is placed from the one whose closing
+// length word differs.
+TEST_F(Units, LargeRecordsReadWholeAndPlaced)
+{
+    std::vector<std::string> data;
+    for (const char c : {'a', 'b', 'c'}) {
+        std::string d(20000, c);
+        d[0] = 'H';
+        d[19999] = 'Z';
+        data.push_back(d);
+    }
+    write_file(path("large.bin"), framed(data[0]) + framed(data[1]) + framed(data[2]) + le32(20000) + data[0] + le32(19999));
+    ASSERT_EQ(open(24, spec_for(path("large.bin"), file_access::sequential, file_form::unformatted, file_status::old)), 0);
+    std::vector<std::uint8_t> rec;
+    ASSERT_EQ(read_record(24, rec), 0);
+    EXPECT_EQ(std::string(rec.begin(), rec.end()), data[0]);
+    std::vector<std::uint8_t> head(1);
+    std::string room(19999, '.');
+    const record_place into_room = [&](std::span<const std::uint8_t>, std::size_t) {
+        return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(room.data()), room.size());
+    };
+    for (std::size_t k = 1; k < 3; ++k) {
+        ASSERT_EQ(read_record(24, head, into_room), 0) << k;
+        EXPECT_EQ(char(head[0]) + room, data[k]) << k;
+    }
+    room.assign(room.size(), '.');
+    EXPECT_EQ(read_record(24, head, into_room), ios_corrupt_file);
+    EXPECT_EQ(room, std::string(19999, '.'));
+}
+
 // A file's bytes, how it is read, and the status that must come back.
 struct bad_record_case {
     const char* what;
@@ -274,10 +316,8 @@ TEST_F(Units, StreamBytesAtPositions)
 
 TEST_F(Units, StreamReadsSpanningBufferWindows)
 {
-    std::string big(3 * 1024 * 1024 + 17, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
-    write_file(path("big.bin"), big);
-    ASSERT_EQ(open(31, spec_for(path("big.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(31, "big.bin", 3 * 1024 * 1024 + 17, 7, 251);
+    ASSERT_FALSE(HasFailure());
     const std::vector<std::pair<std::int64_t, std::size_t>> reads = {
         {1, 10}, {1048570, 20}, {5, 2 * 1024 * 1024}, {big.size() - 3, 4}, {3 * 1024 * 1024, 17}};
     for (const auto& [pos, n] : reads) {
@@ -287,15 +327,47 @@ TEST_F(Units, StreamReadsSpanningBufferWindows)
     }
 }
 
+// Reads of many bytes go past the buffer into the caller's memory, those of
+// a few bytes next to them or away from them through it: in every order the
+// bytes are the file's, bytes written but not yet flushed included, and a
+// read running past the end of the file gives what there is with the end of
+// the file status.
+TEST_F(Units, LargeAndSmallReadsInAnyOrderGiveTheFilesBytes)
+{
+    std::string big = open_patterned(33, "mixed.bin", 200 * 1024 + 3, 11, 313);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(write_at(33, 70001, "PQRS", 4), 0);   // buffered, not yet on the file
+    big.replace(70000, 4, "PQRS");
+    // Records of 16,000 bytes read as a record reader does: the length word,
+    // the head, the closing word far ahead, then the rest of the record.
+    std::vector<std::pair<std::int64_t, std::size_t>> reads = {{60000, 20000}};   // over the bytes written
+    for (std::int64_t at = 1; at + 16008 <= 6 * 16008; at += 16008)
+        reads.insert(reads.end(), {{at, 4}, {at + 4, 32}, {at + 16004, 4}, {at + 36, 15968}});
+    reads.insert(reads.end(), {{40001, 20000}, {60001, 8},   // right after a large read
+                               {150000, 8192},   // the least read that goes straight
+                               {100, 9000},      // back over earlier bytes
+                               {9100, 3},        // right after that one
+                               {120000, 40000}, {90000, 16}});
+    for (const auto& [pos, n] : reads) {
+        std::string got(n, '\0');
+        ASSERT_EQ(read_at(33, pos, got.data(), n), 0) << pos;
+        EXPECT_EQ(got, big.substr(static_cast<std::size_t>(pos - 1), n)) << pos;
+    }
+    std::string tail(10000, '\0');
+    const auto last = static_cast<std::int64_t>(big.size()) - 99;
+    EXPECT_EQ(read_at(33, last, tail.data(), tail.size()), ios_end_of_file);
+    EXPECT_EQ(tail.substr(0, 100), big.substr(static_cast<std::size_t>(last - 1)));
+    EXPECT_EQ(close(33), 0);
+    EXPECT_EQ(read_file(path("mixed.bin")), big);
+}
+
 // A read of a few bytes gives what read_at gives, in and away from the
 // buffered window, with bytes written but not yet flushed, and the same
 // end-of-file status and position at the end of the file.
 TEST_F(Units, FewBytesReadAsReadAtDoes)
 {
-    std::string big(300 * 1024 + 5, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13 + i / 509);
-    write_file(path("few.bin"), big);
-    ASSERT_EQ(open(32, spec_for(path("few.bin"), file_access::stream, file_form::unformatted, file_status::old)), 0);
+    std::string big = open_patterned(32, "few.bin", 300 * 1024 + 5, 13, 509);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(write_at(32, 200000, "WXYZ", 4), 0);   // buffered, not yet on the file
     big.replace(199999, 4, "WXYZ");
     char first[8];
@@ -314,6 +386,31 @@ TEST_F(Units, FewBytesReadAsReadAtDoes)
     unit_info info;
     ASSERT_EQ(inquire(32, info), 0);
     EXPECT_EQ(info.position, static_cast<std::int64_t>(big.size()) + 1);
+}
+
+// The bytes of hops read with read_few_at, read again with read_at away
+// from the window, are the file's: the same ones, or after a write to them
+// those the write left.
+TEST_F(Units, BytesReadAgainAfterHopsAreTheFilesAfterWrites)
+{
+    std::string big = open_patterned(34, "hops.bin", 100 * 1024, 5, 401);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::int64_t> hops = {5001, 30001, 60001, 90001};
+    char got[8];
+    for (const std::int64_t pos : hops) ASSERT_EQ(read_few_at(34, pos, got, 8), 0);
+    const auto check = [&](std::int64_t pos) {
+        SCOPED_TRACE(pos);
+        std::string at(16000, '\0');
+        ASSERT_EQ(read_at(34, pos - 12000, at.data(), at.size()), 0);   // straight, not over the next hop
+        char word[4];
+        ASSERT_EQ(read_at(34, pos + 2, word, 4), 0);
+        EXPECT_EQ(std::string(word, 4), big.substr(static_cast<std::size_t>(pos + 1), 4));
+    };
+    check(30001);
+    ASSERT_EQ(write_at(34, 60003, "ABCD", 4), 0);
+    big.replace(60002, 4, "ABCD");
+    check(60001);
+    check(90001);
 }
 
 TEST_F(Units, DirectRecordsByNumber)
