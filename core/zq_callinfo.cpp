@@ -310,6 +310,8 @@ void print_callstack(std::string_view caller)
 
 std::int32_t depth() { return cinfo.stack_ptr; }
 
+bool tracing() { return cinfo.trace; }
+
 std::string_view stack_name(std::int32_t k) { return entry_name(k); }
 
 

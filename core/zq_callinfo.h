@@ -45,6 +45,10 @@ void destroy_callinfo();
 
 // Number of entries on the stack.
 std::int32_t depth();
+// Whether calls are traced ("--trace"): callers that skip a routine's call
+// when its answer is known make the call anyway while tracing, so that the
+// trace lists every call.
+bool tracing();
 // Name stored for entry k (1 = bottom), 32 characters.
 std::string_view stack_name(std::int32_t k);
 

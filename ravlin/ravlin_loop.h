@@ -74,7 +74,8 @@ struct name_groups {
 };
 
 // The size texts of the summary table (summary_size), the last one kept:
-// variables one after another mostly have the same dimensions.
+// variables one after another mostly have the same dimensions. While calls
+// are traced each text is made afresh, so that the trace shows every call.
 class summary_sizes {
 public:
     std::string_view of(const item& v);

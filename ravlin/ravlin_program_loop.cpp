@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/termination.h"
+#include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
 #include "core/zq_conversion.h"
 #include "har/putheaders.h"
@@ -637,7 +638,7 @@ std::string summary_size(const item& v)
 
 std::string_view summary_sizes::of(const item& v)
 {
-    if (!known_ || dims_ != v.dims) {
+    if (zq_callinfo::tracing() || !known_ || dims_ != v.dims) {
         text_ = summary_size(v);
         dims_ = v.dims;
         known_ = true;

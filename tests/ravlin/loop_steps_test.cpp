@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zq_callinfo.h"
 #include "ravlin/ravlin_loop.h"
 
 namespace {
@@ -92,6 +93,24 @@ TEST(LoopSteps, SizeTextsFollowTheDimensions)
     EXPECT_EQ(text_of({1, 1, 1, 1, 1, 1, 1}), "1" + blanks.substr(1));
     EXPECT_EQ(text_of({3, 2, 1, 1, 1, 1, 1}), "3x2" + blanks.substr(3));
     EXPECT_EQ(text_of({0, 1, 1, 1, 1, 1, 1}), "0" + blanks.substr(1));
+}
+
+// While calls are traced, the trace shows the size routine's call for every
+// variable, as it did before the last text was kept.
+TEST(LoopSteps, SizeTextsMadeForEveryVariableWhileTracing)
+{
+    testing::internal::CaptureStdout();
+    zq_callinfo::init_callinfo(0.1F, false, 5, {"--trace=1"});
+    loop_state s;
+    item v;
+    v.dims = {3, 2, 1, 1, 1, 1, 1};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(std::string(s.sizes.of(v)), "3x2" + std::string(17, ' '));
+    zq_callinfo::init_callinfo(0.1F, false, 5, {});
+    const std::string trace = testing::internal::GetCapturedStdout();
+    std::size_t calls = 0;
+    for (std::size_t at = trace.find(">>>ZQCXSZ2"); at != std::string::npos; at = trace.find(">>>ZQCXSZ2", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 3U) << trace;
 }
 
 }  // namespace
