@@ -382,6 +382,13 @@ void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinf
     write_strings_1c(unitnr, hinfo, len_out, nullptr);
 }
 
+void write_names_1c(std::int32_t unitnr, std::span<const platform::ftext> names, std::int32_t len_out)
+{
+    string_records out(unitnr, "write_header_1C_S", static_cast<std::int64_t>(names.size()), len_out);
+    for (const platform::ftext& name : names) out.add_fitted(name.trimmed());
+    out.finish();
+}
+
 void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
 {
     constexpr std::size_t kept_lists = 4;
