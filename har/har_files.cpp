@@ -33,7 +33,19 @@ struct last_found {
 };
 last_found last;
 
-void forget_last_found() { last = {}; }
+// The file index found last (no share of it held); forgotten with every
+// change of the units' index.
+struct last_file_index {
+    std::int32_t unitnr = 0;
+    std::weak_ptr<m_dict_str_header_index::dict_str_header_index> files;
+};
+last_file_index last_files;
+
+void forget_last_found()
+{
+    last = {};
+    last_files = {};
+}
 
 // One header written straight to a unit's file: its name as given (at most
 // 4 characters), the position of its name record and the number of the
@@ -153,7 +165,13 @@ m_dict_str_header_index::dict_str_header_index_ptr required_file_index(std::int3
 
 m_dict_str_header_index::dict_str_header_index_ptr file_index(std::int32_t unitnr)
 {
-    return index ? index->get(unit_key(unitnr)) : nullptr;
+    // The unit asked for last: a writer of many headers asks for its unit's
+    // file index for each of them.
+    if (last_files.unitnr == unitnr)
+        if (auto files = last_files.files.lock()) return files;
+    auto files = index ? index->get(unit_key(unitnr)) : nullptr;
+    last_files = {unitnr, files};
+    return files;
 }
 
 void ensure_har_file_index(std::int32_t unitnr)
