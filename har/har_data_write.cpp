@@ -371,8 +371,10 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
     else internal_error("write_header_to_file", "Bad Header version");
 }
 
-void write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
+bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
 {
+    const std::int64_t start = har_records::stream_size(unitnr) + 1;
+    if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
     indexing_types::indexer& ix = *h.index;
     std::int64_t nonzero = 0;
     if (h.nonzero) nonzero = *h.nonzero;
@@ -388,8 +390,6 @@ void write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
     const bool sparse = header_info_types::stored_sparse(data_container_types::sparsity_of(nonzero, size));
     const v1_labels labels{h.long_name, h.coefficient, nullptr};
     const bool needs_se = labels.has_coefficient() || h.has_structure;
-    const std::int64_t start = har_records::stream_size(unitnr) + 1;
-    har_files::add_straight_header(unitnr, h.name, start);
     const platform::ftext name(4, h.name);
     read_write_error_handler::set_error_info(unitnr, name.full());
     har_records::stream_seek(unitnr, start);
@@ -400,6 +400,7 @@ void write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
         for (const auto& list : h.lists) putheaders_v1::write_names_1c(unitnr, list, 12);
     }
     har_data_write_r_r::write_header_r_r_v1(unitnr, h.values, ix, nonzero, sparse);
+    return true;
 }
 
 }  // namespace har_data_write

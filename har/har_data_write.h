@@ -35,11 +35,12 @@ struct v1_argument {
 // for the same header built in the index (a classic RE header, or RL without
 // labels), without building it: the unit's index keeps only its name and
 // place (har_files::add_straight_header). The caller has made sure that
-// version 1 holds it as the header model would: the name is free on the
-// unit (har_files::can_write_straight), the long name has at most 70
-// characters, the coefficient name, the set names and the names of the
+// version 1 holds it as the header model would: the long name has at most
+// 70 characters, the coefficient name, the set names and the names of the
 // element lists at most 12 (trailing blanks removed), and the structure is
-// the one the model would build from the arguments.
+// the one the model would build from the arguments. False, with nothing
+// done, where the name may not be written straight (see
+// har_files::add_straight_header).
 struct straight_real_header {
     std::string_view name;
     std::string_view long_name;
@@ -52,6 +53,6 @@ struct straight_real_header {
     indexing_types::indexer* index = nullptr;  // the selection of values, in file order
     std::optional<std::int64_t> nonzero;       // counted when not given
 };
-void write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h);
+bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h);
 
 }  // namespace har_data_write

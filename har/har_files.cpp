@@ -226,7 +226,8 @@ void get_header_index(std::int32_t unitnr, std::string_view header, header_index
     if (!should_generate)
         error_stop_and_end("get_header_index", "Header " + std::string(key.view()) + " not on file", termination::et_message);
     header_index_types::header_index_init(hindex);
-    hindex->header_name = key.length() <= 4 ? key : generated_header_name(files->size());
+    // Numbered by the unit's headers of either kind, as if all were in the dictionary.
+    hindex->header_name = key.length() <= 4 ? key : generated_header_name(count_headers_on_file(unitnr));
     files->set(key, hindex);
     remember_found(unitnr, trimmed, hindex);
 }
@@ -281,18 +282,16 @@ std::int32_t count_headers_on_file(std::int32_t unitnr)
     return n + (at == straight.end() ? 0 : static_cast<std::int32_t>(at->second.headers().size()));
 }
 
-bool can_write_straight(std::int32_t unitnr, std::string_view header)
+bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos)
 {
     const std::string_view key = platform::ftext::trim_right(header);
     if (key.empty() || key.size() > 4) return false;
     auto files = file_index(unitnr);
-    return files && !files->haskey(m_str::str(key)) && !straight_header_of(unitnr, key);
-}
-
-void add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos)
-{
-    auto files = required_file_index(unitnr, "add_straight_header", "File not in index");
-    straight[unitnr].add(platform::ftext::trim_right(header), pos, files->size());
+    if (!files || files->haskey_text(key)) return false;
+    straight_table& table = straight[unitnr];
+    if (table.find(key)) return false;
+    table.add(key, pos, files->size());
+    return true;
 }
 
 void remove_har_file_index(std::int32_t unitnr)

@@ -42,13 +42,11 @@ void get_headers_on_file(std::int32_t unitnr, std::vector<m_str::str>& headers);
 // Their number (the unit must have a file index).
 std::int32_t count_headers_on_file(std::int32_t unitnr);
 
-// Whether a header may be written straight to the unit under this name: the
-// unit has a file index, the name (without trailing blanks) has 1 to 4
-// characters and no header of the unit has it.
-bool can_write_straight(std::int32_t unitnr, std::string_view header);
-// Records a header written straight to the unit (can_write_straight held):
-// its name and the position of its name record.
-void add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos);
+// Records a header about to be written straight to the unit, its name
+// record at pos, where that may be: the unit has a file index, the name
+// (without trailing blanks) has 1 to 4 characters and no header of the unit
+// has it. False, with nothing recorded, otherwise.
+bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos);
 // Drops the unit's file index (no effect without one); the index itself goes
 // with its last unit.
 void remove_har_file_index(std::int32_t unitnr);

@@ -8,7 +8,6 @@
 #include "core/m_str.h"
 #include "core/zqbas1_variables.h"
 #include "har/har_data_write.h"
-#include "har/har_files.h"
 #include "hardata/har_data_copy.h"
 #include "hardata/indexing_types.h"
 #include "hartext/rprwhsv3.h"
@@ -206,8 +205,9 @@ bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr,
             const std::int64_t n = static_cast<std::int32_t>(dimarr[i]);
             if (first < 1 || n < 0 || first + n - 1 > count) return false;
             list = names.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n));
-            for (const platform::ftext& e : list)
-                if (e.len_trim() > 12) return false;
+            if (len > 12)
+                for (const platform::ftext& e : list)
+                    if (e.len_trim() > 12) return false;
         } else if (arg.status == 'e') {
             const std::int64_t at = a.elad[i];
             if (at < 1 || at > count) return false;
@@ -231,7 +231,7 @@ bool write_straight(std::int32_t unitnr, std::string_view header, std::span<cons
                     indexing_types::indexer& ix, std::optional<std::int64_t> nonzero, std::string_view lname,
                     const classic_arguments* labels, std::span<const std::int64_t> dimarr)
 {
-    if (zqbas1_variables::writehav3char == 'a' || !har_files::can_write_straight(unitnr, header)) return false;
+    if (zqbas1_variables::writehav3char == 'a') return false;
     har_data_write::straight_real_header h;
     h.name = platform::ftext::trim_right(header);
     h.long_name = platform::ftext::trim_right(lname);
@@ -249,8 +249,7 @@ bool write_straight(std::int32_t unitnr, std::string_view header, std::span<cons
     h.values = arr;
     h.index = &ix;
     h.nonzero = nonzero;
-    har_data_write::write_straight_real_v1(unitnr, h);
-    return true;
+    return har_data_write::write_straight_real_v1(unitnr, h);
 }
 
 }  // namespace
