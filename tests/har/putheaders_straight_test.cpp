@@ -15,8 +15,6 @@
 #include "hardata/header_info_types.h"
 #include "hartext/text_test_util.h"
 #include "putheaders_fixture.h"
-#include "runctl/zqbasopt.h"
-#include "runctl/zqrcon.h"
 
 namespace {
 
@@ -24,18 +22,12 @@ using namespace har_file_tests;
 using platform::ftext;
 using putheaders_tests::labelled;
 
-class putheaders_straight : public testing::Test {
+// Keeps the sparse-storage settings that a case changes.
+class putheaders_straight : public putheaders_tests::writer_test {
 protected:
-    void SetUp() override
-    {
-        zq_callinfo::init_callinfo(0, false, 0, {});
-        zqrcon::reset();
-        zqbasopt::reset();
-    }
     void TearDown() override
     {
-        zqbasopt::reset();
-        zqrcon::reset();
+        writer_test::TearDown();
         zqbas1_variables::writesparseha = sparse;
         zqbas1_variables::sparsehamaxfraction = fraction;
     }
@@ -126,6 +118,24 @@ void set_set(call& k, std::size_t i, const ftext& name)
     k.c.args.stname = k.c.stname;
 }
 
+// The first two arguments over one set, with these statuses.
+void first_two_over(call& k, const char* set, std::string_view statuses)
+{
+    set_set(k, 0, name12(set));
+    set_set(k, 1, name12(set));
+    k.c.args.stelst = statuses;
+}
+
+// COM a second time as the second argument, its elements from position first.
+void known_twice(call& k, const char* spelling, std::int32_t first)
+{
+    set_set(k, 1, name12(spelling));
+    k.c.args.stelst = "kku";
+    k.c.elad[1] = first;
+    k.c.dims[1] = 2;
+    k.c.arr = {1, 2, 3, 4, 5, 6, 7, 8};
+}
+
 std::vector<ftext> names_of(std::size_t len, std::initializer_list<const char*> names)
 {
     std::vector<ftext> out;
@@ -170,23 +180,8 @@ const straight_case straight_cases[] = {
          k.c.arr = {0, 0, 0, 4};
      }},
     {"empty_set", [](call& k) { k.c.dims[2] = 0; k.c.arr.clear(); }},
-    {"known_set_twice",
-     [](call& k) {
-         set_set(k, 1, name12("com"));
-         k.c.args.stelst = "kku";
-         k.c.elad[1] = 1;
-         k.c.dims[1] = 2;
-         k.c.arr = {1, 2, 3, 4, 5, 6, 7, 8};
-     }},
-    {"known_set_twice_other_elements",
-     [](call& k) {
-         set_set(k, 1, name12("COM"));
-         k.c.args.stelst = "kku";
-         k.c.elad[1] = 3;
-         k.c.dims[1] = 2;
-         k.c.arr = {1, 2, 3, 4, 5, 6, 7, 8};
-     },
-     false, 4},
+    {"known_set_twice", [](call& k) { known_twice(k, "com", 1); }},
+    {"known_set_twice_other_elements", [](call& k) { known_twice(k, "COM", 3); }, false, 4},
     {"known_then_unnamed_same_set",
      [](call& k) {
          set_set(k, 2, name12("COM"));
@@ -194,20 +189,12 @@ const straight_case straight_cases[] = {
      }, false},
     {"unnamed_then_known_same_set",
      [](call& k) {
-         set_set(k, 0, name12("INT"));
-         set_set(k, 1, name12("INT"));
-         k.c.args.stelst = "uku";
+         first_two_over(k, "INT", "uku");
          k.c.elad[1] = 1;
          k.c.dims[1] = 2;
          k.c.arr = {1, 2, 3, 4, 5, 6, 7, 8};
      }, false},
-    {"unnamed_then_element_same_set",
-     [](call& k) {
-         set_set(k, 0, name12("INT"));
-         set_set(k, 1, name12("INT"));
-         k.c.args.stelst = "ueu";
-     },
-     false, 4},
+    {"unnamed_then_element_same_set", [](call& k) { first_two_over(k, "INT", "ueu"); }, false, 4},
     {"known_then_element_same_set",
      [](call& k) {
          set_set(k, 1, name12("COM"));
