@@ -57,6 +57,7 @@ struct straight_header {
     std::uint8_t length = 0;
     std::int64_t pos = -1;
     std::int32_t dict_before = 0;
+    std::int64_t hash = 0;  // of the name (m_str::joaat_hash_text)
     header_index_types::header_index_ptr parsed;
     std::string_view view() const { return {name.data(), length}; }
 };
@@ -66,23 +67,26 @@ struct straight_header {
 // compares them): a header takes no allocation of its own.
 class straight_table {
 public:
-    straight_header* find(std::string_view key)
+    straight_header* find(std::string_view key) { return find(key, m_str::joaat_hash_text(key)); }
+    // hash: the key's hash (m_str::joaat_hash_text).
+    straight_header* find(std::string_view key, std::int64_t hash)
     {
         if (slots_.empty()) return nullptr;
-        for (std::size_t s = slot_of(key);; s = (s + 1) & (slots_.size() - 1)) {
+        for (std::size_t s = slot_of(hash);; s = (s + 1) & (slots_.size() - 1)) {
             const std::int32_t k = slots_[s];
             if (k == 0) return nullptr;
             straight_header& h = headers_[static_cast<std::size_t>(k - 1)];
             if (m_str::equal_folded(h.view(), key)) return &h;
         }
     }
-    void add(std::string_view key, std::int64_t pos, std::int32_t dict_before)
+    void add(std::string_view key, std::int64_t hash, std::int64_t pos, std::int32_t dict_before)
     {
         straight_header h;
         key.copy(h.name.data(), h.name.size());
         h.length = static_cast<std::uint8_t>(key.size());
         h.pos = pos;
         h.dict_before = dict_before;
+        h.hash = hash;
         headers_.push_back(std::move(h));
         if (2 * headers_.size() > slots_.size()) rehash(std::max<std::size_t>(64, 4 * headers_.size()));
         else place(headers_.size() - 1);
@@ -90,13 +94,10 @@ public:
     const std::vector<straight_header>& headers() const { return headers_; }
 
 private:
-    std::size_t slot_of(std::string_view key) const
-    {
-        return static_cast<std::size_t>(m_str::joaat_hash_text(key)) & (slots_.size() - 1);
-    }
+    std::size_t slot_of(std::int64_t hash) const { return static_cast<std::size_t>(hash) & (slots_.size() - 1); }
     void place(std::size_t k)
     {
-        std::size_t s = slot_of(headers_[k].view());
+        std::size_t s = slot_of(headers_[k].hash);
         while (slots_[s] != 0) s = (s + 1) & (slots_.size() - 1);
         slots_[s] = static_cast<std::int32_t>(k + 1);
     }
@@ -287,10 +288,11 @@ bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int6
     const std::string_view key = platform::ftext::trim_right(header);
     if (key.empty() || key.size() > 4) return false;
     auto files = file_index(unitnr);
-    if (!files || files->haskey_text(key)) return false;
+    const std::int64_t hash = m_str::joaat_hash_text(key);
+    if (!files || files->haskey_text(key, hash)) return false;
     straight_table& table = straight[unitnr];
-    if (table.find(key)) return false;
-    table.add(key, pos, files->size());
+    if (table.find(key, hash)) return false;
+    table.add(key, hash, pos, files->size());
     return true;
 }
 

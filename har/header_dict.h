@@ -94,10 +94,10 @@ public:
         return find(key, hash ? *hash : m_str::joaat_hash_str(key)) != nullptr;
     }
 
-    // Whether a key equal to the text is held (no key made for the asking).
-    bool haskey_text(std::string_view text) const
+    // Whether a key equal to the text is held (no key made for the asking);
+    // hash: its hash (m_str::joaat_hash_text).
+    bool haskey_text(std::string_view text, std::int64_t h) const
     {
-        const std::int64_t h = m_str::joaat_hash_text(text);
         for (const item* e = hash_entries_[bucket_of(h)]; e != nullptr; e = e->next)
             if (e->hash == h && m_str::equal_folded(e->key.view(), text)) return true;
         return false;
