@@ -424,9 +424,10 @@ void write_names_1c(std::int32_t unitnr, std::span<const platform::ftext> names,
         if (!k.holds(names, len_out)) continue;
         return write_kept(unitnr, k.records);
     }
+    // The slot holds no list until all its records are written.
     kept_names& slot = kept[next];
     next = (next + 1) % kept_lists;
-    slot.records.clear();
+    slot = kept_names{};
     string_records out(unitnr, "write_header_1C_S", static_cast<std::int64_t>(names.size()), len_out, &slot.records);
     for (const platform::ftext& name : names) out.add_fitted(name.trimmed());
     out.finish();
