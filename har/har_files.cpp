@@ -41,11 +41,6 @@ struct last_file_index {
 };
 last_file_index last_files;
 
-void forget_last_found()
-{
-    last = {};
-    last_files = {};
-}
 
 // One header written straight to a unit's file: its name as given (at most
 // 4 characters), the position of its name record and the number of the
@@ -114,6 +109,27 @@ private:
 };
 
 std::unordered_map<std::int32_t, straight_table> straight;
+
+// The table of the unit written to last (forgotten with the units' index).
+struct last_straight_table {
+    std::int32_t unitnr = 0;
+    straight_table* table = nullptr;
+};
+last_straight_table last_table;
+
+straight_table& straight_table_of(std::int32_t unitnr)
+{
+    if (last_table.table == nullptr || last_table.unitnr != unitnr) last_table = {unitnr, &straight[unitnr]};
+    return *last_table.table;
+}
+
+// Forgets the header, the file index and the table found last.
+void forget_last_found()
+{
+    last = {};
+    last_files = {};
+    last_table = {};
+}
 
 straight_header* straight_header_of(std::int32_t unitnr, std::string_view key)
 {
@@ -290,7 +306,7 @@ bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int6
     auto files = file_index(unitnr);
     const std::int64_t hash = m_str::joaat_hash_text(key);
     if (!files || files->haskey_text(key, hash)) return false;
-    straight_table& table = straight[unitnr];
+    straight_table& table = straight_table_of(unitnr);
     if (table.find(key, hash)) return false;
     table.add(key, hash, pos, files->size());
     return true;

@@ -181,7 +181,7 @@ bool repeated_set_fits(const straight_labels& p, std::size_t i, bool& new_list)
 }
 
 // The set and element structure the header model builds from the classic
-// description, into p; false where it would differ from what version 1
+// description, into p (as made); false where it would differ from what version 1
 // holds of the arguments taken one by one (names longer than 12 characters,
 // positions outside the names, an unknown status, a set named twice with
 // other statuses or other elements): the model then builds the header and
@@ -193,7 +193,6 @@ bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr,
     for (const platform::ftext& name : names)
         if (name.len() != len) return false;
     const std::int64_t count = len == 0 ? 0 : static_cast<std::int64_t>(names.size());
-    p = straight_labels{};
     for (std::size_t i = 0; i < static_cast<std::size_t>(a.acdim); ++i) {
         har_data_write::v1_argument& arg = p.args[i];
         arg.set_name = a.stname[i].trimmed();

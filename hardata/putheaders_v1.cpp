@@ -404,10 +404,21 @@ struct kept_names {
         if (records.empty() || count != names.size() || len_out != len) return false;
         for (std::size_t k = 0; k < count; ++k) {
             const std::string_view text = names[k].full();
-            if (text.size() != name_len || std::memcmp(texts.data() + k * name_len, text.data(), name_len) != 0)
-                return false;
+            if (text.size() != name_len || !same_text(texts.data() + k * name_len, text.data(), name_len)) return false;
         }
         return true;
+    }
+    // Names of 8 to 16 characters (the usual 12) are compared as two
+    // overlapping 8-byte words, without a library call.
+    static bool same_text(const char* a, const char* b, std::size_t n)
+    {
+        if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
+        const auto word = [](const char* at) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, at, 8);
+            return w;
+        };
+        return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
     }
 };
 
