@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,10 +40,13 @@ void check_capacity(std::int32_t nhead, std::int32_t mmhead, std::span<ftext> he
 void list_index(std::int32_t unit, bool counto, std::int32_t mmhead, std::string_view dname, std::span<ftext> head,
                 std::int32_t& nhead, ftext& errmes)
 {
+    if (counto) {
+        nhead = har_files::count_headers_on_file(unit);
+        return;
+    }
     std::vector<m_str::str> headers;
     har_files::get_headers_on_file(unit, headers);
     nhead = static_cast<std::int32_t>(headers.size());
-    if (counto) return;
     check_capacity(nhead, mmhead, head, dname, errmes);
     for (std::size_t k = 0; k < headers.size(); ++k) head[k] = headers[k].view();
 }
@@ -67,26 +69,6 @@ void list_records(std::int32_t unit, bool counto, std::int32_t mmhead, std::stri
     }
 }
 
-// Names compared as iccheq compares them (same length, ASCII letters
-// case-blind), hashed on the lower-cased codes, so that names equal to
-// iccheq fall in one bucket.
-struct folded_hash {
-    std::size_t operator()(std::string_view name) const
-    {
-        return static_cast<std::size_t>(m_str::joaat_hash_text(name));
-    }
-};
-
-struct case_blind_equal {
-    ftext* scratch;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        bool answer = false;
-        iccheq(a, b, answer, *scratch);
-        return answer;
-    }
-};
-
 constexpr std::size_t no_position = static_cast<std::size_t>(-1);
 
 // The names of head grouped by equal name: first[k] tells whether position k
@@ -97,20 +79,37 @@ struct name_groups {
     std::vector<std::size_t> next;
 };
 
+// Names are compared as iccheq compares them (same length, ASCII letters
+// case-blind). The first position of each name is kept in an open-addressing
+// table hashed on the lower-cased codes of the name without its trailing
+// blanks (names equal to iccheq have equal such hashes), so that a listing
+// of thousands of names takes no allocation per name.
 name_groups group_names(std::span<const ftext> head)
 {
     const std::size_t n = head.size();
     name_groups g{std::vector<bool>(n, false), std::vector<std::size_t>(n, no_position)};
     ftext scratch(70);
-    // Each name's first position and the last position seen of it.
-    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>, folded_hash, case_blind_equal> seen(
-        n, folded_hash{}, case_blind_equal{&scratch});
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    std::vector<std::size_t> first_at(size, no_position);
+    std::vector<std::size_t> last_of(n, no_position);  // by first position: the last position seen of its name
     for (std::size_t k = 0; k < n; ++k) {
-        const auto [at, inserted] = seen.try_emplace(head[k].full(), k, k);
-        g.first[k] = inserted;
-        if (inserted) continue;
-        g.next[at->second.second] = k;
-        at->second.second = k;
+        const std::string_view name = head[k].full();
+        std::size_t s = static_cast<std::size_t>(m_str::joaat_hash_text(ftext::trim_right(name))) & (size - 1);
+        for (;; s = (s + 1) & (size - 1)) {
+            const std::size_t f = first_at[s];
+            if (f == no_position) {
+                first_at[s] = last_of[k] = k;
+                g.first[k] = true;
+                break;
+            }
+            bool same = false;
+            iccheq(head[f].full(), name, same, scratch);
+            if (!same) continue;
+            g.next[last_of[f]] = k;
+            last_of[f] = k;
+            break;
+        }
     }
     return g;
 }

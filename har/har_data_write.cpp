@@ -45,6 +45,48 @@ std::span<const std::int32_t> dims_of(const header_info& h)
 
 // ---- version 1 ----
 
+// The records of a classic header that both writers compose: the name
+// record, the meta record and the set and element record.
+
+void write_name_record(std::int32_t unitnr, std::string_view name)
+{
+    har_records::record_buffer r;
+    r.put_chars(name);
+    har_records::write_record(unitnr, r, "write_header_to_file", 1);
+}
+
+void write_meta_v1(std::int32_t unitnr, std::string_view code, std::string_view storage, std::string_view long_name,
+                   std::span<const std::int32_t> dims)
+{
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_chars(code);
+    r.put_chars(storage);
+    r.put_padded(long_name, 70);
+    r.put_i32(static_cast<std::int32_t>(dims.size()));
+    r.put_all<std::int32_t>(dims);
+    har_records::write_record(unitnr, r, "write_meta_record_v1", 1);
+}
+
+// known: the header has a set and element structure (args, element_names).
+void write_se_record_v1(std::int32_t unitnr, std::string_view coefficient, bool known, std::size_t blocks,
+                        std::span<const v1_argument> args, std::span<const std::string_view> element_names)
+{
+    har_records::record_buffer r;
+    r.put_blanks(4);
+    r.put_i32(static_cast<std::int32_t>(blocks));
+    r.put_i32(known ? 1 : 0);
+    r.put_i32(static_cast<std::int32_t>(args.size()));
+    r.put_padded(coefficient, 12);
+    r.put_i32(known ? 1 : 0);
+    for (const auto& a : args) r.put_padded(a.set_name, 12);
+    for (const auto& a : args) r.put_chars(std::string_view(&a.status, 1));
+    for (const auto& a : args) r.put_i32(a.element_pos);
+    r.put_i32(static_cast<std::int32_t>(element_names.size()));
+    for (const auto& e : element_names) r.put_padded(e, 12);
+    har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
+}
+
 // The labels of a header, read in place from its sub-headers (which the
 // header holds while it is written); each goes to a field of its width.
 struct v1_labels {
@@ -97,29 +139,15 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
         const auto own = dims_of(data);
         for (std::size_t k = 0; k < own.size() && k < 7; ++k) sizes[k] = own[k];
     }
-    const std::span<const std::int32_t> dims(sizes.data(), count);
     const std::string_view storage = seven && data.issparse ? "SPSE" : "FULL";
-    har_records::record_buffer r;
-    r.put_blanks(4);
-    r.put_chars(code);
-    r.put_chars(storage);
-    r.put_padded(labels.long_name, v1_labels::long_name_width);
-    r.put_i32(static_cast<std::int32_t>(dims.size()));
-    r.put_all<std::int32_t>(dims);
-    har_records::write_record(unitnr, r, "write_meta_record_v1", 1);
+    write_meta_v1(unitnr, code, storage, labels.long_name, std::span<const std::int32_t>(sizes.data(), count));
     data.onfile_storage = storage;
     data.onfile_dtype = code;
 }
 
-
-// One argument of the set and element record. The texts of the record are
-// read in place from the header's sub-headers, which it holds while it is
-// written.
-struct se_argument {
-    std::string_view set_name;
-    char status = 'u';
-    std::int32_t element_pos = 0;
-};
+// The arguments of the set and element record. Their texts are read in
+// place from the header's sub-headers, which it holds while it is written.
+using se_argument = v1_argument;
 
 struct se_contents {
     std::vector<se_argument> args;
@@ -180,20 +208,8 @@ void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const 
     // writer never writes two records at once).
     thread_local se_contents se;
     collect_structure(hindex, labels.structure, se);
-    const bool known = labels.structure != nullptr;
-    har_records::record_buffer r;
-    r.put_blanks(4);
-    r.put_i32(static_cast<std::int32_t>(se.blocks.size()));
-    r.put_i32(known ? 1 : 0);
-    r.put_i32(static_cast<std::int32_t>(se.args.size()));
-    r.put_padded(labels.coefficient, v1_labels::coefficient_width);
-    r.put_i32(known ? 1 : 0);
-    for (const auto& a : se.args) r.put_padded(a.set_name, 12);
-    for (const auto& a : se.args) r.put_chars(std::string_view(&a.status, 1));
-    for (const auto& a : se.args) r.put_i32(a.element_pos);
-    r.put_i32(static_cast<std::int32_t>(se.element_names.size()));
-    for (const auto& e : se.element_names) r.put_padded(e, 12);
-    har_records::write_record(unitnr, r, "write_SE_record_v1", 1);
+    write_se_record_v1(unitnr, labels.coefficient, labels.structure != nullptr, se.blocks.size(), se.args,
+                       se.element_names);
     // The blocks are "ElementSet" sub-headers, whose element lists never
     // change once stored.
     for (const auto& block : se.blocks) putheaders_v1::write_shared_header_1c_s(unitnr, *block, 12);
@@ -348,13 +364,43 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
     const platform::ftext name(4, hindex->header_name.view());
     read_write_error_handler::set_error_info(unitnr, name.full());
     har_records::stream_seek(unitnr, start);
-    har_records::record_buffer r;
-    r.put_chars(name.full());
-    har_records::write_record(unitnr, r, "write_header_to_file", 1);
+    write_name_record(unitnr, name.full());
     downgrade_if_possible(*hindex, *data);
     if (hindex->headerversion == 1) write_header_v1(unitnr, *hindex, *data);
     else if (hindex->headerversion == 3) write_header_v3(unitnr, *hindex);
     else internal_error("write_header_to_file", "Bad Header version");
+}
+
+bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
+{
+    const std::int64_t start = har_records::stream_size(unitnr) + 1;
+    if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
+    indexing_types::indexer& ix = *h.index;
+    std::int64_t nonzero = 0;
+    if (h.nonzero) nonzero = *h.nonzero;
+    else har_data_write_r_r::compute_sparsity_r(h.values, ix, nonzero);
+    // The shape as the model holds it: each dimension as a 4-byte integer.
+    std::array<std::int32_t, 7> sizes{1, 1, 1, 1, 1, 1, 1};
+    std::int64_t size = 1;
+    for (std::int32_t k = 1; k <= ix.ndim; ++k) {
+        const auto d = static_cast<std::int32_t>(ix.level(k).dim_size);
+        size *= d;
+        if (k <= 7) sizes[static_cast<std::size_t>(k - 1)] = d;
+    }
+    const bool sparse = header_info_types::stored_sparse(data_container_types::sparsity_of(nonzero, size));
+    const v1_labels labels{h.long_name, h.coefficient, nullptr};
+    const bool needs_se = labels.has_coefficient() || h.has_structure;
+    const platform::ftext name(4, h.name);
+    read_write_error_handler::set_error_info(unitnr, name.full());
+    har_records::stream_seek(unitnr, start);
+    write_name_record(unitnr, name.full());
+    write_meta_v1(unitnr, needs_se ? "RE" : "RL", sparse ? "SPSE" : "FULL", h.long_name, sizes);
+    if (needs_se) {
+        write_se_record_v1(unitnr, h.coefficient, h.has_structure, h.lists.size(), h.args, h.element_names);
+        for (const auto& list : h.lists) putheaders_v1::write_names_1c(unitnr, list, 12);
+    }
+    har_data_write_r_r::write_header_r_r_v1(unitnr, h.values, ix, nonzero, sparse);
+    return true;
 }
 
 }  // namespace har_data_write

@@ -3,6 +3,12 @@
 // Header names are looked up without regard to letter case and without their
 // trailing blanks. A header created under a name longer than 4 characters is
 // keyed under that name but gets a generated 4-byte on-file name.
+//
+// A header written straight to the file (without a header model: the
+// labelled real headers of a new file) is kept as its name and position
+// alone, in a table beside the unit's dictionary that costs no allocation
+// per header. It is listed, found and counted as any other header; the first
+// caller that asks for its model gets it read back from the file.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -33,6 +39,14 @@ bool file_has_header(std::int32_t unitnr, std::string_view header,
                      std::optional<std::string_view> subheader = std::nullopt);
 // The header keys of the unit in insertion order.
 void get_headers_on_file(std::int32_t unitnr, std::vector<m_str::str>& headers);
+// Their number (the unit must have a file index).
+std::int32_t count_headers_on_file(std::int32_t unitnr);
+
+// Records a header about to be written straight to the unit, its name
+// record at pos, where that may be: the unit has a file index, the name
+// (without trailing blanks) has 1 to 4 characters and no header of the unit
+// has it. False, with nothing recorded, otherwise.
+bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos);
 // Drops the unit's file index (no effect without one); the index itself goes
 // with its last unit.
 void remove_har_file_index(std::int32_t unitnr);

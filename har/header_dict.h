@@ -94,6 +94,15 @@ public:
         return find(key, hash ? *hash : m_str::joaat_hash_str(key)) != nullptr;
     }
 
+    // Whether a key equal to the text is held (no key made for the asking);
+    // hash: its hash (m_str::joaat_hash_text).
+    bool haskey_text(std::string_view text, std::int64_t h) const
+    {
+        for (const item* e = hash_entries_[bucket_of(h)]; e != nullptr; e = e->next)
+            if (e->hash == h && m_str::equal_folded(e->key.view(), text)) return true;
+        return false;
+    }
+
     // Removes the entry of an equal key; no effect when there is none.
     void del(const m_str::str& key)
     {

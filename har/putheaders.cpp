@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/m_str.h"
+#include "core/zqbas1_variables.h"
+#include "har/har_data_write.h"
 #include "hardata/har_data_copy.h"
 #include "hardata/indexing_types.h"
 #include "hartext/rprwhsv3.h"
@@ -116,6 +119,138 @@ void classic_sets(const classic_arguments& a, std::span<const std::int64_t> dima
     for (std::size_t i = 0; i < n; ++i) info.arraydims.push_back(static_cast<std::int32_t>(dimarr[i]));
 }
 
+// put7re's header built in the unit's index and written from there.
+void build_and_write(std::int32_t unitnr, std::string_view header, std::span<float> arr,
+                     const indexing_types::indexer_ptr& ix, std::span<const std::int64_t> dimarr,
+                     const classic_arguments& args, std::string_view lname)
+{
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, args.nonzero);
+    putheaders_links::set_long_name(unitnr, header, lname);
+    putheaders_links::set_coefficient_name(unitnr, header, args.csname);
+    if (args.writse) {
+        thread_local std::string elements;
+        thread_local putheaders_links::setel_info info;
+        join_names(args.stel, args.mmel, elements);
+        classic_sets(args, dimarr, info);
+        info.elements = elements;
+        putheaders_links::set_sets_and_elements(unitnr, header, info);
+    }
+    putheaders_links::write_header(unitnr, header);
+}
+
+// ---- headers written straight to the file ----
+
+// The labels of a header written straight, from the classic description.
+struct straight_labels {
+    std::array<har_data_write::v1_argument, classic_dims> args;
+    std::array<std::string_view, classic_dims> element_names;
+    std::array<std::span<const platform::ftext>, classic_dims> lists;
+    std::array<std::span<const platform::ftext>, classic_dims> arg_lists;  // the elements of each 'k' argument
+    std::size_t nargs = 0;
+    std::size_t nelements = 0;
+    std::size_t nlists = 0;
+};
+
+bool same_names(std::span<const platform::ftext> a, std::span<const platform::ftext> b)
+{
+    return std::ranges::equal(a, b, [](const platform::ftext& x, const platform::ftext& y) {
+        return x.trimmed() == y.trimmed();
+    });
+}
+
+// Argument i over a set that an earlier argument names too: the header
+// model links it to the first such argument that is not an element (or
+// stops, or warns); true where that gives what argument i gives alone, but
+// no second copy of its elements (new_list false).
+bool repeated_set_fits(const straight_labels& p, std::size_t i, bool& new_list)
+{
+    const har_data_write::v1_argument& a = p.args[i];
+    for (std::size_t j = 0; j < i; ++j) {
+        const har_data_write::v1_argument& b = p.args[j];
+        if (!m_str::equal_folded(a.set_name, b.set_name)) continue;
+        if (a.status == 'e') {
+            if (b.status == 'u') return false;
+            continue;
+        }
+        if (b.status == 'e') continue;
+        if (b.status != a.status || (a.status == 'k' && !same_names(p.arg_lists[j], p.arg_lists[i]))) return false;
+        new_list = false;
+        return true;
+    }
+    return true;
+}
+
+// The set and element structure the header model builds from the classic
+// description, into p (as made); false where it would differ from what version 1
+// holds of the arguments taken one by one (names longer than 12 characters,
+// positions outside the names, an unknown status, a set named twice with
+// other statuses or other elements): the model then builds the header and
+// gives its warnings and stops.
+bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr, straight_labels& p)
+{
+    const auto names = a.stel.first(static_cast<std::size_t>(a.mmel));
+    const std::size_t len = a.stel.empty() ? 0 : a.stel[0].len();
+    for (const platform::ftext& name : names)
+        if (name.len() != len) return false;
+    const std::int64_t count = len == 0 ? 0 : static_cast<std::int64_t>(names.size());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(a.acdim); ++i) {
+        har_data_write::v1_argument& arg = p.args[i];
+        arg.set_name = a.stname[i].trimmed();
+        arg.status = a.stelst[i];
+        if (arg.set_name.size() > 12) return false;
+        std::span<const platform::ftext>& list = p.arg_lists[i];
+        if (arg.status == 'k') {
+            const std::int64_t first = a.elad[i];
+            const std::int64_t n = static_cast<std::int32_t>(dimarr[i]);
+            if (first < 1 || n < 0 || first + n - 1 > count) return false;
+            list = names.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n));
+            if (len > 12)
+                for (const platform::ftext& e : list)
+                    if (e.len_trim() > 12) return false;
+        } else if (arg.status == 'e') {
+            const std::int64_t at = a.elad[i];
+            if (at < 1 || at > count) return false;
+            p.element_names[p.nelements++] = names[static_cast<std::size_t>(at - 1)].trimmed();
+            arg.element_pos = a.elno[i];
+        } else if (arg.status != 'u') {
+            return false;
+        }
+        bool new_list = arg.status == 'k';
+        if (!repeated_set_fits(p, i, new_list)) return false;
+        if (new_list) p.lists[p.nlists++] = list;
+        p.nargs = i + 1;
+    }
+    return true;
+}
+
+// Writes a header of a new file straight to it where version 1 holds it as
+// the header model would write it (labels: put7re's description, or none
+// for put7r); false, with nothing done, where the model must build it.
+bool write_straight(std::int32_t unitnr, std::string_view header, std::span<const float> arr,
+                    indexing_types::indexer& ix, std::optional<std::int64_t> nonzero, std::string_view lname,
+                    const classic_arguments* labels, std::span<const std::int64_t> dimarr)
+{
+    if (zqbas1_variables::writehav3char == 'a') return false;
+    har_data_write::straight_real_header h;
+    h.name = platform::ftext::trim_right(header);
+    h.long_name = platform::ftext::trim_right(lname);
+    if (h.long_name.size() > 70) return false;
+    straight_labels p;
+    if (labels) {
+        h.coefficient = platform::ftext::trim_right(labels->csname);
+        if (h.coefficient.size() > 12) return false;
+        if (labels->writse && !plan_sets(*labels, dimarr, p)) return false;
+        h.has_structure = labels->writse;
+    }
+    h.args = std::span(p.args).first(p.nargs);
+    h.element_names = std::span(p.element_names).first(p.nelements);
+    h.lists = std::span(p.lists).first(p.nlists);
+    h.values = arr;
+    h.index = &ix;
+    h.nonzero = nonzero;
+    return har_data_write::write_straight_real_v1(unitnr, h);
+}
+
 }  // namespace
 
 namespace {
@@ -127,9 +262,11 @@ void put7r_counted(std::int32_t unitnr, std::string_view header, std::span<float
                    std::string_view lname, bool report, platform::ftext& errmes)
 {
     indexing_types::indexer_ptr ix = classic_walk("put7r", arr, dimarr, stposarray, hmtowritearray);
-    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, nonzero);
-    putheaders_links::set_long_name(unitnr, header, lname);
-    putheaders_links::write_header(unitnr, header);
+    if (!write_straight(unitnr, header, arr, *ix, nonzero, lname, nullptr, dimarr)) {
+        putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, nonzero);
+        putheaders_links::set_long_name(unitnr, header, lname);
+        putheaders_links::write_header(unitnr, header);
+    }
     indexing_types::indexer_release(ix);
     if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
 }
@@ -153,18 +290,8 @@ void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, 
     }
     indexing_types::indexer_ptr ix = classic_walk("put7re", arr, dimarr, stposarray, hmtowritearray);
     if (args.writse) check_set_tables(args);
-    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, args.nonzero);
-    putheaders_links::set_long_name(unitnr, header, lname);
-    putheaders_links::set_coefficient_name(unitnr, header, args.csname);
-    if (args.writse) {
-        thread_local std::string elements;
-        thread_local putheaders_links::setel_info info;
-        join_names(args.stel, args.mmel, elements);
-        classic_sets(args, dimarr, info);
-        info.elements = elements;
-        putheaders_links::set_sets_and_elements(unitnr, header, info);
-    }
-    putheaders_links::write_header(unitnr, header);
+    if (!write_straight(unitnr, header, arr, *ix, args.nonzero, lname, &args, dimarr))
+        build_and_write(unitnr, header, arr, ix, dimarr, args, lname);
     indexing_types::indexer_release(ix);
     if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
 }

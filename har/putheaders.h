@@ -4,6 +4,11 @@
 // names. The header is built in the unit's index (its "DATA" sub-header
 // refers to the caller's array, which must stay alive until the unit is
 // closed) and then written; the on-file layout is the header writer's choice.
+// put7re and put7r write a header of 4-byte reals straight to the file
+// instead, with the same records, where version 1 holds it as the model
+// would (a new name of at most 4 characters, labels that fit, no set named
+// twice in ways the model links): the index then keeps only its name and
+// place.
 //
 //   put7re      4-byte reals of up to 7 dimensions with the classic argument
 //               description; put7r when the arguments are not known.

@@ -212,9 +212,12 @@ void compute_data_sparsity(data_container& c)
         else count_selection(c, ix);
         if (c.thisdata == 'c' && ix.ndim >= 1) c.c_len = static_cast<std::int32_t>(ix.level(1).dim_size);
     }
-    const std::int64_t n = shape_size(c.data_dim);
-    c.sparsity = n == 0 ? 0.0f
-                        : 1.0f - static_cast<float>(c.nnon_zero) / static_cast<float>(n);
+    c.sparsity = sparsity_of(c.nnon_zero, shape_size(c.data_dim));
+}
+
+float sparsity_of(std::int64_t nnon_zero, std::int64_t size)
+{
+    return size == 0 ? 0.0f : 1.0f - static_cast<float>(nnon_zero) / static_cast<float>(size);
 }
 
 void copy_data_if_possible(data_container& datain, data_container& dataout)

@@ -105,6 +105,9 @@ void set_data(data_container& in_data, set_data_args args);
 
 // Counts the non-zero elements and sets nnon_zero and sparsity.
 void compute_data_sparsity(data_container& in_data);
+// The share of zeros of a selection of size elements, nnon_zero of them
+// unequal to zero (0 for an empty selection): the container's sparsity.
+float sparsity_of(std::int64_t nnon_zero, std::int64_t size);
 
 // Gives dataout its own packed copy of the elements that datain's indexer
 // selects, in walking order.

@@ -1,6 +1,7 @@
 #include "hardata/har_records.h"
 
 #include <algorithm>
+#include <utility>
 
 
 #include "hardata/read_write_error_handler.h"
@@ -49,7 +50,7 @@ std::string stream_file_name(std::int32_t unit)
 {
     platform::units::unit_info info;
     platform::units::inquire(unit, info);
-    return info.opened ? info.name : std::string();
+    return info.opened ? std::move(info.name) : std::string();
 }
 
 // ---- records ----

@@ -70,9 +70,13 @@ void set_header_data(header_info& h, bool has_data, data_container_types::set_da
     }
     if (has_data) {
         data_container_types::compute_data_sparsity(h.in_data);
-        h.issparse = zqbas1_variables::writesparseha &&
-                     h.in_data.sparsity > zqbas1_variables::sparsehamaxfraction;
+        h.issparse = stored_sparse(h.in_data.sparsity);
     }
+}
+
+bool stored_sparse(float sparsity)
+{
+    return zqbas1_variables::writesparseha && sparsity > zqbas1_variables::sparsehamaxfraction;
 }
 
 void header_info_copy(header_info& in, header_info_ptr& out)

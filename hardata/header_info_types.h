@@ -57,6 +57,8 @@ void set_header_info(header_info_ptr& hinfo, const header_info_items& items);
 // has_data decides the sparse storage. The arguments are taken by value, as
 // set_data takes them.
 void set_header_data(header_info& hinfo, bool has_data, data_container_types::set_data_args args);
+// Whether data of that sparsity are stored sparse (the choice of set_header_data).
+bool stored_sparse(float sparsity);
 
 // A new sub-header not yet on any file, with a copy of hinfoin's data.
 void header_info_copy(header_info& hinfoin, header_info_ptr& hinfoout);

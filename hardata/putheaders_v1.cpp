@@ -382,6 +382,75 @@ void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinf
     write_strings_1c(unitnr, hinfo, len_out, nullptr);
 }
 
+namespace {
+
+// Writes the records of a list again as they were written.
+void write_kept(std::int32_t unitnr, const std::vector<std::vector<std::byte>>& records)
+{
+    for (const auto& record : records)
+        read_write_error_handler::check_write("write_header_1C_S", 1, har_records::stream_write(unitnr, record), unitnr);
+}
+
+// The records of one list of given names as written, with the names' texts
+// end to end (each name_len characters) to know the list again.
+struct kept_names {
+    std::string texts;
+    std::size_t name_len = 0;
+    std::size_t count = 0;
+    std::int32_t len_out = 0;
+    std::vector<std::vector<std::byte>> records;
+    bool holds(std::span<const platform::ftext> names, std::int32_t len) const
+    {
+        if (records.empty() || count != names.size() || len_out != len) return false;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string_view text = names[k].full();
+            if (text.size() != name_len || !same_text(texts.data() + k * name_len, text.data(), name_len)) return false;
+        }
+        return true;
+    }
+    // Names of 8 to 16 characters (the usual 12) are compared as two
+    // overlapping 8-byte words, without a library call.
+    static bool same_text(const char* a, const char* b, std::size_t n)
+    {
+        if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
+        const auto word = [](const char* at) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, at, 8);
+            return w;
+        };
+        return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    }
+};
+
+}  // namespace
+
+void write_names_1c(std::int32_t unitnr, std::span<const platform::ftext> names, std::int32_t len_out)
+{
+    // The lists of the headers of a file repeat: the records of the last
+    // few are kept and written again.
+    constexpr std::size_t kept_lists = 4;
+    thread_local std::array<kept_names, kept_lists> kept;
+    thread_local std::size_t next = 0;
+    for (const kept_names& k : kept) {
+        if (!k.holds(names, len_out)) continue;
+        return write_kept(unitnr, k.records);
+    }
+    // The slot holds no list until all its records are written.
+    kept_names& slot = kept[next];
+    next = (next + 1) % kept_lists;
+    slot = kept_names{};
+    string_records out(unitnr, "write_header_1C_S", static_cast<std::int64_t>(names.size()), len_out, &slot.records);
+    for (const platform::ftext& name : names) out.add_fitted(name.trimmed());
+    out.finish();
+    const bool same_length = std::ranges::all_of(names, [&](const platform::ftext& n) { return n.len() == names[0].len(); });
+    if (names.empty() || !same_length) return slot.records.clear();
+    slot.name_len = names[0].len();
+    slot.count = names.size();
+    slot.len_out = len_out;
+    slot.texts.clear();
+    for (const platform::ftext& name : names) slot.texts.append(name.full());
+}
+
 void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out)
 {
     constexpr std::size_t kept_lists = 4;
@@ -391,9 +460,7 @@ void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_inf
     if (!d.owner || d.thisdata != 's' || !d.index) return write_header_1c_s(unitnr, hinfo, len_out);
     for (const kept_strings& k : kept) {
         if (!k.holds(d, len_out)) continue;
-        for (const auto& record : k.records)
-            read_write_error_handler::check_write("write_header_1C_S", 1, har_records::stream_write(unitnr, record),
-                                                  unitnr);
+        write_kept(unitnr, k.records);
         indexing_types::indexer_restart(*d.index);
         return;
     }

@@ -17,6 +17,7 @@
 
 #include "core/m_str.h"
 #include "hardata/header_info_types.h"
+#include "platform/ftext.h"
 #include "hardata/indexing_types.h"
 
 namespace putheaders_v1 {
@@ -39,6 +40,10 @@ void write_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinf
 // the records of the last lists written are kept and written again for the
 // next sub-header of the same list, walk and length.
 void write_shared_header_1c_s(std::int32_t unitnr, header_info_types::header_info& hinfo, std::int32_t len_out);
+// The same records for names given as they stand (each without its
+// trailing blanks, cut or padded to len_out), as write_header_1c_s writes
+// them from `str` data holding those names.
+void write_names_1c(std::int32_t unitnr, std::span<const platform::ftext> names, std::int32_t len_out);
 
 void read_header_2r(std::int32_t unitnr, std::span<float> array, indexing_types::indexer& index);
 // 2R records into 8-byte reals, each value widened exactly.

@@ -21,7 +21,18 @@ namespace {
 // The unit of the file being read, for the report of a failed read.
 std::int32_t error_unit = 0;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(platform::ftext::trim_right(text)) + "\""; }
+// The text without its trailing blanks, in double quotes (built in place:
+// every header written sets one).
+std::string quoted(std::string_view text)
+{
+    const std::string_view bare = platform::ftext::trim_right(text);
+    std::string out;
+    out.reserve(bare.size() + 2);
+    out.push_back('"');
+    out.append(bare);
+    out.push_back('"');
+    return out;
+}
 
 // Sets target to the text quoted, unless it holds that already: the headers
 // written one after the other to one file keep the file's name.

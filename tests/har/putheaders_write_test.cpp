@@ -21,20 +21,7 @@ using namespace har_file_tests;
 using putheaders_tests::labelled;
 using platform::ftext;
 
-class putheaders_write : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        zq_callinfo::init_callinfo(0, false, 0, {});
-        zqrcon::reset();
-        zqbasopt::reset();
-    }
-    void TearDown() override
-    {
-        zqbasopt::reset();
-        zqrcon::reset();
-    }
-};
+using putheaders_write = putheaders_tests::writer_test;
 
 std::string text12(std::string_view t) { return std::string(t) + std::string(12 - t.size(), ' '); }
 
