@@ -144,8 +144,9 @@ private:
 void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line);
 
 // Writes the record whose payload is that of head followed by values, the
-// values straight from their array on a little-endian machine (not copied
-// into the buffer first); a failed write stops the run as write_record does.
+// values of a large record straight from their array on a little-endian
+// machine (not copied into the buffer first), a small record with one call;
+// a failed write stops the run as write_record does.
 void write_record_with(std::int32_t unit, record_buffer& head, std::span<const float> values, std::string_view caller,
                        std::int32_t line);
 
