@@ -378,7 +378,8 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
 
 bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
 {
-    const std::int64_t start = har_records::stream_size(unitnr) + 1;
+    bool at_start = false;
+    const std::int64_t start = har_records::stream_end(unitnr, at_start);
     if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
     indexing_types::indexer& ix = *h.index;
     std::int64_t nonzero = 0;
@@ -397,7 +398,7 @@ bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
     const bool needs_se = labels.has_coefficient() || h.has_structure;
     const platform::ftext name(4, h.name);
     read_write_error_handler::set_error_info(unitnr, name.full());
-    har_records::stream_seek(unitnr, start);
+    if (!at_start) har_records::stream_seek(unitnr, start);
     {
         har_records::record_buffer r;
         write_name_record(unitnr, r, name.full());

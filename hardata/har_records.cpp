@@ -46,6 +46,17 @@ std::int64_t stream_size(std::int32_t unit)
     return info.size < 0 ? 0 : info.size;
 }
 
+std::int64_t stream_end(std::int32_t unit, bool& there)
+{
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
+    const std::int64_t end = (info.size < 0 ? 0 : info.size) + 1;
+    there = info.opened && info.access == platform::units::file_access::stream &&
+            info.form == platform::units::file_form::unformatted &&
+            info.action == platform::units::file_action::readwrite && info.position == end;
+    return end;
+}
+
 std::string stream_file_name(std::int32_t unit)
 {
     platform::units::unit_info info;
