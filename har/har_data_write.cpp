@@ -378,8 +378,8 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
 
 bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
 {
-    bool at_start = false;
-    const std::int64_t start = har_records::stream_end(unitnr, at_start);
+    const har_records::stream_end_place end = har_records::stream_end(unitnr);
+    const std::int64_t start = end.position;
     if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
     indexing_types::indexer& ix = *h.index;
     std::int64_t nonzero = 0;
@@ -397,8 +397,8 @@ bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
     const v1_labels labels{h.long_name, h.coefficient, nullptr};
     const bool needs_se = labels.has_coefficient() || h.has_structure;
     const platform::ftext name(4, h.name);
-    read_write_error_handler::set_error_info(unitnr, name.full());
-    if (!at_start) har_records::stream_seek(unitnr, start);
+    read_write_error_handler::set_error_info_named(unitnr, end.name, name.full());
+    if (!end.there) har_records::stream_seek(unitnr, start);
     {
         har_records::record_buffer r;
         write_name_record(unitnr, r, name.full());
@@ -408,7 +408,6 @@ bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
     if (needs_se)
         for (const auto& list : h.lists) putheaders_v1::write_names_1c(unitnr, list, 12);
     har_data_write_r_r::write_header_r_r_v1(unitnr, h.values, ix, nonzero, sparse);
-    read_write_error_handler::keep_file_name(unitnr);
     return true;
 }
 

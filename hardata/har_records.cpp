@@ -46,14 +46,16 @@ std::int64_t stream_size(std::int32_t unit)
     return info.size < 0 ? 0 : info.size;
 }
 
-std::int64_t stream_end(std::int32_t unit, bool& there)
+stream_end_place stream_end(std::int32_t unit)
 {
     platform::units::unit_info info;
     platform::units::inquire(unit, info);
-    const std::int64_t end = (info.size < 0 ? 0 : info.size) + 1;
-    there = info.opened && info.access == platform::units::file_access::stream &&
-            info.form == platform::units::file_form::unformatted &&
-            info.action == platform::units::file_action::readwrite && info.position == end;
+    stream_end_place end;
+    end.position = (info.size < 0 ? 0 : info.size) + 1;
+    end.there = info.opened && info.access == platform::units::file_access::stream &&
+                info.form == platform::units::file_form::unformatted &&
+                info.action == platform::units::file_action::readwrite && info.position == end.position;
+    if (info.opened) end.name = std::move(info.name);
     return end;
 }
 

@@ -38,10 +38,16 @@ std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::s
 std::int64_t stream_position(std::int32_t unit);
 void stream_seek(std::int32_t unit, std::int64_t position);
 std::int64_t stream_size(std::int32_t unit);
-// One past the end of the file on the unit (stream_size + 1), and whether
-// the unit stands there already, so that stream_seek to it would change
-// nothing (a stream unit open for reading and writing).
-std::int64_t stream_end(std::int32_t unit, bool& there);
+// Where a header goes at the end of the file on a stream unit: one past
+// the end (stream_size + 1); whether the unit stands there already, so that
+// stream_seek to it would change nothing (a stream unit open for reading and
+// writing); and the name of the file (as stream_file_name gives it).
+struct stream_end_place {
+    std::int64_t position = 1;
+    bool there = false;
+    std::string name;
+};
+stream_end_place stream_end(std::int32_t unit);
 // Name of the file on the unit (empty when none).
 std::string stream_file_name(std::int32_t unit);
 

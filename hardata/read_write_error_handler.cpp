@@ -8,7 +8,6 @@
 #include "hardata/har_records.h"
 #include "platform/ftext.h"
 #include "platform/process_end.h"
-#include "platform/units.h"
 
 using termination::internal_error;
 
@@ -24,9 +23,6 @@ std::string headname;
 
 // The unit of the file being read, for the report of a failed read.
 std::int32_t error_unit = 0;
-// The unit whose file is named, and its version then (0: ask again).
-std::int32_t named_unit = 0;
-std::uint64_t named_version = 0;
 
 void set_bare(std::string& target, std::string_view text) { target.assign(platform::ftext::trim_right(text)); }
 
@@ -52,20 +48,14 @@ void report_place(std::string_view caller, std::int32_t line)
 
 void set_error_info(std::int32_t unitnr, std::string_view header)
 {
-    if (unitnr != named_unit || named_version == 0 || platform::units::version(unitnr) != named_version) {
-        std::string name = har_records::stream_file_name(unitnr);
-        if (name.size() > 300) name.resize(300);
-        set_bare(filename, name);
-        named_unit = unitnr;
-        named_version = platform::units::version(unitnr);
-    }
-    set_bare(headname, header);
-    error_unit = unitnr;
+    set_error_info_named(unitnr, har_records::stream_file_name(unitnr), header);
 }
 
-void keep_file_name(std::int32_t unitnr)
+void set_error_info_named(std::int32_t unitnr, std::string_view file_name, std::string_view header)
 {
-    if (unitnr == named_unit && named_version != 0) named_version = platform::units::version(unitnr);
+    set_bare(filename, file_name.substr(0, 300));
+    set_bare(headname, header);
+    error_unit = unitnr;
 }
 
 void refuse_record(std::string_view caller, std::int32_t line, std::string_view message)

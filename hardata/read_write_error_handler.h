@@ -12,13 +12,10 @@ namespace read_write_error_handler {
 
 // Stores the unit's file name (cut to 300 characters, trailing blanks
 // removed) and the header name, each shown in double quotes by the reports.
-// The name of a unit set again is not asked for again while the unit stays
-// as it was then, or as keep_file_name saw it last.
 void set_error_info(std::int32_t unitnr, std::string_view header);
-// After a writer's own writes to the unit of the last set_error_info: the
-// file on it is the one named, so that the next header's set_error_info
-// need not ask for its name.
-void keep_file_name(std::int32_t unitnr);
+// The same with the name of the unit's file given by the caller, who has
+// it from the unit already (as har_records::stream_file_name gives it).
+void set_error_info_named(std::int32_t unitnr, std::string_view file_name, std::string_view header);
 
 // After a read: stops on a read error, the end of the file, differing length
 // words or a non-blank in blanks (in that order); returns when all is well.

@@ -241,7 +241,7 @@ TEST(v3_readers, record_report_names_file_header_and_routine)
 }
 
 // The report names the file on the unit when it was set: the same file
-// after the writer's own writes, another file after the unit is opened again.
+// after writes to it, another file after the unit is opened again.
 TEST(v3_readers, record_report_names_the_file_on_the_unit_when_set)
 {
     const std::string bad = full_reals(1, 1, {1}) + end_record();
@@ -260,7 +260,6 @@ TEST(v3_readers, record_report_names_the_file_on_the_unit_when_set)
         har_records::stream_seek(test_unit, har_records::stream_size(test_unit) + 1);
         const std::byte word[4]{};
         ASSERT_EQ(har_records::stream_write(test_unit, word), 0);
-        read_write_error_handler::keep_file_name(test_unit);
         har_records::stream_seek(test_unit, 1);
         const std::string out = refused();
         EXPECT_NE(out.find(report_of(first.path())), std::string::npos) << out;
