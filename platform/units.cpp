@@ -68,11 +68,24 @@ int succeed()
     return 0;
 }
 
+// The unit found last: a run moves most of its bytes through one unit at a
+// time, and a lookup in the table costs more than the transfer of a few
+// bytes. A node of the table stays where it is while its unit is open or
+// reopened; dropping the unit forgets it here too.
+struct last_found {
+    int number = 0;
+    unit* found = nullptr;
+};
+last_found last;
+
 unit* find_unit(int number)
 {
+    if (last.found != nullptr && last.number == number) return last.found;
     auto& t = table();
     const auto it = t.find(number);
-    return it == t.end() ? nullptr : &it->second;
+    if (it == t.end()) return nullptr;
+    last = {number, &it->second};
+    return last.found;
 }
 
 std::string trim_name(std::string_view name)
@@ -196,6 +209,7 @@ void drop_unit(int number)
         table()[number] = std::move(fresh);
         return;
     }
+    if (last.number == number) last = {};
     table().erase(number);
 }
 
@@ -833,11 +847,15 @@ int write_direct(int number, std::int64_t rec, const void* data, std::size_t n)
 
 int inquire(int number, unit_info& info)
 {
-    info = unit_info{};
     const unit* u = find_unit(number);
-    if (u == nullptr) return succeed();
+    if (u == nullptr || is_console(*u)) {
+        info = unit_info{};
+        info.opened = u != nullptr;
+        return succeed();
+    }
+    // Every field set in place, with no whole new info made and moved in: a
+    // reader asks for its unit's size and position at every record.
     info.opened = true;
-    if (is_console(*u)) return succeed();
     info.name = u->spec.name;
     info.access = u->spec.access;
     info.form = u->spec.form;
@@ -845,7 +863,7 @@ int inquire(int number, unit_info& info)
     info.recl = u->spec.recl;
     info.size = u->file->size();
     info.position = u->pos + 1;
-    if (u->spec.access == file_access::direct) info.next_record = u->pos / u->spec.recl + 1;
+    info.next_record = u->spec.access == file_access::direct ? u->pos / u->spec.recl + 1 : 0;
     return succeed();
 }
 

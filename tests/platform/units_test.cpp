@@ -566,6 +566,80 @@ TEST_F(Units, InquireByUnit)
     EXPECT_TRUE(info.opened);
 }
 
+// Transfers that go from unit to unit, and units closed, opened again on
+// another file, taken off and put back between them: each transfer reaches
+// the file its unit has at that moment, and a unit that has none refuses it.
+TEST_F(Units, EachTransferReachesTheFileItsUnitHasNow)
+{
+    const auto stream_file = [&](const char* name) {
+        return spec_for(path(name), file_access::stream, file_form::unformatted, file_status::new_file);
+    };
+    ASSERT_EQ(open(72, stream_file("a.bin")), 0);
+    ASSERT_EQ(open(73, stream_file("b.bin")), 0);
+    EXPECT_EQ(write_bytes(72, "a1", 2), 0);
+    EXPECT_EQ(write_bytes(73, "b1", 2), 0);
+    EXPECT_EQ(write_bytes(72, "a2", 2), 0);
+    EXPECT_EQ(close(72), 0);
+    EXPECT_EQ(write_bytes(72, "x", 1), ios_not_connected);
+    EXPECT_EQ(write_bytes(73, "b2", 2), 0);
+    ASSERT_EQ(open(72, stream_file("c.bin")), 0);
+    EXPECT_EQ(write_bytes(72, "c1", 2), 0);
+    ASSERT_EQ(open(72, stream_file("d.bin")), 0);   // c.bin closed by the open
+    EXPECT_EQ(write_bytes(72, "d1", 2), 0);
+    held_file held;
+    ASSERT_EQ(detach(72, held), 0);
+    EXPECT_EQ(write_bytes(72, "x", 1), ios_not_connected);
+    char got[2];
+    EXPECT_EQ(read_at(72, 1, got, 2), ios_not_connected);
+    ASSERT_EQ(attach(74, held, spec_for("", file_access::stream, file_form::unformatted)), 0);
+    EXPECT_EQ(write_bytes(74, "D", 1), 0);   // at the start of the file again
+    ASSERT_EQ(read_at(74, 1, got, 2), 0);
+    EXPECT_EQ(std::string(got, 2), "D1");
+    close_all();
+    EXPECT_EQ(read_file(path("a.bin")), "a1a2");
+    EXPECT_EQ(read_file(path("b.bin")), "b1b2");
+    EXPECT_EQ(read_file(path("c.bin")), "c1");
+    EXPECT_EQ(read_file(path("d.bin")), "D1");
+}
+
+// One info asked again and again: each answer is of the unit asked about
+// alone, nothing left from the answer before.
+TEST_F(Units, InquiryAnswersAnewIntoTheSameInfo)
+{
+    ASSERT_EQ(open(75, spec_for(path("d.dat"), file_access::direct, file_form::unformatted, file_status::new_file, 4)),
+              0);
+    EXPECT_EQ(write_direct(75, 2, "wxyz", 4), 0);
+    ASSERT_EQ(open(76, spec_for(path("s.bin"), file_access::stream, file_form::formatted, file_status::new_file)), 0);
+    unit_info info;
+    ASSERT_EQ(inquire(75, info), 0);
+    EXPECT_EQ(info.name, path("d.dat"));
+    EXPECT_EQ(info.access, file_access::direct);
+    EXPECT_EQ(info.form, file_form::unformatted);
+    EXPECT_EQ(info.recl, 4);
+    EXPECT_EQ(info.size, 8);
+    EXPECT_EQ(info.next_record, 3);
+    ASSERT_EQ(inquire(76, info), 0);
+    EXPECT_EQ(info.name, path("s.bin"));
+    EXPECT_EQ(info.access, file_access::stream);
+    EXPECT_EQ(info.form, file_form::formatted);
+    EXPECT_EQ(info.recl, 0);
+    EXPECT_EQ(info.size, 0);
+    EXPECT_EQ(info.position, 1);
+    EXPECT_EQ(info.next_record, 0);
+    ASSERT_EQ(inquire(stdout_unit, info), 0);
+    EXPECT_TRUE(info.opened);
+    EXPECT_EQ(info.name, "");
+    EXPECT_EQ(info.size, -1);
+    EXPECT_EQ(info.position, 0);
+    ASSERT_EQ(inquire(76, info), 0);
+    EXPECT_EQ(close(76), 0);
+    ASSERT_EQ(inquire(76, info), 0);
+    EXPECT_FALSE(info.opened);
+    EXPECT_EQ(info.name, "");
+    EXPECT_EQ(info.access, file_access::sequential);
+    EXPECT_EQ(info.size, -1);
+}
+
 TEST_F(Units, AppendPosition)
 {
     write_file(path("log.txt"), "a\n");
