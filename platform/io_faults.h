@@ -60,4 +60,8 @@ inline int check(operation op, int unit, std::string_view file_name)
     return detail::may_fail ? detail::check_armed(op, unit, file_name) : 0;
 }
 
+// False when check passes every operation with no count kept: the units may
+// then leave out the checks of a batch of operations.
+inline bool may_fail() { return detail::may_fail; }
+
 }  // namespace platform::io_faults

@@ -1,6 +1,7 @@
 #include "platform/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,24 +69,29 @@ int succeed()
     return 0;
 }
 
-// The unit found last: a run moves most of its bytes through one unit at a
-// time, and a lookup in the table costs more than the transfer of a few
-// bytes. A node of the table stays where it is while its unit is open or
-// reopened; dropping the unit forgets it here too.
-struct last_found {
-    int number = 0;
-    unit* found = nullptr;
-};
-last_found last;
+// The units of the numbers below direct_limit once found, by number: a
+// transfer of a few bytes costs less than a search of the table, and a run
+// moves its bytes through a few units in turn. A node of the table stays
+// where it is while its unit is open or opened again; dropping the unit
+// clears its place here.
+constexpr int direct_limit = 1024;
+std::array<unit*, direct_limit> found_units{};
+
+// The place of a unit number in found_units, or nullptr.
+unit** found_place(int number)
+{
+    return number >= 0 && number < direct_limit ? &found_units[static_cast<std::size_t>(number)] : nullptr;
+}
 
 unit* find_unit(int number)
 {
-    if (last.found != nullptr && last.number == number) return last.found;
+    unit** place = found_place(number);
+    if (place != nullptr && *place != nullptr) return *place;
     auto& t = table();
     const auto it = t.find(number);
     if (it == t.end()) return nullptr;
-    last = {number, &it->second};
-    return last.found;
+    if (place != nullptr) *place = &it->second;
+    return &it->second;
 }
 
 std::string trim_name(std::string_view name)
@@ -209,7 +215,7 @@ void drop_unit(int number)
         table()[number] = std::move(fresh);
         return;
     }
-    if (last.number == number) last = {};
+    if (unit** place = found_place(number)) *place = nullptr;
     table().erase(number);
 }
 
@@ -536,6 +542,11 @@ int write_formatted(unit& u, std::string_view text, bool end_record)
 // status (0 when none is).
 int writable_lines(const unit& u, int number, std::string_view lines, std::size_t& writable)
 {
+    // With no fault to count and no record length to keep, every line goes.
+    if (!io_faults::may_fail() && (is_console(u) || u.spec.recl <= 0)) {
+        writable = lines.size();
+        return 0;
+    }
     writable = 0;
     std::int64_t record = u.record_len;
     while (writable < lines.size()) {
