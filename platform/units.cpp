@@ -83,15 +83,21 @@ unit** found_place(int number)
     return number >= 0 && number < direct_limit ? &found_units[static_cast<std::size_t>(number)] : nullptr;
 }
 
-unit* find_unit(int number)
+// The search of the table, kept out of line so that the common call stays short.
+[[gnu::noinline]] unit* search_unit(int number, unit** place)
 {
-    unit** place = found_place(number);
-    if (place != nullptr && *place != nullptr) return *place;
     auto& t = table();
     const auto it = t.find(number);
     if (it == t.end()) return nullptr;
     if (place != nullptr) *place = &it->second;
     return &it->second;
+}
+
+unit* find_unit(int number)
+{
+    unit** place = found_place(number);
+    if (place != nullptr && *place != nullptr) return *place;
+    return search_unit(number, place);
 }
 
 std::string trim_name(std::string_view name)
