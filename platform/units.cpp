@@ -123,8 +123,9 @@ int check_access(const unit& u, transfer_kind kind)
     return 0;
 }
 
-// Checks that u may take a transfer of this kind and direction.
-int check_transfer(const unit& u, transfer_kind kind, bool writing)
+// Checks that u may take a transfer of this kind and direction (inline in
+// every transfer: a few comparisons, made at every line and record).
+[[gnu::always_inline]] inline int check_transfer(const unit& u, transfer_kind kind, bool writing)
 {
     if (is_console(u)) {
         if (kind == transfer_kind::direct) return ios_bad_option;
@@ -247,7 +248,8 @@ int end_open_record(unit& u)
     return err;
 }
 
-int write_sequential(unit& u, const void* data, std::size_t n)
+// Inline where it is called: a line's end is then one byte put in the buffer.
+[[gnu::always_inline]] inline int write_sequential(unit& u, const void* data, std::size_t n)
 {
     if (u.spec.access == file_access::sequential) u.file->truncate(u.pos);
     const int err = u.file->write(u.pos, data, n);
