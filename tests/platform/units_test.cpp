@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "platform/io_faults.h"
 #include "platform/units.h"
@@ -610,34 +611,28 @@ TEST_F(Units, InquiryAnswersAnewIntoTheSameInfo)
               0);
     EXPECT_EQ(write_direct(75, 2, "wxyz", 4), 0);
     ASSERT_EQ(open(76, spec_for(path("s.bin"), file_access::stream, file_form::formatted, file_status::new_file)), 0);
+    const auto fields = [](const unit_info& i) {
+        return std::tuple(i.opened, i.name, i.access, i.form, i.action, i.recl, i.size, i.position, i.next_record);
+    };
+    struct answer {
+        int unit;
+        bool closed_first;
+        unit_info want;
+    };
+    const std::vector<answer> answers = {
+        {75, false, {true, path("d.dat"), file_access::direct, file_form::unformatted, file_action::readwrite, 4, 8, 9, 3}},
+        {76, false, {true, path("s.bin"), file_access::stream, file_form::formatted, file_action::readwrite, 0, 0, 1, 0}},
+        {stdout_unit, false, {true, "", file_access::sequential, file_form::formatted, file_action::readwrite, 0, -1, 0, 0}},
+        {76, true, {false, "", file_access::sequential, file_form::formatted, file_action::readwrite, 0, -1, 0, 0}},
+    };
     unit_info info;
-    ASSERT_EQ(inquire(75, info), 0);
-    EXPECT_EQ(info.name, path("d.dat"));
-    EXPECT_EQ(info.access, file_access::direct);
-    EXPECT_EQ(info.form, file_form::unformatted);
-    EXPECT_EQ(info.recl, 4);
-    EXPECT_EQ(info.size, 8);
-    EXPECT_EQ(info.next_record, 3);
-    ASSERT_EQ(inquire(76, info), 0);
-    EXPECT_EQ(info.name, path("s.bin"));
-    EXPECT_EQ(info.access, file_access::stream);
-    EXPECT_EQ(info.form, file_form::formatted);
-    EXPECT_EQ(info.recl, 0);
-    EXPECT_EQ(info.size, 0);
-    EXPECT_EQ(info.position, 1);
-    EXPECT_EQ(info.next_record, 0);
-    ASSERT_EQ(inquire(stdout_unit, info), 0);
-    EXPECT_TRUE(info.opened);
-    EXPECT_EQ(info.name, "");
-    EXPECT_EQ(info.size, -1);
-    EXPECT_EQ(info.position, 0);
-    ASSERT_EQ(inquire(76, info), 0);
-    EXPECT_EQ(close(76), 0);
-    ASSERT_EQ(inquire(76, info), 0);
-    EXPECT_FALSE(info.opened);
-    EXPECT_EQ(info.name, "");
-    EXPECT_EQ(info.access, file_access::sequential);
-    EXPECT_EQ(info.size, -1);
+    for (const answer& a : answers) {
+        if (a.closed_first) {
+            EXPECT_EQ(close(a.unit), 0);
+        }
+        ASSERT_EQ(inquire(a.unit, info), 0);
+        EXPECT_EQ(fields(info), fields(a.want)) << "unit " << a.unit;
+    }
 }
 
 TEST_F(Units, AppendPosition)
