@@ -31,7 +31,7 @@ inline bool increasing_within(const std::int32_t* entries, std::size_t k, std::i
 {
     if (k == 0) return true;
     if (entries[0] < 1 || entries[k - 1] > n) return false;
-    if (k > 16) return increasing_blocks(entries, k);
+    if (k > 8) return increasing_blocks(entries, k);
     for (std::size_t i = 1; i < k; ++i)
         if (entries[i] <= entries[i - 1]) return false;
     return true;

@@ -87,7 +87,7 @@ TEST_F(component_lists, increasing_within_finds_every_fault)
     const ivec from_zero{0, 1, 2};
     EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), from_zero.size(), 5));
     // Short lists, and the lengths either side of the change to blocks.
-    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{16}, std::size_t{17}}) {
+    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, std::size_t{16}, std::size_t{17}}) {
         SCOPED_TRACE(k);
         const auto n = static_cast<std::int32_t>(k);
         EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), k, n));
