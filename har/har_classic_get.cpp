@@ -165,7 +165,9 @@ std::int64_t string_count(const std::vector<std::int32_t>& dims)
 }
 
 // A character header into elements arrst on; the on-file shape, or none
-// after a stop.
+// after a stop. Only the elements the strings go to are handed to the
+// reading and written back, and their old characters only where a string
+// is shorter than an element: a long text array costs what its header holds.
 std::optional<onfile_shape> read_strings(std::string_view caller, std::int32_t unit, std::string_view header,
                                          std::span<platform::ftext> array, std::int32_t dimarr, std::int32_t arrst,
                                          platform::ftext& lname)
@@ -177,10 +179,20 @@ std::optional<onfile_shape> read_strings(std::string_view caller, std::int32_t u
     std::vector<std::int32_t> extent{s.c_len};
     const auto strings = har_classic::view_extent(*s.dims, 1);
     extent.insert(extent.end(), strings.begin(), strings.end());
-    std::vector<char> chars = har_classic::to_chars(array, length);
-    placement p{caller, data_array::chars(chars), chars.size(), {static_cast<std::int32_t>(length), dimarr}, {1, arrst}};
+    const auto width = static_cast<std::int32_t>(length);
+    if (!har_classic::block_fits(caller, header, std::vector<std::int32_t>{width, dimarr},
+                                 std::vector<std::int32_t>{1, arrst}, extent, array.size() * length))
+        return std::nullopt;
+    // The block fits: with elements of some length and strings to read, its
+    // elements lie inside the array.
+    const auto n = static_cast<std::size_t>(extent[1]);
+    const std::span<platform::ftext> touched =
+        length == 0 || n == 0 ? std::span<platform::ftext>() : array.subspan(static_cast<std::size_t>(arrst - 1), n);
+    std::vector<char> chars = s.c_len == width ? std::vector<char>(touched.size() * length)
+                                                : har_classic::to_chars(touched, length);
+    placement p{caller, data_array::chars(chars), chars.size(), {width, extent[1]}, {1, 1}};
     if (!read_placed(unit, header, p, extent)) return std::nullopt;
-    har_classic::from_chars(chars, length, array);
+    har_classic::from_chars(chars, length, touched);
     return s;
 }
 

@@ -27,11 +27,7 @@ void file_buffer::move_window(std::int64_t offset)
     after_straight_ = false;
 }
 
-unsigned char* file_buffer::buffer()
-{
-    if (!buf_) buf_.reset(new unsigned char[capacity_]);
-    return buf_.get();
-}
+void file_buffer::allocate() { buf_.reset(new unsigned char[capacity_]); }
 
 file_buffer::~file_buffer()
 {
@@ -77,7 +73,7 @@ int file_buffer::fill(std::int64_t offset)
     // A read that jumps away from the window (a reader hopping from record
     // head to record head) loads a small window: a whole buffer would be
     // copied mostly unused.
-    const bool jump = window_len_ > 0 && offset != window_pos_ + static_cast<std::int64_t>(window_len_);
+    const bool jump = window_len_ > 0 && offset != window_end();
     move_window(offset);
     const std::size_t room = jump ? std::min(capacity_, jump_capacity) : capacity_;
     const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_ - offset, static_cast<std::int64_t>(room)));
@@ -137,7 +133,7 @@ int file_buffer::read_on_its_own(std::int64_t offset, unsigned char* data, std::
     return 0;
 }
 
-int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
+int file_buffer::read_elsewhere(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
 {
     got = 0;
     if (offset >= size_) return 0;
@@ -152,7 +148,7 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
                 err = read_straight(at, out + got, n - got, part);
             } else if (recall(at, out + got, n - got)) {
                 part = n - got;
-            } else if (after_straight_ && at != window_pos_ + static_cast<std::int64_t>(window_len_)) {
+            } else if (after_straight_ && at != window_end()) {
                 after_straight_ = false;
                 err = read_on_its_own(at, out + got, n - got, part);
             } else {
@@ -165,9 +161,8 @@ int file_buffer::read(std::int64_t offset, void* data, std::size_t n, std::size_
             got += part;
             continue;
         }
-        const auto from = static_cast<std::size_t>(at - window_pos_);
-        const std::size_t take = std::min(n - got, window_len_ - from);
-        std::memcpy(out + got, buffer() + from, take);
+        const std::size_t take = std::min(n - got, static_cast<std::size_t>(window_end() - at));
+        take_from_window(at, out + got, take);
         got += take;
     }
     return 0;
@@ -205,7 +200,7 @@ int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::s
     if (offset >= size_) return 0;
     n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - offset));
     const auto end = offset + static_cast<std::int64_t>(n);
-    if (in_window(offset) && end <= window_pos_ + static_cast<std::int64_t>(window_len_))
+    if (in_window(offset) && end <= window_end())
         return read(offset, data, n, got);
     auto* out = static_cast<unsigned char*>(data);
     if (recall(offset, out, n)) {
@@ -217,7 +212,7 @@ int file_buffer::read_few(std::int64_t offset, void* data, std::size_t n, std::s
     return err;
 }
 
-int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
+int file_buffer::write_elsewhere(std::int64_t offset, const void* data, std::size_t n)
 {
     forget();
     if (n >= capacity_) {
@@ -227,30 +222,16 @@ int file_buffer::write(std::int64_t offset, const void* data, std::size_t n)
         size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
         return write_through(offset, data, n);
     }
-    const std::int64_t window_end = window_pos_ + static_cast<std::int64_t>(window_len_);
-    const bool fits = offset >= window_pos_ && offset <= window_end &&
-                      offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(capacity_);
-    if (!fits) {
+    if (!fits_window(offset, n)) {
         if (const int err = flush(); err != 0) return err;
         move_window(offset);
     }
-    const auto from = static_cast<std::size_t>(offset - window_pos_);
-    std::memcpy(buffer() + from, data, n);
-    if (dirty_hi_ == dirty_lo_) {
-        dirty_lo_ = from;
-        dirty_hi_ = from + n;
-    } else {
-        dirty_lo_ = std::min(dirty_lo_, from);
-        dirty_hi_ = std::max(dirty_hi_, from + n);
-    }
-    window_len_ = std::max(window_len_, from + n);
-    size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
+    put_in_window(offset, data, n);
     return 0;
 }
 
-void file_buffer::truncate(std::int64_t size)
+void file_buffer::cut(std::int64_t size)
 {
-    if (size >= size_) return;
     forget();
     size_ = size;
     truncate_pending_ = true;

@@ -7,8 +7,10 @@
 // record forms on this.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +45,16 @@ public:
 
     // Copies up to n bytes from offset into data; gives the count copied in got
     // (fewer only at the end of the file). Returns an error number.
-    int read(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
+    int read(std::int64_t offset, void* data, std::size_t n, std::size_t& got)
+    {
+        // The common case inline: bytes that the window holds.
+        if (n > 0 && offset >= window_pos_ && offset + static_cast<std::int64_t>(n) <= window_end()) {
+            take_from_window(offset, data, n);
+            got = n;
+            return 0;
+        }
+        return read_elsewhere(offset, data, n, got);
+    }
     // As read, for a few bytes away from the window: they are read from the
     // system on their own and the window stays where it is, so that a reader
     // hopping from record to record over their length words moves those
@@ -52,9 +63,21 @@ public:
     // them (a record's closing length word, read again when the record is)
     // takes them from there.
     int read_few(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
-    int write(std::int64_t offset, const void* data, std::size_t n);
+    int write(std::int64_t offset, const void* data, std::size_t n)
+    {
+        // The common case inline: bytes that go into the window as it
+        // stands, with no hops remembered to forget.
+        if (fits_window(offset, n) && remembered_.empty()) {
+            put_in_window(offset, data, n);
+            return 0;
+        }
+        return write_elsewhere(offset, data, n);
+    }
     // Makes the file end at size (sequential writes drop what followed).
-    void truncate(std::int64_t size);
+    void truncate(std::int64_t size)
+    {
+        if (size < size_) cut(size);
+    }
     // Appends to out the bytes from offset up to the next byte c (not
     // included) or the end of the file; next is the offset after that c, or
     // the file's size. Each byte passes through the window once, so a run of
@@ -69,6 +92,35 @@ public:
     int fd() const { return fd_; }
 
 private:
+    int read_elsewhere(std::int64_t offset, void* data, std::size_t n, std::size_t& got);
+    int write_elsewhere(std::int64_t offset, const void* data, std::size_t n);
+    void cut(std::int64_t size);
+    std::int64_t window_end() const { return window_pos_ + static_cast<std::int64_t>(window_len_); }
+    void take_from_window(std::int64_t offset, void* data, std::size_t n)
+    {
+        std::memcpy(data, buffer() + (offset - window_pos_), n);
+    }
+    // A write smaller than the buffer that starts in the window or at its
+    // end and ends inside the buffer.
+    bool fits_window(std::int64_t offset, std::size_t n) const
+    {
+        return n < capacity_ && offset >= window_pos_ && offset <= window_end() &&
+               offset + static_cast<std::int64_t>(n) <= window_pos_ + static_cast<std::int64_t>(capacity_);
+    }
+    void put_in_window(std::int64_t offset, const void* data, std::size_t n)
+    {
+        const auto from = static_cast<std::size_t>(offset - window_pos_);
+        std::memcpy(buffer() + from, data, n);
+        if (dirty_hi_ == dirty_lo_) {
+            dirty_lo_ = from;
+            dirty_hi_ = from + n;
+        } else {
+            dirty_lo_ = std::min(dirty_lo_, from);
+            dirty_hi_ = std::max(dirty_hi_, from + n);
+        }
+        window_len_ = std::max(window_len_, from + n);
+        size_ = std::max(size_, offset + static_cast<std::int64_t>(n));
+    }
     int fill(std::int64_t offset);
     int read_straight(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got);
     int read_on_its_own(std::int64_t offset, unsigned char* data, std::size_t n, std::size_t& got);
@@ -77,16 +129,19 @@ private:
     void forget();
     void move_window(std::int64_t offset);
     int write_through(std::int64_t offset, const void* data, std::size_t n);
-    bool in_window(std::int64_t offset) const
-    {
-        return offset >= window_pos_ && offset < window_pos_ + static_cast<std::int64_t>(window_len_);
-    }
+    bool in_window(std::int64_t offset) const { return offset >= window_pos_ && offset < window_end(); }
 
     int fd_;
     std::int64_t size_;             // logical size, written bytes included
     std::int64_t disk_size_;        // size on disk before the pending truncation
     bool truncate_pending_ = false;
-    unsigned char* buffer();   // allocated at first use, not cleared
+    // Allocated at first use, not cleared.
+    unsigned char* buffer()
+    {
+        if (!buf_) allocate();
+        return buf_.get();
+    }
+    void allocate();
 
     std::unique_ptr<unsigned char[]> buf_;
     std::size_t capacity_;

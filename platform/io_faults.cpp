@@ -55,19 +55,28 @@ bool names_file(std::string_view wanted, std::string_view name)
            name[name.size() - wanted.size() - 1] == '/';
 }
 
+void note_armed()
+{
+    detail::may_fail = !current().from_environment_read || current().armed.has_value();
+}
+
 }  // namespace
+
+bool detail::may_fail = true;
 
 void arm(const fault& f)
 {
     current().from_environment_read = true;
     current().armed = f;
     current().seen = 0;
+    note_armed();
 }
 
 void disarm()
 {
     current().from_environment_read = true;
     current().armed.reset();
+    note_armed();
 }
 
 std::optional<fault> parse(std::string_view text)
@@ -89,12 +98,13 @@ std::optional<fault> parse(std::string_view text)
     return out;
 }
 
-int check(operation op, int unit, std::string_view file_name)
+int detail::check_armed(operation op, int unit, std::string_view file_name)
 {
     state& s = current();
     if (!s.from_environment_read) {
         s.from_environment_read = true;
         if (const char* text = std::getenv("MODLARK_IO_FAULT")) s.armed = parse(text);
+        note_armed();
     }
     if (!s.armed || s.armed->op != op) return 0;
     const fault& f = *s.armed;

@@ -46,7 +46,22 @@ void disarm();
 // The fault that a MODLARK_IO_FAULT value describes.
 std::optional<fault> parse(std::string_view text);
 
+namespace detail {
+// False once the environment has been read while no fault is armed: every
+// operation then passes, and the units' calls skip the check (a call per
+// byte transfer of every unit otherwise).
+extern bool may_fail;
+int check_armed(operation op, int unit, std::string_view file_name);
+}  // namespace detail
+
 // Called by the units before each operation: the status to fail it with, or 0.
-int check(operation op, int unit, std::string_view file_name);
+inline int check(operation op, int unit, std::string_view file_name)
+{
+    return detail::may_fail ? detail::check_armed(op, unit, file_name) : 0;
+}
+
+// False when check passes every operation with no count kept: the units may
+// then leave out the checks of a batch of operations.
+inline bool may_fail() { return detail::may_fail; }
 
 }  // namespace platform::io_faults

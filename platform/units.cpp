@@ -1,6 +1,7 @@
 #include "platform/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,11 +69,35 @@ int succeed()
     return 0;
 }
 
-unit* find_unit(int number)
+// The units of the numbers below direct_limit once found, by number: a
+// transfer of a few bytes costs less than a search of the table, and a run
+// moves its bytes through a few units in turn. A node of the table stays
+// where it is while its unit is open or opened again; dropping the unit
+// clears its place here.
+constexpr int direct_limit = 1024;
+std::array<unit*, direct_limit> found_units{};
+
+// The place of a unit number in found_units, or nullptr.
+unit** found_place(int number)
+{
+    return number >= 0 && number < direct_limit ? &found_units[static_cast<std::size_t>(number)] : nullptr;
+}
+
+// The search of the table, kept out of line so that the common call stays short.
+[[gnu::noinline]] unit* search_unit(int number, unit** place)
 {
     auto& t = table();
     const auto it = t.find(number);
-    return it == t.end() ? nullptr : &it->second;
+    if (it == t.end()) return nullptr;
+    if (place != nullptr) *place = &it->second;
+    return &it->second;
+}
+
+unit* find_unit(int number)
+{
+    unit** place = found_place(number);
+    if (place != nullptr && *place != nullptr) return *place;
+    return search_unit(number, place);
 }
 
 std::string trim_name(std::string_view name)
@@ -98,8 +123,9 @@ int check_access(const unit& u, transfer_kind kind)
     return 0;
 }
 
-// Checks that u may take a transfer of this kind and direction.
-int check_transfer(const unit& u, transfer_kind kind, bool writing)
+// Checks that u may take a transfer of this kind and direction (inline in
+// every transfer: a few comparisons, made at every line and record).
+[[gnu::always_inline]] inline int check_transfer(const unit& u, transfer_kind kind, bool writing)
 {
     if (is_console(u)) {
         if (kind == transfer_kind::direct) return ios_bad_option;
@@ -196,6 +222,7 @@ void drop_unit(int number)
         table()[number] = std::move(fresh);
         return;
     }
+    if (unit** place = found_place(number)) *place = nullptr;
     table().erase(number);
 }
 
@@ -221,7 +248,8 @@ int end_open_record(unit& u)
     return err;
 }
 
-int write_sequential(unit& u, const void* data, std::size_t n)
+// Inline where it is called: a line's end is then one byte put in the buffer.
+[[gnu::always_inline]] inline int write_sequential(unit& u, const void* data, std::size_t n)
 {
     if (u.spec.access == file_access::sequential) u.file->truncate(u.pos);
     const int err = u.file->write(u.pos, data, n);
@@ -522,6 +550,11 @@ int write_formatted(unit& u, std::string_view text, bool end_record)
 // status (0 when none is).
 int writable_lines(const unit& u, int number, std::string_view lines, std::size_t& writable)
 {
+    // With no fault to count and no record length to keep, every line goes.
+    if (!io_faults::may_fail() && (is_console(u) || u.spec.recl <= 0)) {
+        writable = lines.size();
+        return 0;
+    }
     writable = 0;
     std::int64_t record = u.record_len;
     while (writable < lines.size()) {
@@ -833,11 +866,15 @@ int write_direct(int number, std::int64_t rec, const void* data, std::size_t n)
 
 int inquire(int number, unit_info& info)
 {
-    info = unit_info{};
     const unit* u = find_unit(number);
-    if (u == nullptr) return succeed();
+    if (u == nullptr || is_console(*u)) {
+        info = unit_info{};
+        info.opened = u != nullptr;
+        return succeed();
+    }
+    // Every field set in place, with no whole new info made and moved in: a
+    // reader asks for its unit's size and position at every record.
     info.opened = true;
-    if (is_console(*u)) return succeed();
     info.name = u->spec.name;
     info.access = u->spec.access;
     info.form = u->spec.form;
@@ -845,7 +882,7 @@ int inquire(int number, unit_info& info)
     info.recl = u->spec.recl;
     info.size = u->file->size();
     info.position = u->pos + 1;
-    if (u->spec.access == file_access::direct) info.next_record = u->pos / u->spec.recl + 1;
+    info.next_record = u->spec.access == file_access::direct ? u->pos / u->spec.recl + 1 : 0;
     return succeed();
 }
 

@@ -15,9 +15,8 @@ std::int32_t clamp32(std::int64_t n)
 
 namespace bounds {
 
-void le(std::int64_t n1, std::int64_t n2, std::string_view errval, platform::ftext& errmes)
+void le_failed(std::int64_t n1, std::int64_t n2, std::string_view errval, platform::ftext& errmes)
 {
-    if (n1 <= n2) return;
     // Values beyond 32 bits are shown as the nearest 32-bit value; the
     // check must still fail when both clamp to the same value.
     const std::int32_t a = clamp32(n1);
@@ -25,9 +24,8 @@ void le(std::int64_t n1, std::int64_t n2, std::string_view errval, platform::fte
     tstlei(a > b ? a : b, a > b ? b : a - 1, errval, errmes);
 }
 
-void room(std::int64_t need, std::int64_t capacity, std::string_view parnam, platform::ftext& errmes)
+void room_failed(std::int64_t need, std::int64_t capacity, std::string_view parnam, platform::ftext& errmes)
 {
-    if (need <= capacity) return;
     const std::int32_t a = clamp32(need);
     const std::int32_t b = clamp32(capacity);
     incpar(a > b ? a : b, a > b ? b : a - 1, parnam, errmes);

@@ -19,12 +19,10 @@ bool rising(const std::int32_t* entries, std::size_t k, std::size_t& i)
 
 }  // namespace
 
-bool increasing_within(const std::int32_t* entries, std::size_t k, std::int32_t n)
+bool increasing_blocks(const std::int32_t* entries, std::size_t k)
 {
-    if (k == 0) return true;
-    if (entries[0] < 1 || entries[k - 1] > n) return false;
     // -O2 vectorises a loop only when its trip count is known: fixed blocks,
-    // then short ones for the rest (a list of a small variable is all rest).
+    // then short ones for the rest.
     std::size_t i = 1;
     return rising<64>(entries, k, i) && rising<8>(entries, k, i) && rising<1>(entries, k, i);
 }

@@ -84,7 +84,12 @@ void check_component_list(std::string_view routine, std::int32_t nvar, std::span
 {
     bounds::le(nvar, std::min(bounds::size_of(vectle), bounds::size_of(numcom)), "E 1 110", errmes);
     bounds::le(totlis, bounds::size_of(list), "E 1 120", errmes);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i) {
+    // Counts within their variables' sizes, as on any sound file, pass in
+    // one pass without a branch per variable; else the first fault stops.
+    int faults = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(nvar); ++i)
+        faults |= (numcom[i] < 0 ? 1 : 0) | (vectle[i] < numcom[i] ? 1 : 0);
+    for (std::size_t i = 0; faults != 0 && i < static_cast<std::size_t>(nvar); ++i) {
         if (numcom[i] < 0) internal(" NUMCOM(I) < 0", routine);
         if (vectle[i] < numcom[i]) internal("  VECTLE(I) < NUMCOM(I)", routine);
     }

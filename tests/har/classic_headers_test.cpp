@@ -114,6 +114,7 @@ TEST(classic_headers, character_headers_round_trip)
     EXPECT_EQ(arr[1].sub(1, 4), "ab  ");
     EXPECT_EQ(arr[2].sub(1, 4), "cdef");
     EXPECT_EQ(arr[3].sub(1, 4), "g   ");
+    EXPECT_EQ(arr[3].full(), "g   ****");  // the rest of an element stays
     EXPECT_EQ(arr[4].full(), "********");
     EXPECT_EQ(lname, "Strings");
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <tuple>
 
 #include "platform/io_faults.h"
 #include "platform/units.h"
@@ -564,6 +565,74 @@ TEST_F(Units, InquireByUnit)
     EXPECT_EQ(info.position, 13);
     ASSERT_EQ(inquire(stdout_unit, info), 0);
     EXPECT_TRUE(info.opened);
+}
+
+// Transfers that go from unit to unit, and units closed, opened again on
+// another file, taken off and put back between them: each transfer reaches
+// the file its unit has at that moment, and a unit that has none refuses it.
+TEST_F(Units, EachTransferReachesTheFileItsUnitHasNow)
+{
+    const auto stream_file = [&](const char* name) {
+        return spec_for(path(name), file_access::stream, file_form::unformatted, file_status::new_file);
+    };
+    ASSERT_EQ(open(72, stream_file("a.bin")), 0);
+    ASSERT_EQ(open(73, stream_file("b.bin")), 0);
+    EXPECT_EQ(write_bytes(72, "a1", 2), 0);
+    EXPECT_EQ(write_bytes(73, "b1", 2), 0);
+    EXPECT_EQ(write_bytes(72, "a2", 2), 0);
+    EXPECT_EQ(close(72), 0);
+    EXPECT_EQ(write_bytes(72, "x", 1), ios_not_connected);
+    EXPECT_EQ(write_bytes(73, "b2", 2), 0);
+    ASSERT_EQ(open(72, stream_file("c.bin")), 0);
+    EXPECT_EQ(write_bytes(72, "c1", 2), 0);
+    ASSERT_EQ(open(72, stream_file("d.bin")), 0);   // c.bin closed by the open
+    EXPECT_EQ(write_bytes(72, "d1", 2), 0);
+    held_file held;
+    ASSERT_EQ(detach(72, held), 0);
+    EXPECT_EQ(write_bytes(72, "x", 1), ios_not_connected);
+    char got[2];
+    EXPECT_EQ(read_at(72, 1, got, 2), ios_not_connected);
+    ASSERT_EQ(attach(74, held, spec_for("", file_access::stream, file_form::unformatted)), 0);
+    EXPECT_EQ(write_bytes(74, "D", 1), 0);   // at the start of the file again
+    ASSERT_EQ(read_at(74, 1, got, 2), 0);
+    EXPECT_EQ(std::string(got, 2), "D1");
+    close_all();
+    EXPECT_EQ(read_file(path("a.bin")), "a1a2");
+    EXPECT_EQ(read_file(path("b.bin")), "b1b2");
+    EXPECT_EQ(read_file(path("c.bin")), "c1");
+    EXPECT_EQ(read_file(path("d.bin")), "D1");
+}
+
+// One info asked again and again: each answer is of the unit asked about
+// alone, nothing left from the answer before.
+TEST_F(Units, InquiryAnswersAnewIntoTheSameInfo)
+{
+    ASSERT_EQ(open(75, spec_for(path("d.dat"), file_access::direct, file_form::unformatted, file_status::new_file, 4)),
+              0);
+    EXPECT_EQ(write_direct(75, 2, "wxyz", 4), 0);
+    ASSERT_EQ(open(76, spec_for(path("s.bin"), file_access::stream, file_form::formatted, file_status::new_file)), 0);
+    const auto fields = [](const unit_info& i) {
+        return std::tuple(i.opened, i.name, i.access, i.form, i.action, i.recl, i.size, i.position, i.next_record);
+    };
+    struct answer {
+        int unit;
+        bool closed_first;
+        unit_info want;
+    };
+    const std::vector<answer> answers = {
+        {75, false, {true, path("d.dat"), file_access::direct, file_form::unformatted, file_action::readwrite, 4, 8, 9, 3}},
+        {76, false, {true, path("s.bin"), file_access::stream, file_form::formatted, file_action::readwrite, 0, 0, 1, 0}},
+        {stdout_unit, false, {true, "", file_access::sequential, file_form::formatted, file_action::readwrite, 0, -1, 0, 0}},
+        {76, true, {false, "", file_access::sequential, file_form::formatted, file_action::readwrite, 0, -1, 0, 0}},
+    };
+    unit_info info;
+    for (const answer& a : answers) {
+        if (a.closed_first) {
+            EXPECT_EQ(close(a.unit), 0);
+        }
+        ASSERT_EQ(inquire(a.unit, info), 0);
+        EXPECT_EQ(fields(info), fields(a.want)) << "unit " << a.unit;
+    }
 }
 
 TEST_F(Units, AppendPosition)

@@ -2,6 +2,7 @@
 // operations, and the stops that keep every write inside its array.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ TEST_F(component_lists, marks_at_the_written_components_only)
 }
 
 // One variable's entries: strictly increasing within 1..n, whatever the
-// block a fault falls in (the check goes in blocks of 64).
+// block a fault falls in (a short list goes entry by entry, a long one in
+// blocks of 64, then 8, then 1).
 TEST_F(component_lists, increasing_within_finds_every_fault)
 {
     ivec long_run(200);
@@ -84,6 +86,19 @@ TEST_F(component_lists, increasing_within_finds_every_fault)
     }
     const ivec from_zero{0, 1, 2};
     EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), from_zero.size(), 5));
+    // Short lists, and the lengths either side of the change to blocks.
+    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, std::size_t{16}, std::size_t{17}}) {
+        SCOPED_TRACE(k);
+        const auto n = static_cast<std::int32_t>(k);
+        EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), k, n));
+        EXPECT_FALSE(::component_lists::increasing_within(long_run.data(), k, n - 1));
+        EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), std::min<std::size_t>(k, 3), 5));
+        for (std::size_t at = 1; at < k; ++at) {
+            ivec faulty(long_run.begin(), long_run.begin() + static_cast<std::ptrdiff_t>(k));
+            faulty[at] = faulty[at - 1] - (at % 2 == 0 ? 0 : 1);  // a repeat, or a step down
+            EXPECT_FALSE(::component_lists::increasing_within(faulty.data(), k, 1000)) << at;
+        }
+    }
 }
 
 TEST_F(component_lists, special_marks_keep_the_others)
