@@ -46,19 +46,20 @@ std::span<const std::int32_t> dims_of(const header_info& h)
 // ---- version 1 ----
 
 // The records of a classic header that both writers compose: the name
-// record, the meta record and the set and element record.
+// record, the meta record and the set and element record, each in the
+// buffer r (emptied first), which the records of one header share.
 
-void write_name_record(std::int32_t unitnr, std::string_view name)
+void write_name_record(std::int32_t unitnr, har_records::record_buffer& r, std::string_view name)
 {
-    har_records::record_buffer r;
+    r.clear();
     r.put_chars(name);
     har_records::write_record(unitnr, r, "write_header_to_file", 1);
 }
 
-void write_meta_v1(std::int32_t unitnr, std::string_view code, std::string_view storage, std::string_view long_name,
-                   std::span<const std::int32_t> dims)
+void write_meta_v1(std::int32_t unitnr, har_records::record_buffer& r, std::string_view code, std::string_view storage,
+                   std::string_view long_name, std::span<const std::int32_t> dims)
 {
-    har_records::record_buffer r;
+    r.clear();
     r.put_blanks(4);
     r.put_chars(code);
     r.put_chars(storage);
@@ -69,10 +70,11 @@ void write_meta_v1(std::int32_t unitnr, std::string_view code, std::string_view 
 }
 
 // known: the header has a set and element structure (args, element_names).
-void write_se_record_v1(std::int32_t unitnr, std::string_view coefficient, bool known, std::size_t blocks,
-                        std::span<const v1_argument> args, std::span<const std::string_view> element_names)
+void write_se_record_v1(std::int32_t unitnr, har_records::record_buffer& r, std::string_view coefficient, bool known,
+                        std::size_t blocks, std::span<const v1_argument> args,
+                        std::span<const std::string_view> element_names)
 {
-    har_records::record_buffer r;
+    r.clear();
     r.put_blanks(4);
     r.put_i32(static_cast<std::int32_t>(blocks));
     r.put_i32(known ? 1 : 0);
@@ -126,7 +128,8 @@ std::string type_code(const header_info& data, bool needs_se)
     }
 }
 
-void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_labels& labels, bool needs_se)
+void write_meta_record_v1(std::int32_t unitnr, har_records::record_buffer& r, header_info& data, const v1_labels& labels,
+                          bool needs_se)
 {
     const std::string code = type_code(data, needs_se);
     const bool seven = code == "RE" || code == "RL";
@@ -140,7 +143,7 @@ void write_meta_record_v1(std::int32_t unitnr, header_info& data, const v1_label
         for (std::size_t k = 0; k < own.size() && k < 7; ++k) sizes[k] = own[k];
     }
     const std::string_view storage = seven && data.issparse ? "SPSE" : "FULL";
-    write_meta_v1(unitnr, code, storage, labels.long_name, std::span<const std::int32_t>(sizes.data(), count));
+    write_meta_v1(unitnr, r, code, storage, labels.long_name, std::span<const std::int32_t>(sizes.data(), count));
     data.onfile_storage = storage;
     data.onfile_dtype = code;
 }
@@ -202,13 +205,14 @@ void collect_structure(const header_index& hindex, const header_info_types::head
         out.args.push_back(describe_argument(hindex, pairs[j], pairs[j + 1], out));
 }
 
-void write_se_records_v1(std::int32_t unitnr, const header_index& hindex, const v1_labels& labels)
+void write_se_records_v1(std::int32_t unitnr, har_records::record_buffer& r, const header_index& hindex,
+                         const v1_labels& labels)
 {
     // The tables of one header's record, kept for the next header (the
     // writer never writes two records at once).
     thread_local se_contents se;
     collect_structure(hindex, labels.structure, se);
-    write_se_record_v1(unitnr, labels.coefficient, labels.structure != nullptr, se.blocks.size(), se.args,
+    write_se_record_v1(unitnr, r, labels.coefficient, labels.structure != nullptr, se.blocks.size(), se.args,
                        se.element_names);
     // The blocks are "ElementSet" sub-headers, whose element lists never
     // change once stored.
@@ -239,12 +243,12 @@ void write_data_v1(std::int32_t unitnr, header_info& h)
     }
 }
 
-void write_header_v1(std::int32_t unitnr, header_index& hindex, header_info& data)
+void write_header_v1(std::int32_t unitnr, har_records::record_buffer& r, header_index& hindex, header_info& data)
 {
     const v1_labels labels = collect_labels(hindex, data);
     const bool needs_se = data.data_type == 'r' && (labels.has_coefficient() || labels.structure);
-    write_meta_record_v1(unitnr, data, labels, needs_se);
-    if (needs_se) write_se_records_v1(unitnr, hindex, labels);
+    write_meta_record_v1(unitnr, r, data, labels, needs_se);
+    if (needs_se) write_se_records_v1(unitnr, r, hindex, labels);
     set_hinfo_data_onfile(unitnr, data);
     write_data_v1(unitnr, data);
 }
@@ -364,16 +368,18 @@ void write_header_to_file(std::int32_t unitnr, std::string_view header, std::opt
     const platform::ftext name(4, hindex->header_name.view());
     read_write_error_handler::set_error_info(unitnr, name.full());
     har_records::stream_seek(unitnr, start);
-    write_name_record(unitnr, name.full());
+    har_records::record_buffer r;
+    write_name_record(unitnr, r, name.full());
     downgrade_if_possible(*hindex, *data);
-    if (hindex->headerversion == 1) write_header_v1(unitnr, *hindex, *data);
+    if (hindex->headerversion == 1) write_header_v1(unitnr, r, *hindex, *data);
     else if (hindex->headerversion == 3) write_header_v3(unitnr, *hindex);
     else internal_error("write_header_to_file", "Bad Header version");
 }
 
 bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
 {
-    const std::int64_t start = har_records::stream_size(unitnr) + 1;
+    const har_records::stream_end_place end = har_records::stream_end(unitnr);
+    const std::int64_t start = end.position;
     if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
     indexing_types::indexer& ix = *h.index;
     std::int64_t nonzero = 0;
@@ -391,14 +397,16 @@ bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
     const v1_labels labels{h.long_name, h.coefficient, nullptr};
     const bool needs_se = labels.has_coefficient() || h.has_structure;
     const platform::ftext name(4, h.name);
-    read_write_error_handler::set_error_info(unitnr, name.full());
-    har_records::stream_seek(unitnr, start);
-    write_name_record(unitnr, name.full());
-    write_meta_v1(unitnr, needs_se ? "RE" : "RL", sparse ? "SPSE" : "FULL", h.long_name, sizes);
-    if (needs_se) {
-        write_se_record_v1(unitnr, h.coefficient, h.has_structure, h.lists.size(), h.args, h.element_names);
-        for (const auto& list : h.lists) putheaders_v1::write_names_1c(unitnr, list, 12);
+    read_write_error_handler::set_error_info_named(unitnr, end.name, name.full());
+    if (!end.there) har_records::stream_seek(unitnr, start);
+    {
+        har_records::record_buffer r;
+        write_name_record(unitnr, r, name.full());
+        write_meta_v1(unitnr, r, needs_se ? "RE" : "RL", sparse ? "SPSE" : "FULL", h.long_name, sizes);
+        if (needs_se) write_se_record_v1(unitnr, r, h.coefficient, h.has_structure, h.lists.size(), h.args, h.element_names);
     }
+    if (needs_se)
+        for (const auto& list : h.lists) putheaders_v1::write_names_1c(unitnr, list, 12);
     har_data_write_r_r::write_header_r_r_v1(unitnr, h.values, ix, nonzero, sparse);
     return true;
 }

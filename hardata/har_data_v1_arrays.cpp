@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/termination.h"
+#include "core/zq_callinfo.h"
 #include "hardata/har_data_numeric.h"
 #include "hardata/har_data_write_methods.h"
 
@@ -31,17 +32,27 @@ std::int64_t product(const seven& sizes)
 
 void put_dimension_record(har_records::record_buffer& rec, std::int32_t nrec, const seven& sizes)
 {
+    std::array<std::int32_t, 2 + max_dims> fields{nrec, max_dims};
+    for (std::size_t k = 0; k < sizes.size(); ++k) fields[2 + k] = static_cast<std::int32_t>(sizes[k]);
     begin_v1_record(rec);
-    rec.put_i32(nrec);
-    rec.put_i32(max_dims);
-    for (const auto s : sizes) rec.put_i32(static_cast<std::int32_t>(s));
+    rec.put_all<std::int32_t>(fields);
 }
 
 void put_slice_record(har_records::record_buffer& rec, std::int32_t nrec, const std::int32_t* pairs)
 {
     begin_v1_record(rec);
     rec.put_i32(nrec);
-    for (int k = 0; k < 14; ++k) rec.put_i32(pairs[k]);
+    rec.put_all(std::span<const std::int32_t>(pairs, 2 * max_dims));
+}
+
+// The words a record of reals holds. The constant is the same all the run:
+// it is asked for once, and again for each array while calls are traced, so
+// that the trace lists every call.
+std::int64_t real_record_capacity()
+{
+    thread_local std::int64_t known = 0;
+    if (known == 0 || zq_callinfo::tracing()) known = har_data_numeric::record_capacity("mmrlr");
+    return known;
 }
 
 // The seven sizes of the indexer's dimensions (1 above its own).
@@ -117,7 +128,7 @@ void write_full(std::int32_t unit, std::span<const M> array, indexing_types::ind
     const seven sizes = seven_sizes(ix, names.base);
     const std::int64_t writesize = product(sizes);
     if (writesize == 0) return write_empty_full(unit, sizes, names.base);
-    const std::int64_t full_capacity = har_data_numeric::record_capacity("mmrlr") - 4;
+    const std::int64_t full_capacity = real_record_capacity() - 4;
     const slice_plan& plan = plan_slices(sizes, std::min(full_capacity, writesize));
     const std::vector<std::int32_t>& st_end_pos = plan.st_end_pos;
     const std::vector<std::int32_t>& nwrites = plan.nwrites;
@@ -164,7 +175,7 @@ void write_sparse(std::int32_t unit, std::span<const M> array, indexing_types::i
                   std::string_view pair)
 {
     const member_names& names = writer_names(pair);
-    const auto plan = har_data_numeric::plan_block(har_data_numeric::record_capacity("mmrlr") / 2 - 4, nnon_zero);
+    const auto plan = har_data_numeric::plan_block(real_record_capacity() / 2 - 4, nnon_zero);
     std::int64_t nrec = plan.nrec;
     har_records::record_buffer rec;
     begin_v1_record(rec);

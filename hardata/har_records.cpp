@@ -46,6 +46,19 @@ std::int64_t stream_size(std::int32_t unit)
     return info.size < 0 ? 0 : info.size;
 }
 
+stream_end_place stream_end(std::int32_t unit)
+{
+    platform::units::unit_info info;
+    platform::units::inquire(unit, info);
+    stream_end_place end;
+    end.position = (info.size < 0 ? 0 : info.size) + 1;
+    end.there = info.opened && info.access == platform::units::file_access::stream &&
+                info.form == platform::units::file_form::unformatted &&
+                info.action == platform::units::file_action::readwrite && info.position == end.position;
+    if (info.opened) end.name = std::move(info.name);
+    return end;
+}
+
 std::string stream_file_name(std::int32_t unit)
 {
     platform::units::unit_info info;
@@ -60,6 +73,7 @@ namespace {
 constexpr std::size_t first_room = 512;
 constexpr std::size_t kept_buffers = 8;
 constexpr std::size_t kept_room = std::size_t{1} << 20;  // larger storage goes back to the heap
+constexpr std::size_t copied_values = 2048;            // values of a record copied rather than written apart
 
 std::vector<std::vector<std::byte>>& spare_storage()
 {
@@ -115,7 +129,9 @@ void write_record(std::int32_t unit, record_buffer& record, std::string_view cal
 void write_record_with(std::int32_t unit, record_buffer& head, std::span<const float> values, std::string_view caller,
                        std::int32_t line)
 {
-    if constexpr (std::endian::native != std::endian::little) {
+    // A small record costs less copied whole into the buffer and written
+    // with one call than written in three pieces.
+    if (std::endian::native != std::endian::little || values.size() <= copied_values) {
         head.put_all(values);
         return write_record(unit, head, caller, line);
     }

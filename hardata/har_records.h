@@ -38,6 +38,16 @@ std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::s
 std::int64_t stream_position(std::int32_t unit);
 void stream_seek(std::int32_t unit, std::int64_t position);
 std::int64_t stream_size(std::int32_t unit);
+// Where a header goes at the end of the file on a stream unit: one past
+// the end (stream_size + 1); whether the unit stands there already, so that
+// stream_seek to it would change nothing (a stream unit open for reading and
+// writing); and the name of the file (as stream_file_name gives it).
+struct stream_end_place {
+    std::int64_t position = 1;
+    bool there = false;
+    std::string name;
+};
+stream_end_place stream_end(std::int32_t unit);
 // Name of the file on the unit (empty when none).
 std::string stream_file_name(std::int32_t unit);
 
@@ -144,8 +154,9 @@ private:
 void write_record(std::int32_t unit, record_buffer& record, std::string_view caller, std::int32_t line);
 
 // Writes the record whose payload is that of head followed by values, the
-// values straight from their array on a little-endian machine (not copied
-// into the buffer first); a failed write stops the run as write_record does.
+// values of a large record straight from their array on a little-endian
+// machine (not copied into the buffer first), a small record with one call;
+// a failed write stops the run as write_record does.
 void write_record_with(std::int32_t unit, record_buffer& head, std::span<const float> values, std::string_view caller,
                        std::int32_t line);
 

@@ -402,17 +402,24 @@ struct kept_names {
     bool holds(std::span<const platform::ftext> names, std::int32_t len) const
     {
         if (records.empty() || count != names.size() || len_out != len) return false;
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::string_view text = names[k].full();
-            if (text.size() != name_len || !same_text(texts.data() + k * name_len, text.data(), name_len)) return false;
+        // Names of 8 to 16 characters (the usual 12) are compared as two
+        // overlapping 8-byte words, without a library call.
+        if (name_len >= 8 && name_len <= 16) return same_names(names, same_words);
+        return same_names(names, [](const char* a, const char* b, std::size_t n) { return std::memcmp(a, b, n) == 0; });
+    }
+    template <class Same>
+    bool same_names(std::span<const platform::ftext> names, Same same) const
+    {
+        const char* kept_text = texts.data();
+        for (const platform::ftext& name : names) {
+            const std::string_view text = name.full();
+            if (text.size() != name_len || !same(kept_text, text.data(), name_len)) return false;
+            kept_text += name_len;
         }
         return true;
     }
-    // Names of 8 to 16 characters (the usual 12) are compared as two
-    // overlapping 8-byte words, without a library call.
-    static bool same_text(const char* a, const char* b, std::size_t n)
+    static bool same_words(const char* a, const char* b, std::size_t n)
     {
-        if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
         const auto word = [](const char* at) {
             std::uint64_t w = 0;
             std::memcpy(&w, at, 8);

@@ -13,37 +13,20 @@ using termination::internal_error;
 
 namespace read_write_error_handler {
 
-m_str::str filename{"\"\""};
-m_str::str headname{"\"\""};
-
 namespace {
+
+// The file and the header being worked on, without their trailing blanks;
+// the reports show each in double quotes. Their storage is kept from one
+// header to the next.
+std::string filename;
+std::string headname;
 
 // The unit of the file being read, for the report of a failed read.
 std::int32_t error_unit = 0;
 
-// The text without its trailing blanks, in double quotes (built in place:
-// every header written sets one).
-std::string quoted(std::string_view text)
-{
-    const std::string_view bare = platform::ftext::trim_right(text);
-    std::string out;
-    out.reserve(bare.size() + 2);
-    out.push_back('"');
-    out.append(bare);
-    out.push_back('"');
-    return out;
-}
+void set_bare(std::string& target, std::string_view text) { target.assign(platform::ftext::trim_right(text)); }
 
-// Sets target to the text quoted, unless it holds that already: the headers
-// written one after the other to one file keep the file's name.
-void set_quoted(m_str::str& target, std::string_view text)
-{
-    const std::string_view bare = platform::ftext::trim_right(text);
-    const std::string_view held = target.view();
-    if (held.size() == bare.size() + 2 && held.front() == '"' && held.back() == '"' && held.substr(1, bare.size()) == bare)
-        return;
-    target = m_str::str(quoted(bare));
-}
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 void where_line(std::string_view caller, std::int32_t line)
 {
@@ -58,18 +41,20 @@ void report_place(std::string_view caller, std::int32_t line)
 {
     zq_output::zq_to_out_1("t", 0,
                            m_str::str(" %%Error-Encountered error while reading file \\\\b" +
-                                      std::string(filename.view()) + "\\\\b at header " +
-                                      std::string(headname.view())));
+                                      quoted(filename) + "\\\\b at header " + quoted(headname)));
     where_line(caller, line);
 }
 }  // namespace
 
 void set_error_info(std::int32_t unitnr, std::string_view header)
 {
-    std::string name = har_records::stream_file_name(unitnr);
-    if (name.size() > 300) name.resize(300);
-    set_quoted(filename, name);
-    set_quoted(headname, header);
+    set_error_info_named(unitnr, har_records::stream_file_name(unitnr), header);
+}
+
+void set_error_info_named(std::int32_t unitnr, std::string_view file_name, std::string_view header)
+{
+    set_bare(filename, file_name.substr(0, 300));
+    set_bare(headname, header);
     error_unit = unitnr;
 }
 

@@ -10,13 +10,12 @@
 
 namespace read_write_error_handler {
 
-// The file and the header being worked on, each in double quotes.
-extern m_str::str filename;
-extern m_str::str headname;
-
 // Stores the unit's file name (cut to 300 characters, trailing blanks
-// removed) and the header name, each in double quotes, for the reports.
+// removed) and the header name, each shown in double quotes by the reports.
 void set_error_info(std::int32_t unitnr, std::string_view header);
+// The same with the name of the unit's file given by the caller, who has
+// it from the unit already (as har_records::stream_file_name gives it).
+void set_error_info_named(std::int32_t unitnr, std::string_view file_name, std::string_view header);
 
 // After a read: stops on a read error, the end of the file, differing length
 // words or a non-blank in blanks (in that order); returns when all is well.

@@ -240,6 +240,35 @@ TEST(v3_readers, record_report_names_file_header_and_routine)
         << r.out;
 }
 
+// The report names the file on the unit when it was set: the same file
+// after writes to it, another file after the unit is opened again.
+TEST(v3_readers, record_report_names_the_file_on_the_unit_when_set)
+{
+    const std::string bad = full_reals(1, 1, {1}) + end_record();
+    const auto report_of = [](const std::string& path) {
+        return " %%Error-Encountered error while reading file \"" + path + "\" at header \"ABCD\"";
+    };
+    const auto refused = [] {
+        read_write_error_handler::set_error_info(test_unit, "ABCD");
+        std::vector<float> out(2);
+        auto ix = whole_array_indexer(std::vector<std::int32_t>{2});
+        return run_to_stop([&] { har_data_write_r_r::read_header_r_r(test_unit, out, *ix, false); }).out;
+    };
+    {
+        unit_file first(bad);
+        read_write_error_handler::set_error_info(test_unit, "WXYZ");
+        har_records::stream_seek(test_unit, har_records::stream_size(test_unit) + 1);
+        const std::byte word[4]{};
+        ASSERT_EQ(har_records::stream_write(test_unit, word), 0);
+        har_records::stream_seek(test_unit, 1);
+        const std::string out = refused();
+        EXPECT_NE(out.find(report_of(first.path())), std::string::npos) << out;
+    }
+    unit_file second(bad);
+    const std::string out = refused();
+    EXPECT_NE(out.find(report_of(second.path())), std::string::npos) << out;
+}
+
 struct char_stop_case {
     const char* name;
     std::string file;
