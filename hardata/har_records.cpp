@@ -28,9 +28,9 @@ std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::s
 
 std::int64_t stream_position(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.position;
+    platform::units::unit_place place;
+    platform::units::inquire_place(unit, place);
+    return place.position;
 }
 
 void stream_seek(std::int32_t unit, std::int64_t position)
@@ -41,9 +41,9 @@ void stream_seek(std::int32_t unit, std::int64_t position)
 
 std::int64_t stream_size(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.size < 0 ? 0 : info.size;
+    platform::units::unit_place place;
+    platform::units::inquire_place(unit, place);
+    return place.size < 0 ? 0 : place.size;
 }
 
 stream_end_place stream_end(std::int32_t unit)
@@ -59,12 +59,7 @@ stream_end_place stream_end(std::int32_t unit)
     return end;
 }
 
-std::string stream_file_name(std::int32_t unit)
-{
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.opened ? std::move(info.name) : std::string();
-}
+std::string_view stream_file_name(std::int32_t unit) { return platform::units::file_name(unit); }
 
 // ---- records ----
 

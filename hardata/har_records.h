@@ -48,8 +48,8 @@ struct stream_end_place {
     std::string name;
 };
 stream_end_place stream_end(std::int32_t unit);
-// Name of the file on the unit (empty when none).
-std::string stream_file_name(std::int32_t unit);
+// Name of the file on the unit (empty when none), valid while the unit stays open.
+std::string_view stream_file_name(std::int32_t unit);
 
 // ---- little-endian fields ----
 template <class T>

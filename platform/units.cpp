@@ -886,6 +886,24 @@ int inquire(int number, unit_info& info)
     return succeed();
 }
 
+int inquire_place(int number, unit_place& place)
+{
+    const unit* u = find_unit(number);
+    if (u == nullptr || is_console(*u)) {
+        place = unit_place{};
+    } else {
+        place.size = u->file->size();
+        place.position = u->pos + 1;
+    }
+    return succeed();
+}
+
+std::string_view file_name(int number)
+{
+    const unit* u = find_unit(number);
+    return u == nullptr || is_console(*u) ? std::string_view() : std::string_view(u->spec.name);
+}
+
 std::uint64_t version(int number)
 {
     const unit* u = find_unit(number);

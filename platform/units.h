@@ -189,6 +189,16 @@ struct unit_info {
     std::int64_t next_record = 0;     // direct: next record number
 };
 int inquire(int unit, unit_info& info);
+// Of what inquire gives, only the size and position: a reader asks for them
+// at every record, and the rest (the name above all) would be copied for nothing.
+struct unit_place {
+    std::int64_t size = -1;           // as unit_info's size
+    std::int64_t position = 0;        // as unit_info's position
+};
+int inquire_place(int unit, unit_place& place);
+// The name of the file on the unit as inquire gives it, empty when none; the
+// text stays valid until the unit is closed or opened again.
+std::string_view file_name(int unit);
 
 // A number that changes whenever the unit is opened, attached or written
 // (0 for a unit that is not open or a standard unit): what was learnt about a
