@@ -48,14 +48,14 @@ std::int64_t stream_size(std::int32_t unit)
 
 stream_end_place stream_end(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
+    platform::units::unit_place info;
+    platform::units::inquire_place(unit, info);
     stream_end_place end;
     end.position = (info.size < 0 ? 0 : info.size) + 1;
     end.there = info.opened && info.access == platform::units::file_access::stream &&
                 info.form == platform::units::file_form::unformatted &&
                 info.action == platform::units::file_action::readwrite && info.position == end.position;
-    if (info.opened) end.name = std::move(info.name);
+    end.name = platform::units::file_name(unit);
     return end;
 }
 

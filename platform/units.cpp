@@ -891,10 +891,15 @@ int inquire_place(int number, unit_place& place)
     const unit* u = find_unit(number);
     if (u == nullptr || is_console(*u)) {
         place = unit_place{};
-    } else {
-        place.size = u->file->size();
-        place.position = u->pos + 1;
+        place.opened = u != nullptr;
+        return succeed();
     }
+    place.opened = true;
+    place.access = u->spec.access;
+    place.form = u->spec.form;
+    place.action = u->spec.action;
+    place.size = u->file->size();
+    place.position = u->pos + 1;
     return succeed();
 }
 

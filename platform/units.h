@@ -189,9 +189,14 @@ struct unit_info {
     std::int64_t next_record = 0;     // direct: next record number
 };
 int inquire(int unit, unit_info& info);
-// Of what inquire gives, only the size and position: a reader asks for them
-// at every record, and the rest (the name above all) would be copied for nothing.
+// What inquire gives but the name: a reader asks for the size and position
+// at every record, and a writer for the end of the file at every header, and
+// the name would be copied for nothing.
 struct unit_place {
+    bool opened = false;
+    file_access access = file_access::sequential;
+    file_form form = file_form::formatted;
+    file_action action = file_action::readwrite;
     std::int64_t size = -1;           // as unit_info's size
     std::int64_t position = 0;        // as unit_info's position
 };

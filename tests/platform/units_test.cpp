@@ -578,6 +578,10 @@ TEST_F(Units, NarrowQueriesAgreeWithInquire)
         ASSERT_EQ(inquire(unit, info), 0);
         unit_place place;
         ASSERT_EQ(inquire_place(unit, place), 0);
+        EXPECT_EQ(place.opened, info.opened);
+        EXPECT_EQ(place.access, info.access);
+        EXPECT_EQ(place.form, info.form);
+        EXPECT_EQ(place.action, info.action);
         EXPECT_EQ(place.size, info.size);
         EXPECT_EQ(place.position, info.position);
         EXPECT_EQ(file_name(unit), info.opened ? info.name : std::string());
