@@ -28,9 +28,9 @@ std::int32_t stream_read_few_at(std::int32_t unit, std::int64_t position, std::s
 
 std::int64_t stream_position(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.position;
+    platform::units::unit_place place;
+    platform::units::inquire_place(unit, place);
+    return place.position;
 }
 
 void stream_seek(std::int32_t unit, std::int64_t position)
@@ -41,30 +41,25 @@ void stream_seek(std::int32_t unit, std::int64_t position)
 
 std::int64_t stream_size(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.size < 0 ? 0 : info.size;
+    platform::units::unit_place place;
+    platform::units::inquire_place(unit, place);
+    return place.size < 0 ? 0 : place.size;
 }
 
 stream_end_place stream_end(std::int32_t unit)
 {
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
+    platform::units::unit_place info;
+    platform::units::inquire_place(unit, info);
     stream_end_place end;
     end.position = (info.size < 0 ? 0 : info.size) + 1;
     end.there = info.opened && info.access == platform::units::file_access::stream &&
                 info.form == platform::units::file_form::unformatted &&
                 info.action == platform::units::file_action::readwrite && info.position == end.position;
-    if (info.opened) end.name = std::move(info.name);
+    end.name = platform::units::file_name(unit);
     return end;
 }
 
-std::string stream_file_name(std::int32_t unit)
-{
-    platform::units::unit_info info;
-    platform::units::inquire(unit, info);
-    return info.opened ? std::move(info.name) : std::string();
-}
+std::string_view stream_file_name(std::int32_t unit) { return platform::units::file_name(unit); }
 
 // ---- records ----
 

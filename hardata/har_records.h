@@ -41,15 +41,16 @@ std::int64_t stream_size(std::int32_t unit);
 // Where a header goes at the end of the file on a stream unit: one past
 // the end (stream_size + 1); whether the unit stands there already, so that
 // stream_seek to it would change nothing (a stream unit open for reading and
-// writing); and the name of the file (as stream_file_name gives it).
+// writing); and the name of the file (as stream_file_name gives it, valid
+// while the unit stays open).
 struct stream_end_place {
     std::int64_t position = 1;
     bool there = false;
-    std::string name;
+    std::string_view name;
 };
 stream_end_place stream_end(std::int32_t unit);
-// Name of the file on the unit (empty when none).
-std::string stream_file_name(std::int32_t unit);
+// Name of the file on the unit (empty when none), valid while the unit stays open.
+std::string_view stream_file_name(std::int32_t unit);
 
 // ---- little-endian fields ----
 template <class T>

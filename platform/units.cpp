@@ -886,6 +886,29 @@ int inquire(int number, unit_info& info)
     return succeed();
 }
 
+int inquire_place(int number, unit_place& place)
+{
+    const unit* u = find_unit(number);
+    if (u == nullptr || is_console(*u)) {
+        place = unit_place{};
+        place.opened = u != nullptr;
+        return succeed();
+    }
+    place.opened = true;
+    place.access = u->spec.access;
+    place.form = u->spec.form;
+    place.action = u->spec.action;
+    place.size = u->file->size();
+    place.position = u->pos + 1;
+    return succeed();
+}
+
+std::string_view file_name(int number)
+{
+    const unit* u = find_unit(number);
+    return u == nullptr || is_console(*u) ? std::string_view() : std::string_view(u->spec.name);
+}
+
 std::uint64_t version(int number)
 {
     const unit* u = find_unit(number);

@@ -189,6 +189,21 @@ struct unit_info {
     std::int64_t next_record = 0;     // direct: next record number
 };
 int inquire(int unit, unit_info& info);
+// What inquire gives but the name: a reader asks for the size and position
+// at every record, and a writer for the end of the file at every header, and
+// the name would be copied for nothing.
+struct unit_place {
+    bool opened = false;
+    file_access access = file_access::sequential;
+    file_form form = file_form::formatted;
+    file_action action = file_action::readwrite;
+    std::int64_t size = -1;           // as unit_info's size
+    std::int64_t position = 0;        // as unit_info's position
+};
+int inquire_place(int unit, unit_place& place);
+// The name of the file on the unit as inquire gives it, empty when none; the
+// text stays valid until the unit is closed or opened again.
+std::string_view file_name(int unit);
 
 // A number that changes whenever the unit is opened, attached or written
 // (0 for a unit that is not open or a standard unit): what was learnt about a

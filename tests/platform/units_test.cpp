@@ -567,6 +567,43 @@ TEST_F(Units, InquireByUnit)
     EXPECT_TRUE(info.opened);
 }
 
+// The narrow queries give what inquire gives: for a unit not open, a
+// standard unit, a file unit as it is written and moved, and a unit opened
+// again on another file.
+TEST_F(Units, NarrowQueriesAgreeWithInquire)
+{
+    const auto same_as_inquire = [](int unit, const char* step) {
+        SCOPED_TRACE(step);
+        unit_info info;
+        ASSERT_EQ(inquire(unit, info), 0);
+        unit_place place;
+        ASSERT_EQ(inquire_place(unit, place), 0);
+        EXPECT_EQ(place.opened, info.opened);
+        EXPECT_EQ(place.access, info.access);
+        EXPECT_EQ(place.form, info.form);
+        EXPECT_EQ(place.action, info.action);
+        EXPECT_EQ(place.size, info.size);
+        EXPECT_EQ(place.position, info.position);
+        EXPECT_EQ(file_name(unit), info.opened ? info.name : std::string());
+    };
+    same_as_inquire(74, "not open");
+    same_as_inquire(stdout_unit, "standard output");
+    const auto stream_file = [&](const char* name) {
+        return spec_for(path(name), file_access::stream, file_form::unformatted, file_status::new_file);
+    };
+    ASSERT_EQ(open(74, stream_file("p.bin")), 0);
+    same_as_inquire(74, "opened");
+    ASSERT_EQ(write_bytes(74, "abcdef", 6), 0);
+    same_as_inquire(74, "written");
+    ASSERT_EQ(read_at(74, 3, nullptr, 0), 0);
+    same_as_inquire(74, "moved back");
+    ASSERT_EQ(close(74, close_status::keep), 0);
+    same_as_inquire(74, "closed");
+    ASSERT_EQ(open(74, stream_file("q.bin")), 0);
+    same_as_inquire(74, "opened on another file");
+    EXPECT_EQ(file_name(74), path("q.bin"));
+}
+
 // Transfers that go from unit to unit, and units closed, opened again on
 // another file, taken off and put back between them: each transfer reaches
 // the file its unit has at that moment, and a unit that has none refuses it.
