@@ -561,35 +561,42 @@ struct argument_info {
 
 // The argument tables of one variable, in the loop's one copy of them:
 // entries past the variable's arguments stay blank and zero, as new tables.
-// Only the entries the variable before set (acdim of them) are cleared.
-void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
+// Only the entries the variable before set past this one's are cleared:
+// the others are written over.
+void set_argument(const sl4_model::model& t, std::size_t s, std::size_t set, argument_info& a)
 {
-    const auto k = at(v.kvar);
-    const auto used = static_cast<std::size_t>(a.acdim);
-    for (std::size_t i = 0; i < used; ++i) a.stnm[i].blank();
-    std::fill_n(a.elst.begin(), used, ' ');
-    std::fill_n(a.elno.begin(), used, 0);
-    std::fill_n(a.elad.begin(), used, 0);
-    a.acdim = 0;
-    if (!(t.vcarav && t.stav)) return;
-    const std::int32_t nargs = t.vcnind[k];
-    for (std::int32_t i = 0; i < nargs; ++i) {
-        const auto set = at(t.vcstn[at(t.vcstnp[k] + i)]);
-        const auto s = static_cast<std::size_t>(i);
-        a.stnm[s] = t.stnam[set].full();
-        a.elst[s] = t.stelst[set];
-        a.elad[s] = t.elad[set];
-        a.elno[s] = 0;
-    }
-    a.acdim = nargs;
-    if (!sol.used) return;
-    check_argument_room(t, v.kvar, sol);
-    const auto s = static_cast<std::size_t>(nargs);
-    const auto set = at(sol.number);
     a.stnm[s] = t.stnam[set].full();
     a.elst[s] = t.stelst[set];
     a.elad[s] = t.elad[set];
     a.elno[s] = 0;
+}
+
+void clear_arguments_from(std::size_t from, argument_info& a)
+{
+    for (std::size_t i = from; i < static_cast<std::size_t>(a.acdim); ++i) {
+        a.stnm[i] = std::string_view();
+        a.elst[i] = ' ';
+        a.elno[i] = 0;
+        a.elad[i] = 0;
+    }
+}
+
+void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
+{
+    const auto k = at(v.kvar);
+    if (!(t.vcarav && t.stav)) {
+        clear_arguments_from(0, a);
+        a.acdim = 0;
+        return;
+    }
+    const std::int32_t nargs = t.vcnind[k];
+    for (std::int32_t i = 0; i < nargs; ++i)
+        set_argument(t, static_cast<std::size_t>(i), at(t.vcstn[at(t.vcstnp[k] + i)]), a);
+    clear_arguments_from(static_cast<std::size_t>(nargs), a);
+    a.acdim = nargs;
+    if (!sol.used) return;
+    check_argument_room(t, v.kvar, sol);
+    set_argument(t, static_cast<std::size_t>(nargs), at(sol.number), a);
     ++a.acdim;
     if (nargs == 0) {
         if (v.dims[0] != 1 || v.dims[1] != columns(c)) stop("E-Unexpected DIMS(1,2)", et_internal);
