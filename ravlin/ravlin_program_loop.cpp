@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -29,11 +30,18 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::string right(std::int64_t value, std::size_t width)
+// Appends value right-aligned in a field of width characters, asterisks
+// where it does not fit: digits made on the stack, the row's own room reused.
+void append_right(std::string& row, std::int64_t value, std::size_t width)
 {
-    std::string text = std::to_string(value);
-    if (text.size() > width) return std::string(width, '*');
-    return std::string(width - text.size(), ' ') + text;
+    std::array<char, 24> digits{};
+    const auto made = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto size = static_cast<std::size_t>(made.ptr - digits.data());
+    if (size > width) {
+        row.append(width, '*');
+        return;
+    }
+    row.append(width - size, ' ').append(digits.data(), size);
 }
 
 }  // namespace
@@ -534,10 +542,9 @@ bool header_name(const program& p, const sl4_model::model& t, const choice& c, l
 {
     if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
-        std::array<char, 4> digits{'0', '0', '0', '0'};
-        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i)
-            digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-        v.header = std::string_view(digits.data(), digits.size());
+        // Written into the item's four characters, without a copy.
+        std::int32_t n = std::max(v.kvar, 0);
+        for (std::size_t i = 4; i-- > 0; n /= 10) v.header[i] = static_cast<char>('0' + n % 10);
         return true;
     }
     if (s.starred >= 1) {
@@ -705,9 +712,9 @@ void summary_row(const sl4_model::model& t, loop_state& s, const item& v, std::s
     const std::string_view name = t.var[at(v.kvar)].full();
     const std::string_view header = v.header.full();
     const std::string_view size = s.sizes.of(v);
-    const std::string count = right(v.nbigv, 6);
     row.clear();
-    row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ").append(count);
+    row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ");
+    append_right(row, v.nbigv, 6);
     say(ftext::trim_right(row));
 }
 
