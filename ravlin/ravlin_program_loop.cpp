@@ -660,10 +660,18 @@ std::string_view summary_sizes::of(const item& v)
     return text_;
 }
 
+std::string_view coefficient_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
+{
+    const std::string_view name = t.var[at(kvar)].trimmed();
+    if (name.size() <= 12) return name;
+    text.assign(name.substr(0, 10)).append("..");
+    return text;
+}
+
 std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 {
-    const std::string name(t.var[at(kvar)].trimmed());
-    return name.size() <= 12 ? name : name.substr(0, 10) + "..";
+    std::string text;
+    return std::string(coefficient_name(t, kvar, text));
 }
 
 namespace {
@@ -673,6 +681,7 @@ namespace {
 struct reused {
     argument_info arguments;
     std::string long_name;
+    std::string coefficient;
     std::string row;
 };
 
@@ -686,7 +695,7 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
     if (offset + static_cast<std::size_t>(size) > t.vctor.size()) stop("E-VCTOR size problem", et_internal);
     std::span<float> values(t.vctor.data() + offset, static_cast<std::size_t>(size));
     const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
-    const std::string coefficient = coefficient_name(t, v.kvar);
+    const std::string_view coefficient = coefficient_name(t, v.kvar, r.coefficient);
     putheaders::classic_arguments args;
     args.writse = t.vcarav && t.stav && !p.opt.neltx && !p.opt.vaiiho;
     args.acdmkn = t.vcarav;
