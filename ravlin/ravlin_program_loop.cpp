@@ -194,10 +194,15 @@ kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32
     const std::int32_t first = listed[0];
     if (first < 1 || std::int64_t{first} + m - 1 > n) return {listed, 0};
     // In blocks without a branch per entry, so that the scan vectorises;
-    // the rest in short blocks, then one by one.
+    // the rest in short blocks, then as one more short block that ends with
+    // the list (its first entries, checked already, pass again), or one by
+    // one in a list shorter than a block.
     std::int32_t i = 1;
-    const bool run =
-        in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
+    bool run = in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i);
+    if (run && i < m) {
+        if (m > 8) i = m - 8;
+        run = m > 8 ? in_run<8>(listed, first, m, i) : in_run<1>(listed, first, m, i);
+    }
     return {listed, run ? first : 0};
 }
 
