@@ -629,17 +629,29 @@ void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const sol
 
 namespace {
 
-// Built into text, the loop's one buffer for it.
-std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
+// The long name written with the header: "NAME #LABEL #" where the file
+// has labels, cut to its first 67 characters and " .." past 70. Built into
+// text, the loop's one buffer for it, each piece copied once.
+using long_name_text = std::array<char, 70>;
+
+std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, long_name_text& text)
 {
-    text.assign(t.var[at(kvar)].trimmed());
-    if (!t.vcarav) return text;
-    text.append(" #").append(t.vclb[at(kvar)].trimmed()).append(" #");
-    if (text.size() > 200) text.resize(200);
-    if (text.size() <= 70) return text;
-    text.resize(70);
-    text.replace(67, 3, " ..");
-    return text;
+    const std::string_view name = t.var[at(kvar)].trimmed();
+    if (!t.vcarav) return name;
+    const std::string_view label = t.vclb[at(kvar)].trimmed();
+    std::size_t n = 0;
+    const auto put = [&](std::string_view piece) {
+        const std::size_t k = std::min(piece.size(), text.size() - n);
+        std::copy_n(piece.data(), k, text.data() + n);
+        n += k;
+    };
+    put(name);
+    put(" #");
+    put(label);
+    put(" #");
+    if (name.size() + label.size() + 4 <= text.size()) return std::string_view(text.data(), n);
+    std::copy_n(" ..", 3, text.data() + text.size() - 3);
+    return std::string_view(text.data(), text.size());
 }
 
 }  // namespace
@@ -685,7 +697,7 @@ namespace {
 // that a variable allocates none of it anew.
 struct reused {
     argument_info arguments;
-    std::string long_name;
+    long_name_text long_name;
     std::string coefficient;
     std::string row;
 };
