@@ -127,6 +127,10 @@ void dimensions(const program& p, const sl4_model::model& t, const choice& c, it
 // A variable written with the solutions set as one more argument may have
 // at most six of its own: stops the run for one of seven.
 void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const solutions_set& sol);
+// The coefficient name a variable's header carries: its name, cut to ten
+// characters and ".." past twelve. The view is of the name itself, or of
+// text where it is cut (text then holds it).
+std::string_view coefficient_name(const sl4_model::model& t, std::int32_t kvar, std::string& text);
 std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar);
 // The size text of the summary table: the sizes up to the last one above 1,
 // in 20 characters.

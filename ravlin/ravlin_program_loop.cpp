@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -29,11 +30,18 @@ using termination::et_internal;
 using termination::et_message;
 auto& em = zqmain1::errmes;
 
-std::string right(std::int64_t value, std::size_t width)
+// Appends value right-aligned in a field of width characters, asterisks
+// where it does not fit: digits made on the stack, the row's own room reused.
+void append_right(std::string& row, std::int64_t value, std::size_t width)
 {
-    std::string text = std::to_string(value);
-    if (text.size() > width) return std::string(width, '*');
-    return std::string(width - text.size(), ' ') + text;
+    std::array<char, 24> digits{};
+    const auto made = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto size = static_cast<std::size_t>(made.ptr - digits.data());
+    if (size > width) {
+        row.append(width, '*');
+        return;
+    }
+    row.append(width - size, ' ').append(digits.data(), size);
 }
 
 }  // namespace
@@ -186,10 +194,15 @@ kept_places places_of(std::int32_t n, std::int32_t m, const raw_table<std::int32
     const std::int32_t first = listed[0];
     if (first < 1 || std::int64_t{first} + m - 1 > n) return {listed, 0};
     // In blocks without a branch per entry, so that the scan vectorises;
-    // the rest in short blocks, then one by one.
+    // the rest in short blocks, then as one more short block that ends with
+    // the list (its first entries, checked already, pass again), or one by
+    // one in a list shorter than a block.
     std::int32_t i = 1;
-    const bool run =
-        in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i) && in_run<1>(listed, first, m, i);
+    bool run = in_run<64>(listed, first, m, i) && in_run<8>(listed, first, m, i);
+    if (run && i < m) {
+        if (m > 8) i = m - 8;
+        run = m > 8 ? in_run<8>(listed, first, m, i) : in_run<1>(listed, first, m, i);
+    }
     return {listed, run ? first : 0};
 }
 
@@ -534,10 +547,9 @@ bool header_name(const program& p, const sl4_model::model& t, const choice& c, l
 {
     if (p.ifmap == 'y') return mapped_variable(p, t, c, v.kvar, v.header, v.nodims, v.dims, v.wrdims, v.wdims);
     if (v.kvar <= 9999) {
-        std::array<char, 4> digits{'0', '0', '0', '0'};
-        for (std::int32_t n = v.kvar, i = 3; n > 0; n /= 10, --i)
-            digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-        v.header = std::string_view(digits.data(), digits.size());
+        // Written into the item's four characters, without a copy.
+        std::int32_t n = std::max(v.kvar, 0);
+        for (std::size_t i = 4; i-- > 0; n /= 10) v.header[i] = static_cast<char>('0' + n % 10);
         return true;
     }
     if (s.starred >= 1) {
@@ -561,35 +573,42 @@ struct argument_info {
 
 // The argument tables of one variable, in the loop's one copy of them:
 // entries past the variable's arguments stay blank and zero, as new tables.
-// Only the entries the variable before set (acdim of them) are cleared.
-void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
+// Only the entries the variable before set past this one's are cleared:
+// the others are written over.
+void set_argument(const sl4_model::model& t, std::size_t s, std::size_t set, argument_info& a)
 {
-    const auto k = at(v.kvar);
-    const auto used = static_cast<std::size_t>(a.acdim);
-    for (std::size_t i = 0; i < used; ++i) a.stnm[i].blank();
-    std::fill_n(a.elst.begin(), used, ' ');
-    std::fill_n(a.elno.begin(), used, 0);
-    std::fill_n(a.elad.begin(), used, 0);
-    a.acdim = 0;
-    if (!(t.vcarav && t.stav)) return;
-    const std::int32_t nargs = t.vcnind[k];
-    for (std::int32_t i = 0; i < nargs; ++i) {
-        const auto set = at(t.vcstn[at(t.vcstnp[k] + i)]);
-        const auto s = static_cast<std::size_t>(i);
-        a.stnm[s] = t.stnam[set].full();
-        a.elst[s] = t.stelst[set];
-        a.elad[s] = t.elad[set];
-        a.elno[s] = 0;
-    }
-    a.acdim = nargs;
-    if (!sol.used) return;
-    check_argument_room(t, v.kvar, sol);
-    const auto s = static_cast<std::size_t>(nargs);
-    const auto set = at(sol.number);
     a.stnm[s] = t.stnam[set].full();
     a.elst[s] = t.stelst[set];
     a.elad[s] = t.elad[set];
     a.elno[s] = 0;
+}
+
+void clear_arguments_from(std::size_t from, argument_info& a)
+{
+    for (std::size_t i = from; i < static_cast<std::size_t>(a.acdim); ++i) {
+        a.stnm[i] = std::string_view();
+        a.elst[i] = ' ';
+        a.elno[i] = 0;
+        a.elad[i] = 0;
+    }
+}
+
+void arguments(const sl4_model::model& t, const choice& c, item& v, const solutions_set& sol, argument_info& a)
+{
+    const auto k = at(v.kvar);
+    if (!(t.vcarav && t.stav)) {
+        clear_arguments_from(0, a);
+        a.acdim = 0;
+        return;
+    }
+    const std::int32_t nargs = t.vcnind[k];
+    for (std::int32_t i = 0; i < nargs; ++i)
+        set_argument(t, static_cast<std::size_t>(i), at(t.vcstn[at(t.vcstnp[k] + i)]), a);
+    clear_arguments_from(static_cast<std::size_t>(nargs), a);
+    a.acdim = nargs;
+    if (!sol.used) return;
+    check_argument_room(t, v.kvar, sol);
+    set_argument(t, static_cast<std::size_t>(nargs), at(sol.number), a);
     ++a.acdim;
     if (nargs == 0) {
         if (v.dims[0] != 1 || v.dims[1] != columns(c)) stop("E-Unexpected DIMS(1,2)", et_internal);
@@ -610,17 +629,29 @@ void check_argument_room(const sl4_model::model& t, std::int32_t kvar, const sol
 
 namespace {
 
-// Built into text, the loop's one buffer for it.
-std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
+// The long name written with the header: "NAME #LABEL #" where the file
+// has labels, cut to its first 67 characters and " .." past 70. Built into
+// text, the loop's one buffer for it, each piece copied once.
+using long_name_text = std::array<char, 70>;
+
+std::string_view long_name(const sl4_model::model& t, std::int32_t kvar, long_name_text& text)
 {
-    text.assign(t.var[at(kvar)].trimmed());
-    if (!t.vcarav) return text;
-    text.append(" #").append(t.vclb[at(kvar)].trimmed()).append(" #");
-    if (text.size() > 200) text.resize(200);
-    if (text.size() <= 70) return text;
-    text.resize(70);
-    text.replace(67, 3, " ..");
-    return text;
+    const std::string_view name = t.var[at(kvar)].trimmed();
+    if (!t.vcarav) return name;
+    const std::string_view label = t.vclb[at(kvar)].trimmed();
+    std::size_t n = 0;
+    const auto put = [&](std::string_view piece) {
+        const std::size_t k = std::min(piece.size(), text.size() - n);
+        std::copy_n(piece.data(), k, text.data() + n);
+        n += k;
+    };
+    put(name);
+    put(" #");
+    put(label);
+    put(" #");
+    if (name.size() + label.size() + 4 <= text.size()) return std::string_view(text.data(), n);
+    std::copy_n(" ..", 3, text.data() + text.size() - 3);
+    return std::string_view(text.data(), text.size());
 }
 
 }  // namespace
@@ -646,10 +677,18 @@ std::string_view summary_sizes::of(const item& v)
     return text_;
 }
 
+std::string_view coefficient_name(const sl4_model::model& t, std::int32_t kvar, std::string& text)
+{
+    const std::string_view name = t.var[at(kvar)].trimmed();
+    if (name.size() <= 12) return name;
+    text.assign(name.substr(0, 10)).append("..");
+    return text;
+}
+
 std::string coefficient_name(const sl4_model::model& t, std::int32_t kvar)
 {
-    const std::string name(t.var[at(kvar)].trimmed());
-    return name.size() <= 12 ? name : name.substr(0, 10) + "..";
+    std::string text;
+    return std::string(coefficient_name(t, kvar, text));
 }
 
 namespace {
@@ -658,7 +697,8 @@ namespace {
 // that a variable allocates none of it anew.
 struct reused {
     argument_info arguments;
-    std::string long_name;
+    long_name_text long_name;
+    std::string coefficient;
     std::string row;
 };
 
@@ -672,7 +712,7 @@ void write_header(const program& p, sl4_model::model& t, const choice& c, const 
     if (offset + static_cast<std::size_t>(size) > t.vctor.size()) stop("E-VCTOR size problem", et_internal);
     std::span<float> values(t.vctor.data() + offset, static_cast<std::size_t>(size));
     const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
-    const std::string coefficient = coefficient_name(t, v.kvar);
+    const std::string_view coefficient = coefficient_name(t, v.kvar, r.coefficient);
     putheaders::classic_arguments args;
     args.writse = t.vcarav && t.stav && !p.opt.neltx && !p.opt.vaiiho;
     args.acdmkn = t.vcarav;
@@ -698,9 +738,9 @@ void summary_row(const sl4_model::model& t, loop_state& s, const item& v, std::s
     const std::string_view name = t.var[at(v.kvar)].full();
     const std::string_view header = v.header.full();
     const std::string_view size = s.sizes.of(v);
-    const std::string count = right(v.nbigv, 6);
     row.clear();
-    row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ").append(count);
+    row.append("  ").append(name).append(" ! ").append(header).append("  ! ").append(size).append(" ! ");
+    append_right(row, v.nbigv, 6);
     say(ftext::trim_right(row));
 }
 

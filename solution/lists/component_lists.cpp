@@ -24,7 +24,13 @@ bool increasing_blocks(const std::int32_t* entries, std::size_t k)
     // -O2 vectorises a loop only when its trip count is known: fixed blocks,
     // then short ones for the rest.
     std::size_t i = 1;
-    return rising<64>(entries, k, i) && rising<8>(entries, k, i) && rising<1>(entries, k, i);
+    if (!(rising<64>(entries, k, i) && rising<8>(entries, k, i))) return false;
+    if (i == k || k < 9) return rising<1>(entries, k, i);
+    // The rest as one more block of eight that ends with the list: its first
+    // entries, checked already, pass again, and a short list of a small
+    // variable spends no step per entry on its rest.
+    i = k - 8;
+    return rising<8>(entries, k, i);
 }
 
 }  // namespace component_lists

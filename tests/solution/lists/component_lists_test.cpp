@@ -70,7 +70,8 @@ TEST_F(component_lists, marks_at_the_written_components_only)
 
 // One variable's entries: strictly increasing within 1..n, whatever the
 // block a fault falls in (a short list goes entry by entry, a long one in
-// blocks of 64, then 8, then 1).
+// blocks of 64, then 8, then its rest as a last block of 8 that overlaps
+// the one before).
 TEST_F(component_lists, increasing_within_finds_every_fault)
 {
     ivec long_run(200);
@@ -87,7 +88,8 @@ TEST_F(component_lists, increasing_within_finds_every_fault)
     const ivec from_zero{0, 1, 2};
     EXPECT_FALSE(::component_lists::increasing_within(from_zero.data(), from_zero.size(), 5));
     // Short lists, and the lengths either side of the change to blocks.
-    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9}, std::size_t{16}, std::size_t{17}}) {
+    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{9},
+                                std::size_t{16}, std::size_t{17}, std::size_t{25}, std::size_t{70}}) {
         SCOPED_TRACE(k);
         const auto n = static_cast<std::int32_t>(k);
         EXPECT_TRUE(::component_lists::increasing_within(long_run.data(), k, n));
