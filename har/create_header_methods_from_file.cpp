@@ -74,8 +74,22 @@ std::vector<m_str::str> read_friends(std::int32_t unitnr)
 // Elements of a sub-header read from the file into storage of its own: the
 // product of its on-file dimensions, refused when full storage would need
 // more than the rest of the file (each cell takes at least its on-file width)
-// or sparse storage more than a fixed bound, before anything is allocated.
-constexpr std::int64_t max_sparse_elements = std::int64_t{1} << 28;
+// or sparse storage more than a fixed bound of memory, before anything is
+// allocated. A sparse header's few stored cells say nothing of its size, so
+// its bound is in bytes of the storage made: 2^28 cells of 4 bytes, fewer of
+// the wider kinds (a string cell is a text object of its own).
+constexpr std::int64_t max_sparse_bytes = std::int64_t{1} << 30;
+
+// The bytes one cell takes in the storage made for it.
+std::int64_t memory_bytes(const header_info_types::header_info& h)
+{
+    switch (h.data_type) {
+    case 'c': return static_cast<std::int64_t>(sizeof(m_str::str));
+    case 'd':
+    case 'q': return 8;
+    default: return 4;
+    }
+}
 
 // The fewest bytes one cell of full storage takes on the file: a version-3
 // string has at least its 4-byte length, a classic one its fixed length;
@@ -95,7 +109,8 @@ std::int64_t checked_count(std::int32_t unitnr, const header_index_types::header
 {
     const std::int32_t version = hindex.headerversion;
     const std::int64_t room = har_records::stream_size(unitnr) - h.data_pos + 1;
-    const std::int64_t limit = h.issparse ? max_sparse_elements : (room > 0 ? room / cell_bytes(h, version) : 0);
+    const std::int64_t limit =
+        h.issparse ? max_sparse_bytes / memory_bytes(h) : (room > 0 ? room / cell_bytes(h, version) : 0);
     std::int64_t n = 1;
     for (const auto d : h.onfile_dim.value_or(data_container_types::shape{})) {
         if (d == 0) return 0;

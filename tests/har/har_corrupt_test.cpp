@@ -188,6 +188,14 @@ std::string v3_strings_file()
     });
 }
 
+// The file with its version-3 storage marks turned from full to sparse.
+std::string sparse(std::string file)
+{
+    for (std::size_t at = file.find("FULLDATA"); at != std::string::npos; at = file.find("FULLDATA", at))
+        file.replace(at, 4, "SPSE");
+    return file;
+}
+
 // The first classic data record of a full header: 4 blanks, records to come,
 // 7 dimensions and the seven sizes.
 constexpr std::size_t classic_sizes_at = 12;
@@ -215,6 +223,11 @@ TEST(har_corrupt, sizes_the_file_cannot_hold_are_refused_before_the_data_is_read
          "larger than the file"},
         {"a classic size of 536870910", patched(classic_matrix_file(), "2RFULL", 88, 536870910),
          "larger than the file"},
+        // Sparse storage is bounded by the memory it takes: 100 million
+        // string cells would need some 4 GB of text objects.
+        {"a sparse version-3 string header of 100000000 cells",
+         patched(sparse(v3_strings_file()), "SPSEDATA", v3_sizes_at + 4, 100000000),
+         "Sub-header DATA of header STRINGS larger than the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
