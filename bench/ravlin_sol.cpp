@@ -308,7 +308,8 @@ void BM_RavlinSevenToSol(benchmark::State& state, const char* name)
 }
 
 // RAVLIN's .sol of 9,999 variables against that of 7 variables of the same
-// values, each iteration both.
+// values, each iteration both. Both runs take tens of milliseconds, so the
+// ratio is the median of more iterations than the longer cases use.
 void BM_RavlinManyVariables(benchmark::State& state)
 {
     runs many;
@@ -385,6 +386,6 @@ BENCHMARK(BM_TelvornSolToCsvOneThread)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSssMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 1M, "seven")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 10M, "seven10")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
