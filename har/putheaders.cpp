@@ -119,19 +119,20 @@ void classic_sets(const classic_arguments& a, std::span<const std::int64_t> dima
     for (std::size_t i = 0; i < n; ++i) info.arraydims.push_back(static_cast<std::int32_t>(dimarr[i]));
 }
 
-// put7re's header built in the unit's index and written from there.
+// The header built in the unit's index and written from there (labels:
+// put7re's description, or none for put7r).
 void build_and_write(std::int32_t unitnr, std::string_view header, std::span<float> arr,
                      const indexing_types::indexer_ptr& ix, std::span<const std::int64_t> dimarr,
-                     const classic_arguments& args, std::string_view lname)
+                     std::optional<std::int64_t> nonzero, std::string_view lname, const classic_arguments* labels)
 {
-    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, args.nonzero);
+    putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, nonzero);
     putheaders_links::set_long_name(unitnr, header, lname);
-    putheaders_links::set_coefficient_name(unitnr, header, args.csname);
-    if (args.writse) {
+    if (labels) putheaders_links::set_coefficient_name(unitnr, header, labels->csname);
+    if (labels && labels->writse) {
         thread_local std::string elements;
         thread_local putheaders_links::setel_info info;
-        join_names(args.stel, args.mmel, elements);
-        classic_sets(args, dimarr, info);
+        join_names(labels->stel, labels->mmel, elements);
+        classic_sets(*labels, dimarr, info);
         info.elements = elements;
         putheaders_links::set_sets_and_elements(unitnr, header, info);
     }
@@ -251,10 +252,6 @@ bool write_straight(std::int32_t unitnr, std::string_view header, std::span<cons
     return har_data_write::write_straight_real_v1(unitnr, h);
 }
 
-}  // namespace
-
-namespace {
-
 // put7r with the values' non-zero count when the caller has it.
 void put7r_counted(std::int32_t unitnr, std::string_view header, std::span<float> arr,
                    std::span<const std::int64_t> dimarr, std::span<const std::int64_t> stposarray,
@@ -262,11 +259,8 @@ void put7r_counted(std::int32_t unitnr, std::string_view header, std::span<float
                    std::string_view lname, bool report, platform::ftext& errmes)
 {
     indexing_types::indexer_ptr ix = classic_walk("put7r", arr, dimarr, stposarray, hmtowritearray);
-    if (!write_straight(unitnr, header, arr, *ix, nonzero, lname, nullptr, dimarr)) {
-        putheaders_links::set_data(unitnr, header, 'r', data_array::real4(arr), ix, nonzero);
-        putheaders_links::set_long_name(unitnr, header, lname);
-        putheaders_links::write_header(unitnr, header);
-    }
+    if (!write_straight(unitnr, header, arr, *ix, nonzero, lname, nullptr, dimarr))
+        build_and_write(unitnr, header, arr, ix, dimarr, nonzero, lname, nullptr);
     indexing_types::indexer_release(ix);
     if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
 }
@@ -291,7 +285,7 @@ void put7re(std::int32_t unitnr, std::string_view header, std::span<float> arr, 
     indexing_types::indexer_ptr ix = classic_walk("put7re", arr, dimarr, stposarray, hmtowritearray);
     if (args.writse) check_set_tables(args);
     if (!write_straight(unitnr, header, arr, *ix, args.nonzero, lname, &args, dimarr))
-        build_and_write(unitnr, header, arr, ix, dimarr, args, lname);
+        build_and_write(unitnr, header, arr, ix, dimarr, args.nonzero, lname, &args);
     indexing_types::indexer_release(ix);
     if (report) echo_line("r", classic_dims, hmtowritearray, 12, header, errmes);
 }
