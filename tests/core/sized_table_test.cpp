@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct require_case {
     const char* name;
     int code;  // -1: returns
 };
+
+void PrintTo(const require_case& c, std::ostream* os) { *os << c.label; }
 
 const require_case require_cases[] = {
     {"below", 3, 5, "MMAXLI", -1},
