@@ -106,6 +106,11 @@ float& cell(sl4_model::model& t, std::int32_t column, std::int32_t ncompv, std::
 // Groups the shocked components and the individual columns by the variable
 // whose name they carry, for gather_ordinary.
 void group_by_variable(const sl4_model::model& t, loop_state& s);
+// Whether two variables with shocked components share a name. gather_ordinary
+// then gives each the shocks of the other and reads its subtotal flags at the
+// other's shocked components, so the flags must be there for every
+// component, not only at the variable's own shocked ones.
+bool shocked_variables_share_a_name(const sl4_model::model& t);
 // The values of columns colsta..colend, from the running offsets of s,
 // which move past the variable.
 void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, item& v);

@@ -6,6 +6,7 @@
 
 #include "core/termination.h"
 #include "core/zq_checks.h"
+#include "ravlin/ravlin_loop.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqprompt.h"
 #include "ravlin/solution_calls.h"
@@ -316,7 +317,11 @@ void read_chosen_columns(const program& p, sl4_model::model& t, choice& c)
     // The keep flags live while the columns are read (a further pass may
     // read them again, with flags of its own).
     allocate(t.endkee, static_cast<std::size_t>(t.mmaxav));
-    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false, true}, t, em);
+    // The subtotal flags are read at the shocked components alone, unless
+    // shocked variables share a name (a damaged file): the flags are then
+    // also read at the components the other variables of the name shock.
+    const bool flags_at_shocks = !shocked_variables_share_a_name(t);
+    rdssl4(p.sl4, {c.mode.full(), c.itbans.full(), p.opt.chrespcifchvar, false, flags_at_shocks}, t, em);
     stop_on_error();
     release(t.endkee);
     if (t.nsubtoread != t.nsubto) stop("E-NSubtoRead problem", et_internal);

@@ -239,6 +239,22 @@ void group_by_variable(const sl4_model::model& t, loop_state& s)
     s.columns_of = group_names(t, first(t.colnam, t.tiexke));
 }
 
+bool shocked_variables_share_a_name(const sl4_model::model& t)
+{
+    const auto nvar = std::min(static_cast<std::size_t>(std::max(t.nvar, 0)), t.var.size());
+    const auto shocked = [&](std::size_t k) { return k < t.shck.count.size() && t.shck.count[k] > 0; };
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < nvar; ++k) count += shocked(k) ? 1 : 0;
+    if (count < 2) return false;
+    name_index index(std::span<const ftext>(t.var).first(nvar));
+    for (std::size_t k = 0; k < nvar; ++k) {
+        if (!shocked(k)) continue;
+        for (std::int32_t j = index.first(t.var[k].full()); j >= 0; j = index.next(j))
+            if (static_cast<std::size_t>(j) != k && shocked(static_cast<std::size_t>(j))) return true;
+    }
+    return false;
+}
+
 // Ordinary results: exogenous zeros, individual and cumulative results and
 // their shocks.
 void gather_ordinary(sl4_model::model& t, const choice& c, loop_state& s, item& v)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,76 @@ TEST(RavlinConversion, WriteFailureDeletesTheOutput)
         EXPECT_EQ(r.exit_code, 1) << r.out;
         EXPECT_TRUE(has(r.out, "(E-WRITE ERROR)")) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir / "in.sol")) << r.out;
+    }
+}
+
+// Two shocked variables of one name (a damaged file: names are written in
+// VARS alone, so the description's repeated name is that damage). Each
+// variable takes the shocks of the other too, in the subtotals whose lists
+// hold that component of its own and in the cumulative total; what the
+// subtotal flags say there does not depend on what the heap held before:
+// run as it comes and with fresh heap memory holding 'y' (glibc's perturb
+// byte 134 fills with 134 ^ 0xff; the sanitizer's allocator has its own
+// fill byte).
+TEST(RavlinConversion, ShockedVariablesOfOneNameTakeEachOthersShocks)
+{
+    sf::model m;
+    m.sets = {ravlin_models::known("COM", {"a", "b", "c"})};
+    m.variables = {{"p", {1}, "Prices", 'n', 'p', 'p', 'n'},
+                   {"y", {1}, "Second variable", 'n', 'p', 'p', 'n'},
+                   {"y", {1}, "Third variable", 'n', 'p', 'p', 'n'},
+                   {"g", {}, "Product", 'n', 'p', 'p', 'n'}};
+    ravlin_models::close_all(m, {{}, {1}, {2, 3}, {}});
+    m.cina = "bn";
+    // Subtotal lists may hold components that are not shocked: the second
+    // variable's component 2 and the third's component 1, where only the
+    // other variable's shock can go.
+    m.subtotals = {{"First", {{}, {1, 2}, {3}, {}}, {}}, {"Second", {{}, {}, {1, 2}, {}}, {}}};
+    sf::fill_results(m, 54);
+    m.shocks = {-5.0f, 1.0f, 2.5f};
+    // Beside what each variable's own results and shocks give: the shocks of
+    // the other variable of the name (column 1 and 2 the subtotals, 3 the
+    // cumulative total).
+    struct crossed {
+        std::size_t variable;  // 0-based
+        std::int32_t column;
+        std::int32_t component;
+        float value;
+    };
+    const crossed crossings[] = {
+        {1, 1, 2, 1.0f}, {1, 3, 2, 1.0f}, {1, 3, 3, 2.5f},  // the third's shocks at 2 and 3
+        {2, 2, 1, -5.0f}, {2, 3, 1, -5.0f},                 // the second's shock at 1
+    };
+    std::vector<ravlin_sol::expected_variable> expected =
+        ravlin_sol::expected_variables(m, ravlin_sol::chosen_columns(m, true, 0));
+    ASSERT_EQ(expected.size(), 4U);
+    for (const crossed& x : crossings)
+        expected[x.variable].h.bits[static_cast<std::size_t>((x.column - 1) * 3 + x.component - 1)] =
+            ravlin_sol::bits_of(x.value);
+#if defined(__SANITIZE_ADDRESS__)
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::map<std::string, std::string> filled{
+        {"ASAN_OPTIONS", std::string(given && *given ? std::string(given) + ":" : "") + "malloc_fill_byte=121"}};
+#else
+    const std::map<std::string, std::string> filled{
+        {"GLIBC_TUNABLES", "glibc.malloc.perturb=134:glibc.malloc.tcache_count=0"}};
+#endif
+    for (const std::string storage : {"ha", "4b"}) {
+        for (const bool fill : {false, true}) {
+            SCOPED_TRACE(storage + (fill ? " filled" : ""));
+            testsupport::temp_dir dir;
+            sf::write_solution(m, form(storage), dir / "in.sl4");
+            std::map<std::string, std::string> env{{"OMP_NUM_THREADS", "3"}, {"ZQDIR", ""}};
+            if (fill) env.insert(filled.begin(), filled.end());
+            const auto r = testsupport::run({RAVLIN_BIN, "in.sl4", "-alltsbt"}, dir.path(), "", env);
+            ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+            const auto headers = ravlin_sol::read_headers(dir / "in.sol");
+            ASSERT_EQ(headers.size(), head_headers.size() + expected.size());
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                EXPECT_EQ(headers[head_headers.size() + k], expected[k].h)
+                    << "got      " << ravlin_sol::describe(headers[head_headers.size() + k]) << "\nexpected "
+                    << ravlin_sol::describe(expected[k].h);
+        }
     }
 }
 
