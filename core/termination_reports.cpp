@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/input_file_notes.h"
 #include "core/termination.h"
 #include "core/termination_seams.h"
 #include "core/zq_callinfo.h"
@@ -121,6 +122,7 @@ void zqderr(std::int32_t astat, platform::ftext& errmes)
 void zqeofe(std::int32_t unit, platform::ftext& errmes)
 {
     zq_callinfo::scope guard("ZQEOFE");
+    input_file_notes::before_failure(unit);
     write("\\\\n  **STOP since end of file reached during\\\\n    a read statement from unit number " +
           std::to_string(unit) + ".");
     termination_seams::zqtun(unit);
@@ -130,6 +132,7 @@ void zqeofe(std::int32_t unit, platform::ftext& errmes)
 void zqrerr(std::int32_t unit, std::int32_t ios, platform::ftext& errmes)
 {
     zq_callinfo::scope guard("ZQRERR");
+    input_file_notes::before_failure(unit);
     write("\\\\n  **STOP since error during read from unit number " + std::to_string(unit) +
           ".\\\\n     (IOSTAT value is " + std::to_string(ios) + ".)");
     termination_seams::zqtun(unit);

@@ -40,7 +40,7 @@ void parse_block_line(std::string_view line, ftext& errmes)
                                           t.mmnss,  t.numss,                     t.ssltsn, t.ssbgsn,
                                           {},       {},                          {},       0};
     rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, sets, {vcnoln, t.nvar, "VCNOLN"},
-           {nvcln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr}, errmes);
+           {nvcln, fndcmp, cmnarg, cmpstn, cmpelt, samarg, mplnok, tabsp, tbnarg, tbarsn, tbstr}, {}, errmes);
 }
 
 // The component lines under each block line, one list per block.
@@ -74,10 +74,10 @@ void read_mapping(const std::string& path)
     ftext errmes(80);
     std::int32_t nmpvar = 0;
     std::vector<ftext> mapvar = texts(1, ss_mapping::line_length);
-    rvrdmv(map_unit, mapvar, 1024, 0, nmpvar, 0, errmes);
+    rvrdmv(map_unit, mapvar, {}, 1024, 0, nmpvar, 0, errmes);
     const std::int32_t mmpvar = std::max(nmpvar, 1);
     mapvar = texts(mmpvar, ss_mapping::line_length);
-    rvrdmv(map_unit, mapvar, 1024, mmpvar, nmpvar, 1, errmes);
+    rvrdmv(map_unit, mapvar, {}, 1024, mmpvar, nmpvar, 1, errmes);
     for (std::int32_t k = 0; k < nmpvar; ++k) parse_block_line(mapvar[static_cast<std::size_t>(k)].full(), errmes);
     read_component_lines(errmes);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/input_file_notes.h"
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -27,6 +28,7 @@ std::string_view name_of(std::string_view header) { return platform::ftext::trim
 bool require_header(std::string_view caller, std::int32_t unit, std::string_view header)
 {
     if (har_files::file_has_header(unit, header)) return true;
+    input_file_notes::before_failure(unit, header);
     echo("\\\\n There is no header '" + std::string(name_of(header)) + "' on the file.");
     termination::error_stop(caller, "E-HEADER NOT FOUND", termination::et_message);
     return false;

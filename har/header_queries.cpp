@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input_file_notes.h"
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
@@ -170,6 +171,7 @@ void rhmdv2(std::int32_t thisunit, std::string_view readstyle, std::string_view 
     if (!headermustexist) return;
     // A header that the file must hold and does not is a fault of the file,
     // which the message explains, not of the program.
+    input_file_notes::before_failure(thisunit, header);
     zq_output::zq_to_out_1("t", 0, m_str::str("Header \"" + std::string(ftext::trim_right(header)) + "\" not found."));
     stop("RHMDV2", "E-Header not found", et_message);
 }

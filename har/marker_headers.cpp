@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input_file_notes.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "files/zq_close.h"
@@ -38,7 +39,11 @@ bool is_write_type(std::string_view value) { return value == "ha" || value == "4
     stop("ZQFLWT", "E-Unexpected WriteType:" + std::string(value), et_internal);
 }
 
-[[noreturn]] void length_mismatch() { stop("ZQFLWT", "Mismatch in records length", et_internal); }
+[[noreturn]] void length_mismatch(std::int32_t unit)
+{
+    input_file_notes::before_failure(unit);
+    stop("ZQFLWT", "Mismatch in records length", et_internal);
+}
 
 // ---- writing ----
 
@@ -103,12 +108,12 @@ std::optional<std::string> next_record_start(scan& s)
     if (ios < 0) return std::nullopt;
     if (ios > 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
     const std::int32_t length = seq_records::int32_at(word, 0);
-    if (length < 0) length_mismatch();
+    if (length < 0) length_mismatch(s.unit);
     ios = units::read_at(s.unit, s.pos + 4, first.data(), std::min<std::size_t>(4, static_cast<std::size_t>(length)));
     if (ios == 0) ios = units::read_at(s.unit, s.pos + 4 + length, word, 4);
     if (ios < 0) return std::nullopt;
     if (ios > 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
-    if (seq_records::int32_at(word, 0) != length) length_mismatch();
+    if (seq_records::int32_at(word, 0) != length) length_mismatch(s.unit);
     s.pos += 8 + static_cast<std::int64_t>(length);
     return first;
 }
@@ -126,7 +131,7 @@ std::string read_stream_value(scan& s, ftext& errmes)
     std::vector<std::uint8_t> meta;
     std::int64_t next = 0;
     const std::int32_t ios = seq_records::read_stream_record(s.unit, s.pos, meta, next);
-    if (ios == units::ios_corrupt_file) length_mismatch();
+    if (ios == units::ios_corrupt_file) length_mismatch(s.unit);
     if (ios != 0) stop("ZQFLWT", "E-Read error", et_read, ios, s.unit);
     std::int32_t length = 2;
     if (meta.size() == meta_length && meta[4] == '1' && meta[5] == 'C')
@@ -134,7 +139,7 @@ std::string read_stream_value(scan& s, ftext& errmes)
     else if (meta.size() != meta_length)
         har_records::stream_seek(s.unit, s.pos);
     else
-        length_mismatch();
+        length_mismatch(s.unit);
     std::vector<ftext> value(1, ftext(2));
     std::int32_t total = 0;
     ftext prefix(4);

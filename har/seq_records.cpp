@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/input_file_notes.h"
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
@@ -173,6 +174,7 @@ bool reading_pass(std::int32_t unit, std::string_view chr, ftext& tempch, ftext&
             return false;
         }
         if (ios > 0) {
+            input_file_notes::before_failure(unit);
             write_line(std::string(ftext(80, "Header is: " + std::string(chr)).full()));
             stop("PSFILS", errmes.full(), et_read, ios, unit);
         }
@@ -422,6 +424,7 @@ void posfil(std::int32_t unit, std::string_view chr, ftext& tempch, ftext& errme
     bool succes = false;
     psfils(unit, chr, tempch, succes, errmes);
     if (succes) return;
+    input_file_notes::before_failure(unit, chr);
     write_line(" %% While searching unit number " + std::to_string(unit) + ",\\\\n  unable to find header '" +
                std::string(ftext::trim_right(chr)) + "'.");
     zqtun(unit);

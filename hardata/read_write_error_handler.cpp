@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/input_file_notes.h"
 #include "core/termination.h"
 #include "core/zq_output.h"
 #include "hardata/har_records.h"
@@ -39,6 +40,7 @@ void where_line(std::string_view caller, std::int32_t line)
 // The read report: which file and header, which routine and where in it.
 void report_place(std::string_view caller, std::int32_t line)
 {
+    input_file_notes::before_failure(error_unit);
     zq_output::zq_to_out_1("t", 0,
                            m_str::str(" %%Error-Encountered error while reading file \\\\b" +
                                       quoted(filename) + "\\\\b at header " + quoted(headname)));

@@ -232,8 +232,10 @@ struct program {
     ftext tmdate{40}, tdlnam{70}, tdaxt{40}, lname{70};
 
     // Text and spreadsheet outputs (ravlin_text*.cpp): the block lines of a
-    // spreadsheet mapping file and their count, the line limit of the output.
+    // spreadsheet mapping file, their line numbers in it and their count, the
+    // line limit of the output.
     std::vector<ftext> mapvar;
+    std::vector<std::int32_t> mapline;
     std::int32_t nmpvar = 0;
     std::int32_t acrecl = 0;
 };

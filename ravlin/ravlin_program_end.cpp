@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/input_file_notes.h"
 #include "core/termination.h"
 #include "core/termination_types.h"
 #include "core/zq_checks.h"
@@ -73,6 +74,7 @@ void close_solution_before_loop(program& p)
     if (p.opt.hapsss) p.slskip = true;
     if (p.oldope && !(p.opt.shsep && p.nsepdn < p.nseprq)) {
         close_file(p.slnuni);
+        input_file_notes::forget(p.slnuni);
         p.oldope = false;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/input_file_notes.h"
 #include "core/m_str.h"
 #include "core/termination.h"
 #include "core/zq_checks.h"
@@ -16,6 +17,7 @@
 #include "har/header_queries.h"
 #include "har/marker_headers.h"
 #include "har/seq_records.h"
+#include "ravlin/input_notes.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
 #include "ravlin/solution_calls.h"
@@ -38,6 +40,9 @@ bool four_b(const sl4_model::model& t) { return t.slfilereadtype == "4b"; }
 
 void open_solution_file(program& p)
 {
+    // A file that cannot be read as a solution file is named with what is
+    // wrong with it before the reader's own report.
+    input_file_notes::watch(p.slnuni, input_notes::solution_file);
     if (p.cml.alluserinput) {
         say("\\\\n From command line, Solution file is:  \\\\b " + std::string(p.slnnam.trimmed()) + "\\\\n");
         opflpn(p.slnuni, p.slnnam.trimmed(), "old", "unformatted", p.oldope, em);
@@ -162,6 +167,7 @@ void read_vpqt(const program& p, sl4_model::model& t)
         psfils(p.slnuni, "VPQT", prefix, found, em);
         stop_on_error();
         if (!found) {
+            input_file_notes::before_failure(p.slnuni, "VPQT");
             say(" Header \"VPQT\" not found.");
             stop("E-Header not found", et_message);
         }

@@ -202,11 +202,12 @@ void spreadsheet_mapping_file(program& p, sl4_model::model& t)
     }
     termination_types::set_file_handle(p.mapuni, "new Mapping", "keep");
     p.mapope = true;
-    rvrdmv(p.mapuni, p.mapvar, 1024, 0, p.nmpvar, 0, em);
+    rvrdmv(p.mapuni, p.mapvar, {}, 1024, 0, p.nmpvar, 0, em);
     stop_on_error();
     t.mmpvar = std::max(p.nmpvar, 1);
     p.mapvar = texts(t.mmpvar, ss_mapping::line_length);
-    rvrdmv(p.mapuni, p.mapvar, 1024, t.mmpvar, p.nmpvar, 1, em);
+    p.mapline.assign(static_cast<std::size_t>(t.mmpvar), 0);
+    rvrdmv(p.mapuni, p.mapvar, p.mapline, 1024, t.mmpvar, p.nmpvar, 1, em);
     stop_on_error();
 }
 

@@ -80,12 +80,21 @@ choice_support::set_tables mapping_sets(const sl4_model::model& t)
             t.ssios,  t.ssmpst,                    {t.ssmp, t.dssmp, "DSSMP"}, t.nssmp};
 }
 
-void parse(const sl4_model::model& t, std::string_view line, parsed_line& l)
+// Block line varnum of the mapping file: which file and line it is, for the
+// report of a name that is no variable of the solution file.
+input_notes::mapping_origin origin_of(const program& p, std::int32_t varnum)
+{
+    const auto k = static_cast<std::size_t>(varnum - 1);
+    return {platform::units::file_name(p.mapuni), k < p.mapline.size() ? p.mapline[k] : 0, p.slnnam.trimmed()};
+}
+
+void parse(const sl4_model::model& t, std::string_view line, const input_notes::mapping_origin& origin,
+           parsed_line& l)
 {
     l.vcnoln.assign(static_cast<std::size_t>(std::max(t.nvar, 1)), 0);
     rvlnpl(line, {t.nvar, t.var, t.vectle}, t.mmtvec, t.vcstnp, mapping_sets(t), {l.vcnoln, t.nvar, "VCNOLN"},
            {l.nvcln, l.fndcmp, l.cmnarg, l.cmpstn, l.cmpelt, l.samarg, l.mplnok, l.tabsp, l.tbnarg, l.tbarsn, l.tbstr},
-           em);
+           origin, em);
     stop_on_error(et_internal);
 }
 
@@ -544,7 +553,8 @@ void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_s
     block b;
     b.pssmp = true;
     b.stored = p.mapvar[at(varnum)].full();
-    parse(t, b.stored, b.line);
+    const input_notes::mapping_origin origin = origin_of(p, varnum);
+    parse(t, b.stored, origin, b.line);
     check_line(p, c, b);
     if (!b.line.tabsp) {
         write_item(p, t, c, state, b, r, sol);
@@ -555,7 +565,7 @@ void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_s
     for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
     for (std::int64_t combo = 1; combo <= combinations; ++combo) {
         b.str1 = slice_line(t, stored, static_cast<std::int32_t>(combo));
-        parse(t, b.str1, b.line);
+        parse(t, b.str1, origin, b.line);
         if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
         b.line.tabsp = true;
         b.nbigv = 0;

@@ -15,6 +15,7 @@
 #include "files/zq_constants.h"
 #include "manref/zqmanref.h"
 #include "platform/units.h"
+#include "ravlin/input_notes.h"
 #include "runctl/zqinput.h"
 
 namespace {
@@ -94,6 +95,10 @@ std::int32_t system_constant(std::string_view key, ftext& errmes)
 
 void reader::control_character_report()
 {
+    if (const std::string note = input_notes::binary_mapping_file(platform::units::file_name(unit), cc_line, cc_pos,
+                                                                  static_cast<char>(cc_code));
+        !note.empty())
+        say(note);
     const std::string where = "\\\\n %% Found a " +
                               std::string(cc_code == system_constant("ctrlz", errmes) ? "Control-Z character"
                                                                                       : "Control Character") +

@@ -33,6 +33,7 @@ struct model {
     std::int32_t mmtvec;
     std::span<const std::int32_t> vcstnp;
     const choice_support::set_tables& sets;
+    const input_notes::mapping_origin& origin;
 
     std::int32_t argument_set(std::int32_t k, std::int32_t i) const { return sets.vcstn(vcstnp[at(k)] + i - 1); }
     std::int32_t arguments(std::int32_t k) const { return sets.vcnind(k); }
@@ -61,6 +62,7 @@ std::int32_t find_variable(const model& m, std::string_view name, ftext& errmes)
     std::int32_t pos = 0;
     gicfd(name, m.mmtvec, m.vars.var, 1, m.vars.nvar, found, pos, errmes);
     if (found) return pos;
+    if (const std::string note = input_notes::unknown_variable(m.origin, name); !note.empty()) report(note);
     report("\\\\n '" + std::string(name) + "' on SS Mapping file is not one of the variables.");
     return 0;
 }
@@ -190,9 +192,10 @@ bool argument_list(const model& m, std::string_view parsed, std::int32_t open, s
 
 void rvlnpl(std::string_view line, const choice_support::variables& vars, std::int32_t mmtvec,
             std::span<const std::int32_t> vcstnp, const choice_support::set_tables& sets,
-            sized_table<std::int32_t> vcnoln, const mapping_line& out, ftext& errmes)
+            sized_table<std::int32_t> vcnoln, const mapping_line& out, const input_notes::mapping_origin& origin,
+            ftext& errmes)
 {
-    const model m{vars, mmtvec, vcstnp, sets};
+    const model m{vars, mmtvec, vcstnp, sets, origin};
     std::int32_t& nvcln = out.nvcln;
     std::int32_t& cmnarg = out.cmnarg;
     bool& mplnok = out.mplnok;

@@ -15,6 +15,7 @@
 
 #include "core/sized_table.h"
 #include "platform/ftext.h"
+#include "ravlin/input_notes.h"
 #include "solution/choice/choice_support.h"
 
 // What rvlnpl reports, in the caller's variables: nvcln variables of the
@@ -54,6 +55,9 @@ struct mapping_line {
 //   fndcmp cmnarg cmpstn cmpelt samarg
 //   mplnok tabsp tbnarg tbarsn tbstr      out
 //   errmes                                errmes
+// origin (where the line stands, for the report of a name that is no
+// variable) is new.
 void rvlnpl(std::string_view line, const choice_support::variables& vars, std::int32_t mmtvec,
             std::span<const std::int32_t> vcstnp, const choice_support::set_tables& sets,
-            sized_table<std::int32_t> vcnoln, const mapping_line& out, platform::ftext& errmes);
+            sized_table<std::int32_t> vcnoln, const mapping_line& out, const input_notes::mapping_origin& origin,
+            platform::ftext& errmes);

@@ -8,6 +8,7 @@
 #include "core/zq_output.h"
 #include "files/zq_constants.h"
 #include "platform/units.h"
+#include "ravlin/input_notes.h"
 #include "runctl/zqinput.h"
 
 namespace {
@@ -25,10 +26,14 @@ using zq_output::say;
     termination::zqstop(errmes);
 }
 
-[[noreturn]] void control_character(ftext& errmes, char found, std::int32_t position, std::int32_t lineno,
-                                    char ctrlz)
+[[noreturn]] void control_character(std::int32_t unit, ftext& errmes, char found, std::int32_t position,
+                                    std::int32_t lineno, char ctrlz)
 {
     const bool is_z = found == ctrlz;
+    if (const std::string note =
+            input_notes::binary_mapping_file(platform::units::file_name(unit), lineno, position, found);
+        !note.empty())
+        say(note);
     say(std::string("\\\\n %% Found a ") + (is_z ? "Control-Z character" : "Control Character") +
         " in the Mapping file\\\\n   at character position " + std::to_string(position) + " of line number " +
         std::to_string(lineno) + ".\\\\n   Please remove this character and try again.\\\\n");
@@ -74,7 +79,7 @@ bool read_line(std::int32_t unit, std::int32_t& lineno, bool& ctrlz_seen, ftext&
     const char tab = static_cast<char>(constant("tab", errmes));
     const char ctrlz = static_cast<char>(constant("ctrlz", errmes));
     if (ctrlz_seen && record.find_first_not_of(' ') != std::string::npos)
-        control_character(errmes, ctrlz, last_ctrlz.position, last_ctrlz.lineno, ctrlz);
+        control_character(unit, errmes, ctrlz, last_ctrlz.position, last_ctrlz.lineno, ctrlz);
     ftext text(record.size());
     bool any = false;
     std::int32_t first = 0;
@@ -83,7 +88,7 @@ bool read_line(std::int32_t unit, std::int32_t& lineno, bool& ctrlz_seen, ftext&
         const char found = record[static_cast<std::size_t>(first - 1)];
         const auto last = static_cast<std::int32_t>(text.len_trim());
         // A blanked Control-Z at the end leaves the text before it as the last non-blank.
-        if (found != ctrlz || first <= last) control_character(errmes, found, first, lineno, ctrlz);
+        if (found != ctrlz || first <= last) control_character(unit, errmes, found, first, lineno, ctrlz);
         ctrlz_seen = true;
         last_ctrlz = {first, lineno};
     }
@@ -101,8 +106,8 @@ bool read_line(std::int32_t unit, std::int32_t& lineno, bool& ctrlz_seen, ftext&
 
 }  // namespace ss_mapping
 
-void rvrdmv(std::int32_t mapuni, std::span<ftext> mapvar, std::int32_t, std::int32_t mmpvar, std::int32_t& nmpvar,
-            std::int32_t mode, ftext& errmes)
+void rvrdmv(std::int32_t mapuni, std::span<ftext> mapvar, std::span<std::int32_t> mapline, std::int32_t,
+            std::int32_t mmpvar, std::int32_t& nmpvar, std::int32_t mode, ftext& errmes)
 {
     rewind(mapuni, errmes);
     nmpvar = 0;
@@ -119,6 +124,7 @@ void rvrdmv(std::int32_t mapuni, std::span<ftext> mapvar, std::int32_t, std::int
         if (mode != 1) continue;
         incpar(nmpvar, std::min<std::int32_t>(mmpvar, static_cast<std::int32_t>(mapvar.size())), "MMPVAR", errmes);
         mapvar[static_cast<std::size_t>(nmpvar - 1)] = line.full();
+        if (static_cast<std::size_t>(nmpvar) <= mapline.size()) mapline[static_cast<std::size_t>(nmpvar - 1)] = lineno;
     }
     if (nmpvar == 0) fail(errmes, "E - No variables specified on mapping file.", termination::et_message);
     rewind(mapuni, errmes);

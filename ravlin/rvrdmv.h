@@ -17,10 +17,13 @@
 
 // mode 0 counts the block lines into nmpvar; mode 1 counts again and stores
 // line k (comment removed, control characters blanked) in mapvar(k), of
-// which mmpvar are available. Both rewind the unit first and at the end.
-// Every failure stops the run (routine "RVRDMV"). llvar is not used.
-void rvrdmv(std::int32_t mapuni, std::span<platform::ftext> mapvar, std::int32_t llvar, std::int32_t mmpvar,
-            std::int32_t& nmpvar, std::int32_t mode, platform::ftext& errmes);
+// which mmpvar are available, and its line number in the file in
+// mapline(k) where mapline has room (so that a refusal of the line can name
+// it). Both rewind the unit first and at the end. Every failure stops the
+// run (routine "RVRDMV"). llvar is not used.
+void rvrdmv(std::int32_t mapuni, std::span<platform::ftext> mapvar, std::span<std::int32_t> mapline,
+            std::int32_t llvar, std::int32_t mmpvar, std::int32_t& nmpvar, std::int32_t mode,
+            platform::ftext& errmes);
 
 namespace ss_mapping {
 

@@ -8,6 +8,7 @@
 #include "core/termination.h"
 #include "core/zq_callinfo.h"
 #include "core/zq_checks.h"
+#include "core/zq_conversion.h"
 #include "core/zq_output.h"
 #include "platform/units.h"
 #include "runctl/runctl_services.h"
@@ -366,13 +367,26 @@ void switch_to_terminal(std::int32_t stiun, ftext& errmes)
             "this Stored-input file.");
 }
 
-input_read end_of_input(char mode, std::int32_t stiun, ftext& errmes)
+// The line before the report of a Stored-input file that ends too early:
+// which file, and after how many of its lines (the read that found its end
+// was the count's next).
+void say_stored_input_ends(std::int32_t stiun, std::int32_t line_no)
+{
+    const std::string name = "\"" + shown_text(units::file_name(stiun)) + "\"";
+    const std::int32_t lines = line_no - 1;
+    write_t("The Stored-input file " + name +
+            (lines > 0 ? " ends after line " + decimal(lines) + "," : " is empty, so it ends") +
+            " before the dialogue does: it has no answer for the question above.");
+}
+
+input_read end_of_input(char mode, std::int32_t stiun, std::int32_t line_no, ftext& errmes)
 {
     if (mode == 'n') {
         write_t("\\\\n  **STOP since end of file reached during\\\\n    a read statement from default input unit *.");
         errmes = "E--END OF FILE DURING READ";
         error_stop("ZQINC2", errmes.full(), termination::et_message);
     } else if (mode == 'u') {
+        say_stored_input_ends(stiun, line_no);
         errmes = "E--END OF FILE DURING READ";
         error_stop("ZQINC2", errmes.full(), termination::et_end_of_file, units::ios_end_of_file, stiun);
     } else if (mode == 'a') {
@@ -397,7 +411,7 @@ input_read read_input_line(reader& r, ftext& errmes)
     zqstil("i", issti.full(), errch, errlno, errcno, r.line_no, errmes);
     std::string record;
     const int ios = units::read_line(r.mode == 'n' ? units::stdin_unit : stiun, record);
-    if (ios == units::ios_end_of_file) return end_of_input(r.mode, stiun, errmes);
+    if (ios == units::ios_end_of_file) return end_of_input(r.mode, stiun, r.line_no, errmes);
     if (ios != units::ios_ok) {
         write_t("\\\\n Error reading your input.");
         if (!r.isrec) error_stop("ZQINC2", errmes.full(), termination::et_batch_input);
