@@ -158,7 +158,7 @@ std::string difference(const std::vector<std::string>& shown, std::vector<std::s
     std::vector<std::pair<std::size_t, std::size_t>> runs;  // the shown lines between the "..." lines
     std::size_t from = 0;
     for (std::size_t k = 0; k <= shown.size(); ++k) {
-        if (k == shown.size() || shown[k] == "...") {
+        if (k == shown.size() || comparable(shown[k]) == "...") {
             runs.emplace_back(from, k);
             from = k + 1;
         }
@@ -176,8 +176,8 @@ std::string difference(const std::vector<std::string>& shown, std::vector<std::s
         }
         if (at_end) {
             if (out.size() < at + (last - first) || !matches_at(shown, first, last, out, out.size() - (last - first)))
-                return "the output does not end with the lines from the README's line " + std::to_string(first + 1) +
-                       " of the block on";
+                return "the output does not end with the block's lines from its line " + std::to_string(first + 1) +
+                       " on";
             return "";
         }
         if (at_start) {
