@@ -1,6 +1,8 @@
 #include "runctl/zqlogfile.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/m_str.h"
 #include "core/termination.h"
@@ -23,16 +25,38 @@ constexpr int temporary_log_tries = 200;
 constexpr std::size_t copy_buffer_length = 1024;
 
 // The temporary log is created exclusively: a name taken since the search
-// for a free one is not replaced, and the next try looks further.
-bool open_temporary_log(std::int32_t unit, std::string_view name)
+// for a free one is not replaced, and the next try looks further. Gives the
+// I/O status of the open (units::ios_ok when it is open).
+int open_temporary_log(std::int32_t unit, std::string_view name)
 {
     units::open_spec spec;
     spec.name = std::string(ftext::trim_right(name));
     spec.status = units::file_status::new_file;
     spec.temporary = true;
-    if (units::open(unit, spec) != units::ios_ok) return false;
-    termination_types::add_file_handle(unit, "created", "keep", spec.name);
-    return true;
+    const int ios = units::open(unit, spec);
+    if (ios == units::ios_ok) termination_types::add_file_handle(unit, "created", "keep", spec.name);
+    return ios;
+}
+
+// Names the folder where no temporary log could be made, with the system's
+// reason of the last try: the stop's own text names neither. A current
+// directory that has been removed has no name of its own any more; the
+// system still knows the name it had.
+void report_unwritable_directory(int ios)
+{
+    std::error_code failed;
+    std::string folder = std::filesystem::current_path(failed).string();
+    if (failed) {
+        folder = std::filesystem::read_symlink("/proc/self/cwd", failed).string();
+        constexpr std::string_view deleted = " (deleted)";
+        if (folder.ends_with(deleted)) folder.resize(folder.size() - deleted.size());
+        folder = "'" + folder + "', which has been removed";
+    } else {
+        folder = "'" + folder + "'";
+    }
+    zq_output::zq_to_out_1("t", 0,
+                           m_str::str("(Cannot create a temporary log file in the current directory " + folder + ": " +
+                                      units::message_for(ios) + ".)"));
 }
 
 // The log unit, after checking that the channel is the one that the
@@ -108,17 +132,20 @@ void zqtlog(std::string_view prognv, ftext& errmes)
     zqsefo(false, errmes);
     ftext name(30);
     bool opened = false;
+    int ios = units::ios_ok;
     for (int attempt = 0; attempt < temporary_log_tries && !opened; ++attempt) {
         ftext previous = name;
         if (attempt == 0) previous.blank();
         runctl_services::zqtmn2(suffix.sub(1, static_cast<std::size_t>(lsuf)), previous.full(), name, errmes);
-        opened = open_temporary_log(unit, name.full());
+        ios = open_temporary_log(unit, name.full());
+        opened = ios == units::ios_ok;
     }
     if (!opened) {
         // The run is not silent: the command line that could say so is read
         // later, and the end of the run reads the flag.
         zqssil(false, errmes);
         runctl_services::zqunit("end", unit, errmes);
+        report_unwritable_directory(ios);
         errmes = "E-Unable to open temporary log file";
         termination::error_stop("ZQTLOG", errmes.full(), termination::et_message);
         return;

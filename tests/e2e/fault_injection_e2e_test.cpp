@@ -175,7 +175,7 @@ const telvorn_case telvorn_cases[] = {
      {"End of file where a data record was expected [GetRecBuf]"}, false},
     {"csv_write", "", "write:out.csv:1", {"Error: cannot write to disk (probably no space)[TxtClose]"}, true},
     {"csv_close", "", "close:out.csv:1", {"Error: Cannot close file[TxtClose]"}, true},
-    {"csv_create", "", "create:out.csv:1", {"Error: Cannot create file out.csv[TxtCreate]"}, false},
+    {"csv_create", "", "create:out.csv:1", {"Error: Cannot create file out.csv[TxtCreate]\nInput/output error\n"}, false},
     {"input_read", "", "read:in.har:5", {"ERROR: I/O error 5 (Input/output error) reading a record file"}, false},
 };
 

@@ -188,7 +188,10 @@ TEST(LogFiles, NoFreeTemporaryLogName)
     write_file(dir / "zqxxx.log", "kept\n");
     const run_result r = options_run(dir, {}, {});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(r.out.starts_with(" E-Unable to open temporary log file\n")) << r.out;
+    // Every name taken: the folder is named with the reason of the last try.
+    EXPECT_TRUE(r.out.starts_with(" (Cannot create a temporary log file in the current directory '<CWD>': File exists.)\n"
+                                  " E-Unable to open temporary log file\n"))
+        << r.out;
     EXPECT_EQ(read_file(dir / "zqxxx.log"), "kept\n");
 }
 

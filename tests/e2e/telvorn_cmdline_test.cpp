@@ -65,6 +65,8 @@ TEST(TelvornCmdline, EveryUsageErrorWithItsTextAndExitCode)
     const Case cases[] = {
         {{}, "Too few parameters - input and output filenames are needed"},
         {{"in.har"}, "Too few parameters - input and output filenames are needed"},
+        // telvorn has no help word: one is a word too few.
+        {{"--help"}, "Too few parameters - input and output filenames are needed"},
         {{"missing.har", "out.csv"}, "Cannot locate file: missing.har"},
         {{"in.har", "out.csv", "/X"}, "Unrecognized option: X"},
         {{"in.har", "out.csv", "/zq"}, "Unrecognized option: Q"},

@@ -4,6 +4,10 @@
 // failures and corrupt files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/process.h"
 #include "telvorn_csv_fixture.h"
 
@@ -188,8 +192,15 @@ TEST(TelvornCsv, ReportsAFailureWhileWriting)
     const auto create =
         testsupport::run({TELVORN_BIN, "in.har", "no/such/dir/out.csv"}, dir.path(), "", testsupport::temp_in(dir.path()));
     EXPECT_EQ(create.exit_code, 1);
-    EXPECT_NE(create.out.find("Error: Cannot create file no/such/dir/out.csv[TxtCreate]\n"), std::string::npos)
+    EXPECT_TRUE(create.out.ends_with("Error: Cannot create file no/such/dir/out.csv[TxtCreate]\n"
+                                     "No such file or directory\n"))
         << create.out;
+    EXPECT_EQ(create.err, "");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename() != "in.har" && entry.path().filename() != "ZQDebugInfo")
+            left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << "only the input and the debug log stay";
 
     // A single-element argument whose dimension has more than one index:
     // the headers before it stay in the output.

@@ -2,11 +2,12 @@
 // indexes them (name, version, type, storage, dimensions, long name,
 // coefficient name, sets and elements, sub-headers) and dumps each header's
 // values, read through the library's parser. For fixtures and for looking at
-// files by hand.
+// files by hand. harlist -h (or --help) prints the usage.
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "har/create_header_methods.h"
@@ -120,8 +121,9 @@ int list_file(const std::string& path)
     spec.status = platform::units::file_status::old;
     spec.access = platform::units::file_access::stream;
     spec.form = platform::units::file_form::unformatted;
-    if (platform::units::open(unit, spec) != 0) {
-        std::cerr << "harlist: cannot open " << path << "\n";
+    if (const int status = platform::units::open(unit, spec); status != 0) {
+        // The system's reason on a line of its own, as telvorn gives it.
+        std::cerr << "harlist: cannot open " << path << "\n" << platform::units::message_for(status) << "\n";
         return 2;
     }
     read_header_methods::create_har_file_index(unit);
@@ -140,8 +142,16 @@ int main(int argc, char** argv)
 {
     base_install::install();
     har_install::install();
+    const std::string_view usage = "usage: harlist FILE\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help")) {
+        std::cout << usage
+                  << "Lists the headers of the header-array file FILE (name, version, type, storage, dimensions,\n"
+                     "long name, coefficient name, sets and elements, sub-headers) with their values, then the\n"
+                     "number of headers.\n";
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: harlist FILE\n";
+        std::cerr << usage;
         return 2;
     }
     try {

@@ -61,12 +61,17 @@ void TTextFile::WriteLn(std::string_view S)
     Write("\r\n");
 }
 
+std::string TTextFile::CreateFailure() const { return FCreateErrno == 0 ? std::string() : std::strerror(FCreateErrno); }
+
 bool TxtCreate(TTextFile& F, const std::string& FileName, std::string& Emes)
 {
     Emes.clear();
     if (F.FHandle >= 0) ::close(F.FHandle);
     F.FName = FileName;
-    F.FHandle = IOFaultHere("create", FileName) ? -1 : ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A failure made by the test hook stands for an I/O error of the system.
+    const bool faulted = IOFaultHere("create", FileName);
+    F.FHandle = faulted ? -1 : ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    F.FCreateErrno = F.FHandle >= 0 ? 0 : faulted ? EIO : errno;
     F.FWriteFailed = false;
     F.FUsed = 0;
     if (F.FHandle < 0) {

@@ -21,6 +21,9 @@ public:
     TTextFile& operator=(const TTextFile&) = delete;
 
     bool IsOpen() const { return FHandle >= 0; }
+    // The system's reason why the last TxtCreate failed ("No such file or
+    // directory"); empty after a successful one.
+    std::string CreateFailure() const;
     void Write(std::string_view S);
     void WriteLn(std::string_view S);
     // Room for at least N bytes (N at most BufferSize) at the returned
@@ -35,6 +38,7 @@ private:
     void WriteOut(const char* Data, std::size_t N);
 
     int FHandle = -1;
+    int FCreateErrno = 0;
     std::string FName;
     bool FWriteFailed = false;
     std::unique_ptr<char[]> FBuffer;

@@ -72,6 +72,8 @@ int WriteHarDataAsCsv(PHarData& HarData, const std::string& OutName, bool AnyNam
     if (!ok) {
         TxtClose(out, ignored);
         std::cout << "Error: " << emes << '\n';
+        // An output that cannot be created: the system's reason follows.
+        if (const std::string reason = out.CreateFailure(); !reason.empty()) std::cout << reason << '\n';
         return 1;
     }
     report_success(written, OutName, Options.WriteDesc);
