@@ -17,6 +17,7 @@
 #include "har/header_queries.h"
 #include "har/marker_headers.h"
 #include "har/seq_records.h"
+#include "platform/units.h"
 #include "ravlin/input_notes.h"
 #include "ravlin/zqmain1.h"
 #include "runctl/zqrcon.h"
@@ -142,12 +143,10 @@ void read_variables(const program& p, sl4_model::model& t)
     }
     if (at - 1 != t.nvcstn) stop("E-NVCSTN2 problem", et_internal);
     check_component_counts(p, t);
-    // The work arrays take the largest component count once every count is
-    // known to agree with its variable's argument sets.
+    // The capacities of one variable's components; the work arrays of that
+    // size are made once the experiment's lists agree with the counts.
     t.mmaxle = std::max(100, t.tmaxle);
     t.mmncps = t.mmaxle;
-    allocate(t.work, static_cast<std::size_t>(t.mmaxle));
-    allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
     rdvctp(p.sl4, t.nvar, sp(t.vctp), t.vctpav, em);
     stop_on_error();
     rdvcst(p.sl4, t.nvar, sp(t.vcstat), t.vcstav, em);
@@ -201,6 +200,42 @@ std::size_t list_room(const program& p, const sl4_model::model& t, std::string_v
     return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxli) : 1);
 }
 
+// The total of the next array on a "4b" unit, the unit left after its last
+// record; -1 when its records cannot be read as an array's (the reader of
+// the array then says what is wrong).
+std::int32_t next_array_total(std::int32_t unit)
+{
+    std::int32_t total = -1;
+    for (bool first = true;; first = false) {
+        std::uint8_t head[16];
+        if (platform::units::read_record(unit, head, sizeof head) != 0) return -1;
+        const std::int32_t records_to_come = seq_records::int32_at(head, 4);
+        if (first) total = seq_records::int32_at(head, 8);
+        if (records_to_come < 2) return total;
+    }
+}
+
+// The number of shock values on file, at most the capacity mmaxsh and at
+// least 1: the room of the shocks while they are read. On "4b" they are the
+// array after SHCK's count vector and flat list, on "ha" the header SHOC.
+// More values than the capacity are refused by their reader against mmaxsh;
+// a file without them by the reader that looks for them.
+std::size_t shock_room(const program& p, const sl4_model::model& t)
+{
+    bool found = false;
+    std::int32_t n = 0;
+    if (four_b(t)) {
+        ftext prefix(4);
+        psfils(p.slnuni, "SHCK", prefix, found, em);
+        stop_on_error();
+        for (int k = 0; found && k < 3 && n >= 0; ++k) n = next_array_total(p.slnuni);
+    } else {
+        rhmdv2(p.slnuni, "ha", "SHOC", false, found, n, em);
+        stop_on_error();
+    }
+    return static_cast<std::size_t>(found ? std::clamp(n, 1, t.mmaxsh) : 1);
+}
+
 void allocate_lists(const program& p, sl4_model::model& t)
 {
     std::int32_t ncol = 0;
@@ -211,7 +246,6 @@ void allocate_lists(const program& p, sl4_model::model& t)
     t.mmtcol = capacity(total + 1);
     t.mmaxsh = t.mmtcol;
     t.mmaxav = t.mmtcol;
-    const auto li = static_cast<std::size_t>(t.mmaxli);
     // The lists read from the file take the room their headers say (mmaxli,
     // the capacity, bounds them: most lists hold far fewer entries), unfilled:
     // the reading writes the entries up to the list's total (on a sound file
@@ -222,10 +256,10 @@ void allocate_lists(const program& p, sl4_model::model& t)
         allocate(l->list, list_room(p, t, header));
         advise_huge_pages(l->list.data(), l->list.size() * sizeof(std::int32_t));
     }
-    allocate(t.sbtlis, li);
-    allocate(t.shock, static_cast<std::size_t>(t.mmaxsh));
-    // The keep flags (endkee, mmaxav entries) are allocated where the chosen
-    // columns are read, for that reading only.
+    allocate(t.shock, shock_room(p, t));
+    // The subtotal list and the work arrays are made once the lists are read
+    // (make_work_tables); the keep flags (endkee, mmaxav entries) where the
+    // chosen columns are read, for that reading only.
 }
 
 void read_experiment(const program& p, sl4_model::model& t)
@@ -255,6 +289,18 @@ void read_experiment(const program& p, sl4_model::model& t)
     t.shknam = texts(t.mmshkd, 15);
     allocate(t.shcomp, sh, 0);
     allocate(t.shvarn, sh, 0);
+}
+
+// The tables of the size of one variable's components (work space, the
+// chosen components) and of a flat list (the subtotal list), made only once
+// the experiment's lists have been read and checked against the component
+// counts: a count that no argument set bounds (a file without the set
+// sizes) is refused on its lists before it sizes anything.
+void make_work_tables(sl4_model::model& t)
+{
+    allocate(t.work, static_cast<std::size_t>(t.mmaxle));
+    allocate(t.comp, static_cast<std::size_t>(t.mmncps), 0);
+    allocate(t.sbtlis, static_cast<std::size_t>(t.mmaxli));
 }
 
 // Which levels results the conversion shows.
@@ -371,6 +417,7 @@ sl4_model::model read_model(const program& p)
     if (p.cml.homoset) read_vpqt(p, t);
     allocate_lists(p, t);
     read_experiment(p, t);
+    make_work_tables(t);
     levels_flags(p, t);
     read_subtotal_descriptions(p, t);
     read_sets(p, t);

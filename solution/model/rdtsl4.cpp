@@ -72,19 +72,22 @@ struct form_readers {
 constexpr form_readers four_b_readers{read_4b_uvalue, read_4b_cina};
 constexpr form_readers ha_readers{read_ha_uvalue, read_ha_cina};
 
-// The shock values after the "SHCK" arrays ("4b") or in "SHOC" ("ha").
-void read_4b_shocks(std::int32_t unit, sl4_model::model& m, std::int32_t tshock, platform::ftext& errmes)
+// The shock values after the "SHCK" arrays ("4b") or in "SHOC" ("ha"),
+// into room entries of the shock table.
+void read_4b_shocks(std::int32_t unit, sl4_model::model& m, std::int32_t room, std::int32_t tshock,
+                    platform::ftext& errmes)
 {
     platform::ftext prefix(4);
-    r1r1bd(unit, m.mmaxsh, "MMAXSH", m.shock, 1, m.tshock, sl4_records::blank_prefix, prefix, errmes);
+    r1r1bd(unit, room, "MMAXSH", m.shock, 1, m.tshock, sl4_records::blank_prefix, prefix, errmes);
     tsteqi(m.tshock, tshock, "E 4 120", errmes);
 }
 
-void read_ha_shocks(std::int32_t unit, sl4_model::model& m, std::int32_t tshock, platform::ftext& errmes)
+void read_ha_shocks(std::int32_t unit, sl4_model::model& m, std::int32_t room, std::int32_t tshock,
+                    platform::ftext& errmes)
 {
     platform::ftext lname(70);
     sl4_headers::expect_column(shock_name, unit, "SHOC", tshock);
-    getrmc(unit, "SHOC", m.shock, std::max(m.mmaxsh, 1), 1, tshock, 1, lname, errmes);
+    getrmc(unit, "SHOC", m.shock, std::max(room, 1), 1, tshock, 1, lname, errmes);
     sl4_headers::stop_on_error(shock_name, errmes);
     m.tshock = tshock;
 }
@@ -100,16 +103,18 @@ void read_list(const sl4_file::handle& file, std::string_view header, sl4_model:
 
 void getshockinfo(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& errmes)
 {
-    using reader = void (*)(std::int32_t, sl4_model::model&, std::int32_t, platform::ftext&);
+    using reader = void (*)(std::int32_t, sl4_model::model&, std::int32_t, std::int32_t, platform::ftext&);
     const reader shocks = file.is_4b() ? read_4b_shocks : file.is_ha() ? read_ha_shocks : nullptr;
     read_list(file, "SHCK", m, m.shck, errmes);
     const auto counts = std::span<const std::int32_t>(m.shck.count).first(static_cast<std::size_t>(m.nvar));
     const std::int64_t tshock = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
     if (tshock > m.mmaxsh) termination::error_stop_and_end(shock_name, "E-TSHOCK not large enough", termination::et_internal);
-    bounds::le(m.mmaxsh, bounds::size_of(m.shock), "E 1 110", errmes);
+    // The table may be held in less room than the capacity (sized from the
+    // values the file holds): the values are read into the smaller of the two.
+    const auto room = static_cast<std::int32_t>(std::min<std::int64_t>(m.mmaxsh, bounds::size_of(m.shock)));
     if (shocks == nullptr)
         termination::error_stop_and_end(shock_name, "E-Unexpected ReadType: " + file.form, termination::et_internal);
-    shocks(file.unit, m, static_cast<std::int32_t>(tshock), errmes);
+    shocks(file.unit, m, room, static_cast<std::int32_t>(tshock), errmes);
 }
 
 void rdtsl4(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& errmes)

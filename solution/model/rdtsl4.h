@@ -43,7 +43,9 @@ void rdtsl4(const sl4_file::handle& file, sl4_model::model& m, platform::ftext& 
 // m.shock (m.tshock of them), one per shocked component in list order
 // ("SHOC" in "ha", the array after the "SHCK" arrays in "4b"); more shocks
 // than mmaxsh stop the run with "E-TSHOCK not large enough" before any value
-// is read. Classic arguments: sl4uni readtype (file), nvar ncp (m.nvar,
+// is read. The values are read into the smaller of mmaxsh and m.shock's size
+// (a table sized from the values on file may be shorter than its capacity).
+// Classic arguments: sl4uni readtype (file), nvar ncp (m.nvar,
 // m.vectle), mmlist name3 (m.mmaxli, "MMAXLI"), mmshck name4 (m.mmaxsh,
 // "MMAXSH"), shockc shockl tshlis (m.shck), totsho shock (m.tshock,
 // m.shock), errmes.

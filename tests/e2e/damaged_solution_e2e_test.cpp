@@ -109,6 +109,15 @@ const damage_case damage_cases[] = {
      "E-Component count of variable p differs from its argument sets"},
     {"component_count_over_small_sets", "tiny", "4b", {{"VARS", ints({6, 2, 1}), ints({218000000, 2, 1})}}, {"-pc"}, 1,
      "E-Component count of variable p differs from its argument sets"},
+    // A count that no argument set bounds ("4b" without the set sizes, the
+    // header STSZ renamed) is refused on the list of retained components
+    // that disagrees with it (p's count in ORND wants six entries, the flat
+    // list holds five) before the tables of that many components are made.
+    {"component_count_without_set_sizes", "tiny", "4b",
+     {{"VARS", ints({6, 2, 1}), ints({536870911, 2, 1})},
+      {"STNM", sf::framed("STSZ"), sf::framed("XTSZ")},
+      {"ORND", ints({5, 0, 1}), ints({6, 0, 1})}},
+     {}, 4, "(E--TYPE: 4  POSITION: 230)"},
     // A negative argument set size would leave the count unchecked.
     {"negative_argument_set_size", "tiny", "4b",
      {{"VARS", ints({6, 2, 1}), ints({536870911, 2, 1})}, {"STSZ", ints({2, 3}), ints({2, -1})}}, {}, 1,

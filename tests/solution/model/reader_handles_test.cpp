@@ -79,6 +79,32 @@ TEST_F(reader_handles, CumulativeTotalsReadAlikeFromEitherFormThroughTheHandle)
     }
 }
 
+// The shocks of either form read into a table that holds just them, far
+// below its capacity (a table sized from the values on file): the values
+// are read into the smaller of the two, the capacity still bounds them.
+TEST_F(reader_handles, ShocksAreReadIntoATableSmallerThanTheirCapacity)
+{
+    const sf::model written = sf::named_model("sim");
+    ASSERT_FALSE(written.shocks.empty());
+    const sf::expected_tables e = sf::expect(written, {});
+    for (const std::string form : {"ha", "4b"}) {
+        SCOPED_TRACE(form);
+        const sl4_file::handle file = sl4_file::open(open(written, form));
+        sl4_model::model m;
+        m.nvar = e.nvar;
+        m.vectle = e.vectle;
+        m.shck.count.assign(static_cast<std::size_t>(e.nvar), 0);
+        m.mmaxli = e.ncol;
+        m.shck.list.assign(static_cast<std::size_t>(e.ncol), 0);
+        m.mmaxsh = 100000;
+        m.shock.assign(written.shocks.size(), -1.0F);
+        getshockinfo(file, m, errmes);
+        EXPECT_EQ(m.tshock, static_cast<std::int32_t>(written.shocks.size()));
+        EXPECT_EQ(std::vector<float>(m.shock.begin(), m.shock.end()), written.shocks);
+        clseq(file.unit, "keep", errmes);
+    }
+}
+
 // A model as the readers take it before any call: one variable's room in
 // every table that a reader checks before it looks at the form.
 sl4_model::model empty_model()
