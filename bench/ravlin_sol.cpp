@@ -22,7 +22,10 @@
 // variables of the same values); over_copy (RAVLIN's .sol over reading and
 // writing the solution file once); peak_over_values (RAVLIN's peak resident
 // size over the chosen results as 4-byte reals); for -ss and -sse, RAVLIN's
-// text over telvorn's CSV on its usual threads and on one thread.
+// text over telvorn's CSV on its usual threads and on one thread; telvorn's
+// CSV of the .sol of 9,999 variables over that of the .sol of 7 variables,
+// on its usual threads and on one thread, optionally against a baseline
+// telvorn binary (TELVORN_BASELINE).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -345,6 +348,43 @@ void telvorn_csv(benchmark::State& state, int threads, double& seconds)
 void BM_TelvornSolToCsv(benchmark::State& state) { telvorn_csv(state, 0, telvorn_seconds); }
 void BM_TelvornSolToCsvOneThread(benchmark::State& state) { telvorn_csv(state, 1, telvorn_one_thread_seconds); }
 
+// telvorn's CSV of RAVLIN's .sol of the 9,999 variables against its CSV of
+// the .sol of the 7 variables of the same values, each iteration both
+// (counter many_over_seven, the median of the pairs' ratios). With
+// TELVORN_BASELINE naming another telvorn binary (e.g. one built from an
+// earlier commit), each iteration runs it on both files too, alternately
+// with this one: base_many_over_seven, and each file's time over the
+// baseline's (many_over_base, seven_over_base).
+void telvorn_many_over_seven(benchmark::State& state, int threads)
+{
+    for (const char* name : {"many", "seven"})
+        if (!std::filesystem::exists(work_dir() / (std::string(name) + ".sol"))) ravlin_sol(state, name);
+    const char* baseline = std::getenv("TELVORN_BASELINE");
+    const auto pair = [&](const char* bin, std::vector<double>& many, std::vector<double>& seven) {
+        seven.push_back(timed(state, {bin, "seven.sol", "seven.csv"}, "telvorn failed", threads).seconds);
+        many.push_back(timed(state, {bin, "many.sol", "many.csv"}, "telvorn failed", threads).seconds);
+    };
+    std::vector<double> many, seven, base_many, base_seven, ratios, base_ratios;
+    for (auto _ : state) {
+        if (baseline != nullptr) {
+            pair(baseline, base_many, base_seven);
+            base_ratios.push_back(base_many.back() / base_seven.back());
+        }
+        pair(TELVORN_BIN, many, seven);
+        ratios.push_back(many.back() / seven.back());
+        state.SetIterationTime(many.back());
+    }
+    state.counters["many_over_seven"] = median(ratios);
+    state.counters["seven_ms"] = median(seven) * 1000;
+    if (baseline == nullptr) return;
+    state.counters["base_many_over_seven"] = median(base_ratios);
+    state.counters["many_over_base"] = median(many) / median(base_many);
+    state.counters["seven_over_base"] = median(seven) / median(base_seven);
+}
+
+void BM_TelvornManyOverSeven(benchmark::State& state) { telvorn_many_over_seven(state, 0); }
+void BM_TelvornManyOverSevenOneThread(benchmark::State& state) { telvorn_many_over_seven(state, 1); }
+
 // RAVLIN's spreadsheet text of the same values (-ss: values only, -sse: with
 // set labels, -sss: the block writer, with a mapping file naming every
 // variable), against telvorn's CSV of the .sol.
@@ -387,5 +427,7 @@ BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinToSssMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_TelvornManyOverSeven)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_TelvornManyOverSevenOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 1M, "seven")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 10M, "seven10")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -471,6 +472,17 @@ bool GetHarStrings(TLaheyFile& F, TZQDim1<std::string>& List, int32_t N, int32_t
 // set names (reversed order) and gives its number of dimensions.
 bool TransferREData(TREDetails& Details, int32_t& NDim, const TZQSetElements& SetElements, TSetNames& SetNames,
                     const TDims& Dims, std::string& Emes);
+
+// Writes the headers Heads in order, each as WriteHeadAsCSV writes it,
+// calling Before(i) just before header i goes to F. The text of small
+// headers is made in groups on several threads, each header into a text of
+// its own, and written in order: the bytes written and the calls made are
+// those of writing one header after the other. Stops at the first header
+// that fails (Emes its message), whose text up to the failure has gone to F;
+// Written counts the headers written before it.
+bool WriteHeadsAsCSV(TTextFile& F, std::span<const TZQHeader* const> Heads, bool writedesc, bool writezeros,
+                     bool nolabrow, bool coeffcol, bool headcol, char delimchar,
+                     const std::function<void(std::size_t)>& Before, int& Written, std::string& Emes);
 
 // True when a label holds the separator, a double quote, CR or LF.
 bool LabelNeedsQuotes(std::string_view Label, char Sep);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <omp.h>
 #include <string_view>
@@ -15,12 +16,14 @@
 #include "realtext.h"
 #include "txtfile.h"
 #include "runtime/CommonFunc.h"
+#include "runtime/jobthreads.h"
 
 namespace telvorn {
 
 namespace {
 
-void write_desc_line(TTextFile& F, const TZQHeader& H, char sep)
+template <class Sink>
+void write_desc_line(Sink& F, const TZQHeader& H, char sep)
 {
     std::string line = "!Header: ";
     if (H.Header.size() < 4) line.append(4 - H.Header.size(), ' ');
@@ -48,7 +51,8 @@ bool only_controls(std::string_view Text)
 }
 
 // The row of column names, made in one text for each header written.
-void write_label_row(TTextFile& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
+template <class Sink>
+void write_label_row(Sink& F, const TZQHeader& H, bool coeffcol, bool headcol, char sep)
 {
     std::string line;
     if (headcol) (line += "Header") += sep;
@@ -70,6 +74,12 @@ void append_element_label(std::string& Out, const TZQDim1<std::string>& List, in
     else append_label(Out, List.at(static_cast<std::size_t>(Index)), Sep);
     Out += Sep;
 }
+
+// About 200 kB of text, more than the file's buffer, so that a block is
+// written without a copy.
+constexpr int64_t BlockCells = 8192;
+// More threads only hold more text.
+constexpr int MaxThreads = 6;
 
 // Text of a block of rows, made on one thread and written out in order; it
 // has the writing interface of TTextFile that the cell writer uses.
@@ -153,10 +163,12 @@ constexpr std::size_t PieceSlack = 16;
 // With more than one thread, the cells are cut into blocks whose rows are
 // made on all threads and written in order: the bytes are those of the
 // one-thread path, and the text held at once is at most two blocks per
-// thread.
+// thread. Into a text block (Sink text_block) the rows are made on the
+// calling thread alone.
+template <class Sink>
 class cell_writer {
 public:
-    cell_writer(TTextFile& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
+    cell_writer(Sink& F, const TZQHeader& H, const std::string& prefix, bool writezeros, char sep)
         : F_(F), H_(H), ndim_(std::min(H.OrigNDim, 7)), prefix_(prefix), writezeros_(writezeros), sep_(sep),
           texts_(thread_texts()), prefix_pad_(texts_.prefix_pad), first_labels_(texts_.first_labels),
           first_at_(texts_.first_at)
@@ -182,7 +194,7 @@ public:
 
     void write_all(const float* cells, int64_t count)
     {
-        const int threads = std::min(omp_get_max_threads(), MaxThreads);
+        const int threads = std::is_same_v<Sink, TTextFile> ? std::min(omp_get_max_threads(), MaxThreads) : 1;
         if (threads <= 1 || count <= BlockCells) {
             write_cells(F_, cells, 0, count, texts_.rest);
             return;
@@ -235,20 +247,14 @@ public:
     }
 
 private:
-    // About 200 kB of text, more than the file's buffer, so that a block is
-    // written without a copy.
-    static constexpr int64_t BlockCells = 8192;
-    // More threads only hold more text.
-    static constexpr int MaxThreads = 6;
-
     struct ring_slot {
         text_block block;
         std::atomic<bool> ready{false};  // the block's text is made and not yet written
     };
 
     // The rows of cells first to last - 1 (flat positions from 0).
-    template <class Sink>
-    void write_cells(Sink& out, const float* cells, int64_t first, int64_t last, std::string& rest) const
+    template <class Out>
+    void write_cells(Out& out, const float* cells, int64_t first, int64_t last, std::string& rest) const
     {
         std::array<int32_t, 8> index{};
         int64_t left = first;
@@ -339,8 +345,8 @@ private:
     }
 
     // The rows of a run of cells of the first dimension, starting at index[1].
-    template <class Sink>
-    void write_run(Sink& out, const float* cells, std::size_t run, const std::array<int32_t, 8>& index,
+    template <class Out>
+    void write_run(Out& out, const float* cells, std::size_t run, const std::array<int32_t, 8>& index,
                    std::string& rest) const
     {
         bool joined = false;
@@ -373,7 +379,7 @@ private:
         }
     }
 
-    TTextFile& F_;
+    Sink& F_;
     const TZQHeader& H_;
     int ndim_;
     const std::string& prefix_;
@@ -385,6 +391,45 @@ private:
     std::string& first_labels_;            // the first dimension's labels, joined, with room behind
     std::vector<std::size_t>& first_at_;   // where each of them begins, and the end
 };
+
+// What WriteHeadAsCSV is asked for.
+struct csv_choice {
+    bool writedesc;
+    bool writezeros;
+    bool nolabrow;
+    bool coeffcol;
+    bool headcol;
+    char delimchar;
+};
+
+// WriteHeadAsCSV into a file or a text block.
+template <class Sink>
+bool write_head_csv(Sink& F, const TZQHeader& H, const csv_choice& C, std::string& Emes)
+{
+    Emes.clear();
+    const IMathExcept mask = MathExceptMask(AllFPUExceptions);
+    if (!H.IsRealHeader()) return true;
+    if (C.writedesc) write_desc_line(F, H, C.delimchar);
+    if (!C.nolabrow) write_label_row(F, H, C.coeffcol, C.headcol, C.delimchar);
+    std::string prefix;
+    if (C.headcol) prefix += CsvLabel(H.Header, C.delimchar) + C.delimchar;
+    if (C.coeffcol) prefix += CsvLabel(H.GetCoeffName(), C.delimchar) + C.delimchar;
+    int64_t cells = 1;
+    for (int k = 1; k <= 7; ++k) {
+        if (H.OrigDims[k] < 1) return true;  // a header without cells writes no rows
+        cells *= H.OrigDims[k];
+    }
+    bool ok = static_cast<int64_t>(H.RealMat.Cells().size()) == cells;
+    if (!ok) Emes = "p1 is nil pointer at header " + H.Header;
+    cell_writer<Sink> writer(F, H, prefix, C.writezeros, C.delimchar);
+    ok = ok && writer.check_lists(Emes);
+    if (!ok) {
+        Emes += " [WriteHeadAsCSV]";
+        return false;
+    }
+    writer.write_all(H.RealMat.Cells().data(), cells);
+    return true;
+}
 
 }  // namespace
 
@@ -417,28 +462,88 @@ std::string ElementLabel(const TZQDim1<std::string>& List, int32_t Index, char S
 bool TZQHeader::WriteHeadAsCSV(TTextFile& F, bool writedesc, bool writezeros, bool nolabrow, bool coeffcol,
                                bool headcol, char delimchar, std::string& Emes) const
 {
-    Emes.clear();
-    const IMathExcept mask = MathExceptMask(AllFPUExceptions);
-    if (!IsRealHeader()) return true;
-    if (writedesc) write_desc_line(F, *this, delimchar);
-    if (!nolabrow) write_label_row(F, *this, coeffcol, headcol, delimchar);
-    std::string prefix;
-    if (headcol) prefix += CsvLabel(Header, delimchar) + delimchar;
-    if (coeffcol) prefix += CsvLabel(GetCoeffName(), delimchar) + delimchar;
+    return write_head_csv(F, *this, {writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar}, Emes);
+}
+
+namespace {
+
+// Headers of at most this many cells are written in groups (larger ones
+// make their rows on all threads themselves), a group holding at most about
+// GroupCells cells of text.
+constexpr int64_t GroupCells = 1 << 17;
+
+int64_t cells_of(const TZQHeader& H)
+{
     int64_t cells = 1;
     for (int k = 1; k <= 7; ++k) {
-        if (OrigDims[k] < 1) return true;  // a header without cells writes no rows
-        cells *= OrigDims[k];
+        if (H.OrigDims[k] < 1) return 0;
+        if (cells > BlockCells) return cells;  // large enough to be told
+        cells *= H.OrigDims[k];
     }
-    bool ok = static_cast<int64_t>(RealMat.Cells().size()) == cells;
-    if (!ok) Emes = "p1 is nil pointer at header " + Header;
-    cell_writer writer(F, *this, prefix, writezeros, delimchar);
-    ok = ok && writer.check_lists(Emes);
-    if (!ok) {
-        Emes += " [WriteHeadAsCSV]";
-        return false;
+    return cells;
+}
+
+// The texts of one group, kept from group to group.
+struct group_text {
+    text_block Text;
+    std::string Emes;
+    bool Ok = true;
+    std::exception_ptr Thrown;  // met again in its place, after the text made before it
+};
+
+}  // namespace
+
+bool WriteHeadsAsCSV(TTextFile& F, std::span<const TZQHeader* const> Heads, bool writedesc, bool writezeros,
+                     bool nolabrow, bool coeffcol, bool headcol, char delimchar,
+                     const std::function<void(std::size_t)>& Before, int& Written, std::string& Emes)
+{
+    Written = 0;
+    Emes.clear();
+    const csv_choice choice{writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar};
+    const int threads = std::min(omp_get_max_threads(), MaxThreads);
+    std::vector<group_text> texts;
+    std::size_t i = 0;
+    while (i < Heads.size()) {
+        // A group: the small headers from i on, up to about GroupCells cells.
+        std::size_t end = i;
+        int64_t cells = 0;
+        while (threads > 1 && end < Heads.size() && cells < GroupCells) {
+            const int64_t n = cells_of(*Heads[end]);
+            if (n > BlockCells) break;
+            cells += n + 1;
+            ++end;
+        }
+        if (end - i < 2) {
+            Before(i);
+            if (!Heads[i]->WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes))
+                return false;
+            ++Written;
+            ++i;
+            continue;
+        }
+        if (texts.size() < end - i) texts.resize(end - i);
+        RunJobs(threads, static_cast<int64_t>(end - i), [&](int64_t k) {
+            group_text& t = texts[static_cast<std::size_t>(k)];
+            t.Text.clear();
+            t.Thrown = nullptr;
+            try {
+                t.Ok = write_head_csv(t.Text, *Heads[i + static_cast<std::size_t>(k)], choice, t.Emes);
+            } catch (...) {
+                t.Thrown = std::current_exception();
+            }
+        });
+        for (std::size_t k = 0; k < end - i; ++k) {
+            Before(i + k);
+            F.Write(texts[k].Text.text());
+            if (texts[k].Thrown) std::rethrow_exception(texts[k].Thrown);
+            if (!texts[k].Ok) {
+                Emes = texts[k].Emes;
+                return false;
+            }
+            ++Written;
+        }
+        i = end;
     }
-    writer.write_all(RealMat.Cells().data(), cells);
     return true;
 }
 

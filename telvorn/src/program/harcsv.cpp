@@ -34,16 +34,15 @@ namespace {
 bool write_headers(const THarData& HarData, TTextFile& F, bool AnyNames, const TCsvOptions& O, int& Written,
                    std::string& Emes)
 {
+    std::vector<const TZQHeader*> heads;
     for (int i = 1; i <= HarData.HeadCount(); ++i) {
         const TZQHeader* head = HarData.GetHeadItem(i);
         if (head == nullptr || !head->IsRealHeader() || (AnyNames && head->User1 == 0)) continue;
-        std::cout << "Processing header " << head->Header << '\n';
-        if (!head->WriteHeadAsCSV(F, O.WriteDesc, O.WriteZeros, O.NoLabRow, O.CoeffCol, O.HeadCol, O.DelimChar,
-                                  Emes))
-            return false;
-        ++Written;
+        heads.push_back(head);
     }
-    return true;
+    const auto before = [&heads](std::size_t i) { std::cout << "Processing header " << heads[i]->Header << '\n'; };
+    return WriteHeadsAsCSV(F, heads, O.WriteDesc, O.WriteZeros, O.NoLabRow, O.CoeffCol, O.HeadCol, O.DelimChar,
+                           before, Written, Emes);
 }
 
 void report_success(int Written, const std::string& OutName, bool WriteDesc)
