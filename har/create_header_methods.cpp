@@ -305,20 +305,27 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
 {
     header_index_ptr hindex;
     har_files::get_header_index(unitnr, header, hindex, true);
+    set_header_data_via_hindex(*hindex, header, data_type, role, &args);
+}
+
+header_info_ptr set_header_data_via_hindex(header_index& hindex, std::string_view header, char data_type,
+                                           std::optional<std::string_view> role,
+                                           const data_container_types::set_data_args* args)
+{
     if (zqbas1_variables::writehav3char == 'a' || data_type == 'd' || data_type == 'l' ||
         data_type == 'q')
-        hindex->headerversion = 3;
-    if (!hindex->hinfo_dict->haskey(m_str::str("HNAM"))) {
+        hindex.headerversion = 3;
+    if (!hindex.hinfo_dict->haskey(m_str::str("HNAM"))) {
         const std::string full = trimmed(header);
-        if (full.size() > 4) hindex->headerversion = 3;
+        if (full.size() > 4) hindex.headerversion = 3;
         header_info_ptr h;
         header_info_types::header_info_init(h);
         h->data_type = 'c';
         h->role = m_str::str("HeaderName");
         set_single_string(*h, full);
-        hindex->hinfo_dict->set(m_str::str("HNAM"), h);
+        hindex.hinfo_dict->set(m_str::str("HNAM"), h);
     }
-    if (hindex->hinfo_dict->haskey(m_str::str("DATA")))
+    if (hindex.hinfo_dict->haskey(m_str::str("DATA")))
         internal_error("set_header_data", " DATA already present at Header \"" + trimmed(header) + "\"");
     header_info_ptr h;
     header_info_types::header_info_init(h);
@@ -327,12 +334,13 @@ void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data
     h->friends_list = zq_list_str::create_list_str(4, "FriendsList");
     h->data_type = data_type;
     h->role = m_str::str(trimmed(platform::ftext(10, role.value_or("DATA")).full()));
-    header_info_types::set_header_data(*h, true, args);
+    if (args) header_info_types::set_header_data(*h, true, *args);
     const auto k = h->in_data.data_dim ? h->in_data.data_dim->size() : 0;
     if (((data_type == 'c' || data_type == 's') && k >= 2) || (data_type == 'i' && k >= 3) ||
         (data_type == 'r' && k >= 8))
-        hindex->headerversion = 3;
-    hindex->hinfo_dict->set(m_str::str("DATA"), h);
+        hindex.headerversion = 3;
+    hindex.hinfo_dict->set(m_str::str("DATA"), h);
+    return h;
 }
 
 void register_header_data_obj(std::int32_t unitnr, std::string_view header,

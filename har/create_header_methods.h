@@ -21,6 +21,12 @@ namespace create_header_methods {
 // args carries the caller's array (not owned) and its index or data_dim.
 void set_header_data_obj(std::int32_t unitnr, std::string_view header, char data_type,
                          std::optional<std::string_view> role, const data_container_types::set_data_args& args);
+// The same on the header itself; without args the "DATA" sub-header holds
+// no data yet. Gives the new "DATA" sub-header.
+header_info_types::header_info_ptr set_header_data_via_hindex(header_index_types::header_index& hindex,
+                                                              std::string_view header, char data_type,
+                                                              std::optional<std::string_view> role,
+                                                              const data_container_types::set_data_args* args);
 // Attaches the caller's array as destination of an existing sub-header
 // (default "DATA") before its data are read.
 void register_header_data_obj(std::int32_t unitnr, std::string_view header,

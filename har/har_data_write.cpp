@@ -380,7 +380,8 @@ bool write_straight_real_v1(std::int32_t unitnr, const straight_real_header& h)
 {
     const har_records::stream_end_place end = har_records::stream_end(unitnr);
     const std::int64_t start = end.position;
-    if (!har_files::add_straight_header(unitnr, h.name, start)) return false;
+    // A unit that cannot be read could not give the header's model back.
+    if (!end.readable || !har_files::add_straight_header(unitnr, h.name, h.labelled, start)) return false;
     indexing_types::indexer& ix = *h.index;
     std::int64_t nonzero = 0;
     if (h.nonzero) nonzero = *h.nonzero;

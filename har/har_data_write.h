@@ -38,12 +38,14 @@ struct v1_argument {
 // version 1 holds it as the header model would: the long name has at most
 // 70 characters, the coefficient name, the set names and the names of the
 // element lists at most 12 (trailing blanks removed), and the structure is
-// the one the model would build from the arguments. False, with nothing
-// done, where the name may not be written straight (see
+// the one the model would build from the arguments, and reading the file
+// back gives that model. False, with nothing done, where the unit is open
+// for writing only or the name may not be written straight (see
 // har_files::add_straight_header).
 struct straight_real_header {
     std::string_view name;
     std::string_view long_name;
+    bool labelled = false;         // put7re's labels: a coefficient name, possibly blank
     std::string_view coefficient;  // blank: none
     bool has_structure = false;    // a set and element structure, possibly of no arguments
     std::span<const v1_argument> args;

@@ -43,13 +43,15 @@ last_file_index last_files;
 
 
 // One header written straight to a unit's file: its name as given (at most
-// 4 characters), the position of its name record and the number of the
-// unit's dictionary headers set before it (the dictionary only grows, so
-// this places it in the unit's listing). parsed: the header read back from
-// the file, once a caller asked for its model.
+// 4 characters), whether it was written with labels (put7re), the position
+// of its name record and the number of the unit's dictionary headers set
+// before it (the dictionary only grows, so this places it in the unit's
+// listing). parsed: the header read back from the file, once a caller asked
+// for its model.
 struct straight_header {
     std::array<char, 4> name{};
     std::uint8_t length = 0;
+    bool labelled = false;
     std::int64_t pos = -1;
     std::int32_t dict_before = 0;
     std::int64_t hash = 0;  // of the name (m_str::joaat_hash_text)
@@ -74,11 +76,12 @@ public:
             if (m_str::equal_folded(h.view(), key)) return &h;
         }
     }
-    void add(std::string_view key, std::int64_t hash, std::int64_t pos, std::int32_t dict_before)
+    void add(std::string_view key, std::int64_t hash, bool labelled, std::int64_t pos, std::int32_t dict_before)
     {
         straight_header h;
         key.copy(h.name.data(), h.name.size());
         h.length = static_cast<std::uint8_t>(key.size());
+        h.labelled = labelled;
         h.pos = pos;
         h.dict_before = dict_before;
         h.hash = hash;
@@ -138,8 +141,9 @@ straight_header* straight_header_of(std::int32_t unitnr, std::string_view key)
 }
 
 // The model of a header written straight: read back from the file at its
-// place (as opening the file would read it) the first time it is asked for.
-// The unit keeps its position.
+// place the first time it is asked for, into the model that the header
+// model builds for the same header (only a unit that may be read has such
+// headers). The unit keeps its position.
 const header_index_types::header_index_ptr& model_of(std::int32_t unitnr, straight_header& h)
 {
     if (h.parsed) return h.parsed;
@@ -147,10 +151,9 @@ const header_index_types::header_index_ptr& model_of(std::int32_t unitnr, straig
     header_index_types::header_index_ptr parsed;
     header_index_types::header_index_init(parsed);
     har_records::stream_seek(unitnr, h.pos);
-    bool at_end = false;
-    read_header_methods::parse_next_header(unitnr, parsed, at_end);
+    read_header_methods::read_back_written_header(unitnr, parsed, h.labelled);
     har_records::stream_seek(unitnr, at);
-    if (at_end || parsed->pos != h.pos)
+    if (parsed->header_name.view() != h.view())
         error_stop_and_end("get_header_index", "Header " + std::string(h.view()) + " not at its place on file",
                            termination::et_internal);
     h.parsed = std::move(parsed);
@@ -299,7 +302,7 @@ std::int32_t count_headers_on_file(std::int32_t unitnr)
     return n + (at == straight.end() ? 0 : static_cast<std::int32_t>(at->second.headers().size()));
 }
 
-bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos)
+bool add_straight_header(std::int32_t unitnr, std::string_view header, bool labelled, std::int64_t pos)
 {
     const std::string_view key = platform::ftext::trim_right(header);
     if (key.empty() || key.size() > 4) return false;
@@ -308,7 +311,7 @@ bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int6
     if (!files || files->haskey_text(key, hash)) return false;
     straight_table& table = straight_table_of(unitnr);
     if (table.find(key, hash)) return false;
-    table.add(key, hash, pos, files->size());
+    table.add(key, hash, labelled, pos, files->size());
     return true;
 }
 

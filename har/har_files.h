@@ -8,7 +8,8 @@
 // labelled real headers of a new file) is kept as its name and position
 // alone, in a table beside the unit's dictionary that costs no allocation
 // per header. It is listed, found and counted as any other header; the first
-// caller that asks for its model gets it read back from the file.
+// caller that asks for its model gets it read back from the file, as the
+// header model would have built it.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -45,8 +46,11 @@ std::int32_t count_headers_on_file(std::int32_t unitnr);
 // Records a header about to be written straight to the unit, its name
 // record at pos, where that may be: the unit has a file index, the name
 // (without trailing blanks) has 1 to 4 characters and no header of the unit
-// has it. False, with nothing recorded, otherwise.
-bool add_straight_header(std::int32_t unitnr, std::string_view header, std::int64_t pos);
+// has it. False, with nothing recorded, otherwise. labelled: written with
+// labels (put7re), whose model has a coefficient name even when blank. The
+// unit must be open for reading too: the header's model is read back from
+// the file when asked for.
+bool add_straight_header(std::int32_t unitnr, std::string_view header, bool labelled, std::int64_t pos);
 // Drops the unit's file index (no effect without one); the index itself goes
 // with its last unit.
 void remove_har_file_index(std::int32_t unitnr);

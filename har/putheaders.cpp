@@ -162,10 +162,14 @@ bool same_names(std::span<const platform::ftext> a, std::span<const platform::ft
 // Argument i over a set that an earlier argument names too: the header
 // model links it to the first such argument that is not an element (or
 // stops, or warns); true where that gives what argument i gives alone, but
-// no second copy of its elements (new_list false).
-bool repeated_set_fits(const straight_labels& p, std::size_t i, bool& new_list)
+// no second copy of its elements (new_list false), and where reading the
+// file back finds the same: the reader takes an argument for a set named
+// before only when the names are spelt alike, and then wants the same size
+// (sizes: each argument's size on file).
+bool repeated_set_fits(const straight_labels& p, std::size_t i, const indexing_types::indexer& sizes, bool& new_list)
 {
     const har_data_write::v1_argument& a = p.args[i];
+    const auto size = [&](std::size_t k) { return sizes.level(static_cast<std::int32_t>(k) + 1).dim_size; };
     for (std::size_t j = 0; j < i; ++j) {
         const har_data_write::v1_argument& b = p.args[j];
         if (!m_str::equal_folded(a.set_name, b.set_name)) continue;
@@ -175,6 +179,7 @@ bool repeated_set_fits(const straight_labels& p, std::size_t i, bool& new_list)
         }
         if (b.status == 'e') continue;
         if (b.status != a.status || (a.status == 'k' && !same_names(p.arg_lists[j], p.arg_lists[i]))) return false;
+        if (a.set_name != b.set_name || size(i) != size(j)) return false;
         new_list = false;
         return true;
     }
@@ -185,9 +190,11 @@ bool repeated_set_fits(const straight_labels& p, std::size_t i, bool& new_list)
 // description, into p (as made); false where it would differ from what version 1
 // holds of the arguments taken one by one (names longer than 12 characters,
 // positions outside the names, an unknown status, a set named twice with
-// other statuses or other elements): the model then builds the header and
-// gives its warnings and stops.
-bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr, straight_labels& p)
+// other statuses or other elements, or spelt otherwise, or of other sizes):
+// the model then builds the header and gives its warnings and stops. ix:
+// the selection of values, whose sizes the file holds.
+bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr, const indexing_types::indexer& ix,
+               straight_labels& p)
 {
     const auto names = a.stel.first(static_cast<std::size_t>(a.mmel));
     const std::size_t len = a.stel.empty() ? 0 : a.stel[0].len();
@@ -211,13 +218,16 @@ bool plan_sets(const classic_arguments& a, std::span<const std::int64_t> dimarr,
         } else if (arg.status == 'e') {
             const std::int64_t at = a.elad[i];
             if (at < 1 || at > count) return false;
-            p.element_names[p.nelements++] = names[static_cast<std::size_t>(at - 1)].trimmed();
+            const std::string_view element = names[static_cast<std::size_t>(at - 1)].trimmed();
+            // The model keeps a longer name whole, the file its first 12 characters.
+            if (element.size() > 12) return false;
+            p.element_names[p.nelements++] = element;
             arg.element_pos = a.elno[i];
         } else if (arg.status != 'u') {
             return false;
         }
         bool new_list = arg.status == 'k';
-        if (!repeated_set_fits(p, i, new_list)) return false;
+        if (!repeated_set_fits(p, i, ix, new_list)) return false;
         if (new_list) p.lists[p.nlists++] = list;
         p.nargs = i + 1;
     }
@@ -238,9 +248,10 @@ bool write_straight(std::int32_t unitnr, std::string_view header, std::span<cons
     if (h.long_name.size() > 70) return false;
     straight_labels p;
     if (labels) {
+        h.labelled = true;
         h.coefficient = platform::ftext::trim_right(labels->csname);
         if (h.coefficient.size() > 12) return false;
-        if (labels->writse && !plan_sets(*labels, dimarr, p)) return false;
+        if (labels->writse && !plan_sets(*labels, dimarr, ix, p)) return false;
         h.has_structure = labels->writse;
     }
     h.args = std::span(p.args).first(p.nargs);

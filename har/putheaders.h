@@ -7,8 +7,10 @@
 // put7re and put7r write a header of 4-byte reals straight to the file
 // instead, with the same records, where version 1 holds it as the model
 // would (a new name of at most 4 characters, labels that fit, no set named
-// twice in ways the model links): the index then keeps only its name and
-// place.
+// twice in ways the model links or the file would not give back) on a unit
+// that may be read: the index then keeps only its name and place, and reads
+// the header back from the file into the model the header model builds
+// when a query needs it.
 //
 //   put7re      4-byte reals of up to 7 dimensions with the classic argument
 //               description; put7r when the arguments are not known.

@@ -243,6 +243,24 @@ void parse_set_el_v1(std::int32_t unitnr, const header_index_ptr& hindex, header
     if (nread != s.nblocks) internal_error("parse_set_el_v1", "nunique /= nread");
 }
 
+// The "DATA" sub-header of a classic header as its meta record describes
+// it, its data at the unit's position (dims: the on-file dimensions of
+// types other than 1C).
+void describe_data_v1(std::int32_t unitnr, header_info& data, const meta_v1& m, std::vector<std::int32_t> dims)
+{
+    data.onfile_dtype = m.code;
+    data.onfile_storage = m.storage;
+    data.issparse = m.storage == "SPSE";
+    data.data_type = m.code == "1C" ? 'c' : (m.code == "2I" ? 'i' : 'r');
+    if (m.code == "1C") {
+        data.onfile_dim = data_container_types::shape{m.dims[0]};
+        data.onfile_clen = m.dims[1];
+    } else {
+        data.onfile_dim = std::move(dims);
+    }
+    data.data_pos = har_records::stream_position(unitnr);
+}
+
 void parse_header_v1(std::int32_t unitnr, const header_index_ptr& hindex, const meta_v1& m)
 {
     hindex->headerversion = 1;
@@ -256,17 +274,7 @@ void parse_header_v1(std::int32_t unitnr, const header_index_ptr& hindex, const 
     hindex->hinfo_dict->set(m_str::str("DATA"), data);
     std::vector<std::int32_t> dims = m.dims;
     if (m.code == "RE") parse_set_el_v1(unitnr, hindex, *data, dims);
-    data->onfile_dtype = m.code;
-    data->onfile_storage = m.storage;
-    data->issparse = m.storage == "SPSE";
-    data->data_type = m.code == "1C" ? 'c' : (m.code == "2I" ? 'i' : 'r');
-    if (m.code == "1C") {
-        data->onfile_dim = data_container_types::shape{m.dims[0]};
-        data->onfile_clen = m.dims[1];
-    } else {
-        data->onfile_dim = dims;
-    }
-    data->data_pos = har_records::stream_position(unitnr);
+    describe_data_v1(unitnr, *data, m, std::move(dims));
 }
 
 // ---- version 3 ----
@@ -307,6 +315,18 @@ void parse_main_header(std::int32_t unitnr, const header_index_ptr& hindex)
         internal_error("parse_main_header", "Bad Header Type " + m.code);
 }
 
+// The name record at p, where the unit stands: the header's place and name,
+// which the record checks name from here on.
+void read_name_record(std::int32_t unitnr, header_index& hindex, std::int64_t p)
+{
+    std::vector<std::byte> payload;
+    har_records::read_record(unitnr, "parse_next_header", 3, 0, 4, payload);
+    const std::string name(reinterpret_cast<const char*>(payload.data()), 4);
+    read_write_error_handler::set_error_info(unitnr, name);
+    hindex.pos = p;
+    hindex.header_name = m_str::str(platform::ftext::trim_right(name));
+}
+
 // The position of the next name record from p on, or -1 at the end.
 std::int64_t find_next_header(std::int32_t unitnr, std::int64_t p)
 {
@@ -333,13 +353,38 @@ void parse_next_header(std::int32_t unitnr, const header_index_ptr& hindex, bool
     at_end = p < 0;
     if (at_end) return;
     har_records::stream_seek(unitnr, p);
-    std::vector<std::byte> payload;
-    har_records::read_record(unitnr, "parse_next_header", 3, 0, 4, payload);
-    const std::string name(reinterpret_cast<const char*>(payload.data()), 4);
-    read_write_error_handler::set_error_info(unitnr, name);
-    hindex->pos = p;
-    hindex->header_name = m_str::str(platform::ftext::trim_right(name));
+    read_name_record(unitnr, *hindex, p);
     parse_main_header(unitnr, hindex);
+}
+
+void read_back_written_header(std::int32_t unitnr, const header_index_ptr& hindex, bool labelled)
+{
+    read_write_error_handler::set_error_info(unitnr, "To be identified");
+    if (!hindex) internal_error("read_back_written_header", "Problem hinfo not associated");
+    read_name_record(unitnr, *hindex, har_records::stream_position(unitnr));
+    const meta_v1 m = read_main_record(unitnr);
+    const bool labels = m.code == "RE";
+    if ((!labels && m.code != "RL") || (labels && !labelled))
+        internal_error("read_back_written_header", "Bad Header Type " + m.code);
+    check_consistency_v1(m);
+    // In the order the labelled array output builds them: the header name
+    // and "DATA", the long name, the coefficient name and the structure.
+    const std::string header(hindex->header_name.view());
+    const header_info_ptr data = create_header_methods::set_header_data_via_hindex(*hindex, header, 'r', std::nullopt, nullptr);
+    const m_str::str data_name("DATA");
+    m_str::str sub;
+    create_header_methods::set_header_lname_via_hindex(hindex, m.label, sub);
+    create_header_methods::add_header_friend(*hindex, header, data_name, sub);
+    std::vector<std::int32_t> dims = m.dims;
+    if (labels) {
+        parse_set_el_v1(unitnr, hindex, *data, dims);
+    } else if (labelled) {
+        create_header_methods::set_header_sname_via_hindex(hindex, "", sub);
+        create_header_methods::add_header_friend(*hindex, header, data_name, sub);
+    }
+    hindex->headerversion = 1;
+    // The data's shape as written: all 7 dimensions of the record.
+    describe_data_v1(unitnr, *data, m, m.dims);
 }
 
 void create_har_file_index(std::int32_t unitnr)

@@ -15,6 +15,15 @@ void create_har_file_index(std::int32_t unitnr);
 // The next header from the unit's position into hindex; at_end (hindex
 // untouched) when the file ends before another header.
 void parse_next_header(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex, bool& at_end);
+// A classic real header (RE or RL) that the labelled array output wrote
+// straight to the unit, its name record at the unit's position, into hindex
+// (new) as the header model builds the same header before writing it:
+// "HNAM" and "DATA", the long name, the coefficient name (labelled: put7re,
+// blank where the file holds none) and the set and element structure, each
+// a friend of "DATA", which is described as written (7 dimensions) and holds
+// no data. The unit stands after the header's labels.
+void read_back_written_header(std::int32_t unitnr, const header_index_types::header_index_ptr& hindex,
+                              bool labelled);
 // The data of one sub-header (default "DATA") into its data container, which
 // the caller has prepared with the memory type and indexer it wants.
 void read_header_data(std::int32_t unitnr, std::string_view header,

@@ -55,6 +55,7 @@ stream_end_place stream_end(std::int32_t unit)
     end.there = info.opened && info.access == platform::units::file_access::stream &&
                 info.form == platform::units::file_form::unformatted &&
                 info.action == platform::units::file_action::readwrite && info.position == end.position;
+    end.readable = info.action != platform::units::file_action::write;
     end.name = platform::units::file_name(unit);
     return end;
 }

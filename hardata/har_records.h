@@ -41,11 +41,13 @@ std::int64_t stream_size(std::int32_t unit);
 // Where a header goes at the end of the file on a stream unit: one past
 // the end (stream_size + 1); whether the unit stands there already, so that
 // stream_seek to it would change nothing (a stream unit open for reading and
-// writing); and the name of the file (as stream_file_name gives it, valid
-// while the unit stays open).
+// writing); whether the unit may be read (not opened for writing only);
+// and the name of the file (as stream_file_name gives it, valid while the
+// unit stays open).
 struct stream_end_place {
     std::int64_t position = 1;
     bool there = false;
+    bool readable = true;
     std::string_view name;
 };
 stream_end_place stream_end(std::int32_t unit);

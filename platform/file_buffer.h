@@ -110,7 +110,9 @@ private:
     void put_in_window(std::int64_t offset, const void* data, std::size_t n)
     {
         const auto from = static_cast<std::size_t>(offset - window_pos_);
-        std::memcpy(buffer() + from, data, n);
+        // A write of no bytes (a unit open for writing only is moved so)
+        // may come without data.
+        if (n > 0) std::memcpy(buffer() + from, data, n);
         if (dirty_hi_ == dirty_lo_) {
             dirty_lo_ = from;
             dirty_hi_ = from + n;

@@ -1,15 +1,22 @@
 // Labelled real headers written straight to the file against the same
 // headers built in the unit's index and written from there: the bytes on
 // file, the terminal text and the stop of every case, whichever way the
-// writer takes; and what the unit's index then knows of such headers.
+// writer takes; what the unit's index then knows of such headers; and the
+// answers of the queries about a header, on units open for reading and
+// writing and for writing only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "har_file_fixture.h"
+#include "har/header_queries.h"
 #include "har/putheaders.h"
 #include "har/putheaders_links.h"
 #include "hardata/header_info_types.h"
@@ -162,7 +169,9 @@ const straight_case straight_cases[] = {
     {"names_of_8_characters", [](call& k) { set_names(k, names_of(8, {"c1", "c2", "r1", "r2"})); }},
     {"names_of_14_characters_used_short", [](call& k) { set_names(k, names_of(14, {"c1", "c2", "r1", "r2"})); }},
     {"known_name_of_13", [](call& k) { set_names(k, names_of(14, {"c1", "commodity0002", "r1", "r2"})); }, false},
-    {"fixed_element_name_of_13", [](call& k) { set_names(k, names_of(14, {"c1", "c2", "r1", "region0000002"})); }},
+    // The model keeps the name whole, the file its first 12 characters.
+    {"fixed_element_name_of_13", [](call& k) { set_names(k, names_of(14, {"c1", "c2", "r1", "region0000002"})); },
+     false},
     // The names are read end to end in steps of the first one's length.
     {"names_of_other_lengths",
      [](call& k) { set_names(k, {ftext(12, "c1"), ftext(8, "c2"), ftext(12, "r1"), ftext(12, "r2")}); }, false, 4},
@@ -180,7 +189,17 @@ const straight_case straight_cases[] = {
          k.c.arr = {0, 0, 0, 4};
      }},
     {"empty_set", [](call& k) { k.c.dims[2] = 0; k.c.arr.clear(); }},
-    {"known_set_twice", [](call& k) { known_twice(k, "com", 1); }},
+    {"known_set_twice", [](call& k) { known_twice(k, "COM", 1); }},
+    // One list on file for both, which a reader takes for two sets.
+    {"known_set_twice_spelt_otherwise", [](call& k) { known_twice(k, "com", 1); }, false},
+    {"unnamed_set_twice",
+     [](call& k) {
+         first_two_over(k, "INT", "uuu");
+         k.c.dims[1] = 2;
+         k.c.arr = {1, 2, 3, 4, 5, 6, 7, 8};
+     }},
+    // Written alike both ways, and read back by neither.
+    {"unnamed_set_twice_of_other_sizes", [](call& k) { first_two_over(k, "INT", "uuu"); }, false},
     {"known_set_twice_other_elements", [](call& k) { known_twice(k, "COM", 3); }, false, 4},
     {"known_then_unnamed_same_set",
      [](call& k) {
@@ -335,5 +354,197 @@ TEST_F(putheaders_straight, index_of_headers_written_straight)
     EXPECT_EQ(har_files::count_headers_on_file(test_unit), 0);
     EXPECT_FALSE(har_files::file_has_header(test_unit, "BBBB"));
 }
+
+// ---- the queries about a header, however it was written ----
+
+std::string text_of(const zq_list_str::list_str& list)
+{
+    std::string out = "(";
+    for (std::int32_t k = 1; k <= zq_list_str::list_str_size(list); ++k)
+        out += (k > 1 ? " " : "") + std::string(zq_list_str::list_str_get(list, k).view());
+    return out + ")";
+}
+
+// A sub-header as the index holds it; with values, its data too.
+void describe(std::ostream& o, const header_info_types::header_info& h, bool values)
+{
+    o << " role=" << h.role.view() << " type=" << h.data_type << h.transfer_type << " sparse=" << h.issparse
+      << " clen=" << h.onfile_clen << " dims=";
+    if (h.onfile_dim)
+        for (const auto d : *h.onfile_dim) o << d << ",";
+    o << " storage=" << h.onfile_storage.full() << " dtype=" << h.onfile_dtype.full() << " pos=" << h.pos
+      << " data_pos=" << h.data_pos << " friends=" << text_of(h.friends_list);
+    if (!values) return;
+    o << " data=" << h.in_data.thisdata << " shape=";
+    if (h.in_data.data_dim)
+        for (const auto d : *h.in_data.data_dim) o << d << ",";
+    for (const auto& t : h.in_data.str_dat()) o << " '" << t.view() << "'";
+    for (const auto v : h.in_data.i_dat()) o << " " << v;
+}
+
+// What the library's queries answer about the header on the test unit:
+// whether the unit has it (also in other letter case) and which sub-headers
+// (those it has and a few it has not); its model as get_header_index gives
+// it; each sub-header as get_subheader_info gives it, "DATA" without its
+// values (the model's refer to the caller's array, no longer there when a
+// later caller asks); and its shape as hahmdv3 reports it.
+std::string answers(const std::string& header)
+{
+    std::ostringstream o;
+    std::string other = header;
+    for (char& ch : other) ch = static_cast<char>(std::islower(static_cast<unsigned char>(ch)) ? std::toupper(ch) : std::tolower(ch));
+    o << "has=" << har_files::file_has_header(test_unit, header) << har_files::file_has_header(test_unit, other) << "\n";
+    for (const char* sub : {"DATA", "data", "HNAM", "0001", "0002", "0003", "0004", "0005", "0006", "0007", "0008",
+                            "0009", "ZZZZ"})
+        o << sub << "=" << har_files::file_has_header(test_unit, header, sub) << " ";
+    o << "\n";
+    header_index_types::header_index_ptr h;
+    har_files::get_header_index(test_unit, header, h, false);
+    o << "version=" << h->headerversion << " name=" << h->header_name.view() << " pos=" << h->pos
+      << " nsubhead=" << h->nsubhead << " sestructs=" << text_of(h->sestructs) << "\n";
+    for (const m_str::str& key : h->hinfo_dict->keys()) {
+        header_info_types::header_info_ptr info;
+        har_files::get_subheader_info(test_unit, m_str::str(header), key, info);
+        o << key.view();
+        describe(o, *info, !m_str::equals_str_char(key, "DATA"));
+        o << "\n";
+    }
+    header_info_types::header_info_ptr data;
+    har_files::get_subheader_info(test_unit, m_str::str(other), std::nullopt, data);
+    o << "DATA by default:";
+    describe(o, *data, false);
+    char type = ' ';
+    std::int32_t numdim = 0;
+    std::array<std::int64_t, max_query_dims> dims{};
+    std::int64_t total = 0;
+    zqbas1_procedures::tphabasicinfo basic;
+    std::int32_t lenstrings = 0;
+    ftext errmes(80);
+    hahmdv3(test_unit, header, false, false, false, ' ', type, numdim, dims, total, basic, lenstrings, errmes);
+    o << "\nhahmdv3 " << type << " " << numdim << " dims=";
+    for (const auto d : dims) o << d << ",";
+    o << " total=" << total << " strings=" << lenstrings << " '" << errmes.trimmed() << "'\n";
+    return o.str();
+}
+
+// A new header-array file on the test unit open for writing only, with the
+// empty file index of a new file.
+class write_only_file {
+public:
+    write_only_file()
+    {
+        platform::units::open_spec spec;
+        spec.name = path_;
+        spec.status = platform::units::file_status::replace;
+        spec.access = platform::units::file_access::stream;
+        spec.form = platform::units::file_form::unformatted;
+        spec.action = platform::units::file_action::write;
+        EXPECT_EQ(platform::units::open(test_unit, spec), 0);
+        har_files::ensure_har_file_index(test_unit);
+    }
+    ~write_only_file()
+    {
+        har_files::remove_har_file_index(test_unit);
+        platform::units::close(test_unit);
+    }
+    write_only_file(const write_only_file&) = delete;
+    write_only_file& operator=(const write_only_file&) = delete;
+    std::string contents()
+    {
+        platform::units::close(test_unit);
+        return testsupport::read_file(path_);
+    }
+
+private:
+    testsupport::temp_dir dir_;
+    std::string path_ = (dir_ / "new.har").string();
+};
+
+// One header written, then asked about: the answers, the exit code (-1:
+// none), the terminal text, the headers built in the index before the
+// queries and the bytes on file.
+struct asked {
+    std::string answers;
+    int code = -1;
+    std::string out;
+    std::int32_t built = 0;
+    std::string bytes;
+};
+
+asked ask_after(const std::string& header, const std::function<void()>& write)
+{
+    asked a;
+    const auto r = hartext_tests::run([&] {
+        write();
+        a.built = har_files::file_index(test_unit)->size();
+        a.answers = answers(header);
+    });
+    a.code = r.code;
+    a.out = r.out;
+    return a;
+}
+
+asked on_read_write_unit(const std::string& header, const std::function<void()>& write)
+{
+    har_file f;
+    asked a = ask_after(header, write);
+    a.bytes = f.bytes_on_file();
+    return a;
+}
+
+asked on_write_only_unit(const std::string& header, const std::function<void()>& write)
+{
+    write_only_file f;
+    asked a = ask_after(header, write);
+    a.bytes = f.contents();
+    return a;
+}
+
+// The cases that write their header.
+std::vector<straight_case> written_cases()
+{
+    std::vector<straight_case> out;
+    std::copy_if(std::begin(straight_cases), std::end(straight_cases), std::back_inserter(out),
+                 [](const straight_case& c) { return c.code == -1; });
+    return out;
+}
+
+class answers_table : public putheaders_straight, public testing::WithParamInterface<straight_case> {};
+
+// Written straight (on a unit open for reading and writing) or through the
+// header model (built by the test, or by the writer on a unit open for
+// writing only, whose file cannot give a header back), a header gets the
+// same answers to every query.
+TEST_P(answers_table, same_answers_as_for_the_header_model)
+{
+    const straight_case& c = GetParam();
+    call model;
+    c.set(model);
+    const asked built = on_read_write_unit(model.header, [&] { model.build_and_write(); });
+    ASSERT_EQ(built.code, -1) << built.out;
+    EXPECT_NE(built.answers.find("DATA=1 data=1 HNAM=1"), std::string::npos) << built.answers;
+    EXPECT_EQ(built.built, 1);
+
+    call straight;
+    c.set(straight);
+    const asked fast = on_read_write_unit(straight.header, [&] { straight.put(); });
+    EXPECT_EQ(fast.code, -1) << fast.out;
+    EXPECT_EQ(fast.built, c.straight ? 0 : 1);
+    EXPECT_EQ(fast.answers, built.answers);
+    EXPECT_EQ(fast.out, built.out);
+    EXPECT_EQ(fast.bytes, built.bytes);
+
+    call write_only;
+    c.set(write_only);
+    const asked unread = on_write_only_unit(write_only.header, [&] { write_only.put(); });
+    EXPECT_EQ(unread.code, -1) << unread.out;
+    EXPECT_EQ(unread.built, 1);
+    EXPECT_EQ(unread.answers, built.answers);
+    EXPECT_EQ(unread.out, built.out);
+    EXPECT_EQ(unread.bytes, built.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, answers_table, testing::ValuesIn(written_cases()),
+                         [](const testing::TestParamInfo<straight_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
