@@ -263,10 +263,13 @@ struct reader_call {
     ftext& errmes;
 };
 
+// The start's upper bound is checked in read_array once the first record
+// says whether the array holds any element: an empty array may start one
+// past the end of the caller's array (after the full columns before it), as
+// the writer checks the start only of an array that holds elements.
 void check_reader_arguments(const reader_call& c)
 {
     tstlei(1, c.arrst, "E 1 110", c.errmes);
-    tstlei(c.arrst, c.dimarr, "E 1 120", c.errmes);
     tsteqi(static_cast<std::int32_t>(c.filpb.size()), static_cast<std::int32_t>(c.tfilpb.len()), "E 1 130",
            c.errmes);
     if (c.array_size < static_cast<std::size_t>(c.dimarr))
@@ -340,6 +343,7 @@ void read_array(const reader_call& c, std::size_t width, const store_run& store,
     for (bool first = true;; first = false) {
         const array_record r = direct.empty() ? read_one_record(c, width, newst, store, rec)
                                               : read_one_record_into(c, width, newst, direct, rec);
+        if (first && r.ntot > 0) tstlei(c.arrst, c.dimarr, "E 1 120", c.errmes);
         tstlei(0, r.nhere, "E 1 210", c.errmes);
         tstlei(r.nhere, r.ntot, "E 1 220", c.errmes);
         tsteqc(c.tfilpb.full(), c.filpb, "E 2 225", c.errmes);

@@ -126,6 +126,13 @@ std::optional<std::string_view> char_block_reader::next_sparse(std::int64_t ipos
     return found;
 }
 
+void char_block_reader::read_empty(bool sparse)
+{
+    read(sparse);
+    icont_ = sparse && ncont_ > 0 ? 1 : 0;
+    do_read_ = false;
+}
+
 void char_block_reader::finish_full(std::string_view end_name) const
 {
     if (nrec_ != 1) termination::internal_error(end_name, "Nrec /= 0 at end of write");

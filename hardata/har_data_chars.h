@@ -67,6 +67,10 @@ public:
     // Sparse form: the stored string at walking ordinal ipos (strings are
     // visited in order), or nothing for a gap.
     std::optional<std::string_view> next_sparse(std::int64_t ipos);
+    // An empty selection visits no string: the block's one record (of no
+    // strings, as the writers write it) is read all the same, so that the
+    // unit stands after the block and the end checks apply.
+    void read_empty(bool sparse);
     // End checks: the last record read was the block's last (full and
     // sparse); every entry was placed (sparse).
     void finish_full(std::string_view end_name) const;

@@ -260,6 +260,11 @@ void read_v3_full(std::int32_t unit, std::span<M> array, indexing_types::indexer
     std::int64_t nrec = 0;
     indexing_types::index_sub& s = ix.level(ix.nmemcontdim + 1);
     const std::size_t run = ix.nmemcontdim > 0 ? static_cast<std::size_t>(ix.nmemcontel) : 1;
+    // An empty selection visits no element, and its block is the one record
+    // of no values the writers write for it: that record is read, so that
+    // the unit stands after the block, and the end check applies.
+    if (ix.selected_count() == 0)
+        nrec = read_numeric_record(unit, name, 1, sizeof(F), full_read_capacity, payload, in).nrec;
     bool filling = true;
     while (filling && !ix.at_end) {
         if (ix.offset < 1 || static_cast<std::uint64_t>(ix.offset - 1) + run > array.size())
@@ -305,23 +310,26 @@ void read_v3_sparse(std::int32_t unit, std::span<M> array, indexing_types::index
     auto position_at = [&](std::int64_t i) {
         return har_records::get_le<std::int64_t>(positions + static_cast<std::size_t>(i) * 8);
     };
+    auto read_next = [&] {
+        const v3_head_fields h = read_numeric_record(unit, name, 1, 8 + sizeof(F), sparse_read_capacity, payload, in);
+        nrec = h.nrec;
+        ncont = h.count;
+        positions = in.raw(static_cast<std::size_t>(ncont) * 8);
+        values = in.raw(static_cast<std::size_t>(ncont) * sizeof(F));
+        for (std::int64_t e = 0; e < ncont; ++e)
+            if (position_at(e) < 1 || position_at(e) > selected)
+                read_write_error_handler::refuse_record(name, 1, read_write_error_handler::count_out_of_range);
+        icont = 0;
+        used_up = ncont == 0;
+        do_read = false;
+    };
+    // An empty selection: its one record of no entries is read, as the full
+    // worker reads it (an entry would lie outside the selection).
+    if (selected == 0) read_next();
     walk_runs(ix, array.size(), name, [&](std::size_t first, std::size_t count) {
         for (std::size_t k = first; k < first + count; ++k) {
             ipos += 1;
-            if (do_read) {
-                const v3_head_fields h = read_numeric_record(unit, name, 1, 8 + sizeof(F), sparse_read_capacity,
-                                                             payload, in);
-                nrec = h.nrec;
-                ncont = h.count;
-                positions = in.raw(static_cast<std::size_t>(ncont) * 8);
-                values = in.raw(static_cast<std::size_t>(ncont) * sizeof(F));
-                for (std::int64_t e = 0; e < ncont; ++e)
-                    if (position_at(e) < 1 || position_at(e) > selected)
-                        read_write_error_handler::refuse_record(name, 1, read_write_error_handler::count_out_of_range);
-                icont = 0;
-                used_up = ncont == 0;
-                do_read = false;
-            }
+            if (do_read) read_next();
             if (!used_up && position_at(icont) == ipos) {
                 array[k] = convert<M>(har_records::get_le<F>(values + static_cast<std::size_t>(icont) * sizeof(F)));
                 if (icont + 1 < ncont) {
@@ -337,13 +345,13 @@ void read_v3_sparse(std::int32_t unit, std::span<M> array, indexing_types::index
     });
 }
 
-// Public reader body: nothing for an empty selection, else the full or the
-// sparse worker, then a restart of the indexer.
+// Public reader body: the full or the sparse worker, then a restart of the
+// indexer. An empty selection, too, reads its block: the one record the
+// writers write for it.
 template <class F, class M>
 void read_v3(std::int32_t unit, std::span<M> array, indexing_types::indexer& ix, bool issparse,
              std::string_view pair, std::string_view end_name)
 {
-    if (ix.selected_count() == 0) return;
     if (issparse) {
         read_v3_sparse<F>(unit, array, ix, pair);
     } else {

@@ -71,12 +71,13 @@ void write_header_c_c(std::int32_t unitnr, std::span<const char> array, indexing
 void read_header_c_c(std::int32_t unitnr, std::span<char> array, indexing_types::indexer& index, bool issparse,
                      std::int32_t max_len)
 {
-    if (index.selected_count() == 0) return;
+    const bool empty = index.selected_count() == 0;
     const std::size_t len = string_length(index);
     const std::int64_t selected = string_count(index);
     if (issparse) {
         har_data_chars::char_block_reader in(unitnr, "read_header_c_c_Sparse",
                                              har_data_chars::reader_slots(32000, max_len), max_len, selected);
+        if (empty) in.read_empty(true);
         std::int64_t ipos = 0;
         walk_strings(index, array, "read_header_c_c_Sparse", [&](std::size_t first) {
             store(array, first, len, in.next_sparse(++ipos).value_or(std::string_view()));
@@ -86,6 +87,7 @@ void read_header_c_c(std::int32_t unitnr, std::span<char> array, indexing_types:
     } else {
         har_data_chars::char_block_reader in(unitnr, "read_header_c_c_full",
                                              har_data_chars::reader_slots(36000, max_len), max_len, selected);
+        if (empty) in.read_empty(false);
         walk_strings(index, array, "read_header_c_c_full", [&](std::size_t first) {
             const auto text = in.next_full();
             if (!text) return false;

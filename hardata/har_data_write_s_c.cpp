@@ -55,11 +55,11 @@ void write_header_s_c(std::int32_t unitnr, std::span<const m_str::str> array, in
 void read_header_c_s(std::int32_t unitnr, std::span<m_str::str> array, indexing_types::indexer& index,
                      bool issparse, std::int32_t max_len)
 {
-    if (index.selected_count() == 0) return;
     const std::int64_t selected = index.selected_count();
     const std::string name = issparse ? "read_header_c_s_Sparse" : "read_header_c_s_full";
     har_data_chars::char_block_reader in(unitnr, name, har_data_chars::reader_slots(32000, max_len), max_len,
                                          selected);
+    if (selected == 0) in.read_empty(issparse);
     std::int64_t ipos = 0;
     walk_elements(index, array, name, [&](m_str::str& target) {
         const auto text = issparse ? in.next_sparse(++ipos) : in.next_full();

@@ -2,7 +2,11 @@
 // can take, the file indexed again as on opening, and the data read back.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "har_file_fixture.h"
+#include "har/header_index_types.h"
+#include "har/putheaders.h"
 #include "runctl/zqbasopt.h"
 
 namespace {
@@ -170,6 +174,125 @@ TEST(har_round_trip, strings_in_every_version_and_storage)
             create_header_methods::register_header_data_obj(test_unit, "HEAD", std::nullopt, char_args(back, 8, c.dims));
             read_header_methods::read_header_data(test_unit, "HEAD");
             EXPECT_EQ(back, chars);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The friend of HEAD's data sub-header that has the role, as indexed.
+header_info_types::header_info_ptr friend_of(std::string_view header, std::string_view role)
+{
+    header_index_types::header_index_ptr h;
+    har_files::get_header_index(test_unit, header, h, false);
+    header_info_types::header_info_ptr f;
+    m_str::str name;
+    header_index_types::get_header_friend_by_role(*h, data_of(header)->friends_list, role, f, name);
+    return f;
+}
+
+// The place of a header's name record on file.
+std::int64_t place_of(std::string_view header)
+{
+    header_index_types::header_index_ptr h;
+    har_files::get_header_index(test_unit, header, h, false);
+    return h->pos;
+}
+
+// A one-value real header NEXT after the header under test.
+std::vector<float> next_value{7.0f};
+
+void write_next()
+{
+    create_header_methods::set_header_data_obj(test_unit, "NEXT", 'r', std::nullopt,
+                                               array_args(next_value, {1}, &data_array::real4));
+    har_data_write::write_header_to_file(test_unit, "NEXT");
+}
+
+void expect_next_reads_back()
+{
+    std::vector<float> back{0.0f};
+    create_header_methods::register_header_data_obj(test_unit, "NEXT", std::nullopt,
+                                                    array_args(back, {1}, &data_array::real4));
+    read_header_methods::read_header_data(test_unit, "NEXT");
+    EXPECT_EQ(back, next_value);
+}
+
+// A coefficient without arguments, labelled: version 1 while its long name
+// fits 70 characters, version 3 beyond, where its set and element
+// sub-header holds no string. Indexed again, both read back whole.
+TEST(har_round_trip, coefficient_without_arguments_in_both_versions)
+{
+    for (const std::size_t length : {20u, 70u, 75u}) {
+        const std::string lname = std::string(length - 1, 'L') + "!";
+        SCOPED_TRACE(length);
+        har_file f;
+        std::vector<float> arr{2.5f};
+        const std::array<std::int64_t, 7> ones{1, 1, 1, 1, 1, 1, 1};
+        const std::vector<std::int32_t> none(7, 0);
+        putheaders::classic_arguments args;
+        args.writse = true;
+        args.csname = "scalar";
+        args.stknow = true;
+        args.ddset = 7;
+        args.elno = none;
+        args.elad = none;
+        platform::ftext errmes(80);
+        putheaders::put7re(test_unit, "HEAD", arr, ones, ones, ones, args, lname, false, errmes);
+        ASSERT_TRUE(errmes.is_blank()) << errmes.full();
+        write_next();
+        f.reindex();
+        header_index_types::header_index_ptr h;
+        har_files::get_header_index(test_unit, "HEAD", h, false);
+        EXPECT_EQ(h->headerversion, length > 70 ? 3 : 1);
+        EXPECT_EQ(friend_of("HEAD", "LongName")->in_data.str_dat().front().view(), lname);
+        EXPECT_EQ(friend_of("HEAD", "SymName")->in_data.str_dat().front().view(), "scalar");
+        if (length > 70) {
+            EXPECT_TRUE(friend_of("HEAD", "SetElStruc")->in_data.str_dat().empty());
+        }
+        std::vector<float> back{0.0f};
+        create_header_methods::register_header_data_obj(test_unit, "HEAD", std::nullopt,
+                                                        array_args(back, {}, &data_array::real4));
+        read_header_methods::read_header_data(test_unit, "HEAD");
+        EXPECT_EQ(back, arr);
+        expect_next_reads_back();
+    }
+}
+
+// Headers of no strings, str values and fixed-length characters, full and
+// sparse: indexed again, each read leaves the unit after its one data record,
+// at the end record of the header, which the next header follows.
+TEST(har_round_trip, empty_string_and_character_headers)
+{
+    for (const bool fixed : {false, true}) {
+        for (const bool sparse : {false, true}) {
+            SCOPED_TRACE(std::string(fixed ? "characters" : "str values") + (sparse ? " sparse" : " full"));
+            har_file f;
+            std::vector<m_str::str> strings;
+            std::vector<char> chars;
+            {
+                all_version_3 force(true);
+                create_header_methods::set_header_data_obj(
+                    test_unit, "HEAD", 'c', std::nullopt,
+                    fixed ? char_args(chars, 8, {0}) : array_args(strings, {0}, &data_array::strings));
+            }
+            data_of("HEAD")->issparse = sparse;
+            har_data_write::write_header_to_file(test_unit, "HEAD");
+            write_next();
+            f.reindex();
+            check_indexed({3, "03", sparse});
+            std::vector<m_str::str> strings_back;
+            std::vector<char> chars_back;
+            create_header_methods::register_header_data_obj(
+                test_unit, "HEAD", std::nullopt,
+                fixed ? char_args(chars_back, 8, {0}) : array_args(strings_back, {0}, &data_array::strings));
+            read_header_methods::read_header_data(test_unit, "HEAD");
+            const auto at = static_cast<std::size_t>(har_records::stream_position(test_unit) - 1);
+            EXPECT_EQ(f.bytes_on_file().substr(at, 16), name_record("    END "));
+            EXPECT_EQ(static_cast<std::int64_t>(at + 16 + 1), place_of("NEXT"));
+            expect_next_reads_back();
         }
     }
 }

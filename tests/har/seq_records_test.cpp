@@ -204,6 +204,54 @@ TEST(array_readers, assertion_codes)
     }
 }
 
+// An array of no elements (one record, total 0) is read from the place one
+// past the end of the caller's array, as the writer writes one from any
+// start: the place after the full columns of a table (every reader). Further
+// on the capacity check refuses it; a non-empty array from one past the end
+// stops with "E 1 120" (above).
+TEST(array_readers, an_empty_array_starts_one_past_the_end_of_the_callers_array)
+{
+    seq_writer w;
+    for (int k = 0; k < 5; ++k) w.ints({});
+    w.name("NEXT");
+    connected_file f(w.str());
+    std::vector<ftext> names(3, ftext(2, "zz"));
+    std::vector<std::int32_t> ints(3, 7);
+    std::vector<float> reals(3, 7.0F);
+    ftext tfilpb(4);
+    ftext errmes(70);
+    std::vector<std::int32_t> totals(5, -1);
+    const auto r = run_to_stop([&] {
+        r1c1bd(unit, 3, "MNAME", names, 4, totals[0], "    ", tfilpb, errmes);
+        r1i1bd(unit, 3, "MINT", ints, 4, totals[1], "    ", tfilpb, errmes);
+        r1r1bd(unit, 3, "MREAL", reals, 4, totals[2], "    ", tfilpb, errmes);
+        rd1c1b(unit, 3, names, 4, totals[3], "    ", tfilpb, errmes);
+        rd1i1b(unit, 3, ints, 4, totals[4], "    ", tfilpb, errmes);
+    });
+    EXPECT_EQ(r.code, -1) << r.out;
+    EXPECT_EQ(totals, (std::vector<std::int32_t>(5, 0)));
+    EXPECT_EQ(next_record_start(unit), "NEXT");
+    for (const ftext& name : names) EXPECT_EQ(name.full(), "zz");
+    EXPECT_EQ(ints, (std::vector<std::int32_t>(3, 7)));
+    EXPECT_EQ(reals, (std::vector<float>(3, 7.0F)));
+    EXPECT_TRUE(errmes.is_blank());
+
+    for (const bool named : {true, false}) {
+        connected_file again(w.str());
+        std::int32_t total = 0;
+        const auto past = run_to_stop([&] {
+            if (named)
+                r1i1bd(unit, 3, "MINT", ints, 5, total, "    ", tfilpb, errmes);
+            else
+                rd1i1b(unit, 3, ints, 5, total, "    ", tfilpb, errmes);
+        });
+        EXPECT_EQ(past.code, 4);
+        EXPECT_TRUE(contains(past.out, named ? "(Current value is 3 but should be at least 4.)"
+                                             : "E--TYPE: 3  POSITION: 240"))
+            << past.out;
+    }
+}
+
 TEST(array_readers, truncated_records_and_files_are_read_failures)
 {
     struct bad_case {

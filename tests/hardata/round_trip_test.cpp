@@ -51,8 +51,14 @@ std::vector<M> sample(std::int64_t n)
     return v;
 }
 
+// Where a reader leaves the unit after an empty selection: after the block
+// the writer wrote for it (version 3: its one record of no values), or where
+// the block starts (the classic arrays read nothing; their data are read
+// from the block's recorded place).
+enum class empty_block { read, not_read };
+
 template <class M>
-void round_trip(const char* name, const writer<M>& w, const reader<M>& r)
+void round_trip(const char* name, const writer<M>& w, const reader<M>& r, empty_block empty = empty_block::read)
 {
     for (const auto& dims : shapes)
         for (const bool sparse : {false, true}) {
@@ -62,14 +68,20 @@ void round_trip(const char* name, const writer<M>& w, const reader<M>& r)
             const std::int64_t nnz = har_data_numeric::count_nonzero<M>(v, *ix);
             unit_file f;
             w(test_unit, v, *ix, nnz, sparse);
+            const std::int64_t second = har_records::stream_position(test_unit);
             w(test_unit, v, *ix, nnz, sparse);
+            const std::int64_t end = har_records::stream_position(test_unit);
+            const bool moves = !v.empty() || empty == empty_block::read;
             har_records::stream_seek(test_unit, 1);
             std::vector<M> back(v.size(), static_cast<M>(77));
             r(test_unit, back, *ix, sparse);
             EXPECT_EQ(back, v);
+            EXPECT_EQ(har_records::stream_position(test_unit), moves ? second : 1) << "after the first block";
             std::vector<M> again(v.size(), static_cast<M>(77));
+            if (!moves) har_records::stream_seek(test_unit, second);
             r(test_unit, again, *ix, sparse);
             EXPECT_EQ(again, v) << "the second block follows the first";
+            EXPECT_EQ(har_records::stream_position(test_unit), moves ? end : second) << "after the second block";
         }
 }
 
@@ -89,10 +101,12 @@ TEST(round_trip, version_3_numeric_members)
 
 TEST(round_trip, version_1_real_arrays)
 {
-    round_trip<float>("RE from r", har_data_write_r_r::write_header_r_r_v1, har_data_write_r_r::read_header_r_r_v1);
-    round_trip<double>("RE from d", har_data_write_d_r::write_header_d_r_v1, har_data_write_r_d::read_header_r_d_v1);
+    round_trip<float>("RE from r", har_data_write_r_r::write_header_r_r_v1, har_data_write_r_r::read_header_r_r_v1,
+                      empty_block::not_read);
+    round_trip<double>("RE from d", har_data_write_d_r::write_header_d_r_v1, har_data_write_r_d::read_header_r_d_v1,
+                       empty_block::not_read);
     round_trip<std::int32_t>("RE from i", har_data_write_i_r::write_header_i_r_v1,
-                             har_data_write_r_i::read_header_r_i_v1);
+                             har_data_write_r_i::read_header_r_i_v1, empty_block::not_read);
 }
 
 TEST(round_trip, logicals_keep_truth)
@@ -109,41 +123,50 @@ TEST(round_trip, logicals_keep_truth)
     }
 }
 
+// Strings of fixed length and str values, seven of them and none: each
+// block read back leaves the unit after it.
 TEST(round_trip, strings_fixed_and_str)
 {
-    const std::vector<std::string> texts{"alpha", "", " lead", "b", "", "tail  ", "x"};
-    std::vector<char> chars;
-    for (const auto& t : texts) {
-        std::string padded = t;
-        padded.resize(6, ' ');
-        chars.insert(chars.end(), padded.begin(), padded.end());
-    }
-    std::vector<m_str::str> strs;
-    for (const auto& t : texts) strs.emplace_back(t);
-    for (const bool sparse : {false, true}) {
-        SCOPED_TRACE(sparse);
-        {
-            unit_file f;
-            auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{6, 7});
-            std::int64_t nnz = 0;
-            har_data_write_c_c::compute_sparsity_c(chars, *ix, nnz);
-            har_data_write_c_c::write_header_c_c(test_unit, chars, *ix, nnz, sparse);
-            har_records::stream_seek(test_unit, 1);
-            std::vector<char> back(chars.size(), '?');
-            har_data_write_c_c::read_header_c_c(test_unit, back, *ix, sparse, 6);
-            EXPECT_EQ(back, chars);
+    const std::vector<std::string> seven{"alpha", "", " lead", "b", "", "tail  ", "x"};
+    for (const auto& texts : {seven, std::vector<std::string>{}}) {
+        const auto n = static_cast<std::int32_t>(texts.size());
+        std::vector<char> chars;
+        for (const auto& t : texts) {
+            std::string padded = t;
+            padded.resize(6, ' ');
+            chars.insert(chars.end(), padded.begin(), padded.end());
         }
-        {
-            unit_file f;
-            auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{7});
-            std::int64_t nnz = 0;
-            std::int32_t max_len = 0;
-            har_data_write_s_c::compute_sparsity_s(strs, *ix, nnz, max_len);
-            har_data_write_s_c::write_header_s_c(test_unit, strs, *ix, nnz, sparse, max_len);
-            har_records::stream_seek(test_unit, 1);
-            std::vector<m_str::str> back(strs.size(), m_str::str("?"));
-            har_data_write_s_c::read_header_c_s(test_unit, back, *ix, sparse, max_len);
-            for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(std::string(back[k].view()), texts[k]);
+        std::vector<m_str::str> strs;
+        for (const auto& t : texts) strs.emplace_back(t);
+        for (const bool sparse : {false, true}) {
+            SCOPED_TRACE(std::to_string(n) + (sparse ? " sparse" : " full"));
+            {
+                unit_file f;
+                auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{6, n});
+                std::int64_t nnz = 0;
+                har_data_write_c_c::compute_sparsity_c(chars, *ix, nnz);
+                har_data_write_c_c::write_header_c_c(test_unit, chars, *ix, nnz, sparse);
+                const std::int64_t end = har_records::stream_position(test_unit);
+                har_records::stream_seek(test_unit, 1);
+                std::vector<char> back(chars.size(), '?');
+                har_data_write_c_c::read_header_c_c(test_unit, back, *ix, sparse, 6);
+                EXPECT_EQ(back, chars);
+                EXPECT_EQ(har_records::stream_position(test_unit), end);
+            }
+            {
+                unit_file f;
+                auto ix = indexing_types::whole_array_indexer(std::vector<std::int32_t>{n});
+                std::int64_t nnz = 0;
+                std::int32_t max_len = 0;
+                har_data_write_s_c::compute_sparsity_s(strs, *ix, nnz, max_len);
+                har_data_write_s_c::write_header_s_c(test_unit, strs, *ix, nnz, sparse, max_len);
+                const std::int64_t end = har_records::stream_position(test_unit);
+                har_records::stream_seek(test_unit, 1);
+                std::vector<m_str::str> back(strs.size(), m_str::str("?"));
+                har_data_write_s_c::read_header_c_s(test_unit, back, *ix, sparse, max_len);
+                for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(std::string(back[k].view()), texts[k]);
+                EXPECT_EQ(har_records::stream_position(test_unit), end);
+            }
         }
     }
 }

@@ -55,15 +55,6 @@ std::vector<float> read_reals(const std::string& file, std::size_t n, bool spars
     return out;
 }
 
-TEST(v3_readers, empty_selection_reads_nothing)
-{
-    unit_file f("garbage that is not a record");
-    std::vector<float> out;
-    auto ix = whole_array_indexer(std::vector<std::int32_t>{3, 0});
-    har_data_write_r_r::read_header_r_r(test_unit, out, *ix, false);
-    EXPECT_EQ(har_records::stream_position(test_unit), 1);
-}
-
 TEST(v3_readers, full_values_in_order)
 {
     const std::vector<float> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -267,6 +258,84 @@ TEST(v3_readers, record_report_names_the_file_on_the_unit_when_set)
     unit_file second(bad);
     const std::string out = refused();
     EXPECT_NE(out.find(report_of(second.path())), std::string::npos) << out;
+}
+
+// Each public reader on an empty selection (one size 0), full or sparse.
+using empty_read = void (*)(bool sparse);
+
+struct empty_reader {
+    const char* name;
+    empty_read read;
+    std::string entry;  // a sparse block of one entry, at position 1, of the reader's file type
+};
+
+const empty_reader empty_readers[] = {
+    {"r_r", [](bool sparse) {
+         std::vector<float> out;
+         auto ix = whole_array_indexer(std::vector<std::int32_t>{3, 0});
+         har_data_write_r_r::read_header_r_r(test_unit, out, *ix, sparse);
+     },
+     sparse_reals(1, 1, {1}, {5.0f})},
+    {"d_i", [](bool sparse) {
+         std::vector<std::int32_t> out;
+         auto ix = whole_array_indexer(std::vector<std::int32_t>{0});
+         har_data_write_d_i::read_header_d_i(test_unit, out, *ix, sparse);
+     },
+     record(v3_head(1, 1, 1).i64(1).f64(5.0))},
+    {"c_c no strings", [](bool sparse) {
+         std::vector<char> out;
+         auto ix = whole_array_indexer(std::vector<std::int32_t>{4, 0});
+         har_data_write_c_c::read_header_c_c(test_unit, out, *ix, sparse, 4);
+     },
+     stored_strings(true, {1}, {"a"})},
+    {"c_s", [](bool sparse) {
+         std::vector<m_str::str> out;
+         auto ix = whole_array_indexer(std::vector<std::int32_t>{0});
+         har_data_write_s_c::read_header_c_s(test_unit, out, *ix, sparse, 0);
+     },
+     stored_strings(true, {1}, {"a"})},
+};
+
+// The writers write a block of no values as one record of count 0: an empty
+// selection reads that record, and the unit stands after the block.
+TEST(v3_readers, empty_selection_reads_the_one_record_of_its_block)
+{
+    const std::string file = record(v3_head(1, 0, 1)) + end_record();
+    for (const empty_reader& r : empty_readers) {
+        for (const bool sparse : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (sparse ? " sparse" : " full"));
+            unit_file f(file);
+            r.read(sparse);
+            EXPECT_EQ(har_records::stream_position(test_unit), 1 + 8 + 32);
+        }
+    }
+}
+
+// What an empty selection's record must be: a data record, the block's last,
+// and without entries in sparse form (no position lies in the selection).
+// Values in a full record are surplus and ignored, as in any full read.
+TEST(v3_readers, empty_selection_refuses_what_is_not_its_block)
+{
+    for (const empty_reader& r : empty_readers) {
+        const std::vector<stop_case> cases = {
+            {"the end record in its place", end_record(), false, 0, "E-Nonblank at start of record "},
+            {"the end of the file", "", true, 0, "E-End of file during read"},
+            {"more records announced", record(v3_head(2, 0, 1)) + record(v3_head(1, 0, 1)), false, 0,
+             "Nrec /= 0 at end of write"},
+            {"a sparse entry", r.entry, true, 0, "E-Record count out of range "},
+        };
+        for (const stop_case& c : cases) {
+            SCOPED_TRACE(std::string(r.name) + ": " + c.name);
+            unit_file f(c.file);
+            read_write_error_handler::set_error_info(test_unit, "ABCD");
+            const auto stop = run_to_stop([&] { r.read(c.sparse); });
+            EXPECT_EQ(stop.code, 4);
+            EXPECT_NE(stop.out.find(stop_text(c.message)), std::string::npos) << stop.out;
+        }
+    }
+    unit_file f(full_reals(1, 1, {1, 2}) + end_record());
+    empty_readers[0].read(false);
+    EXPECT_EQ(har_records::stream_position(test_unit), 1 + 8 + 40);
 }
 
 struct char_stop_case {
