@@ -197,6 +197,7 @@ double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 struct child_run {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system time
     double peak_mb = 0;
     int status = -1;
 };
@@ -227,6 +228,8 @@ child_run run_child(const std::vector<std::string>& argv, int threads = 0)
     wait4(pid, &r.status, 0, &usage);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    r.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
     return r;
 }
 
@@ -241,13 +244,16 @@ double median(std::vector<double> v)
 // The runs of one program in one benchmark: their medians.
 struct runs {
     std::vector<double> seconds;
+    std::vector<double> cpu_seconds;
     std::vector<double> peaks;
     void add(const child_run& r)
     {
         seconds.push_back(r.seconds);
+        cpu_seconds.push_back(r.cpu_seconds);
         peaks.push_back(r.peak_mb);
     }
     double time() const { return median(seconds); }
+    double cpu_time() const { return median(cpu_seconds); }
     double peak() const { return median(peaks); }
 };
 
@@ -366,7 +372,8 @@ void BM_TelvornSolToCsvOneThread(benchmark::State& state) { telvorn_csv(state, 1
 // labels, -sss: the block writer, with a mapping file naming every variable)
 // of a model's 10 million values against telvorn on one thread converting
 // RAVLIN's .sol of the same file to CSV, each iteration both. Counters:
-// over_telvorn (the medians' ratio), the bytes each writes and
+// over_telvorn (the medians' ratio), over_telvorn_cpu (the same of user and
+// system time, steadier on a busy machine), the bytes each writes and
 // over_telvorn_per_byte (seconds per byte over telvorn's seconds per byte).
 void ravlin_to_text(benchmark::State& state, const std::string& name, std::vector<std::string> options)
 {
@@ -382,9 +389,7 @@ void ravlin_to_text(benchmark::State& state, const std::string& name, std::vecto
     std::vector<std::string> argv{ravlin_bin, name};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.insert(argv.end(), {"-alltsbt", output});
-    // -sss names its output after the mapping file.
-    const bool named_by_map = std::find(options.begin(), options.end(), "-sss") != options.end();
-    const std::filesystem::path written = work_dir() / (named_by_map ? name + "-" + name + ".csv" : output);
+    const std::filesystem::path written = work_dir() / output;
     runs r;
     runs telvorn;
     for (auto _ : state) {
@@ -400,6 +405,7 @@ void ravlin_to_text(benchmark::State& state, const std::string& name, std::vecto
     state.counters["telvorn_MB"] = megabytes(telvorn_bytes);
     state.counters["telvorn_ms"] = telvorn.time() * 1000;
     state.counters["over_telvorn"] = r.time() / telvorn.time();
+    state.counters["over_telvorn_cpu"] = r.cpu_time() / telvorn.cpu_time();
     if (ravlin_bytes > 0) state.counters["over_telvorn_per_byte"] = (r.time() / ravlin_bytes) / (telvorn.time() / telvorn_bytes);
 }
 
@@ -439,7 +445,7 @@ sf::model blocks_model()
 // -ses with 500 lines v1(%S1SUB,S1,S1SUB,S1SUB) (80 blocks of 4 x 132 each:
 // 40,000 blocks) against -ses with 500 lines v1 (500 blocks of 320 x 132),
 // each iteration both. Counter: slices_over_whole_per_byte (seconds per
-// byte of the first over those of the second).
+// byte of the first over those of the second; _cpu: of user and system time).
 void BM_RavlinSetSlices(benchmark::State& state)
 {
     const std::filesystem::path sl4 = work_dir() / "blocks.sl4";
@@ -469,6 +475,7 @@ void BM_RavlinSetSlices(benchmark::State& state)
     state.counters["whole_MB"] = megabytes(whole_bytes);
     state.counters["whole_ms"] = whole.time() * 1000;
     state.counters["slices_over_whole_per_byte"] = (slices.time() / slice_bytes) / (whole.time() / whole_bytes);
+    state.counters["slices_over_whole_per_byte_cpu"] = (slices.cpu_time() / slice_bytes) / (whole.cpu_time() / whole_bytes);
 }
 
 }  // namespace
@@ -476,15 +483,15 @@ void BM_RavlinSetSlices(benchmark::State& state)
 BENCHMARK(BM_RavlinToSol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsvOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, big_ss, "big", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, big_sss, "big", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, big_sse, "big", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, big_ses, "big", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ss, "seven10", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sss, "seven10", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sse, "seven10", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ses, "seven10", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RavlinSetSlices)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_ss, "big", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_sss, "big", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_sse, "big", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_ses, "big", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ss, "seven10", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sss, "seven10", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sse, "seven10", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ses, "seven10", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RavlinSetSlices)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 1M, "seven")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RavlinSevenToSol, 10M, "seven10")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

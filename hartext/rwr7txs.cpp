@@ -419,10 +419,11 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
                 sheet_fields::append_label(text, label, row_label_width, t.datsep);
             }
             const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
-            for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {
-                const std::int64_t p = offset + i1 + static_cast<std::int64_t>(t.rqsz[0]) * (j - 1);
-                field.write_real(text, t.vect[static_cast<std::size_t>(p - 1)]);
-                text.push_back(t.datsep);
+            const std::int32_t first = (line - 1) * l.mxprow + 1;
+            if (last >= first) {
+                const std::int64_t p = offset + i1 + static_cast<std::int64_t>(t.rqsz[0]) * (first - 1);
+                field.write_reals(text, &t.vect[static_cast<std::size_t>(p - 1)], t.rqsz[0],
+                                  static_cast<std::size_t>(last - first + 1), t.datsep);
             }
             if (!written(t, block.add(text))) return false;
         }

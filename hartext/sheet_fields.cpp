@@ -22,7 +22,11 @@ void append_quoted(std::string& line, std::string_view text)
 
 }  // namespace
 
-void start_line(std::string& line) { line.assign(1, row_blank); }
+void start_line(std::string& line)
+{
+    line.clear();
+    line.push_back(row_blank);
+}
 
 bool needs_quotes(std::string_view label, char datsep)
 {

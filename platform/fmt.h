@@ -22,6 +22,7 @@
 // item that does not suit its descriptor, 5010 a value that does not read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -79,6 +80,10 @@ public:
     // What write(out, {value}) appends for one real value, without the
     // control walk: for value fields written one at a time in bulk.
     int write_real(std::string& out, double value) const;
+    // What write_real appends, for each of count values (values[0],
+    // values[stride], ...) followed by the character after: a row of value
+    // fields and their separators, composed in place.
+    int write_reals(std::string& out, const float* values, std::ptrdiff_t stride, std::size_t count, char after) const;
     // Reads from the records of text ('\n' separates records).
     int read(std::string_view text, targets places) const;
 

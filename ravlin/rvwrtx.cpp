@@ -36,6 +36,11 @@ const platform::fmt::format& format_16()
 
 void append_15(std::string& out, float value) { format_15().write(out, {value}); }
 
+void append_15_row(std::string& out, const float* first, std::ptrdiff_t stride, std::size_t count, char after)
+{
+    format_15().write_reals(out, first, stride, count, after);
+}
+
 std::string value_15(float value)
 {
     std::string out;
@@ -152,7 +157,7 @@ public:
             if (l_.shk) return join({"Shock ", l_.name, " ", number, " ="});
             return join({l_.name, "(", number, ")"});
         }
-        if (l_.one_variable) text_ = l_.name;
+        if (l_.one_variable) text_.append(l_.name);
         if (l_.one_variable && l_.acdim == 1) text_ += '(';
         append_elements(cmpno, errmes);
         if (l_.one_variable && l_.acdim == 1) text_ += ')';
@@ -186,6 +191,12 @@ private:
                    scratch_, length, errmes);
         }
         const std::size_t start = text_.size();
+        if (l_.acdim >= 2 && l_.acdim <= 7) {
+            text_ += '(';
+            text_ += piece(0, errmes);
+            append_tail(errmes);
+            return;
+        }
         if (l_.acdim >= 2) text_ += '(';
         for (std::int32_t i = 0; i < std::min(l_.acdim, 7); ++i) {
             if (i > 0) text_ += ':';
@@ -193,6 +204,35 @@ private:
         }
         if (l_.acdim >= 2) text_ += ')';
         else text_.resize(start + ftext::trim_right(std::string_view(text_).substr(start)).size());
+    }
+
+    // The texts of the arguments after the first, joined with the closing
+    // bracket: kept from the row before while their positions stay (the
+    // first argument runs fastest), made again, in argument order, when one
+    // of them moves. Only tails of cached pieces are kept, so a piece that
+    // may stop the run is always made on the row that needs it.
+    void append_tail(ftext& errmes)
+    {
+        const auto n = static_cast<std::size_t>(l_.acdim);
+        const bool same = tail_kept_ && std::equal(positions_.begin() + 1, positions_.begin() + n, tail_positions_.begin() + 1);
+        if (!same) {
+            const bool before = quoted_;
+            quoted_ = false;
+            tail_.clear();
+            bool cacheable = true;
+            for (std::size_t i = 1; i < n; ++i) {
+                tail_ += ':';
+                tail_ += piece(i, errmes);
+                cacheable = cacheable && positions_[i] >= 1 && static_cast<std::size_t>(positions_[i] - 1) < pieces_[i].size();
+            }
+            tail_ += ')';
+            tail_quoted_ = quoted_;
+            quoted_ = before;
+            tail_kept_ = cacheable;
+            tail_positions_ = positions_;
+        }
+        quoted_ = quoted_ || tail_quoted_;
+        text_ += tail_;
     }
 
     // The argument positions of component cmpno. Every number from 1 to the
@@ -251,6 +291,10 @@ private:
     // Every name is at most 40 characters.
     ftext scratch_{41};
     std::string text_;
+    std::string tail_;
+    bool tail_kept_ = false;
+    bool tail_quoted_ = false;
+    std::array<std::int32_t, 7> tail_positions_{};
     std::array<char, 12> number_{};
 };
 
@@ -303,9 +347,10 @@ struct row_split {
 void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, const wrtx_block& block, bool several,
                 row_split split, ftext& errmes)
 {
-    const auto value_at = [&](std::int32_t row, std::int32_t col) {
-        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
+    const auto place = [&](std::int32_t row, std::int32_t col) {
+        return &block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
     };
+    const auto value_at = [&](std::int32_t row, std::int32_t col) { return *place(row, col); };
     std::string line;
     for (std::int32_t i = 1; i <= block.ncomp; ++i) {
         const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
@@ -330,10 +375,9 @@ void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, con
             sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
             const std::int32_t first = block.colst + (j - 1) * split.mxprow;
             const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
-            for (std::int32_t c = first; c <= last; ++c) {
-                rvwrtx_text::append_15(line, value_at(row, c));
-                line += opt.datsep;
-            }
+            if (last >= first)
+                rvwrtx_text::append_15_row(line, place(row, first), block.rdim, static_cast<std::size_t>(last - first + 1),
+                                           opt.datsep);
             out.add(line);
         }
     }
