@@ -1,5 +1,8 @@
 #include "hartext/sheet_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/ftext.h"
 #include "platform/units.h"
 
@@ -54,6 +57,36 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
         if (line.size() - start < width) line.resize(start + width, ' ');
     }
     line += datsep;
+}
+
+char* start_line_in_place(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted,
+                          std::size_t room)
+{
+    if (quoted) {
+        std::string begun;
+        start_line(begun);
+        append_label(begun, label, width, datsep, true);
+        if (line.size() < begun.size() + room) line.resize(2 * (begun.size() + room));
+        std::memcpy(line.data(), begun.data(), begun.size());
+        return line.data() + begun.size();
+    }
+    const std::size_t field = std::max(label.size(), width);
+    const std::size_t need = 2 + field + room;
+    if (line.size() < need) line.resize(2 * need);
+    char* p = line.data();
+    *p++ = row_blank;
+    std::memcpy(p, label.data(), label.size());
+    std::memset(p + label.size(), ' ', field - label.size());
+    p += field;
+    *p++ = datsep;
+    return p;
+}
+
+char* start_line_in_place(std::string& line, std::size_t room)
+{
+    if (line.size() < 1 + room) line.resize(2 * (1 + room));
+    line.front() = row_blank;
+    return line.data() + 1;
 }
 
 namespace {

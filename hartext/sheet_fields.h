@@ -40,6 +40,15 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
 // (a label joined from parts whose answers it keeps).
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted);
 
+// A spreadsheet line begun in place: line's storage (grown when it is
+// smaller) holds the leading blank and the field of label with its
+// separator, as start_line and append_label make them, with room after
+// them for `room` characters more; returns the end of what it holds.
+char* start_line_in_place(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted,
+                          std::size_t room);
+// The same for a line without a label: the blank alone.
+char* start_line_in_place(std::string& line, std::size_t room);
+
 // The lines of one unit gathered and handed to it in blocks of about 64 KiB,
 // with the bytes and statuses of one write per line. What is gathered goes
 // out only through add and flush: flush before anything else writes to the

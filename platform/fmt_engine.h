@@ -68,10 +68,6 @@ void edit_g(std::string& out, double x, int w, int d, int e, int k);
 // characters that edit_g appends, where the bytes after them may be
 // overwritten. Returns dst + w.
 char* put_g(char* dst, double x, int w, int d, int e, int k);
-// count values (values[0], values[stride], ...) through put_g, each
-// followed by the character after; dst has room for count * (w + 1) + 16.
-char* put_g_row(char* dst, const float* values, std::ptrdiff_t stride, std::size_t count, char after, int w, int d,
-                int e, int k);
 // G editing without the fast paths (the digits of values a float holds, the
 // layout of narrow F-form fields): the same characters, for checking those
 // paths against it.

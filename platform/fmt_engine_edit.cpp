@@ -769,6 +769,28 @@ void edit_g(std::string& out, double x, int w, int d, int e, int k)
 
 namespace {
 
+// The F form of 1PG15.8E2 for a value of 8 rounded digits (0.1 <= |value|
+// < 10^8) put at dst as put_fixed_lane lays it out, in overlapping word
+// stores: the digits, the digits after the point one place further on, the
+// point, the trailing blanks, then the sign and the leading blank or zero in
+// front. Writes 19 bytes from dst.
+[[gnu::always_inline]] inline void put_fixed_15_8(char* dst, bool neg, const rounded& r)
+{
+    const int before = r.x + 1;
+    const std::uint64_t all = digit_word(static_cast<std::uint32_t>(r.q));
+    std::memcpy(dst + 2, &all, 8);
+    if (before < 8) {
+        const std::uint64_t after = all >> (8 * before);
+        std::memcpy(dst + 3 + before, &after, 8);
+    }
+    dst[2 + before] = '.';
+    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+    std::memcpy(dst + 11, &blanks, 8);
+    const char sign = neg ? '-' : ' ';
+    dst[0] = before == 0 ? sign : ' ';
+    dst[1] = before == 0 ? '0' : sign;
+}
+
 template <int W, int D, int E, int K>
 char* put_g_values(char* p, const float* values, std::ptrdiff_t stride, std::size_t count, char after, int w, int d,
                    int e, int k)
@@ -776,6 +798,20 @@ char* put_g_values(char* p, const float* values, std::ptrdiff_t stride, std::siz
     constexpr bool fixed = W > 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double v = values[static_cast<std::ptrdiff_t>(i) * stride];
+        if constexpr (W == 15 && D == 8 && E == 2 && K == 1) {
+            // A value of the F form, the usual case, in word stores.
+            const double ax = std::fabs(v);
+            const auto bits = std::bit_cast<std::uint64_t>(ax);
+            constexpr std::uint64_t beyond_float = (std::uint64_t{1} << 29) - 1;
+            rounded f;
+            if (ax != 0 && (bits & beyond_float) == 0 && (bits >> 52) != 0 && (bits >> 52) != 2047 &&
+                fixed_digits(ax, 8, f)) {
+                put_fixed_15_8(p, std::signbit(v), f);
+                p += 15;
+                *p++ = after;
+                continue;
+            }
+        }
         if (!edit_g_float(raw_sink{p}, v, fixed ? W : w, fixed ? D : d, fixed ? E : e, fixed ? K : k)) {
             put_g(p, v, w, d, e, k);
         }

@@ -36,9 +36,11 @@ const platform::fmt::format& format_16()
 
 void append_15(std::string& out, float value) { format_15().write(out, {value}); }
 
-void append_15_row(std::string& out, const float* first, std::ptrdiff_t stride, std::size_t count, char after)
+std::size_t room_15(std::size_t count) { return count * 16 + 16; }
+
+char* put_15_row(char* dst, const float* first, std::ptrdiff_t stride, std::size_t count, char after)
 {
-    format_15().write_reals(out, first, stride, count, after);
+    return platform::fmt::put_g_row(dst, first, stride, count, after, 15, 8, 2, 1);
 }
 
 std::string value_15(float value)
@@ -371,14 +373,13 @@ void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, con
             continue;
         }
         for (std::int32_t j = 1; j <= split.numler; ++j) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
             const std::int32_t first = block.colst + (j - 1) * split.mxprow;
             const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
-            if (last >= first)
-                rvwrtx_text::append_15_row(line, place(row, first), block.rdim, static_cast<std::size_t>(last - first + 1),
-                                           opt.datsep);
-            out.add(line);
+            const std::size_t count = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+            char* p = sheet_fields::start_line_in_place(line, label, 0, opt.datsep, rows.quoted(),
+                                                        rvwrtx_text::room_15(count));
+            if (count > 0) p = rvwrtx_text::put_15_row(p, place(row, first), block.rdim, count, opt.datsep);
+            out.add(std::string_view(line.data(), static_cast<std::size_t>(p - line.data())));
         }
     }
 }

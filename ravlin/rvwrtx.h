@@ -90,8 +90,10 @@ namespace rvwrtx_text {
 std::string value_15(float value);
 void append_15(std::string& out, float value);
 // count values 1PG15.8E2 (first[0], first[stride], ...), each followed by
-// the separator after.
-void append_15_row(std::string& out, const float* first, std::ptrdiff_t stride, std::size_t count, char after);
+// the separator after, put at dst with room_15(count) characters of room;
+// returns the end.
+std::size_t room_15(std::size_t count);
+char* put_15_row(char* dst, const float* first, std::ptrdiff_t stride, std::size_t count, char after);
 std::string value_16(float value);
 
 }  // namespace rvwrtx_text
