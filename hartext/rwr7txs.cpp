@@ -427,12 +427,11 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
                 count > 0 ? &t.vect[static_cast<std::size_t>(offset + i1 + static_cast<std::int64_t>(t.rqsz[0]) * (first - 1) - 1)]
                           : nullptr;
             if (in_place) {
-                char* p = l.c1rlab ? sheet_fields::start_line_in_place(text, label, row_label_width, t.datsep,
+                char* p = l.c1rlab ? sheet_fields::start_line_in_place(block, label, row_label_width, t.datsep,
                                                                        sheet_fields::needs_quotes(label, t.datsep), room)
-                                   : sheet_fields::start_line_in_place(text, room);
+                                   : sheet_fields::start_line_in_place(block, room);
                 if (count > 0) p = field.put_reals(p, values, t.rqsz[0], count, t.datsep);
-                if (!written(t, block.add(std::string_view(text.data(), static_cast<std::size_t>(p - text.data())))))
-                    return false;
+                if (!written(t, block.end(p))) return false;
                 continue;
             }
             sheet_fields::start_line(text);

@@ -59,21 +59,19 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
     line += datsep;
 }
 
-char* start_line_in_place(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted,
+char* start_line_in_place(line_block& block, std::string_view label, std::size_t width, char datsep, bool quoted,
                           std::size_t room)
 {
     if (quoted) {
         std::string begun;
         start_line(begun);
         append_label(begun, label, width, datsep, true);
-        if (line.size() < begun.size() + room) line.resize(2 * (begun.size() + room));
-        std::memcpy(line.data(), begun.data(), begun.size());
-        return line.data() + begun.size();
+        char* p = block.begin(begun.size() + room);
+        std::memcpy(p, begun.data(), begun.size());
+        return p + begun.size();
     }
     const std::size_t field = std::max(label.size(), width);
-    const std::size_t need = 2 + field + room;
-    if (line.size() < need) line.resize(2 * need);
-    char* p = line.data();
+    char* p = block.begin(2 + field + room);
     *p++ = row_blank;
     std::memcpy(p, label.data(), label.size());
     std::memset(p + label.size(), ' ', field - label.size());
@@ -82,11 +80,11 @@ char* start_line_in_place(std::string& line, std::string_view label, std::size_t
     return p;
 }
 
-char* start_line_in_place(std::string& line, std::size_t room)
+char* start_line_in_place(line_block& block, std::size_t room)
 {
-    if (line.size() < 1 + room) line.resize(2 * (1 + room));
-    line.front() = row_blank;
-    return line.data() + 1;
+    char* p = block.begin(1 + room);
+    *p++ = row_blank;
+    return p;
 }
 
 namespace {
@@ -95,19 +93,32 @@ constexpr std::size_t block_bytes = 64 * 1024;
 
 }  // namespace
 
+char* line_block::begin(std::size_t room)
+{
+    // Room for the line's end as well.
+    if (lines_.size() < used_ + room + 1) lines_.resize(std::max(used_ + room + 1, block_bytes + 4096));
+    return lines_.data() + used_;
+}
+
+int line_block::end(const char* end)
+{
+    used_ = static_cast<std::size_t>(end - lines_.data());
+    lines_[used_++] = '\n';
+    return used_ >= block_bytes ? flush() : 0;
+}
+
 int line_block::add(std::string_view line)
 {
-    if (lines_.capacity() < block_bytes) lines_.reserve(block_bytes + 256);
-    lines_ += line;
-    lines_ += '\n';
-    return lines_.size() >= block_bytes ? flush() : 0;
+    char* p = begin(line.size());
+    std::memcpy(p, line.data(), line.size());
+    return end(p + line.size());
 }
 
 int line_block::flush()
 {
-    if (lines_.empty()) return 0;
-    const int ios = platform::units::write_lines(unit_, lines_);
-    lines_.clear();
+    if (used_ == 0) return 0;
+    const int ios = platform::units::write_lines(unit_, std::string_view(lines_.data(), used_));
+    used_ = 0;
     return ios;
 }
 

@@ -84,6 +84,8 @@ public:
 
     void add(std::string_view line) { check(lines_.add(line)); }
     void flush() { check(lines_.flush()); }
+    sheet_fields::line_block& lines() { return lines_; }
+    void end(const char* end) { check(lines_.end(end)); }
 
 private:
     void check(int ios)
@@ -142,12 +144,28 @@ public:
             components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
         if (!sizes_ok) components_ = 0;
+        // The usual label, name(e1:e2:...), keeps "name(" at the front of its
+        // text from row to row.
+        joined_ = l.one_variable && !l.by_number && !l.shk && l.acdim >= 2 && l.acdim <= 7;
+        if (joined_) {
+            text_.append(l.name);
+            text_ += '(';
+            prefix_ = text_.size();
+        }
     }
 
     // The label of the row of component cmpno; quoted() then says whether it
     // goes into quotes.
     std::string_view of(std::int32_t cmpno, ftext& errmes)
     {
+        if (joined_) {
+            quoted_ = name_quoted_;
+            split(cmpno, errmes);
+            text_.resize(prefix_);
+            text_ += piece(0, errmes);
+            append_tail(errmes);
+            return text_;
+        }
         text_.clear();
         quoted_ = (l_.one_variable || l_.acdim == 0) && name_quoted_;
         if (l_.acdim == 0) {
@@ -285,14 +303,16 @@ private:
     std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
     std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
     std::array<std::vector<std::string>, 7> pieces_;
-    std::array<std::vector<bool>, 7> known_;
-    std::array<std::vector<bool>, 7> quoted_pieces_;
+    std::array<std::vector<char>, 7> known_;
+    std::array<std::vector<char>, 7> quoted_pieces_;
     bool name_quoted_ = false;
     bool quoted_ = false;
     std::array<std::int32_t, 7> positions_{};
     // Every name is at most 40 characters.
     ftext scratch_{41};
     std::string text_;
+    bool joined_ = false;
+    std::size_t prefix_ = 0;
     std::string tail_;
     bool tail_kept_ = false;
     bool tail_quoted_ = false;
@@ -376,10 +396,10 @@ void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, con
             const std::int32_t first = block.colst + (j - 1) * split.mxprow;
             const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
             const std::size_t count = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
-            char* p = sheet_fields::start_line_in_place(line, label, 0, opt.datsep, rows.quoted(),
+            char* p = sheet_fields::start_line_in_place(out.lines(), label, 0, opt.datsep, rows.quoted(),
                                                         rvwrtx_text::room_15(count));
             if (count > 0) p = rvwrtx_text::put_15_row(p, place(row, first), block.rdim, count, opt.datsep);
-            out.add(std::string_view(line.data(), static_cast<std::size_t>(p - line.data())));
+            out.end(p);
         }
     }
 }
