@@ -96,13 +96,20 @@ constexpr std::size_t block_bytes = 64 * 1024;
 char* line_block::begin(std::size_t room)
 {
     // Room for the line's end as well.
-    if (lines_.size() < used_ + room + 1) lines_.resize(std::max(used_ + room + 1, block_bytes + 4096));
-    return lines_.data() + used_;
+    const std::size_t need = used_ + room + 1;
+    if (capacity_ < need) {
+        const std::size_t grown = std::max({need, 2 * capacity_, std::size_t{4096}});
+        std::unique_ptr<char[]> more(new char[grown]);
+        if (used_ > 0) std::memcpy(more.get(), lines_.get(), used_);
+        lines_ = std::move(more);
+        capacity_ = grown;
+    }
+    return lines_.get() + used_;
 }
 
 int line_block::end(const char* end)
 {
-    used_ = static_cast<std::size_t>(end - lines_.data());
+    used_ = static_cast<std::size_t>(end - lines_.get());
     lines_[used_++] = '\n';
     return used_ >= block_bytes ? flush() : 0;
 }
@@ -117,7 +124,7 @@ int line_block::add(std::string_view line)
 int line_block::flush()
 {
     if (used_ == 0) return 0;
-    const int ios = platform::units::write_lines(unit_, std::string_view(lines_.data(), used_));
+    const int ios = platform::units::write_lines(unit_, std::string_view(lines_.get(), used_));
     used_ = 0;
     return ios;
 }

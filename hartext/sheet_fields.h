@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,7 +61,11 @@ public:
 
 private:
     int unit_;
-    std::string lines_;  // the block's storage; its first used_ bytes are the lines
+    // The block's storage, left unset where nothing was put: its first used_
+    // bytes are the lines. It grows as lines need, so a block of a few
+    // lines costs no more than they do.
+    std::unique_ptr<char[]> lines_;
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
 };
 
