@@ -17,12 +17,17 @@
 // two programs are compared in one benchmark, each iteration runs them one
 // after the other, so that both see the same load.
 //
+//   blocks a variable of four arguments (320 components) with 130
+//          individual columns, a subtotal and the totals, for the %set
+//          layout's many small blocks.
 // Counters: ravlin_over_telvorn (RAVLIN's .sol of "big" over telvorn's CSV
 // of it); many_over_seven (RAVLIN's .sol of 9,999 variables over that of 7
 // variables of the same values); over_copy (RAVLIN's .sol over reading and
 // writing the solution file once); peak_over_values (RAVLIN's peak resident
-// size over the chosen results as 4-byte reals); for -ss and -sse, RAVLIN's
-// text over telvorn's CSV on its usual threads and on one thread; telvorn's
+// size over the chosen results as 4-byte reals); for -ss, -sss, -sse and
+// -ses of "big" and "seven10", RAVLIN's text over telvorn's CSV on one
+// thread (over_telvorn, and per byte written); for the %set blocks, their
+// time per byte over that of whole blocks of the same variable; telvorn's
 // CSV of the .sol of 9,999 variables over that of the .sol of 7 variables,
 // on its usual threads and on one thread, optionally against a baseline
 // telvorn binary (TELVORN_BASELINE).
@@ -47,6 +52,18 @@
 namespace {
 
 namespace sf = solution_fixture;
+
+// The programs run: those of this build, or those named by the environment
+// variables RAVLIN_BIN and TELVORN_BIN (another build's, for a before-and-
+// after run of the same benchmarks).
+std::string program(const char* variable, const char* built)
+{
+    const char* given = std::getenv(variable);
+    return given != nullptr && *given != '\0' ? given : built;
+}
+
+const std::string ravlin_bin = program("RAVLIN_BIN", RAVLIN_BIN);
+const std::string telvorn_bin = program("TELVORN_BIN", TELVORN_BIN);
 
 std::vector<std::string> elements(const std::string& stem, std::int32_t n)
 {
@@ -183,6 +200,7 @@ double megabytes(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 struct child_run {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system time
     double peak_mb = 0;
     int status = -1;
 };
@@ -213,6 +231,8 @@ child_run run_child(const std::vector<std::string>& argv, int threads = 0)
     wait4(pid, &r.status, 0, &usage);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    r.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
     return r;
 }
 
@@ -227,13 +247,16 @@ double median(std::vector<double> v)
 // The runs of one program in one benchmark: their medians.
 struct runs {
     std::vector<double> seconds;
+    std::vector<double> cpu_seconds;
     std::vector<double> peaks;
     void add(const child_run& r)
     {
         seconds.push_back(r.seconds);
+        cpu_seconds.push_back(r.cpu_seconds);
         peaks.push_back(r.peak_mb);
     }
     double time() const { return median(seconds); }
+    double cpu_time() const { return median(cpu_seconds); }
     double peak() const { return median(peaks); }
 };
 
@@ -248,7 +271,7 @@ child_run timed(benchmark::State& state, const std::vector<std::string>& argv, c
 child_run ravlin_sol(benchmark::State& state, const std::string& name)
 {
     solution(name);
-    return timed(state, {RAVLIN_BIN, name, "-alltsbt"}, "ravlin failed");
+    return timed(state, {ravlin_bin, name, "-alltsbt"}, "ravlin failed");
 }
 
 // The time of reading the file and writing its bytes to another, in
@@ -336,7 +359,7 @@ void telvorn_csv(benchmark::State& state, int threads, double& seconds)
     if (!std::filesystem::exists(work_dir() / "big.sol")) ravlin_sol(state, "big");
     runs r;
     for (auto _ : state) {
-        const child_run run = timed(state, {TELVORN_BIN, "big.sol", "big.csv"}, "telvorn failed", threads);
+        const child_run run = timed(state, {telvorn_bin, "big.sol", "big.csv"}, "telvorn failed", threads);
         state.SetIterationTime(run.seconds);
         r.add(run);
     }
@@ -370,7 +393,7 @@ void telvorn_many_over_seven(benchmark::State& state, int threads)
             pair(baseline, base_many, base_seven);
             base_ratios.push_back(base_many.back() / base_seven.back());
         }
-        pair(TELVORN_BIN, many, seven);
+        pair(telvorn_bin.c_str(), many, seven);
         ratios.push_back(many.back() / seven.back());
         state.SetIterationTime(many.back());
     }
@@ -385,37 +408,114 @@ void telvorn_many_over_seven(benchmark::State& state, int threads)
 void BM_TelvornManyOverSeven(benchmark::State& state) { telvorn_many_over_seven(state, 0); }
 void BM_TelvornManyOverSevenOneThread(benchmark::State& state) { telvorn_many_over_seven(state, 1); }
 
-// RAVLIN's spreadsheet text of the same values (-ss: values only, -sse: with
-// set labels, -sss: the block writer, with a mapping file naming every
-// variable), against telvorn's CSV of the .sol.
-void ravlin_to_text(benchmark::State& state, std::vector<std::string> options)
+// RAVLIN's spreadsheet text (-ss: values only, -sse and -ses: with set
+// labels, -sss: the block writer, with a mapping file naming every variable)
+// of a model's 10 million values against telvorn on one thread converting
+// RAVLIN's .sol of the same file to CSV, each iteration both. Counters:
+// over_telvorn (the medians' ratio), over_telvorn_cpu (the same of user and
+// system time, steadier on a busy machine), the bytes each writes and
+// over_telvorn_per_byte (seconds per byte over telvorn's seconds per byte).
+void ravlin_to_text(benchmark::State& state, const std::string& name, std::vector<std::string> options)
 {
-    solution("big");
-    std::vector<std::string> argv{RAVLIN_BIN, "big"};
+    solution(name);
+    if (!std::filesystem::exists(work_dir() / (name + ".sol"))) ravlin_sol(state, name);
+    if (std::find(options.begin(), options.end(), "-map=" + name + ".map") != options.end()) {
+        std::FILE* map = std::fopen((work_dir() / (name + ".map")).c_str(), "w");
+        if (map == nullptr) std::abort();
+        for (const sf::variable_desc& v : models().at(name).make().variables) std::fprintf(map, "%s\n", v.name.c_str());
+        std::fclose(map);
+    }
+    const std::string output = name + "-text.csv";
+    std::vector<std::string> argv{ravlin_bin, name};
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.insert(argv.end(), {"-alltsbt", "big-text.csv"});
+    argv.insert(argv.end(), {"-alltsbt", output});
+    const std::filesystem::path written = work_dir() / output;
     runs r;
+    runs telvorn;
     for (auto _ : state) {
         const child_run run = timed(state, argv, "ravlin failed");
         state.SetIterationTime(run.seconds);
         r.add(run);
+        telvorn.add(timed(state, {telvorn_bin, name + ".sol", name + ".csv"}, "telvorn failed", 1));
     }
+    const double ravlin_bytes = std::filesystem::exists(written) ? static_cast<double>(std::filesystem::file_size(written)) : 0;
+    const double telvorn_bytes = static_cast<double>(std::filesystem::file_size(work_dir() / (name + ".csv")));
     state.counters["peak_MB"] = r.peak();
-    state.counters["results_MB"] = megabytes(solution("big").result_values * 4);
-    if (telvorn_seconds > 0) state.counters["ravlin_over_telvorn"] = r.time() / telvorn_seconds;
-    if (telvorn_one_thread_seconds > 0) state.counters["ravlin_over_telvorn_1thread"] = r.time() / telvorn_one_thread_seconds;
+    state.counters["text_MB"] = megabytes(ravlin_bytes);
+    state.counters["telvorn_MB"] = megabytes(telvorn_bytes);
+    state.counters["telvorn_ms"] = telvorn.time() * 1000;
+    state.counters["over_telvorn"] = r.time() / telvorn.time();
+    state.counters["over_telvorn_cpu"] = r.cpu_time() / telvorn.cpu_time();
+    if (ravlin_bytes > 0) state.counters["over_telvorn_per_byte"] = (r.time() / ravlin_bytes) / (telvorn.time() / telvorn_bytes);
 }
 
-void BM_RavlinToSs(benchmark::State& state) { ravlin_to_text(state, {"-ss"}); }
-void BM_RavlinToSse(benchmark::State& state) { ravlin_to_text(state, {"-sse"}); }
-
-void BM_RavlinToSssMapped(benchmark::State& state)
+void BM_RavlinToText(benchmark::State& state, const char* name, const char* option)
 {
-    std::FILE* map = std::fopen((work_dir() / "big.map").c_str(), "w");
-    if (map == nullptr) std::abort();
-    for (const sf::variable_desc& v : big_model().variables) std::fprintf(map, "%s\n", v.name.c_str());
-    std::fclose(map);
-    ravlin_to_text(state, {"-sss", "-map=big.map"});
+    std::vector<std::string> options{option};
+    if (std::string(option) == "-sss") options.push_back("-map=" + std::string(name) + ".map");
+    ravlin_to_text(state, name, options);
+}
+
+// Many small blocks: a variable v1 over S1SUB x S1 x S1SUB x S1SUB (4, 5, 4
+// and 4 elements, S1SUB a subset of S1: 320 components), every component
+// retained individually and cumulatively, 130 individual columns (one per
+// shocked component of a variable over a set of 130), one subtotal and the
+// totals: each block of v1 has 132 columns.
+sf::model blocks_model()
+{
+    sf::model m;
+    m.sets = {ravlin_models::known("S1", elements("s", 5)), ravlin_models::known("S1SUB", elements("s", 4)),
+              ravlin_models::known("EXO", elements("x", 130))};
+    m.subsets = {{2, 1, 0, {1, 2, 3, 4}}};
+    m.variables = {{"v1", {2, 1, 2, 2}, "Many blocks", 'n', 'p', 'p', 'n'}, {"shk", {3}, "Shocked", 'x', 'p', 'p', 'n'}};
+    std::vector<std::int32_t> all_v1, all_shk;
+    for (std::int32_t k = 1; k <= 320; ++k) all_v1.push_back(k);
+    for (std::int32_t k = 1; k <= 130; ++k) all_shk.push_back(k);
+    m.orex = {{}, all_shk};
+    m.ornd = {all_v1, {}};
+    m.shck = m.orex;
+    m.cmnd = m.ornd;
+    m.inex = m.orex;
+    m.innd = m.ornd;
+    m.cina = "by";
+    m.subtotals.push_back({"Subtotal 1", {}, {}});
+    return m;
+}
+
+// -ses with 500 lines v1(%S1SUB,S1,S1SUB,S1SUB) (80 blocks of 4 x 132 each:
+// 40,000 blocks) against -ses with 500 lines v1 (500 blocks of 320 x 132),
+// each iteration both. Counter: slices_over_whole_per_byte (seconds per
+// byte of the first over those of the second; _cpu: of user and system time).
+void BM_RavlinSetSlices(benchmark::State& state)
+{
+    const std::filesystem::path sl4 = work_dir() / "blocks.sl4";
+    if (!std::filesystem::exists(sl4)) {
+        sf::model m = blocks_model();
+        sf::fill_results(m, 56);
+        sf::write_solution(m, sf::options{}, sl4);
+    }
+    for (const auto& [file, line] : {std::pair{"slices.map", "v1(%S1SUB,S1,S1SUB,S1SUB)"}, std::pair{"whole.map", "v1"}}) {
+        std::FILE* map = std::fopen((work_dir() / file).c_str(), "w");
+        if (map == nullptr) std::abort();
+        for (int k = 0; k < 500; ++k) std::fprintf(map, "%s\n", line);
+        std::fclose(map);
+    }
+    runs slices;
+    runs whole;
+    for (auto _ : state) {
+        const child_run run = timed(state, {ravlin_bin, "blocks", "-ses", "-map=slices.map", "slices.csv"}, "ravlin failed");
+        state.SetIterationTime(run.seconds);
+        slices.add(run);
+        whole.add(timed(state, {ravlin_bin, "blocks", "-ses", "-map=whole.map", "whole.csv"}, "ravlin failed"));
+    }
+    const double slice_bytes = static_cast<double>(std::filesystem::file_size(work_dir() / "slices.csv"));
+    const double whole_bytes = static_cast<double>(std::filesystem::file_size(work_dir() / "whole.csv"));
+    state.counters["peak_MB"] = slices.peak();
+    state.counters["slices_MB"] = megabytes(slice_bytes);
+    state.counters["whole_MB"] = megabytes(whole_bytes);
+    state.counters["whole_ms"] = whole.time() * 1000;
+    state.counters["slices_over_whole_per_byte"] = (slices.time() / slice_bytes) / (whole.time() / whole_bytes);
+    state.counters["slices_over_whole_per_byte_cpu"] = (slices.cpu_time() / slice_bytes) / (whole.cpu_time() / whole_bytes);
 }
 
 }  // namespace
@@ -423,9 +523,15 @@ void BM_RavlinToSssMapped(benchmark::State& state)
 BENCHMARK(BM_RavlinToSol)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TelvornSolToCsvOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RavlinToSs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RavlinToSse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RavlinToSssMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_ss, "big", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_sss, "big", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_sse, "big", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, big_ses, "big", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ss, "seven10", "-ss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sss, "seven10", "-sss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_sse, "seven10", "-sse")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RavlinToText, seven10_ses, "seven10", "-ses")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RavlinSetSlices)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RavlinManyVariables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_TelvornManyOverSeven)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_TelvornManyOverSevenOneThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

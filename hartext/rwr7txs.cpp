@@ -405,25 +405,38 @@ bool write_sheet_rows(const transfer& t, const sheet_layout& l, std::int64_t off
     std::string text;
     text.reserve(static_cast<std::size_t>(l.mxprow) * 16 + 32);
     sheet_fields::line_block block(t.actun);
+    // The value fields are composed in place where their descriptor allows.
+    const bool in_place = field.reals_room(1) > 0;
     for (std::int32_t i1 = 1; i1 <= t.rqsz[0]; ++i1) {
         for (std::int32_t line = 1; line <= l.numler; ++line) {
-            sheet_fields::start_line(text);
+            const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
+            const std::int32_t first = (line - 1) * l.mxprow + 1;
+            const std::size_t count = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+            const std::size_t room = in_place ? field.reals_room(count) : 0;
+            std::string label;
             if (l.c1rlab) {
                 // The lines gathered go out before a bad element stops the run.
                 if (line == 1 && t.known_names(s1) && !t.element_known(s1, element_position(t, t.rqmap[0], i1)) &&
                     !written(t, block.flush()))
                     return false;
-                const std::string label = line > 1 ? std::string()
-                                          : t.known_names(s1) ? std::string(t.element(s1, element_position(t, t.rqmap[0], i1)).full())
-                                                              : "#" + std::to_string(i1);
-                sheet_fields::append_label(text, label, row_label_width, t.datsep);
+                if (line == 1)
+                    label = t.known_names(s1) ? std::string(t.element(s1, element_position(t, t.rqmap[0], i1)).full())
+                                              : "#" + std::to_string(i1);
             }
-            const std::int32_t last = std::min(line * l.mxprow, t.rqsz[1]);
-            for (std::int32_t j = (line - 1) * l.mxprow + 1; j <= last; ++j) {
-                const std::int64_t p = offset + i1 + static_cast<std::int64_t>(t.rqsz[0]) * (j - 1);
-                field.write_real(text, t.vect[static_cast<std::size_t>(p - 1)]);
-                text.push_back(t.datsep);
+            const float* values =
+                count > 0 ? &t.vect[static_cast<std::size_t>(offset + i1 + static_cast<std::int64_t>(t.rqsz[0]) * (first - 1) - 1)]
+                          : nullptr;
+            if (in_place) {
+                char* p = l.c1rlab ? sheet_fields::start_line_in_place(block, label, row_label_width, t.datsep,
+                                                                       sheet_fields::needs_quotes(label, t.datsep), room)
+                                   : sheet_fields::start_line_in_place(block, room);
+                if (count > 0) p = field.put_reals(p, values, t.rqsz[0], count, t.datsep);
+                if (!written(t, block.end(p))) return false;
+                continue;
             }
+            sheet_fields::start_line(text);
+            if (l.c1rlab) sheet_fields::append_label(text, label, row_label_width, t.datsep);
+            if (count > 0) field.write_reals(text, values, t.rqsz[0], count, t.datsep);
             if (!written(t, block.add(text))) return false;
         }
     }

@@ -1,5 +1,8 @@
 #include "hartext/sheet_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/ftext.h"
 #include "platform/units.h"
 
@@ -22,7 +25,11 @@ void append_quoted(std::string& line, std::string_view text)
 
 }  // namespace
 
-void start_line(std::string& line) { line.assign(1, row_blank); }
+void start_line(std::string& line)
+{
+    line.clear();
+    line.push_back(row_blank);
+}
 
 bool needs_quotes(std::string_view label, char datsep)
 {
@@ -52,25 +59,73 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
     line += datsep;
 }
 
+char* start_line_in_place(line_block& block, std::string_view label, std::size_t width, char datsep, bool quoted,
+                          std::size_t room)
+{
+    if (quoted) {
+        std::string begun;
+        start_line(begun);
+        append_label(begun, label, width, datsep, true);
+        char* p = block.begin(begun.size() + room);
+        std::memcpy(p, begun.data(), begun.size());
+        return p + begun.size();
+    }
+    const std::size_t field = std::max(label.size(), width);
+    char* p = block.begin(2 + field + room);
+    *p++ = row_blank;
+    std::memcpy(p, label.data(), label.size());
+    std::memset(p + label.size(), ' ', field - label.size());
+    p += field;
+    *p++ = datsep;
+    return p;
+}
+
+char* start_line_in_place(line_block& block, std::size_t room)
+{
+    char* p = block.begin(1 + room);
+    *p++ = row_blank;
+    return p;
+}
+
 namespace {
 
 constexpr std::size_t block_bytes = 64 * 1024;
 
 }  // namespace
 
+char* line_block::begin(std::size_t room)
+{
+    // Room for the line's end as well.
+    const std::size_t need = used_ + room + 1;
+    if (capacity_ < need) {
+        const std::size_t grown = std::max({need, 2 * capacity_, std::size_t{4096}});
+        std::unique_ptr<char[]> more(new char[grown]);
+        if (used_ > 0) std::memcpy(more.get(), lines_.get(), used_);
+        lines_ = std::move(more);
+        capacity_ = grown;
+    }
+    return lines_.get() + used_;
+}
+
+int line_block::end(const char* end)
+{
+    used_ = static_cast<std::size_t>(end - lines_.get());
+    lines_[used_++] = '\n';
+    return used_ >= block_bytes ? flush() : 0;
+}
+
 int line_block::add(std::string_view line)
 {
-    if (lines_.capacity() < block_bytes) lines_.reserve(block_bytes + 256);
-    lines_ += line;
-    lines_ += '\n';
-    return lines_.size() >= block_bytes ? flush() : 0;
+    char* p = begin(line.size());
+    std::memcpy(p, line.data(), line.size());
+    return end(p + line.size());
 }
 
 int line_block::flush()
 {
-    if (lines_.empty()) return 0;
-    const int ios = platform::units::write_lines(unit_, lines_);
-    lines_.clear();
+    if (used_ == 0) return 0;
+    const int ios = platform::units::write_lines(unit_, std::string_view(lines_.get(), used_));
+    used_ = 0;
     return ios;
 }
 

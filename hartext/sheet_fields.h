@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,20 +43,39 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
 
 // The lines of one unit gathered and handed to it in blocks of about 64 KiB,
 // with the bytes and statuses of one write per line. What is gathered goes
-// out only through add and flush: flush before anything else writes to the
-// unit or the run may stop.
+// out only through add, end and flush: flush before anything else writes to
+// the unit or the run may stop.
 class line_block {
 public:
     explicit line_block(int unit) : unit_(unit) {}
     // Adds line; the unit's status when a full block went out (0 when it
     // went well, and when nothing went out).
     int add(std::string_view line);
+    // A line composed in place: begin gives room for `room` characters at
+    // the end of the block, end takes the line as ending at `end` (within
+    // that room) and adds it, with add's status.
+    char* begin(std::size_t room);
+    int end(const char* end);
     // Hands over what is gathered; the unit's status.
     int flush();
 
 private:
     int unit_;
-    std::string lines_;
+    // The block's storage, left unset where nothing was put: its first used_
+    // bytes are the lines. It grows as lines need, so a block of a few
+    // lines costs no more than they do.
+    std::unique_ptr<char[]> lines_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
 };
+
+// A spreadsheet line begun in place in block: the leading blank and the
+// field of label with its separator, as start_line and append_label make
+// them, with room after them for `room` characters more; returns the end of
+// what it holds, for line_block::end.
+char* start_line_in_place(line_block& block, std::string_view label, std::size_t width, char datsep, bool quoted,
+                          std::size_t room);
+// The same for a line without a label: the blank alone.
+char* start_line_in_place(line_block& block, std::size_t room);
 
 }  // namespace sheet_fields

@@ -1,6 +1,7 @@
 // Formats and formatted output.
 #include "platform/fmt.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/fmt_engine.h"
@@ -186,6 +187,44 @@ int format::write_real(std::string& out, double value) const
         return write(out, &one, 1);
     }
     return write_first_step(out, value);
+}
+
+int format::write_reals(std::string& out, const float* values, std::ptrdiff_t stride, std::size_t count,
+                        char after) const
+{
+    if (reals_room(1) == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const int err = write_real(out, values[static_cast<std::ptrdiff_t>(i) * stride]); err != 0) return err;
+            out += after;
+        }
+        return 0;
+    }
+    // The fields are composed in a local buffer, with room for the last
+    // one's overhang, and appended in pieces of at most 4 KiB.
+    constexpr std::size_t room = 4096;
+    char buffer[room + 16];
+    const std::size_t per_piece = room / static_cast<std::size_t>(steps_->front().data->w + 1);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(per_piece, count - done);
+        const char* end = put_reals(buffer, values + static_cast<std::ptrdiff_t>(done) * stride, stride, n, after);
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
+        done += n;
+    }
+    return 0;
+}
+
+std::size_t format::reals_room(std::size_t count) const
+{
+    const step* s = steps_ ? &steps_->front() : nullptr;
+    if (status_ != 0 || s == nullptr || s->blanks != 0 || s->data->code != 'G' || s->data->w < 1 || s->data->w > 64)
+        return 0;
+    return count * static_cast<std::size_t>(s->data->w + 1) + 16;
+}
+
+char* format::put_reals(char* dst, const float* values, std::ptrdiff_t stride, std::size_t count, char after) const
+{
+    const step& s = steps_->front();
+    return put_g_row(dst, values, stride, count, after, s.data->w, s.data->d, s.data->e, s.scale);
 }
 
 int format::write_first_step(std::string& out, double value) const

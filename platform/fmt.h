@@ -22,6 +22,7 @@
 // item that does not suit its descriptor, 5010 a value that does not read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -79,6 +80,17 @@ public:
     // What write(out, {value}) appends for one real value, without the
     // control walk: for value fields written one at a time in bulk.
     int write_real(std::string& out, double value) const;
+    // What write_real appends, for each of count values (values[0],
+    // values[stride], ...) followed by the character after: a row of value
+    // fields and their separators, composed in place.
+    int write_reals(std::string& out, const float* values, std::ptrdiff_t stride, std::size_t count, char after) const;
+    // The room put_reals needs for count values, or 0 when the value field
+    // (the first step of the flat pass) is not a G field of 1 to 64 columns
+    // without blanks before it; then write_reals is the way.
+    std::size_t reals_room(std::size_t count) const;
+    // What write_reals appends, put at dst (room: reals_room(count) > 0);
+    // returns the end.
+    char* put_reals(char* dst, const float* values, std::ptrdiff_t stride, std::size_t count, char after) const;
     // Reads from the records of text ('\n' separates records).
     int read(std::string_view text, targets places) const;
 
@@ -96,6 +108,14 @@ private:
     std::unique_ptr<std::vector<step>> steps_;
     int status_ = 0;
 };
+
+// The fields of kPGw.dEe (1 <= w <= 64) for count values (values[0],
+// values[stride], ...), each followed by the character after, put at dst,
+// which has room for count * (w + 1) + 16 characters (the last 16 may be
+// overwritten); returns the end of the last one. What write_reals appends
+// through that descriptor, for rows composed in place.
+char* put_g_row(char* dst, const float* values, std::ptrdiff_t stride, std::size_t count, char after, int w, int d,
+                int e, int k);
 
 // Writes with a format text; on failure the text written before it.
 std::string write(std::string_view format_text, items values);

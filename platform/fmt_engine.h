@@ -64,6 +64,10 @@ void edit_f(std::string& out, double x, int w, int d, int k);
 void edit_e(std::string& out, double x, int w, int d, int e, int k);
 void edit_es(std::string& out, double x, int w, int d, int e);
 void edit_g(std::string& out, double x, int w, int d, int e, int k);
+// G editing into dst, which has room for w + 16 characters (w >= 1): the w
+// characters that edit_g appends, where the bytes after them may be
+// overwritten. Returns dst + w.
+char* put_g(char* dst, double x, int w, int d, int e, int k);
 // G editing without the fast paths (the digits of values a float holds, the
 // layout of narrow F-form fields): the same characters, for checking those
 // paths against it.

@@ -544,6 +544,41 @@ digits as_digits(const rounded& r, int n)
     return dg;
 }
 
+// The digits of G editing's F form for 1 <= d <= 8 from double arithmetic
+// alone, for ax > 0 that a float holds: ax = m 2^e with m < 2^24, so
+// ax 10^p = m 5^p 2^(e+p) holds exactly in a double for p <= 12, and so do
+// its integer part and the rest. With p = d - 1 - x for the decimal exponent
+// x of ax (between -2 and d - 1 here), the integer part has d digits, and
+// the rest against one half rounds it to nearest with ties to even. False
+// when the value, so rounded, is not of the F form (or x is out of reach):
+// then the exact truncation decides.
+[[gnu::always_inline]] inline bool fixed_digits(double ax, int d, rounded& out)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    const int e2 = static_cast<int>(bits >> 52) - 1023;
+    // 2^e2 <= ax < 2^(e2 + 1): the decimal exponent is x0 or x0 + 1.
+    const int x0 = (e2 * 78913) >> 18;
+    const int p0 = d - 1 - x0;
+    if (p0 < 1 || p0 > d + 1) return false;
+    const double top = exact_powers_of_ten[static_cast<std::size_t>(d)];
+    const double low = ax * exact_powers_of_ten[static_cast<std::size_t>(p0 - 1)];
+    const double high = ax * exact_powers_of_ten[static_cast<std::size_t>(p0)];
+    const bool above = high >= top;
+    const double y = above ? low : high;
+    if (y >= top || y * 10 < top) return false;
+    int x = above ? x0 + 1 : x0;
+    auto q = static_cast<std::uint64_t>(y);
+    const double rest = y - static_cast<double>(q);
+    if (rest > 0.5 || (rest == 0.5 && (q & 1) != 0)) ++q;
+    if (q == powers_of_ten_64[static_cast<std::size_t>(d)]) {
+        q = powers_of_ten_64[static_cast<std::size_t>(d - 1)];
+        ++x;
+    }
+    if (x < -1 || x > d - 1) return false;
+    out = {q, x};
+    return true;
+}
+
 // Fields of at most 16 characters composed in one 128-bit value, character
 // i in byte i, and copied out as whole words: a field put together in memory
 // piece by piece stalls the load that copies it out.
@@ -577,26 +612,46 @@ lane digit_lane(std::uint64_t q, int n)
     return (pair | lane{digit_word(static_cast<std::uint32_t>(q % 100000000))} << 16) >> (8 * (10 - n));
 }
 
+// Where a field composed in a lane goes: appended to a string, or stored
+// whole, 16 bytes, at a place with room for them (the bytes after the
+// field's w are left for what follows it to overwrite).
+struct string_sink {
+    std::string& out;
+    static constexpr bool raw = false;
+    [[gnu::always_inline]] void put(lane text, int w) const
+    {
+        // Copied out in its two words one at a time: a load that spans two
+        // stores waits for both to complete.
+        char buf[16];
+        std::memcpy(buf, &text, sizeof buf);
+        if (w <= 8) return void(out.append(buf, static_cast<std::size_t>(w)));
+        out.append(buf, 8);
+        out.append(buf + 8, static_cast<std::size_t>(w - 8));
+    }
+};
+
+struct raw_sink {
+    char* dst;
+    static constexpr bool raw = true;
+    [[gnu::always_inline]] void put(lane text, int) const { std::memcpy(dst, &text, sizeof text); }
+};
+
 // The body of len characters right-justified in a field of w <= 16 with
 // blanks around it.
-[[gnu::always_inline]] inline void put_lane(std::string& out, lane body, int len, int w, int field)
+template <class Sink>
+[[gnu::always_inline]] inline void put_lane(const Sink& out, lane body, int len, int w, int field)
 {
     const int pad = field - len;
     const lane text = (all_blanks & ~(low_bytes(len) << (8 * pad))) | body << (8 * pad);
-    // Copied out in its two words one at a time: a load that spans two
-    // stores waits for both to complete.
-    char buf[16];
-    std::memcpy(buf, &text, sizeof buf);
-    if (w <= 8) return void(out.append(buf, static_cast<std::size_t>(w)));
-    out.append(buf, 8);
-    out.append(buf + 8, static_cast<std::size_t>(w - 8));
+    out.put(text, w);
 }
 
 // The F form of G editing as put_fixed_narrow lays it out, for w <= 16 and
 // 1 <= count <= 8 digits with room for a sign and a zero before them (the
 // zero is then never dropped); false otherwise. The point goes after the
 // digits before it, the sign and the zero into the two places in front.
-[[gnu::always_inline]] inline bool put_fixed_lane(std::string& out, bool neg, const rounded& r, int count, int w, int trail)
+template <class Sink>
+[[gnu::always_inline]] inline bool put_fixed_lane(const Sink& out, bool neg, const rounded& r, int count, int w, int trail)
 {
     const int field = w - trail;
     if (w > 16 || count < 1 || count > 8 || field < count + 3) return false;
@@ -612,7 +667,8 @@ lane digit_lane(std::uint64_t q, int n)
 
 // The E form of 1PGw.dE2 as put_exponent_form lays it out, for w <= 16;
 // false when it does not fit.
-[[gnu::always_inline]] inline bool put_exponent_lane(std::string& out, bool neg, const rounded& r, int count, int w)
+template <class Sink>
+[[gnu::always_inline]] inline bool put_exponent_lane(const Sink& out, bool neg, const rounded& r, int count, int w)
 {
     const int len = (neg ? 1 : 0) + count + 5;
     const int mag = std::abs(r.x);
@@ -629,33 +685,54 @@ lane digit_lane(std::uint64_t q, int n)
 
 // G editing of a value that a float holds exactly (and of zero), for
 // 1 <= d <= 9: the form and its digits from one exact truncation. False for
-// any other value or descriptor, which the general path takes.
-[[gnu::always_inline]] inline bool edit_g_float(std::string& out, double x, int w, int d, int e, int k)
+// any other value or descriptor, which the general path takes, and, into a
+// raw sink, for every field that is not composed in a lane.
+template <class Sink>
+[[gnu::always_inline]] inline bool edit_g_float(const Sink& out, double x, int w, int d, int e, int k)
 {
     if (d < 1 || d > 9 || w < 1) return false;
     const double ax = std::fabs(x);
-    truncated tr;
-    if (ax != 0 && !float_truncated(ax, tr)) return false;
     const bool neg = std::signbit(x);
     const int n = e > 0 ? e + 2 : 4;
+    // A float's F form for d <= 8 (the usual field) from double arithmetic.
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    constexpr std::uint64_t beyond_float = (std::uint64_t{1} << 29) - 1;
+    rounded fixed;
+    if (d <= 8 && ax != 0 && (bits & beyond_float) == 0 && (bits >> 52) != 0 && (bits >> 52) != 2047 &&
+        fixed_digits(ax, d, fixed) && put_fixed_lane(out, neg, fixed, d, w, n))
+        return true;
+    truncated tr;
+    if (ax != 0 && !float_truncated(ax, tr)) return false;
     // A zero is written as d - 1 zeros after the point.
     const rounded f = ax == 0 ? rounded{0, -1} : round_truncated(tr, d);
     const int count_f = ax == 0 ? d - 1 : d;
     if (ax == 0 || (f.x >= -1 && f.x <= d - 1)) {
         if (put_fixed_lane(out, neg, f, count_f, w, n)) return true;
-        const digits dg = as_digits(f, count_f);
-        if (!put_fixed_narrow(out, neg, dg, w, n)) put_fixed_digits(out, neg, dg, w - n, n);
-        return true;
+        if constexpr (Sink::raw) {
+            return false;
+        } else {
+            const digits dg = as_digits(f, count_f);
+            if (!put_fixed_narrow(out.out, neg, dg, w, n)) put_fixed_digits(out.out, neg, dg, w - n, n);
+            return true;
+        }
     }
     if (k <= -d || k >= d + 2) {
-        stars(out, w);
-        return true;
+        if constexpr (Sink::raw) {
+            return false;
+        } else {
+            stars(out.out, w);
+            return true;
+        }
     }
     const int count_e = k > 0 ? d + 1 : d + k;
     const rounded r = round_truncated(tr, count_e);
     if (k == 1 && e == 2 && w <= 16 && put_exponent_lane(out, neg, r, count_e, w)) return true;
-    put_exponent_form(out, neg, as_digits(r, count_e), r.x + 1 - k, w, e, k);
-    return true;
+    if constexpr (Sink::raw) {
+        return false;
+    } else {
+        put_exponent_form(out.out, neg, as_digits(r, count_e), r.x + 1 - k, w, e, k);
+        return true;
+    }
 }
 
 void edit_g_with(std::string& out, double x, int w, int d, int e, int k, bool narrow_path)
@@ -681,12 +758,91 @@ void edit_g(std::string& out, double x, int w, int d, int e, int k)
 {
     // The spreadsheet and text array field 1PG15.8E2 with its sizes known to
     // the compiler: the layout folds to constant shifts.
+    const string_sink sink{out};
     if (w == 15 && d == 8 && e == 2 && k == 1) {
-        if (edit_g_float(out, x, 15, 8, 2, 1)) return;
-    } else if (edit_g_float(out, x, w, d, e, k)) {
+        if (edit_g_float(sink, x, 15, 8, 2, 1)) return;
+    } else if (edit_g_float(sink, x, w, d, e, k)) {
         return;
     }
     edit_g_with(out, x, w, d, e, k, true);
+}
+
+namespace {
+
+// The F form of 1PG15.8E2 for a value of 8 rounded digits (0.1 <= |value|
+// < 10^8) put at dst as put_fixed_lane lays it out, in overlapping word
+// stores: the digits, the digits after the point one place further on, the
+// point, the trailing blanks, then the sign and the leading blank or zero in
+// front. Writes 19 bytes from dst.
+[[gnu::always_inline]] inline void put_fixed_15_8(char* dst, bool neg, const rounded& r)
+{
+    const int before = r.x + 1;
+    const std::uint64_t all = digit_word(static_cast<std::uint32_t>(r.q));
+    std::memcpy(dst + 2, &all, 8);
+    if (before < 8) {
+        const std::uint64_t after = all >> (8 * before);
+        std::memcpy(dst + 3 + before, &after, 8);
+    }
+    dst[2 + before] = '.';
+    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+    std::memcpy(dst + 11, &blanks, 8);
+    const char sign = neg ? '-' : ' ';
+    dst[0] = before == 0 ? sign : ' ';
+    dst[1] = before == 0 ? '0' : sign;
+}
+
+template <int W, int D, int E, int K>
+char* put_g_values(char* p, const float* values, std::ptrdiff_t stride, std::size_t count, char after, int w, int d,
+                   int e, int k)
+{
+    constexpr bool fixed = W > 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = values[static_cast<std::ptrdiff_t>(i) * stride];
+        if constexpr (W == 15 && D == 8 && E == 2 && K == 1) {
+            // A value of the F form, the usual case, in word stores.
+            const double ax = std::fabs(v);
+            const auto bits = std::bit_cast<std::uint64_t>(ax);
+            constexpr std::uint64_t beyond_float = (std::uint64_t{1} << 29) - 1;
+            rounded f;
+            if (ax != 0 && (bits & beyond_float) == 0 && (bits >> 52) != 0 && (bits >> 52) != 2047 &&
+                fixed_digits(ax, 8, f)) {
+                put_fixed_15_8(p, std::signbit(v), f);
+                p += 15;
+                *p++ = after;
+                continue;
+            }
+        }
+        if (!edit_g_float(raw_sink{p}, v, fixed ? W : w, fixed ? D : d, fixed ? E : e, fixed ? K : k)) {
+            put_g(p, v, w, d, e, k);
+        }
+        p += fixed ? W : w;
+        *p++ = after;
+    }
+    return p;
+}
+
+}  // namespace
+
+char* put_g_row(char* dst, const float* values, std::ptrdiff_t stride, std::size_t count, char after, int w, int d,
+                int e, int k)
+{
+    if (w == 15 && d == 8 && e == 2 && k == 1) return put_g_values<15, 8, 2, 1>(dst, values, stride, count, after, w, d, e, k);
+    return put_g_values<0, 0, 0, 0>(dst, values, stride, count, after, w, d, e, k);
+}
+
+char* put_g(char* dst, double x, int w, int d, int e, int k)
+{
+    const raw_sink sink{dst};
+    if (w == 15 && d == 8 && e == 2 && k == 1) {
+        if (edit_g_float(sink, x, 15, 8, 2, 1)) return dst + 15;
+    } else if (w <= 16 && edit_g_float(sink, x, w, d, e, k)) {
+        return dst + w;
+    }
+    // Every other field through the string path, then copied.
+    std::string field;
+    edit_g(field, x, w, d, e, k);
+    std::memcpy(dst, field.data(), field.size());
+    return dst + field.size();
 }
 
 void edit_g_general(std::string& out, double x, int w, int d, int e, int k) { edit_g_with(out, x, w, d, e, k, false); }

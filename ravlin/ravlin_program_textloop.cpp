@@ -190,6 +190,13 @@ struct block {
     bool first_slice = true;
     std::string_view stored;    // the stored mapping line
     running sums;               // over the variables before the next one
+    // A %set slice after the first finds its variable gathered as the slice
+    // before left it when that slice went through the block writer, which
+    // only reads the values: then the gathering, which would make the same
+    // values and offsets again, is not repeated, and its outcome is kept.
+    bool gathered = false;
+    bool gathered_defined = false;
+    std::int32_t gathered_nbigv = 0;
 };
 
 running running_before(const sl4_model::model& t, std::int32_t kvar)
@@ -235,7 +242,16 @@ bool gather_block(const program& p, sl4_model::model& t, const choice& c, loop_s
     item v;
     for (std::int32_t k = 1; k <= b.line.nvcln; ++k) {
         v.kvar = b.line.vcnoln[at(k)];
-        const bool defined = gather(p, t, c, state, v, b.sums, !b.pssmp);
+        const bool again = b.gathered && b.line.nvcln == 1;
+        if (again) {
+            v.ncompv = t.vectle[at(v.kvar)];
+            v.nbigv = b.gathered_nbigv;
+        }
+        const bool defined = again ? b.gathered_defined : gather(p, t, c, state, v, b.sums, !b.pssmp);
+        if (b.line.tabsp && b.line.nvcln == 1) {
+            b.gathered_defined = defined;
+            b.gathered_nbigv = v.nbigv;
+        }
         b.nbigv += v.nbigv;
         if (k == 1 && b.pssmp && b.first_slice) b.cmpspc = read_component_lines(p, t, r, b.line, b.ncomp);
         if (!b.cmpspc) {
@@ -485,6 +501,7 @@ void write_item(const program& p, sl4_model::model& t, const choice& c, loop_sta
     if (!sss_output(p) && !shk_output(p)) heading_lines(p, t, b);
     if (uses_block_writer(p, c, b)) {
         write_block(p, t, c, b);
+        b.gathered = b.line.tabsp && b.line.nvcln == 1;
         v.dims.fill(1);
         v.dims[0] = b.ncomp;
         v.dims[1] = b.line.nvcln > 1 ? b.line.nvcln : written(p, t, c);

@@ -36,6 +36,13 @@ const platform::fmt::format& format_16()
 
 void append_15(std::string& out, float value) { format_15().write(out, {value}); }
 
+std::size_t room_15(std::size_t count) { return count * 16 + 16; }
+
+char* put_15_row(char* dst, const float* first, std::ptrdiff_t stride, std::size_t count, char after)
+{
+    return platform::fmt::put_g_row(dst, first, stride, count, after, 15, 8, 2, 1);
+}
+
 std::string value_15(float value)
 {
     std::string out;
@@ -77,6 +84,8 @@ public:
 
     void add(std::string_view line) { check(lines_.add(line)); }
     void flush() { check(lines_.flush()); }
+    sheet_fields::line_block& lines() { return lines_; }
+    void end(const char* end) { check(lines_.end(end)); }
 
 private:
     void check(int ios)
@@ -135,12 +144,28 @@ public:
             components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
         if (!sizes_ok) components_ = 0;
+        // The usual label, name(e1:e2:...), keeps "name(" at the front of its
+        // text from row to row.
+        joined_ = l.one_variable && !l.by_number && !l.shk && l.acdim >= 2 && l.acdim <= 7;
+        if (joined_) {
+            text_.append(l.name);
+            text_ += '(';
+            prefix_ = text_.size();
+        }
     }
 
     // The label of the row of component cmpno; quoted() then says whether it
     // goes into quotes.
     std::string_view of(std::int32_t cmpno, ftext& errmes)
     {
+        if (joined_) {
+            quoted_ = name_quoted_;
+            split(cmpno, errmes);
+            text_.resize(prefix_);
+            text_ += piece(0, errmes);
+            append_tail(errmes);
+            return text_;
+        }
         text_.clear();
         quoted_ = (l_.one_variable || l_.acdim == 0) && name_quoted_;
         if (l_.acdim == 0) {
@@ -152,7 +177,7 @@ public:
             if (l_.shk) return join({"Shock ", l_.name, " ", number, " ="});
             return join({l_.name, "(", number, ")"});
         }
-        if (l_.one_variable) text_ = l_.name;
+        if (l_.one_variable) text_.append(l_.name);
         if (l_.one_variable && l_.acdim == 1) text_ += '(';
         append_elements(cmpno, errmes);
         if (l_.one_variable && l_.acdim == 1) text_ += ')';
@@ -186,6 +211,12 @@ private:
                    scratch_, length, errmes);
         }
         const std::size_t start = text_.size();
+        if (l_.acdim >= 2 && l_.acdim <= 7) {
+            text_ += '(';
+            text_ += piece(0, errmes);
+            append_tail(errmes);
+            return;
+        }
         if (l_.acdim >= 2) text_ += '(';
         for (std::int32_t i = 0; i < std::min(l_.acdim, 7); ++i) {
             if (i > 0) text_ += ':';
@@ -193,6 +224,35 @@ private:
         }
         if (l_.acdim >= 2) text_ += ')';
         else text_.resize(start + ftext::trim_right(std::string_view(text_).substr(start)).size());
+    }
+
+    // The texts of the arguments after the first, joined with the closing
+    // bracket: kept from the row before while their positions stay (the
+    // first argument runs fastest), made again, in argument order, when one
+    // of them moves. Only tails of cached pieces are kept, so a piece that
+    // may stop the run is always made on the row that needs it.
+    void append_tail(ftext& errmes)
+    {
+        const auto n = static_cast<std::size_t>(l_.acdim);
+        const bool same = tail_kept_ && std::equal(positions_.begin() + 1, positions_.begin() + n, tail_positions_.begin() + 1);
+        if (!same) {
+            const bool before = quoted_;
+            quoted_ = false;
+            tail_.clear();
+            bool cacheable = true;
+            for (std::size_t i = 1; i < n; ++i) {
+                tail_ += ':';
+                tail_ += piece(i, errmes);
+                cacheable = cacheable && positions_[i] >= 1 && static_cast<std::size_t>(positions_[i] - 1) < pieces_[i].size();
+            }
+            tail_ += ')';
+            tail_quoted_ = quoted_;
+            quoted_ = before;
+            tail_kept_ = cacheable;
+            tail_positions_ = positions_;
+        }
+        quoted_ = quoted_ || tail_quoted_;
+        text_ += tail_;
     }
 
     // The argument positions of component cmpno. Every number from 1 to the
@@ -243,14 +303,20 @@ private:
     std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
     std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
     std::array<std::vector<std::string>, 7> pieces_;
-    std::array<std::vector<bool>, 7> known_;
-    std::array<std::vector<bool>, 7> quoted_pieces_;
+    std::array<std::vector<char>, 7> known_;
+    std::array<std::vector<char>, 7> quoted_pieces_;
     bool name_quoted_ = false;
     bool quoted_ = false;
     std::array<std::int32_t, 7> positions_{};
     // Every name is at most 40 characters.
     ftext scratch_{41};
     std::string text_;
+    bool joined_ = false;
+    std::size_t prefix_ = 0;
+    std::string tail_;
+    bool tail_kept_ = false;
+    bool tail_quoted_ = false;
+    std::array<std::int32_t, 7> tail_positions_{};
     std::array<char, 12> number_{};
 };
 
@@ -303,9 +369,10 @@ struct row_split {
 void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, const wrtx_block& block, bool several,
                 row_split split, ftext& errmes)
 {
-    const auto value_at = [&](std::int32_t row, std::int32_t col) {
-        return block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
+    const auto place = [&](std::int32_t row, std::int32_t col) {
+        return &block.arr[static_cast<std::size_t>(std::int64_t{col - 1} * block.rdim + row - 1)];
     };
+    const auto value_at = [&](std::int32_t row, std::int32_t col) { return *place(row, col); };
     std::string line;
     for (std::int32_t i = 1; i <= block.ncomp; ++i) {
         const std::int32_t cmpno = block.comp[static_cast<std::size_t>(i - 1)];
@@ -326,15 +393,13 @@ void write_rows(block_lines& out, row_labels& rows, const wrtx_options& opt, con
             continue;
         }
         for (std::int32_t j = 1; j <= split.numler; ++j) {
-            sheet_fields::start_line(line);
-            sheet_fields::append_label(line, label, 0, opt.datsep, rows.quoted());
             const std::int32_t first = block.colst + (j - 1) * split.mxprow;
             const std::int32_t last = std::min(block.colst + j * split.mxprow - 1, block.colst + block.ncol - 1);
-            for (std::int32_t c = first; c <= last; ++c) {
-                rvwrtx_text::append_15(line, value_at(row, c));
-                line += opt.datsep;
-            }
-            out.add(line);
+            const std::size_t count = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+            char* p = sheet_fields::start_line_in_place(out.lines(), label, 0, opt.datsep, rows.quoted(),
+                                                        rvwrtx_text::room_15(count));
+            if (count > 0) p = rvwrtx_text::put_15_row(p, place(row, first), block.rdim, count, opt.datsep);
+            out.end(p);
         }
     }
 }

@@ -89,6 +89,11 @@ namespace rvwrtx_text {
 // The value texts of the block writer: 1PG15.8E2, and 1PG16.9E2 for shocks.
 std::string value_15(float value);
 void append_15(std::string& out, float value);
+// count values 1PG15.8E2 (first[0], first[stride], ...), each followed by
+// the separator after, put at dst with room_15(count) characters of room;
+// returns the end.
+std::size_t room_15(std::size_t count);
+char* put_15_row(char* dst, const float* first, std::ptrdiff_t stride, std::size_t count, char after);
 std::string value_16(float value);
 
 }  // namespace rvwrtx_text

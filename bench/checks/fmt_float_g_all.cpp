@@ -1,6 +1,8 @@
 // Every float against the general path of G editing: for each of the 2^32
 // bit patterns, the float widened to double is written through edit_g (with
-// its fast paths) and through edit_g_general, and the two texts must agree.
+// its fast paths), through put_g and put_g_row (the fields composed in
+// place, one at a time and as a row) and through edit_g_general, and the
+// texts must agree.
 // Run by hand, never by CTest: it takes minutes on all cores.
 //
 //   fmt_float_g_all              the descriptors of the spreadsheet outputs
@@ -15,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/fmt.h"
 #include "platform/fmt_engine.h"
 
 namespace {
@@ -34,6 +38,8 @@ std::uint64_t mismatches(const descriptor& g)
     {
         std::string fast;
         std::string general;
+        char placed[64 + 16];
+        char row[64 + 1 + 16];
 #pragma omp for schedule(dynamic, 1 << 20)
         for (std::int64_t i = 0; i < patterns; ++i) {
             const double v = std::bit_cast<float>(static_cast<std::uint32_t>(i));
@@ -41,7 +47,12 @@ std::uint64_t mismatches(const descriptor& g)
             general.clear();
             platform::fmt::edit_g(fast, v, g.w, g.d, g.e, g.k);
             platform::fmt::edit_g_general(general, v, g.w, g.d, g.e, g.k);
-            if (fast == general) continue;
+            const char* end = platform::fmt::put_g(placed, v, g.w, g.d, g.e, g.k);
+            const float one = std::bit_cast<float>(static_cast<std::uint32_t>(i));
+            const char* row_end = platform::fmt::put_g_row(row, &one, 1, 1, ',', g.w, g.d, g.e, g.k);
+            if (fast == general && std::string_view(placed, static_cast<std::size_t>(end - placed)) == general &&
+                std::string_view(row, static_cast<std::size_t>(row_end - row)) == general + ",")
+                continue;
             if (++bad <= 5) {
 #pragma omp critical
                 std::printf("  0x%08llx: \"%s\" against \"%s\"\n", static_cast<unsigned long long>(i), fast.c_str(),

@@ -1,9 +1,14 @@
 // Label fields of spreadsheet lines: which labels go into quotes under which
 // separator, padding kept for plain labels only, and a quoted label at the
-// start of a line taking the place of the line's leading blank.
+// start of a line taking the place of the line's leading blank; lines begun
+// in place in a line block, with text after their label, against the same
+// lines appended.
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/units.h"
+#include "support/process.h"
 
 #include "hartext/sheet_fields.h"
 
@@ -52,5 +57,42 @@ TEST_P(sheet_label_fields, quoted_alone_or_plain_and_padded)
 
 INSTANTIATE_TEST_SUITE_P(cases, sheet_label_fields, testing::ValuesIn(label_cases),
                          [](const testing::TestParamInfo<label_case>& info) { return std::string(info.param.name); });
+
+// Every case that begins a line, begun in place with some text after the
+// label, then a line without a label and one added whole, through a block
+// on a unit: the file holds the lines start_line and append_label make.
+TEST(sheet_line_block, lines_begun_in_place_are_the_appended_lines)
+{
+    namespace units = platform::units;
+    testsupport::temp_dir dir;
+    const std::string path = (dir / "lines.txt").string();
+    constexpr int unit = 61;
+    ASSERT_EQ(units::open(unit, {.name = path, .status = units::file_status::replace, .action = units::file_action::write}),
+              0);
+    std::string expected;
+    {
+        sheet_fields::line_block block(unit);
+        for (const label_case& c : label_cases) {
+            if (c.line != " ") continue;
+            const bool quoted = sheet_fields::needs_quotes(c.label, c.datsep);
+            char* p = sheet_fields::start_line_in_place(block, c.label, c.width, c.datsep, quoted, 3);
+            p[0] = '1';
+            p[1] = '2';
+            ASSERT_EQ(block.end(p + 2), 0);
+            std::string line;
+            sheet_fields::start_line(line);
+            sheet_fields::append_label(line, c.label, c.width, c.datsep);
+            expected += line + "12\n";
+        }
+        char* p = sheet_fields::start_line_in_place(block, 1);
+        *p = 'x';
+        ASSERT_EQ(block.end(p + 1), 0);
+        ASSERT_EQ(block.add("whole"), 0);
+        expected += " x\nwhole\n";
+        ASSERT_EQ(block.flush(), 0);
+    }
+    ASSERT_EQ(units::close(unit), 0);
+    EXPECT_EQ(testsupport::read_file(path), expected);
+}
 
 }  // namespace

@@ -1,9 +1,12 @@
 // G editing of values that floats hold exactly: the digits from one exact
-// truncation (edit_g) against the general path (edit_g_general), byte for
-// byte, over every float exponent, the borders where G switches between the
-// F and E forms, the exact ties of the printed digits and the special values.
+// truncation or from double arithmetic, appended (edit_g), composed in place
+// one at a time (put_g) and a row at a time (put_g_row, format::write_reals),
+// against the general path (edit_g_general), byte for byte, over every float
+// exponent, the borders where G switches between the F and E forms, the
+// exact ties of the printed digits and the special values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fmt.h"
 #include "platform/fmt_engine.h"
 
 namespace {
@@ -161,6 +165,39 @@ void expect_same(const descriptor& g, const std::vector<double>& values, std::si
         platform::fmt::edit_g_general(general, values[i], g.w, g.d, g.e, g.k);
         ASSERT_EQ(fast, general) << name(g) << " of float " << std::bit_cast<std::uint32_t>(static_cast<float>(values[i]))
                                  << " (" << values[i] << ")";
+        char placed[64 + 16];
+        const char* end = platform::fmt::put_g(placed, values[i], g.w, g.d, g.e, g.k);
+        ASSERT_EQ(std::string(static_cast<const char*>(placed), end), general)
+            << name(g) << " in place, of float " << std::bit_cast<std::uint32_t>(static_cast<float>(values[i]));
+    }
+}
+
+// The values as floats written in rows of every length up to 9, each value
+// taken from every second place (the stride of a column-major array), with
+// a separator after each: the same fields as one at a time.
+void expect_same_rows(const descriptor& g, const std::vector<double>& values)
+{
+    std::vector<float> spread(2 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) spread[2 * i] = static_cast<float>(values[i]);
+    std::string expected;
+    std::vector<char> row;
+    std::string through_format;
+    const std::string shown = g.e > 0 ? name(g) : name(g).substr(0, name(g).find('E'));
+    const platform::fmt::format f("(" + shown + ")");
+    ASSERT_EQ(f.status(), 0) << name(g);
+    for (std::size_t i = 0, count = 1; i < values.size(); i += count, count = count % 9 + 1) {
+        const std::size_t n = std::min(count, values.size() - i);
+        expected.clear();
+        for (std::size_t j = 0; j < n; ++j) {
+            platform::fmt::edit_g_general(expected, spread[2 * (i + j)], g.w, g.d, g.e, g.k);
+            expected += ',';
+        }
+        row.assign(n * static_cast<std::size_t>(g.w + 1) + 16, '\0');
+        const char* end = platform::fmt::put_g_row(row.data(), &spread[2 * i], 2, n, ',', g.w, g.d, g.e, g.k);
+        ASSERT_EQ(std::string(static_cast<const char*>(row.data()), end), expected) << name(g) << " row at " << i;
+        through_format = "x";
+        ASSERT_EQ(f.write_reals(through_format, &spread[2 * i], 2, n, ','), 0);
+        ASSERT_EQ(through_format, "x" + expected) << name(g) << " row at " << i;
     }
 }
 
@@ -169,6 +206,14 @@ TEST(FmtFloatG, FastDigitsMatchTheGeneralPath)
     const std::vector<double> values = float_values();
     for (const descriptor& g : used) expect_same(g, values, 1);
     for (const descriptor& g : others()) expect_same(g, values, 7);
+}
+
+TEST(FmtFloatG, RowsComposedInPlaceMatchTheGeneralPath)
+{
+    const std::vector<double> values = float_values();
+    for (const descriptor& g : used) expect_same_rows(g, values);
+    for (const descriptor& g : {descriptor{12, 5, 2, 0}, descriptor{10, 3, -1, 1}, descriptor{20, 8, 3, 2}})
+        expect_same_rows(g, values);
 }
 
 // A few texts of the spreadsheet descriptor, so that both paths are seen to
