@@ -107,6 +107,47 @@ TEST(MemStatus, EveryCallAsksAfresh)
     EXPECT_FALSE(TZQMatBase<Single>::EnoughMem(array_of_500_mb).OK);
 }
 
+// The budget reads the process's sizes only where they can move it: with no
+// address-space limit (the user address space) and physical memory no larger
+// than half of it, the budget of an answer without them is the full rule's
+// for every mapped size up to the largest the process can have.
+TEST(MemStatus, BudgetWithoutTheProcessSizes)
+{
+    const uint64_t user_space = uint64_t{1} << 47;
+    const uint64_t rams[] = {60 * MB - 1, 2048 * MB, 16384 * MB, 3900 * MB, uint64_t{1} << 46};
+    const uint64_t limits[] = {1000 * MB, 4000 * MB, 16384 * MB, user_space - MB, user_space, user_space * 2};
+    const uint64_t mappeds[] = {0, 1, 100 * MB, 3900 * MB, 4001 * MB, uint64_t{1} << 40, uint64_t{1} << 46};
+    const auto budget = [](const TMemSystemAnswer& a) -> int64_t {
+        try {
+            return MemBudgetFromStatus(MemStatusFromAnswer(a));
+        } catch (const EIntOverflow&) {
+            return -1;
+        }
+    };
+    int skipped = 0;
+    for (const uint64_t ram : rams)
+        for (const uint64_t limit : limits)
+            for (const uint64_t mapped : mappeds) {
+                const TMemSystemAnswer full = answer(ram, limit, mapped);
+                const bool needed = MappedSizeCanChangeBudget(full);
+                EXPECT_EQ(needed, limit < user_space) << ram << " " << limit;
+                if (needed) continue;
+                ++skipped;
+                TMemSystemAnswer without = full;
+                without.MappedBytes = 0;
+                without.ResidentBytes = 0;
+                EXPECT_EQ(budget(without), budget(full)) << ram << " " << limit << " " << mapped;
+                EXPECT_EQ(budget(full), int64_t{BytesToMB(ram)} - 50) << ram << " " << limit << " " << mapped;
+            }
+    EXPECT_GT(skipped, 0);
+    // Physical memory beyond what the process can map: the sizes are read.
+    EXPECT_TRUE(MappedSizeCanChangeBudget(answer((uint64_t{1} << 46) + 1, user_space, 0)));
+    // A fixed answer comes whole, the process's sizes with it.
+    const fake_answer fake(answer(16384 * MB, 1000 * MB, 600 * MB));
+    EXPECT_EQ(AskSystemMemoryForBudget().MappedBytes, 600 * MB);
+    EXPECT_EQ(AvailMemBudgetMB(), 350u);
+}
+
 // The system's own answer: physical memory as the kernel counts it, and the
 // process's own mapping within its address space.
 TEST(MemStatus, TheSystemsAnswer)
@@ -123,6 +164,11 @@ TEST(MemStatus, TheSystemsAnswer)
     EXPECT_GT(a.ResidentBytes, 0u);
     EXPECT_LE(a.ResidentBytes, a.MappedBytes);
     EXPECT_LE(a.MappedBytes, a.AddressLimit);
+    // Without a limit the budget is the physical memory's, read as the full rule.
+    if (!MappedSizeCanChangeBudget(a)) {
+        EXPECT_EQ(AskSystemMemoryForBudget().MappedBytes, 0u);
+        EXPECT_EQ(AvailMemBudgetMB(), BytesToMB(a.TotalRam) - 50);
+    }
 }
 
 }  // namespace

@@ -407,4 +407,34 @@ TYPED_TEST(MatrixInstances, EachInstanceSizesCopiesAndRefusesByItsOwnRules)
     EXPECT_EQ(root[1][1][1][1][1][2].size(), 4u);
 }
 
+// An element list copied shares its names; a change through any holder
+// leaves every other holder's names as they were.
+TEST(ElementList, CopiesShareUntilChanged)
+{
+    const std::vector<std::string> names{"", "c1", "c2"};
+    TZQElementList a = names;
+    TZQElementList b = a;
+    EXPECT_EQ(&a.Items(), &b.Items());
+    EXPECT_EQ(b, names);
+    b[1] = "x";
+    EXPECT_EQ(a, names);
+    EXPECT_EQ(b, (std::vector<std::string>{"", "x", "c2"}));
+    TZQElementList c = a;
+    c.push_back("c3");
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_EQ(c.size(), 4u);
+    c = a;
+    c.Edit().clear();
+    EXPECT_EQ(a, names);
+    EXPECT_TRUE(c.empty());
+    // Reading through a const holder never makes names of its own.
+    const TZQElementList d = a;
+    EXPECT_EQ(d[2], "c2");
+    EXPECT_EQ(&d.Items(), &a.Items());
+    a.clear();
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(d, names);
+    EXPECT_EQ(TZQElementList(), TZQElementList(std::vector<std::string>{}));
+}
+
 }  // namespace

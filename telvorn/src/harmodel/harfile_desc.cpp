@@ -493,7 +493,7 @@ bool read_set_fields(TRecFields& r, TREDetails& D, int32_t& SetsToRead, bool Was
 // Element lists of one record each, kept by set on the thread that reads:
 // the record as it lies on file and the list it gave. A block is read and
 // judged by its bytes and its counts alone, so a later block of the same
-// set that is the same record gives the same list, which is then copied
+// set that is the same record gives the same list, which is then shared
 // rather than made name by name again (the headers of a file mostly share
 // their sets).
 struct kept_list {
@@ -501,7 +501,7 @@ struct kept_list {
     int32_t N = -1;
     int32_t StrLen = 0;
     std::string Record;
-    TZQDim1<std::string> List;
+    TZQElementList List;  // shared with the headers given it
 };
 
 constexpr std::size_t KeptLists = 4;
@@ -520,12 +520,12 @@ kept_lists& lists_kept()
 // GetHarStrings for the element names of a version-1 block, through the
 // lists kept: the next record is compared with those of the set when it
 // lies whole among the bytes read ahead.
-bool read_element_names(TLaheyFile& F, const std::string& Set, TZQDim1<std::string>& List, int32_t N,
+bool read_element_names(TLaheyFile& F, const std::string& Set, TZQElementList& List, int32_t N,
                         int32_t StrLen, bool IsV3, bool IsFujitsu, std::string& Emes)
 {
     std::size_t bytes = 0;
     const uint8_t* rec = IsV3 || !IsFujitsu || !List.empty() ? nullptr : PeekFujitsuRecord(F, bytes);
-    if (rec == nullptr) return GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes);
+    if (rec == nullptr) return GetHarStrings(F, List.Edit(), N, StrLen, IsV3, IsFujitsu, Emes);
     const std::string_view record(reinterpret_cast<const char*>(rec), bytes);
     kept_lists& kept = lists_kept();
     for (const kept_list& k : kept.Lists)
@@ -540,7 +540,7 @@ bool read_element_names(TLaheyFile& F, const std::string& Set, TZQDim1<std::stri
     // block is, while the record is sure to lie where it was peeked.
     const bool alone = bytes >= 12 && LoadUInt32LE(rec + 8) == 1;
     std::string kept_record = alone ? std::string(record) : std::string();
-    if (!GetHarStrings(F, List, N, StrLen, IsV3, IsFujitsu, Emes)) return false;
+    if (!GetHarStrings(F, List.Edit(), N, StrLen, IsV3, IsFujitsu, Emes)) return false;
     if (alone) {
         kept_list& k = kept.Lists[kept.Next];
         kept.Next = (kept.Next + 1) % KeptLists;

@@ -142,7 +142,7 @@ bool SetREDetailsFromZQSetRecArr(const TZQSetRecArr& Sets, std::string_view Coef
         Head->SetNames[static_cast<std::size_t>(8 - i)] = set->SetName;
         d.RDelst[static_cast<std::size_t>(i)] = set->ElmsKnown ? 'k' : 'u';
         if (set->ElmsKnown &&
-            !copy_elements(set->SetElms, set->SetLen, Head->SetElements[static_cast<std::size_t>(8 - i)], Emes))
+            !copy_elements(set->SetElms, set->SetLen, Head->SetElements[static_cast<std::size_t>(8 - i)].Edit(), Emes))
             Emes += " at argument " + std::to_string(i);
     }
     return Emes.empty() || failed(Emes, "SetREDetailsFromZQSetRecArr");

@@ -17,6 +17,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,7 +52,63 @@ template <typename T> using TZQDim7 = std::vector<TZQDim6<T>>;
 // TZQDim7); a matrix keeps the cells flat and gives this shape as views.
 template <typename T> using TZQRoot = TZQDim7<T>;
 
-using TZQSetElements = std::array<TZQDim1<std::string>, 8>;  // slots 1..7 used
+// A set's element list (entry 0 unused, names from 1) as a header holds it.
+// Headers of one file mostly carry the same few lists, so a copy shares the
+// names with its source instead of copying them; a change through a copy
+// (a non-const entry, push_back, Edit) first gives the copy names of its own,
+// so that every holder sees the list as if it were its own vector. Reading
+// may go on from several threads; a holder is changed by one thread only.
+//
+//     TZQElementList a = names;    // a vector, taken over or copied
+//     TZQElementList b = a;        // shares a's names
+//     b[1] = "x";                  // b's own names now; a is unchanged
+class TZQElementList {
+public:
+    using value_type = std::string;
+    using const_iterator = std::vector<std::string>::const_iterator;
+    using iterator = const_iterator;
+
+    TZQElementList() = default;
+    TZQElementList(std::vector<std::string> ANames) { assign(std::move(ANames)); }
+    TZQElementList(std::initializer_list<std::string> ANames) { assign(std::vector<std::string>(ANames)); }
+
+    // The names as a vector (empty when there are none).
+    const std::vector<std::string>& Items() const { return FNames ? *FNames : no_names(); }
+    operator const std::vector<std::string>&() const { return Items(); }
+    // The names to change, this holder's own.
+    std::vector<std::string>& Edit()
+    {
+        if (!FNames) FNames = std::make_shared<std::vector<std::string>>();
+        else if (FNames.use_count() > 1) FNames = std::make_shared<std::vector<std::string>>(*FNames);
+        return *FNames;
+    }
+
+    std::size_t size() const { return Items().size(); }
+    bool empty() const { return Items().empty(); }
+    const std::string& operator[](std::size_t I) const { return Items()[I]; }
+    std::string& operator[](std::size_t I) { return Edit()[I]; }
+    const_iterator begin() const { return Items().begin(); }
+    const_iterator end() const { return Items().end(); }
+    void clear() { FNames.reset(); }
+    void push_back(std::string AName) { Edit().push_back(std::move(AName)); }
+    // Whether both hold the same names (at once when they share them).
+    bool operator==(const TZQElementList& A) const { return FNames == A.FNames || Items() == A.Items(); }
+    bool operator==(const std::vector<std::string>& A) const { return Items() == A; }
+
+private:
+    void assign(std::vector<std::string>&& ANames)
+    {
+        if (!ANames.empty()) FNames = std::make_shared<std::vector<std::string>>(std::move(ANames));
+    }
+    static const std::vector<std::string>& no_names()
+    {
+        static const std::vector<std::string> none;
+        return none;
+    }
+    std::shared_ptr<std::vector<std::string>> FNames;
+};
+
+using TZQSetElements = std::array<TZQElementList, 8>;  // slots 1..7 used
 
 // Element types of the matrices.
 using Single = float;

@@ -29,6 +29,12 @@ TMemSystemQuery& query_in_place()
 
 // The user part of the address space of an x86-64 process: 128 TB.
 constexpr uint64_t user_address_space = uint64_t{1} << 47;
+// What the process maps at most without an address-space limit: half the
+// user address space, 64 TB (the sanitizers' shadow reservations, the
+// largest mappings this program ever has, are a few tens of TB). With no
+// limit and no more physical memory than this, the free address space is
+// always the larger and the budget is the physical memory's.
+constexpr uint64_t largest_mapping_without_limit = user_address_space / 2;
 
 uint64_t address_space_limit()
 {
@@ -84,12 +90,11 @@ void read_statm(TMemSystemAnswer& AAnswer)
     AAnswer.ResidentBytes = resident * page;
 }
 
-}  // namespace
 
-TMemSystemAnswer AskSystemMemory()
+// Physical memory, swap and the address-space limit: what every figure but
+// the process's own sizes comes from.
+TMemSystemAnswer ask_system_but_process()
 {
-    if (fake_answer()) return *fake_answer();
-    if (query_in_place() != nullptr) return query_in_place()();
     TMemSystemAnswer a;
     struct sysinfo info {};
     if (::sysinfo(&info) == 0) {
@@ -100,7 +105,31 @@ TMemSystemAnswer AskSystemMemory()
         a.FreeSwap = info.freeswap * unit;
     }
     a.AddressLimit = address_space_limit();
+    return a;
+}
+
+}  // namespace
+
+TMemSystemAnswer AskSystemMemory()
+{
+    if (fake_answer()) return *fake_answer();
+    if (query_in_place() != nullptr) return query_in_place()();
+    TMemSystemAnswer a = ask_system_but_process();
     read_statm(a);
+    return a;
+}
+
+bool MappedSizeCanChangeBudget(const TMemSystemAnswer& AAnswer)
+{
+    return AAnswer.AddressLimit < user_address_space || AAnswer.TotalRam > largest_mapping_without_limit;
+}
+
+TMemSystemAnswer AskSystemMemoryForBudget()
+{
+    if (fake_answer()) return *fake_answer();
+    if (query_in_place() != nullptr) return query_in_place()();
+    TMemSystemAnswer a = ask_system_but_process();
+    if (MappedSizeCanChangeBudget(a)) read_statm(a);
     return a;
 }
 
@@ -152,9 +181,7 @@ uint32_t MemBudgetFromStatus(const TMemStatusMB& AStatus)
 
 uint32_t AvailMemBudgetMB()
 {
-    TMemStatusMB status;
-    GetMemStatus(status);
-    return MemBudgetFromStatus(status);
+    return MemBudgetFromStatus(MemStatusFromAnswer(AskSystemMemoryForBudget()));
 }
 
 void SetMemSystemAnswer(const std::optional<TMemSystemAnswer>& AAnswer)

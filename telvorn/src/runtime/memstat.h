@@ -6,7 +6,9 @@
 // of a file: sysinfo(2) for physical memory and swap, the address-space limit
 // of the process (at most the user part of an x86-64 address space) less its
 // mapped size for its free virtual memory, and its resident size for its
-// working set (both from /proc/self/statm).
+// working set (both from /proc/self/statm). The budget asks only for what it
+// depends on: without an address-space limit the free address space always
+// exceeds the physical memory, so it reads no process sizes then.
 //
 //     TMemStatusMB s;
 //     GetMemStatus(s);                     // s.TotalPhys, s.AvailVirtual, ...
@@ -57,6 +59,15 @@ struct TMemSystemAnswer {
 
 // The system's answer now.
 TMemSystemAnswer AskSystemMemory();
+// Whether the process's mapped size can move the budget of an answer: only
+// under an address-space limit, or with more physical memory than the
+// process can ever map without one. The budget asks the process's sizes of
+// the system only then.
+bool MappedSizeCanChangeBudget(const TMemSystemAnswer& AAnswer);
+// The system's answer now, all of it that the budget depends on: the
+// process's sizes are 0 unless MappedSizeCanChangeBudget (a fixed or
+// substituted answer comes whole).
+TMemSystemAnswer AskSystemMemoryForBudget();
 // The status that an answer gives: physical memory and swap as counted by
 // the system, the free address space the limit less what is mapped (none
 // when more is mapped).
