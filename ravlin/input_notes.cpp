@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/zq_conversion.h"
+#include "har/seq_records.h"
 
 namespace input_notes {
 
@@ -37,11 +38,11 @@ private:
     std::int64_t size_ = -1;
 };
 
+// The little-endian length word at the start of four bytes, read as the
+// record layer reads it.
 std::int32_t le32(std::string_view four)
 {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(four[k])) << (8 * k);
-    return static_cast<std::int32_t>(v);
+    return seq_records::int32_at({reinterpret_cast<const std::uint8_t*>(four.data()), four.size()}, 0);
 }
 
 // Every header-array file begins with the record of its first header's
