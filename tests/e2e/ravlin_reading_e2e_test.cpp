@@ -73,6 +73,30 @@ sf::model sim_more_arguments()
     return m;
 }
 
+// Individual columns are the results of single shocks: a file whose
+// individually retained exogenous components are not all shocked is refused
+// where their shocks are gathered. The subsets model with one of its seven
+// retained components shocked has more of them than shocks; the sim model
+// with a retained component of the sales tax that is not shocked, and one
+// of the exports, none of which is shocked.
+sf::model more_retained_than_shocked()
+{
+    sf::model m = sf::named_model("subsets");
+    m.shck = {{}, {}, {9}};
+    m.shocks.resize(1);
+    return m;
+}
+
+sf::model retained_not_shocked(const sf::members& inex)
+{
+    sf::model m = sim();
+    m.cina = "by";
+    m.inex = inex;
+    m.innd = m.cmnd;
+    sf::fill_results(m, 31);
+    return m;
+}
+
 const reading_case reading_cases[] = {
     {"without_vcst", sim, [](sf::options& o, const std::string&) { o.omit = {"VCST"}; }, 0, {"New Header Array file is"}},
     {"without_vctp", sim, [](sf::options& o, const std::string&) { o.omit = {"VCTP"}; }, 0, {"New Header Array file is"}},
@@ -119,6 +143,13 @@ const reading_case reading_cases[] = {
          o.omit = {"E002"};
      },
      4, {"E-TPSTEL problem"}, false, true},
+    {"more_retained_than_shocked", more_retained_than_shocked, nullptr, 4,
+     {"\n  %% One integer with value 7  should not have been greater than 1.\n",
+      "\n (ERROR RETURN FROM ROUTINE:TSTLEI)\n (E--TYPE: 1  POSITION: 123)\n"}},
+    {"retained_not_shocked", [] { return retained_not_shocked({{}, {}, {}, {2}, {}, {}}); }, nullptr, 1,
+     {"\n (ERROR RETURN FROM ROUTINE:FILLSH)\n (E-N5 not in right part of SHOCKLIST)\n"}},
+    {"retained_of_a_variable_without_shocks", [] { return retained_not_shocked({{}, {}, {4}, {}, {}, {}}); }, nullptr,
+     1, {"\n (ERROR RETURN FROM ROUTINE:FILLSH)\n (E-N5 not in right part of SHOCKLIST)\n"}},
 };
 
 TEST(RavlinReading, FilesAreReadOrRefused)

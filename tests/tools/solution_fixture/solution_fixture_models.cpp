@@ -165,8 +165,10 @@ model subsets()
     m.variables = {{"all", {1}, "Over all", 'n', 'p', 'p', 'n'},
                    {"none", {4}, "Over the empty set", 'n', 'p', 'p', 'n'},
                    {"s7", {1, 1, 2, 3, 2, 3, 1}, "Seven arguments", 'n', 'p', 'p', 'n'}};
+    // Each individual column is the result of one shock: the seven
+    // individually retained exogenous components are the shocked ones.
     close_model(m, [](std::size_t v, std::int32_t c) { return v == 2 && c > 8; },
-                [](std::size_t, std::int32_t c) { return c == 9; });
+                [](std::size_t, std::int32_t c) { return c >= 9 && c <= 15; });
     m.cina = "yy";
     m.inex = {{}, {}, {9, 10, 11, 12, 13, 14, 15}};
     m.innd = {{2, 4}, {}, all_of(8)};
@@ -264,7 +266,13 @@ model random_model(std::uint32_t seed, const random_limits& limits)
     const char firsts[] = {'y', 'b', 's'};
     m.cina = std::string(1, firsts[draw(r, 0, 2)]) + (draw(r, 0, 1) == 0 ? "y" : "n");
     m.cmnd = random_members(r, vectle, m.ornd);
+    // An individual column is the result of one shock: drawn from the
+    // exogenous components, the retained ones are those that are shocked.
     m.inex = random_members(r, vectle, m.orex);
+    for (std::size_t v = 0; v < m.inex.size(); ++v)
+        std::erase_if(m.inex[v], [&](std::int32_t c) {
+            return std::find(m.shck[v].begin(), m.shck[v].end(), c) == m.shck[v].end();
+        });
     m.innd = random_members(r, vectle, m.ornd);
     if (m.cina[0] != 'y') {
         m.subtotals.resize(static_cast<std::size_t>(draw(r, 0, limits.max_subtotals)));
