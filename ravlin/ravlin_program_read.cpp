@@ -242,7 +242,13 @@ void allocate_lists(const program& p, sl4_model::model& t)
     const std::int64_t total = total_of(t.vectle, t.nvar);
     ncol = capacity(total);
     t.ncol = ncol;
-    t.mmaxli = capacity(std::max<std::int64_t>(1, total - t.nvar + 1));
+    // A flat list holds, of each variable with components, at most all but
+    // one of them (a variable listed whole or not at all has no entries), and
+    // nothing of a variable without components: the room is the model's
+    // components less the variables that have any.
+    const auto with_components = std::count_if(t.vectle.begin(), t.vectle.begin() + t.nvar,
+                                               [](std::int32_t n) { return n > 0; });
+    t.mmaxli = capacity(std::max<std::int64_t>(1, total - with_components + 1));
     t.mmtcol = capacity(total + 1);
     t.mmaxsh = t.mmtcol;
     t.mmaxav = t.mmtcol;

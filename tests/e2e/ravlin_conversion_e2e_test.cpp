@@ -61,6 +61,7 @@ const conversion_case cases[] = {
     {"shapes", ravlin_models::shapes, {}},
     {"names", ravlin_models::names, {}},
     {"levels_ignored", [] { return sf::named_model("levels"); }, {}},
+    {"without_components", ravlin_models::without_components, {"-alltsbt"}, true},
 };
 
 struct converted {
@@ -138,7 +139,8 @@ TEST(RavlinConversion, ResultsReadBackMatchTheModel)
 // Whole terminal text of runs, in both forms.
 TEST(RavlinConversion, TerminalTextMatchesGoldens)
 {
-    for (const char* name : {"sim_cumulative", "sim_alltsbt", "sim_subtotal_2", "sim_pc", "individual", "names"}) {
+    for (const char* name :
+         {"sim_cumulative", "sim_alltsbt", "sim_subtotal_2", "sim_pc", "individual", "names", "without_components"}) {
         const auto& c = *std::find_if(std::begin(cases), std::end(cases),
                                       [&](const conversion_case& k) { return std::string(k.name) == name; });
         for (const std::string storage : {"ha", "4b"}) {
@@ -146,6 +148,48 @@ TEST(RavlinConversion, TerminalTextMatchesGoldens)
             const converted r = convert(c, storage);
             EXPECT_EQ(r.run.exit_code, 0);
             testsupport::expect_golden("ravlin/runs/" + std::string(name) + "_" + storage + ".txt", r.run.out);
+        }
+    }
+}
+
+// The subsets model: seven individual columns, each the result of one shock,
+// and a variable of seven arguments. From the command line all its columns
+// are chosen: the variables before the one of seven arguments are written
+// with them, and that one stops the run. The cumulative totals alone, chosen
+// in the dialogue, convert whole.
+TEST(RavlinConversion, SubsetsModelWithItsIndividualColumns)
+{
+    const sf::model m = sf::named_model("subsets");
+    const auto all_columns = ravlin_sol::expected_variables(m, ravlin_sol::chosen_columns(m, false, 0));
+    const auto totals = ravlin_sol::expected_variables(m, {{'t', 0}});
+    ASSERT_EQ(all_columns.size(), 3U);
+    for (const std::string storage : {"ha", "4b"}) {
+        SCOPED_TRACE(storage);
+        testsupport::temp_dir dir;
+        sf::write_solution(m, form(storage), dir / "in.sl4");
+        const auto r = ravlin_e2e::run(dir.path(), {"in.sl4"});
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        testsupport::expect_golden("ravlin/runs/subsets_" + storage + ".txt", r.out);
+        auto headers = ravlin_sol::read_headers(dir / "in.sol");
+        ASSERT_EQ(headers.size(), head_headers.size() + 2);
+        for (std::size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(headers[head_headers.size() + k], all_columns[k].h)
+                << "got      " << ravlin_sol::describe(headers[head_headers.size() + k]) << "\nexpected "
+                << ravlin_sol::describe(all_columns[k].h);
+
+        testsupport::temp_dir dialogue;
+        sf::write_solution(m, form(storage), dialogue / "in.sl4");
+        testsupport::write_file(dialogue / "answers.sti", "\nin\nc\nn\nin.map\n\n");
+        const auto d = ravlin_e2e::run(dialogue.path(), {"-sti", "answers.sti"});
+        EXPECT_EQ(d.exit_code, 0) << d.out;
+        headers = ravlin_sol::read_headers(dialogue / "in.sol");
+        ASSERT_EQ(headers.size(), head_headers.size() + totals.size());
+        for (std::size_t k = 0; k < totals.size(); ++k) {
+            EXPECT_EQ(headers[head_headers.size() + k], totals[k].h)
+                << "got      " << ravlin_sol::describe(headers[head_headers.size() + k]) << "\nexpected "
+                << ravlin_sol::describe(totals[k].h);
+            const std::string row = summary_row(m.variables[k].name, totals[k]);
+            EXPECT_TRUE(has(d.out, row)) << row;
         }
     }
 }

@@ -108,6 +108,24 @@ inline sf::model names()
     return m;
 }
 
+// Two variables over a set of size 0 beside one of four components, three
+// of them shocked and in the one subtotal: the exogenous, shocked and
+// subtotal lists of that variable hold three entries, more than the
+// model's components less its variables.
+inline sf::model without_components()
+{
+    sf::model m;
+    m.sets = {known("COM", {"c1", "c2", "c3", "c4"}), {"EMPTY", 0, "Empty", 'u', 'n', {}}};
+    m.variables = {{"none1", {2}, "Over EMPTY", 'n', 'p', 'p', 'n'},
+                   {"x", {1}, "Over COM", 'm', 'p', 'p', 'n'},
+                   {"none2", {2}, "Over EMPTY too", 'n', 'c', 'p', 'n'}};
+    close_all(m, {{}, {1, 2, 3}, {}});
+    m.cina = "bn";
+    m.subtotals = {{"The three shocks", {}, {}}};
+    sf::fill_results(m, 21);
+    return m;
+}
+
 // n scalar variables, each endogenous and retained.
 inline sf::model many(std::int32_t n)
 {
