@@ -148,6 +148,10 @@ const bad_case bad_cases[] = {
     {"components_at_end_without_semicolon", "p\n 1 2\n", {"-ss"}, 1,
      "E-\";\" to terminate components not found"},
     {"component_past_size", "gdp\n 1, 3 ;\n", {"-ss"}, 1, "E- Some components of gdp             outside variable's range"},
+    // Numbers may repeat, but one variable's block has a row for each of
+    // its components only.
+    {"more_components_than_the_variable", "gdp\n 1 2 1 ;\n", {"-ss"}, 1,
+     "E-not room in ARR( , ) for NROW x NCOL submatrix"},
     {"components_and_arguments", "p(COM,REG)\n 1 ;\n", {"-ss"}, 1, "E-Component/map problem"},
     {"components_of_different_sets", "exp:p\n 1 ;\n", {"-ss"}, 1, "E-Component/argument problem"},
     {"components_not_numbers", "p\n 1 x ;\n", {"-ss"}, 1, "E-Error reading components for SS Mapping file"},
