@@ -151,19 +151,37 @@ telvorn::PHarData small_headers_file()
     return std::move(r.data);
 }
 
-class CsvGroups : public testing::TestWithParam<group_case> {};
-
-TEST_P(CsvGroups, GiveTheBytesAndCallsOfOneHeaderAfterTheOther)
+// 100 headers of 40 x 100 cells: several groups, each made while the one
+// before is written.
+telvorn::PHarData many_groups_file()
 {
-    const group_case& c = GetParam();
-    const telvorn::PHarData data = small_headers_file();
-    ASSERT_TRUE(data);
+    harfix::file_writer w(false);
+    for (int k = 1; k <= 100; ++k) {
+        harfix::real_header h;
+        h.name = "G" + std::to_string(k);
+        h.long_name = "Group header " + std::to_string(k);
+        h.coeff = "grp" + std::to_string(k);
+        h.dims = {{40, "COM", names("c", 40), 'k'}, {100, "REG", names("r", 100), 'k'}};
+        for (int64_t i = 0; i < 4000; ++i) h.values.push_back(i % 9 == 2 ? 0.0 : std::ldexp(double(i * k), -9));
+        harfix::write_real(w, h);
+    }
+    harread::read_result r = harread::read_bytes(w.out);
+    EXPECT_TRUE(r.ok) << r.emes;
+    return std::move(r.data);
+}
+
+// Writes every header of the file on 1, 2 and 5 threads and compares with
+// header after header; then the cells of header FailAt go, so that it fails
+// inside a group: what went out before it, its own text up to the failure
+// and the message are those of the one-thread path, and nothing after it is
+// written.
+void check_groups(const telvorn::THarData& data, const group_case& c, int FailAt)
+{
     std::vector<const telvorn::TZQHeader*> heads;
-    for (int i = 1; i <= data->HeadCount(); ++i) heads.push_back(data->GetHeadItem(i));
-    ASSERT_EQ(heads.size(), 600u);
+    for (int i = 1; i <= data.HeadCount(); ++i) heads.push_back(data.GetHeadItem(i));
     const written one = write_one_by_one(heads, c);
     ASSERT_TRUE(one.ok) << one.emes;
-    EXPECT_EQ(one.count, 600);
+    EXPECT_EQ(one.count, data.HeadCount());
     for (const int threads : {1, 2, 5}) {
         const written w = write_heads(heads, c, threads);
         EXPECT_TRUE(w.ok) << w.emes;
@@ -171,15 +189,12 @@ TEST_P(CsvGroups, GiveTheBytesAndCallsOfOneHeaderAfterTheOther)
         EXPECT_EQ(w.announced, one.announced) << threads;
         EXPECT_TRUE(w.bytes == one.bytes) << threads;
     }
-    // A header whose cells are gone fails inside a group: what went out
-    // before it, its own text up to the failure and the message are those
-    // of the one-thread path, and nothing after it is written.
     std::string ignored;
-    telvorn::FreeRealZQMat(data->GetHeadItem(401)->RealMat, ignored);
+    telvorn::FreeRealZQMat(data.GetHeadItem(FailAt)->RealMat, ignored);
     const written failed_one = write_one_by_one(heads, c);
     ASSERT_FALSE(failed_one.ok);
-    EXPECT_EQ(failed_one.count, 400);
-    EXPECT_EQ(failed_one.emes, "p1 is nil pointer at header S401 [WriteHeadAsCSV]");
+    EXPECT_EQ(failed_one.count, FailAt - 1);
+    EXPECT_EQ(failed_one.emes, "p1 is nil pointer at header " + data.GetHeadItem(FailAt)->Header + " [WriteHeadAsCSV]");
     for (const int threads : {2, 5}) {
         const written w = write_heads(heads, c, threads);
         EXPECT_FALSE(w.ok);
@@ -188,6 +203,25 @@ TEST_P(CsvGroups, GiveTheBytesAndCallsOfOneHeaderAfterTheOther)
         EXPECT_EQ(w.announced, failed_one.announced) << threads;
         EXPECT_TRUE(w.bytes == failed_one.bytes) << threads;
     }
+}
+
+class CsvGroups : public testing::TestWithParam<group_case> {};
+
+TEST_P(CsvGroups, GiveTheBytesAndCallsOfOneHeaderAfterTheOther)
+{
+    const telvorn::PHarData data = small_headers_file();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->HeadCount(), 600);
+    check_groups(*data, GetParam(), 401);
+}
+
+// A header failing in the second group, while the third is made.
+TEST_P(CsvGroups, OfManyGroupsGiveTheBytesAndCallsOfOneHeaderAfterTheOther)
+{
+    const telvorn::PHarData data = many_groups_file();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->HeadCount(), 100);
+    check_groups(*data, GetParam(), 40);
 }
 
 const group_case group_cases[] = {

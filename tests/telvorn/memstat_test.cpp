@@ -2,6 +2,10 @@
 // fixed answer in place of the system's.
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,43 @@ TEST(MemStatus, TheSystemsAnswer)
         EXPECT_EQ(AskSystemMemoryForBudget().MappedBytes, 0u);
         EXPECT_EQ(AvailMemBudgetMB(), BytesToMB(a.TotalRam) - 50);
     }
+}
+
+// A hold keeps the machine's figures for the budget on its thread: an
+// address-space limit set while it lives is not seen by the budget on that
+// thread until the last hold ends; another thread, and every call once the
+// hold is over, asks the system afresh. Run in a child, whose limit goes
+// with it.
+TEST(MemStatus, AHoldKeepsTheMachinesFiguresForItsThread)
+{
+    const TMemSystemAnswer before = AskSystemMemory();
+    if (MappedSizeCanChangeBudget(before)) GTEST_SKIP() << "the process runs under an address-space limit";
+    const uint32_t unlimited = BytesToMB(before.TotalRam) - 50;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int failures = 0;
+        uint32_t on_other_thread = 0;
+        {
+            const TMemBudgetFiguresHeld outer;
+            failures += AvailMemBudgetMB() != unlimited;
+            const struct rlimit lim {AskSystemMemory().MappedBytes + 1024 * MB, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(100);
+            {
+                const TMemBudgetFiguresHeld inner;
+                failures += AvailMemBudgetMB() != unlimited;
+            }
+            failures += AvailMemBudgetMB() != unlimited;
+            std::thread([&] { on_other_thread = AvailMemBudgetMB(); }).join();
+        }
+        failures += on_other_thread > 1024;
+        failures += AvailMemBudgetMB() > 1024;
+        _exit(failures);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -491,8 +491,52 @@ struct group_text {
     std::exception_ptr Thrown;  // met again in its place, after the text made before it
 };
 
+// The next span of headers from First on: a group of small headers (more
+// than one), or one header alone.
+std::size_t span_end(std::span<const TZQHeader* const> Heads, std::size_t First, int Threads)
+{
+    std::size_t end = First;
+    int64_t cells = 0;
+    while (Threads > 1 && end < Heads.size() && cells < GroupCells) {
+        const int64_t n = cells_of(*Heads[end]);
+        if (n > BlockCells) break;
+        cells += n + 1;
+        ++end;
+    }
+    return end - First < 2 ? First + 1 : end;
+}
+
+// The texts of a group of headers, made on threads.
+struct group_run {
+    std::vector<group_text> Texts;
+    std::size_t First = 0, End = 0;
+    std::unique_ptr<TJobsAhead> Jobs;
+
+    // Starts making the texts of Heads[First .. End) on Helpers threads.
+    void Start(std::span<const TZQHeader* const> Heads, const csv_choice& Choice, int Helpers)
+    {
+        if (Texts.size() < End - First) Texts.resize(End - First);
+        Jobs = std::make_unique<TJobsAhead>(Helpers, static_cast<int64_t>(End - First), [this, Heads, &Choice](int64_t k) {
+            group_text& t = Texts[static_cast<std::size_t>(k)];
+            t.Text.clear();
+            t.Thrown = nullptr;
+            try {
+                t.Ok = write_head_csv(t.Text, *Heads[First + static_cast<std::size_t>(k)], Choice, t.Emes);
+            } catch (...) {
+                t.Thrown = std::current_exception();
+            }
+        });
+    }
+};
+
 }  // namespace
 
+// Spans of small headers are made into texts on the threads while the text
+// of the span before is written: the calling thread writes a group's texts
+// in order, each after its Before, while the helpers make the next group's,
+// then joins them. A header failing inside a group stops the writing right
+// after its text, as writing one header after another would; the group made
+// ahead is then let go unwritten.
 bool WriteHeadsAsCSV(TTextFile& F, std::span<const TZQHeader* const> Heads, bool writedesc, bool writezeros,
                      bool nolabrow, bool coeffcol, bool headcol, char delimchar,
                      const std::function<void(std::size_t)>& Before, int& Written, std::string& Emes)
@@ -501,48 +545,45 @@ bool WriteHeadsAsCSV(TTextFile& F, std::span<const TZQHeader* const> Heads, bool
     Emes.clear();
     const csv_choice choice{writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar};
     const int threads = std::min(omp_get_max_threads(), MaxThreads);
-    std::vector<group_text> texts;
+    group_run runs[2];
+    int now = 0;
     std::size_t i = 0;
     while (i < Heads.size()) {
-        // A group: the small headers from i on, up to about GroupCells cells.
-        std::size_t end = i;
-        int64_t cells = 0;
-        while (threads > 1 && end < Heads.size() && cells < GroupCells) {
-            const int64_t n = cells_of(*Heads[end]);
-            if (n > BlockCells) break;
-            cells += n + 1;
-            ++end;
-        }
-        if (end - i < 2) {
-            Before(i);
-            if (!Heads[i]->WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar, Emes))
-                return false;
-            ++Written;
-            ++i;
-            continue;
-        }
-        if (texts.size() < end - i) texts.resize(end - i);
-        RunJobs(threads, static_cast<int64_t>(end - i), [&](int64_t k) {
-            group_text& t = texts[static_cast<std::size_t>(k)];
-            t.Text.clear();
-            t.Thrown = nullptr;
-            try {
-                t.Ok = write_head_csv(t.Text, *Heads[i + static_cast<std::size_t>(k)], choice, t.Emes);
-            } catch (...) {
-                t.Thrown = std::current_exception();
+        group_run& run = runs[now];
+        if (!run.Jobs) {
+            run.First = i;
+            run.End = span_end(Heads, i, threads);
+            if (run.End - i == 1) {
+                Before(i);
+                if (!Heads[i]->WriteHeadAsCSV(F, writedesc, writezeros, nolabrow, coeffcol, headcol, delimchar,
+                                              Emes))
+                    return false;
+                ++Written;
+                ++i;
+                continue;
             }
-        });
-        for (std::size_t k = 0; k < end - i; ++k) {
-            Before(i + k);
-            F.Write(texts[k].Text.text());
-            if (texts[k].Thrown) std::rethrow_exception(texts[k].Thrown);
-            if (!texts[k].Ok) {
-                Emes = texts[k].Emes;
+            run.Start(Heads, choice, threads - 1);
+        }
+        run.Jobs->Finish();
+        run.Jobs.reset();
+        // The next group is made while this one is written.
+        group_run& next = runs[1 - now];
+        next.First = run.End;
+        next.End = run.End < Heads.size() ? span_end(Heads, run.End, threads) : run.End;
+        if (next.End - next.First > 1) next.Start(Heads, choice, threads - 1);
+        for (std::size_t k = 0; k < run.End - run.First; ++k) {
+            Before(run.First + k);
+            group_text& t = run.Texts[k];
+            F.Write(t.Text.text());
+            if (t.Thrown) std::rethrow_exception(t.Thrown);
+            if (!t.Ok) {
+                Emes = t.Emes;
                 return false;
             }
             ++Written;
         }
-        i = end;
+        i = run.End;
+        now = 1 - now;
     }
     return true;
 }

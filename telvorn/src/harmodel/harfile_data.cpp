@@ -639,6 +639,9 @@ bool ReadMoreIntoHarFile(const std::string& FileName, THarData& HarData, bool So
 {
     Emes.clear();
     SomeBadHeaders = false;
+    // The budget is consulted for every header: the machine's figures are
+    // asked once for the file.
+    const TMemBudgetFiguresHeld figures;
     TLaheyFile F;
     bool is_fujitsu = true;
     bool ok = check_file_budget(FileName, Emes) && OpenLaheyFile(F, FileName, is_fujitsu, Emes);

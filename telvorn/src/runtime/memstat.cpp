@@ -108,7 +108,33 @@ TMemSystemAnswer ask_system_but_process()
     return a;
 }
 
+// The figures a hold keeps for the budget on its thread (see
+// TMemBudgetFiguresHeld): asked on the hold's first call, then kept.
+struct held_figures {
+    int holds = 0;
+    std::optional<TMemSystemAnswer> answer;
+};
+
+thread_local held_figures held;
+
+TMemSystemAnswer system_but_process_for_budget()
+{
+    if (held.holds == 0) return ask_system_but_process();
+    if (!held.answer) held.answer = ask_system_but_process();
+    return *held.answer;
+}
+
 }  // namespace
+
+TMemBudgetFiguresHeld::TMemBudgetFiguresHeld()
+{
+    ++held.holds;
+}
+
+TMemBudgetFiguresHeld::~TMemBudgetFiguresHeld()
+{
+    if (--held.holds == 0) held.answer.reset();
+}
 
 TMemSystemAnswer AskSystemMemory()
 {
@@ -128,7 +154,7 @@ TMemSystemAnswer AskSystemMemoryForBudget()
 {
     if (fake_answer()) return *fake_answer();
     if (query_in_place() != nullptr) return query_in_place()();
-    TMemSystemAnswer a = ask_system_but_process();
+    TMemSystemAnswer a = system_but_process_for_budget();
     if (MappedSizeCanChangeBudget(a)) read_statm(a);
     return a;
 }

@@ -1,18 +1,24 @@
 // Memory status of the machine and the process, in whole megabytes, and the
 // memory budget that header data may plan to use.
 //
-// Every figure is asked of the system afresh on each call, through calls that
-// cost a microsecond or two, since the budget is consulted for every header
-// of a file: sysinfo(2) for physical memory and swap, the address-space limit
-// of the process (at most the user part of an x86-64 address space) less its
-// mapped size for its free virtual memory, and its resident size for its
-// working set (both from /proc/self/statm). The budget asks only for what it
-// depends on: without an address-space limit the free address space always
-// exceeds the physical memory, so it reads no process sizes then.
+// Every figure is asked of the system afresh on each call (but for the hold
+// below), through calls that cost a microsecond or two: sysinfo(2) for
+// physical memory and swap, the address-space limit of the process (at most
+// the user part of an x86-64 address space) less its mapped size for its
+// free virtual memory, and its resident size for its working set (both from
+// /proc/self/statm). The budget asks only for what it depends on: without an
+// address-space limit the free address space always exceeds the physical
+// memory, so it reads no process sizes then.
 //
 //     TMemStatusMB s;
 //     GetMemStatus(s);                     // s.TotalPhys, s.AvailVirtual, ...
 //     uint32_t mb = AvailMemBudgetMB();    // what header data may plan to use
+//
+// A read of a whole file, which consults the budget for every header, holds
+// the figures that do not move while it runs (TMemBudgetFiguresHeld): the
+// physical memory and the address-space limit are asked once per hold, so a
+// file of many small headers costs no system calls per header unless an
+// address-space limit makes the process's mapped size part of the budget.
 //
 // Tests put a fixed system answer in place of the system's (SetMemSystemAnswer),
 // or a function that answers for it (SetMemSystemQuery): the status, the
@@ -68,6 +74,18 @@ bool MappedSizeCanChangeBudget(const TMemSystemAnswer& AAnswer);
 // process's sizes are 0 unless MappedSizeCanChangeBudget (a fixed or
 // substituted answer comes whole).
 TMemSystemAnswer AskSystemMemoryForBudget();
+// While one lives on a thread, the budget on that thread asks the system for
+// physical memory, swap and the address-space limit on its first call only
+// and keeps that answer until the last hold on the thread ends; the
+// process's sizes are still asked afresh where they can move the budget.
+// The other status calls, and other threads, ask the system as before.
+class TMemBudgetFiguresHeld {
+public:
+    TMemBudgetFiguresHeld();
+    ~TMemBudgetFiguresHeld();
+    TMemBudgetFiguresHeld(const TMemBudgetFiguresHeld&) = delete;
+    TMemBudgetFiguresHeld& operator=(const TMemBudgetFiguresHeld&) = delete;
+};
 // The status that an answer gives: physical memory and swap as counted by
 // the system, the free address space the limit less what is mapped (none
 // when more is mapped).
