@@ -89,7 +89,7 @@ char* start_line_in_place(line_block& block, std::size_t room)
 
 namespace {
 
-constexpr std::size_t block_bytes = 64 * 1024;
+constexpr std::size_t block_bytes = 32 * 1024;
 
 }  // namespace
 

@@ -548,10 +548,20 @@ std::array<std::int32_t, 7> slice_positions(const sl4_model::model& t, const par
     return positions;
 }
 
+// The texts of a %set line's layout, tbstr(1..tbnarg+1) (one when it has
+// no plain set), without their trailing blanks.
+std::vector<std::string> layout_texts(const parsed_line& l)
+{
+    std::vector<std::string> texts;
+    for (std::int32_t k = 1; k <= std::max(l.tbnarg, 0) + 1; ++k) texts.emplace_back(l.tbstr[at(k)].trimmed());
+    return texts;
+}
+
 // The line of a slice of a %set line, the elements at positions of its
 // plain sets: the variable's name and the argument list with the plain sets
-// replaced by their elements.
-std::string slice_line(const sl4_model::model& t, const parsed_line& l, const std::array<std::int32_t, 7>& positions)
+// replaced by their elements; around: the line's layout_texts.
+std::string slice_line(const sl4_model::model& t, const parsed_line& l, const std::vector<std::string>& around,
+                       const std::array<std::int32_t, 7>& positions)
 {
     std::string list = "()";
     if (l.tbnarg > 0) {
@@ -564,12 +574,12 @@ std::string slice_line(const sl4_model::model& t, const parsed_line& l, const st
     for (std::int32_t k = 1; k <= std::max(l.tbnarg, 1); ++k) {
         const std::size_t opens = list.find(k == 1 ? '(' : ',', from);
         if (opens == std::string::npos) stop("E-bad STR 1", et_internal);
-        const std::string text(l.tbstr[at(k)].trimmed());
+        const std::string& text = around[at(k)];
         list.insert(opens + 1, text);
         from = opens + 1 + text.size();
     }
     if (l.tbnarg > 0) {
-        const std::string text(l.tbstr[at(l.tbnarg + 1)].trimmed());
+        const std::string& text = around[at(l.tbnarg + 1)];
         const std::size_t close = list.rfind(')');
         if (close == std::string::npos) stop("E-bad STR 1", et_internal);
         if (!text.empty()) list.insert(close, "," + text);
@@ -686,10 +696,11 @@ void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_s
     const parsed_line stored = b.line;
     std::int64_t combinations = 1;
     for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
+    const std::vector<std::string> around = layout_texts(stored);
     std::optional<slice_parses> later;
     for (std::int64_t combo = 1; combo <= combinations; ++combo) {
         const std::array<std::int32_t, 7> positions = slice_positions(t, stored, static_cast<std::int32_t>(combo));
-        b.str1 = slice_line(t, stored, positions);
+        b.str1 = slice_line(t, stored, around, positions);
         if (!later || !later->make(stored, positions, b.str1, b.line)) {
             parse(t, b.str1, origin, b.line);
             if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
