@@ -470,6 +470,12 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
         out.add("! Results for each component are split over " + count + " lines");
     }
     const labels l = label_parts(name, opt, vars, sets);
+    // Room for the block's lines at once: a label of its name and elements,
+    // and the values.
+    const std::size_t lines = std::min<std::size_t>(static_cast<std::size_t>(std::max(block.ncomp, 0)) *
+                                                        static_cast<std::size_t>(numler), std::size_t{1} << 20);
+    out.lines().reserve(lines * (rvwrtx_text::room_15(static_cast<std::size_t>(mxprow)) + l.name.size() +
+                                 13 * static_cast<std::size_t>(std::clamp(l.acdim, 1, 7)) + 4));
     row_labels rows(l, kept, [&out] { out.flush(); });
     try {
         write_rows(out, rows, opt, block, vars.nvcln > 1, {mxprow, numler}, errmes);
