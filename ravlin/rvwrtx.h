@@ -13,7 +13,7 @@
 // its quotes but the separator after it.
 //
 // Every failure stops the run (routine "RVWRTX"); a failed write is a write
-// error on unit. The lines go to the unit in blocks of about 64 KiB, with the
+// error on unit. The lines go to the unit in blocks of about 32 KiB, with the
 // bytes, statuses and fault counts of one write per line: a stop in the
 // middle of a block leaves on the file every line before it.
 //

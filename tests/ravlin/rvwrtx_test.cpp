@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(cases, block_writer_stops, testing::ValuesIn(stop_cases
 // A stop inside a long block, after several blocks of lines went to the
 // unit and with more gathered: the file holds exactly the rows before the
 // stop, which the same writer gives for the components before it alone.
-// Rows are about 30 bytes: the late stops come after several 64 KiB blocks.
+// Rows are about 30 bytes: the late stops come after several 32 KiB blocks.
 struct mid_block_case {
     const char* name;
     std::int32_t stop_at;  // the 1-based row that stops the run
