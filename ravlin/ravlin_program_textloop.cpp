@@ -557,18 +557,54 @@ std::vector<std::string> layout_texts(const parsed_line& l)
     return texts;
 }
 
+// The elements of a %set line's plain sets in double quotes, as the label
+// builder makes them, each made once by the label builder itself: on the
+// first slice that needs it, in argument order, so that a bad set or element
+// stops the run where the label of all of them stopped it.
+class plain_elements {
+public:
+    explicit plain_elements(const parsed_line& l) : texts_(static_cast<std::size_t>(std::clamp(l.tbnarg, 0, 7))) {}
+
+    // The text of the element at position of plain set k (1-based).
+    std::string of(const sl4_model::model& t, const parsed_line& l, std::int32_t k, std::int32_t position)
+    {
+        const std::int32_t set = l.tbarsn[at(k)];
+        std::vector<std::optional<std::string>>& texts = texts_[at(k)];
+        const bool kept = position >= 1 && set >= 1 && set <= static_cast<std::int32_t>(t.ssz.size()) &&
+                          position <= t.ssz[at(set)];
+        if (kept && texts.size() < static_cast<std::size_t>(t.ssz[at(set)]))
+            texts.resize(static_cast<std::size_t>(t.ssz[at(set)]));
+        if (kept && texts[at(position)]) return *texts[at(position)];
+        // Names are at most 40 characters.
+        ftext piece(43);
+        std::int32_t len = 0;
+        const std::array<std::int32_t, 1> one{position};
+        const std::array<std::int32_t, 1> sets{set};
+        zqatc2(1, 7, one, sets, t.mmnst, t.stelst, t.elad, t.mmel, t.stel, ",", true, piece, len, em);
+        std::string text(piece.full().substr(0, static_cast<std::size_t>(std::max(len, 0))));
+        if (kept) texts[at(position)] = text;
+        return text;
+    }
+
+private:
+    std::vector<std::vector<std::optional<std::string>>> texts_;
+};
+
 // The line of a slice of a %set line, the elements at positions of its
 // plain sets: the variable's name and the argument list with the plain sets
-// replaced by their elements; around: the line's layout_texts.
+// replaced by their elements (joined as the label builder joins them);
+// around: the line's layout_texts.
 std::string slice_line(const sl4_model::model& t, const parsed_line& l, const std::vector<std::string>& around,
-                       const std::array<std::int32_t, 7>& positions)
+                       const std::array<std::int32_t, 7>& positions, plain_elements& elements)
 {
     std::string list = "()";
     if (l.tbnarg > 0) {
-        ftext names(7 * 43 + 2);
-        std::int32_t len = 0;
-        zqatc2(l.tbnarg, 7, positions, l.tbarsn, t.mmnst, t.stelst, t.elad, t.mmel, t.stel, ",", true, names, len, em);
-        list = l.tbnarg == 1 ? "(" + names.str() + ")" : names.str();
+        list = "(";
+        for (std::int32_t k = 1; k <= l.tbnarg; ++k) {
+            if (k > 1) list += ',';
+            list += elements.of(t, l, k, positions[at(k)]);
+        }
+        list += ')';
     }
     std::size_t from = 0;
     for (std::int32_t k = 1; k <= std::max(l.tbnarg, 1); ++k) {
@@ -697,10 +733,11 @@ void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_s
     std::int64_t combinations = 1;
     for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
     const std::vector<std::string> around = layout_texts(stored);
+    plain_elements elements(stored);
     std::optional<slice_parses> later;
     for (std::int64_t combo = 1; combo <= combinations; ++combo) {
         const std::array<std::int32_t, 7> positions = slice_positions(t, stored, static_cast<std::int32_t>(combo));
-        b.str1 = slice_line(t, stored, around, positions);
+        b.str1 = slice_line(t, stored, around, positions, elements);
         if (!later || !later->make(stored, positions, b.str1, b.line)) {
             parse(t, b.str1, origin, b.line);
             if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
