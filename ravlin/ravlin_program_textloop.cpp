@@ -627,11 +627,11 @@ std::string slice_line(const sl4_model::model& t, const parsed_line& l, const st
 // first slice's: a slice's line differs from the first's only in the names
 // of the elements that stand for the plain sets, each in double quotes, and
 // where every such name is a word of its own that the argument parser takes
-// as a quoted element (1 to 12 characters, none a blank, a tab, a control
-// character or one of "%(),: ), the parser gives what it gave for the first
-// slice with those names as the element arguments, once each name is found
-// in the variable's argument set as the parser looks for it. A slice for
-// which that does not hold is parsed in full, as is the first.
+// as a quoted element (1 to 12 characters, none of them a blank, a tab, a
+// control character or one of " % ( ) , :), the parser gives what it gave
+// for the first slice with those names as the element arguments, once each
+// name is found in the variable's argument set as the parser looks for it.
+// A slice for which that does not hold is parsed in full, as is the first.
 class slice_parses {
 public:
     // stored: the %set line's parse; first: the first slice's.
