@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/termination.h"
 #include "core/termination_seams.h"
@@ -198,31 +199,39 @@ void write_checked_line(const destinations& to, std::string_view line)
     write_line(to, replaced);
 }
 
-// Writes the expanded text line by line, splitting at each new-line marker.
-void rec_write(const destinations& to, std::string_view text)
+// Hands the expanded text to line(...) line by line, splitting at each
+// new-line marker.
+template <class Line>
+void split_lines(std::string_view text, Line line)
 {
     while (true) {
         const auto split = text.find(new_line_marker);
         if (split == std::string_view::npos) {
-            write_checked_line(to, text);
+            line(text);
             return;
         }
-        write_checked_line(to, text.substr(0, split));
+        line(text.substr(0, split));
         text.remove_prefix(split + new_line_marker.size());
         if (text.empty()) {
-            write_checked_line(to, " ");
+            line(" ");
             return;
         }
     }
+}
+
+// Writes the expanded text line by line.
+void rec_write(const destinations& to, std::string_view text)
+{
+    split_lines(text, [&](std::string_view line) { write_checked_line(to, line); });
 }
 
 }  // namespace
 
 namespace {
 
-void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view text)
+// The log channel and unit, as the run-control flags give them.
+void ask_log(destinations& to)
 {
-    destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
     platform::ftext logch(1);
     // The log's error text is not looked at afterwards: one scratch text,
     // blank before each line as a new one would be, serves every line, so
@@ -231,17 +240,53 @@ void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view te
     errmes.blank();
     termination_seams::zqlog(logch, to.log_unit, errmes);
     to.log_channel = logch.first();
+}
+
+std::string_view without_trailing_blanks(std::string_view text)
+{
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+bool has_marker(std::string_view text) { return text.find('\\') != std::string_view::npos; }
+
+// The text with its markers expanded, or (without a backslash, so without a
+// marker) as it stands; without its trailing blanks either way.
+std::string expanded(std::string_view text)
+{
+    if (!has_marker(text)) return std::string(without_trailing_blanks(text));
+    return expander(text, is_comment(text)).run();
+}
+
+void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view text)
+{
+    destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
+    ask_log(to);
     // Without a backslash there is no marker to expand: the text is written
     // as it stands, without its trailing blanks.
-    if (text.find('\\') == std::string_view::npos) {
-        const auto last = text.find_last_not_of(' ');
-        rec_write(to, text.substr(0, last == std::string_view::npos ? 0 : last + 1));
-        return;
-    }
+    if (!has_marker(text)) return rec_write(to, without_trailing_blanks(text));
     rec_write(to, expander(text, is_comment(text)).run());
 }
 
 }  // namespace
+
+unit_message::unit_message(std::initializer_list<std::string_view> texts)
+{
+    for (const std::string_view text : texts) {
+        std::vector<std::string> lines;
+        split_lines(expanded(text), [&](std::string_view line) { lines.emplace_back(line); });
+        messages_.push_back(std::move(lines));
+    }
+}
+
+void unit_message::write(std::int32_t unit_nr) const
+{
+    for (const std::vector<std::string>& lines : messages_) {
+        destinations to{resolved_mode("f", unit_nr), unit_nr, 'n', 0};
+        ask_log(to);
+        for (const std::string& line : lines) write_checked_line(to, line);
+    }
+}
 
 void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1)
 {

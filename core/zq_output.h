@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/m_str.h"
 
@@ -23,6 +25,19 @@ namespace zq_output {
 void zq_to_out_1(std::string_view mode, std::int32_t unit_nr, const m_str::str& s1);
 // Writes text in mode "t" with unit 0, as zq_to_out_1 does.
 void say(std::string_view text);
+
+// Messages for a unit, expanded once and written as often as needed: each
+// write gives the unit the lines that zq_to_out_1("f", unit, text) of each
+// text in turn gives it, one write per line with the same checks, without
+// expanding the texts again.
+class unit_message {
+public:
+    explicit unit_message(std::initializer_list<std::string_view> texts);
+    void write(std::int32_t unit_nr) const;
+
+private:
+    std::vector<std::vector<std::string>> messages_;  // the lines of each text
+};
 
 // One piece of a joined message: a `str` (which must be built) or a text.
 struct piece {

@@ -89,22 +89,33 @@ char* start_line_in_place(line_block& block, std::size_t room)
 
 namespace {
 
-constexpr std::size_t block_bytes = 64 * 1024;
+// Below the unit's first buffer (64 KiB), so that a block is copied into the
+// buffer, which grows as the writes go on and hands the system large
+// writes, instead of each block going to the system on its own.
+constexpr std::size_t block_bytes = 32 * 1024;
 
 }  // namespace
+
+void line_block::grow(std::size_t capacity)
+{
+    std::unique_ptr<char[]> more(new char[capacity]);
+    if (used_ > 0) std::memcpy(more.get(), lines_.get(), used_);
+    lines_ = std::move(more);
+    capacity_ = capacity;
+}
 
 char* line_block::begin(std::size_t room)
 {
     // Room for the line's end as well.
     const std::size_t need = used_ + room + 1;
-    if (capacity_ < need) {
-        const std::size_t grown = std::max({need, 2 * capacity_, std::size_t{4096}});
-        std::unique_ptr<char[]> more(new char[grown]);
-        if (used_ > 0) std::memcpy(more.get(), lines_.get(), used_);
-        lines_ = std::move(more);
-        capacity_ = grown;
-    }
+    if (capacity_ < need) grow(std::max({need, 2 * capacity_, std::size_t{4096}}));
     return lines_.get() + used_;
+}
+
+void line_block::reserve(std::size_t bytes)
+{
+    const std::size_t wanted = std::min(bytes, 2 * block_bytes);
+    if (capacity_ < wanted) grow(wanted);
 }
 
 int line_block::end(const char* end)

@@ -41,8 +41,9 @@ void append_label(std::string& line, std::string_view label, std::size_t width, 
 // (a label joined from parts whose answers it keeps).
 void append_label(std::string& line, std::string_view label, std::size_t width, char datsep, bool quoted);
 
-// The lines of one unit gathered and handed to it in blocks of about 64 KiB,
-// with the bytes and statuses of one write per line. What is gathered goes
+// The lines of one unit gathered and handed to it in blocks of about 32 KiB
+// (below the unit's first buffer, so that they go through it), with the
+// bytes and statuses of one write per line. What is gathered goes
 // out only through add, end and flush: flush before anything else writes to
 // the unit or the run may stop.
 class line_block {
@@ -58,8 +59,14 @@ public:
     int end(const char* end);
     // Hands over what is gathered; the unit's status.
     int flush();
+    // Room for about `bytes` of lines (at most a block's worth is taken), for
+    // a writer that knows what it will add: the block then does not grow
+    // line by line.
+    void reserve(std::size_t bytes);
 
 private:
+    void grow(std::size_t capacity);
+
     int unit_;
     // The block's storage, left unset where nothing was put: its first used_
     // bytes are the lines. It grows as lines need, so a block of a few

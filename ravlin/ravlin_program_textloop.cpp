@@ -5,9 +5,13 @@
 // variable and the text rows of the summary table.
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/m_str.h"
 #include "core/termination.h"
+#include "core/termination_seams.h"
 #include "core/zq_checks.h"
 #include "core/zq_conversion.h"
 #include "core/zq_output.h"
@@ -189,6 +193,7 @@ struct block {
     std::string str1;           // the line of a %set slice
     bool first_slice = true;
     std::string_view stored;    // the stored mapping line
+    wrtx_kept* kept = nullptr;  // what the block writer keeps from block to block
     running sums;               // over the variables before the next one
     // A %set slice after the first finds its variable gathered as the slice
     // before left it when that slice went through the block writer, which
@@ -329,7 +334,7 @@ void write_block(const program& p, const sl4_model::model& t, const choice& c, c
     const std::int32_t colst = several ? 1 : first_written(p, t, c);
     rvwrtx(p.luout, t.var[at(kvar)].full(),
            {.maxlen = 15, .mcprow = p.acrecl, .datsep = p.opt.datsep, .sscno = p.sscno == 1, .sss = sss_output(p),
-            .shk = shk_output(p)},
+            .shk = shk_output(p), .kept = b.kept},
            {.comp = t.comp, .ncomp = b.ncomp, .arr = arr, .rdim = rdim, .cdim = cdim, .rowst = 1, .colst = colst,
             .nrow = b.ncomp, .ncol = ncol},
            {{b.line.vcnoln, t.nvar, "MMVCLN"}, b.line.nvcln, t.vcnind[at(kvar)], sets}, mapping_sets(t),
@@ -533,30 +538,84 @@ void check_line(const program& p, const choice& c, const block& b)
     }
 }
 
-// The line of combination combo of a %set line: the variable's name and the
-// argument list with the plain sets replaced by their elements.
-std::string slice_line(const sl4_model::model& t, const parsed_line& l, std::int32_t combo)
+// The element positions in the plain sets of a %set line of combination
+// combo (the first plain set runs fastest).
+std::array<std::int32_t, 7> slice_positions(const sl4_model::model& t, const parsed_line& l, std::int32_t combo)
 {
     std::array<std::int32_t, 7> sizes{}, positions{};
     for (std::int32_t k = 1; k <= l.tbnarg; ++k) sizes[at(k)] = t.ssz[at(l.tbarsn[at(k)])];
     zqcnta(combo, l.tbnarg, 7, sizes, positions, em);
+    return positions;
+}
+
+// The texts of a %set line's layout, tbstr(1..tbnarg+1) (one when it has
+// no plain set), without their trailing blanks.
+std::vector<std::string> layout_texts(const parsed_line& l)
+{
+    std::vector<std::string> texts;
+    for (std::int32_t k = 1; k <= std::max(l.tbnarg, 0) + 1; ++k) texts.emplace_back(l.tbstr[at(k)].trimmed());
+    return texts;
+}
+
+// The elements of a %set line's plain sets in double quotes, as the label
+// builder makes them, each made once by the label builder itself: on the
+// first slice that needs it, in argument order, so that a bad set or element
+// stops the run where the label of all of them stopped it.
+class plain_elements {
+public:
+    explicit plain_elements(const parsed_line& l) : texts_(static_cast<std::size_t>(std::clamp(l.tbnarg, 0, 7))) {}
+
+    // The text of the element at position of plain set k (1-based).
+    std::string of(const sl4_model::model& t, const parsed_line& l, std::int32_t k, std::int32_t position)
+    {
+        const std::int32_t set = l.tbarsn[at(k)];
+        std::vector<std::optional<std::string>>& texts = texts_[at(k)];
+        const bool kept = position >= 1 && set >= 1 && set <= static_cast<std::int32_t>(t.ssz.size()) &&
+                          position <= t.ssz[at(set)];
+        if (kept && texts.size() < static_cast<std::size_t>(t.ssz[at(set)]))
+            texts.resize(static_cast<std::size_t>(t.ssz[at(set)]));
+        if (kept && texts[at(position)]) return *texts[at(position)];
+        // Names are at most 40 characters.
+        ftext piece(43);
+        std::int32_t len = 0;
+        const std::array<std::int32_t, 1> one{position};
+        const std::array<std::int32_t, 1> sets{set};
+        zqatc2(1, 7, one, sets, t.mmnst, t.stelst, t.elad, t.mmel, t.stel, ",", true, piece, len, em);
+        std::string text(piece.full().substr(0, static_cast<std::size_t>(std::max(len, 0))));
+        if (kept) texts[at(position)] = text;
+        return text;
+    }
+
+private:
+    std::vector<std::vector<std::optional<std::string>>> texts_;
+};
+
+// The line of a slice of a %set line, the elements at positions of its
+// plain sets: the variable's name and the argument list with the plain sets
+// replaced by their elements (joined as the label builder joins them);
+// around: the line's layout_texts.
+std::string slice_line(const sl4_model::model& t, const parsed_line& l, const std::vector<std::string>& around,
+                       const std::array<std::int32_t, 7>& positions, plain_elements& elements)
+{
     std::string list = "()";
     if (l.tbnarg > 0) {
-        ftext names(7 * 43 + 2);
-        std::int32_t len = 0;
-        zqatc2(l.tbnarg, 7, positions, l.tbarsn, t.mmnst, t.stelst, t.elad, t.mmel, t.stel, ",", true, names, len, em);
-        list = l.tbnarg == 1 ? "(" + names.str() + ")" : names.str();
+        list = "(";
+        for (std::int32_t k = 1; k <= l.tbnarg; ++k) {
+            if (k > 1) list += ',';
+            list += elements.of(t, l, k, positions[at(k)]);
+        }
+        list += ')';
     }
     std::size_t from = 0;
     for (std::int32_t k = 1; k <= std::max(l.tbnarg, 1); ++k) {
         const std::size_t opens = list.find(k == 1 ? '(' : ',', from);
         if (opens == std::string::npos) stop("E-bad STR 1", et_internal);
-        const std::string text(l.tbstr[at(k)].trimmed());
+        const std::string& text = around[at(k)];
         list.insert(opens + 1, text);
         from = opens + 1 + text.size();
     }
     if (l.tbnarg > 0) {
-        const std::string text(l.tbstr[at(l.tbnarg + 1)].trimmed());
+        const std::string& text = around[at(l.tbnarg + 1)];
         const std::size_t close = list.rfind(')');
         if (close == std::string::npos) stop("E-bad STR 1", et_internal);
         if (!text.empty()) list.insert(close, "," + text);
@@ -564,11 +623,104 @@ std::string slice_line(const sl4_model::model& t, const parsed_line& l, std::int
     return std::string(t.var[at(l.vcnoln[0])].trimmed()) + list;
 }
 
+// The parse of the slices of a %set line after the first, made from the
+// first slice's: a slice's line differs from the first's only in the names
+// of the elements that stand for the plain sets, each in double quotes, and
+// where every such name is a word of its own that the argument parser takes
+// as a quoted element (1 to 12 characters, none of them a blank, a tab, a
+// control character or one of " % ( ) , :), the parser gives what it gave
+// for the first slice with those names as the element arguments, once each
+// name is found in the variable's argument set as the parser looks for it.
+// A slice for which that does not hold is parsed in full, as is the first.
+class slice_parses {
+public:
+    // stored: the %set line's parse; first: the first slice's.
+    slice_parses(const sl4_model::model& t, const parsed_line& stored, const parsed_line& first) : t_(t)
+    {
+        if (!first.mplnok || stored.tbnarg < 1 || stored.tbnarg > 7) return;
+        const std::int32_t kvar = first.vcnoln[0];
+        for (std::int32_t i = 1; i <= first.cmnarg && i <= 7; ++i)
+            if (stored.cmpstn[at(i)] > 0 && first.cmpstn[at(i)] == 0) arguments_.push_back(i);
+        if (static_cast<std::int32_t>(arguments_.size()) != stored.tbnarg) return;
+        const char tab = static_cast<char>(termination_seams::tab_code(em));
+        for (std::int32_t k = 1; k <= stored.tbnarg; ++k) {
+            const std::int32_t set = stored.tbarsn[at(k)];
+            for (std::int32_t e = 1; e <= t.ssz[at(set)]; ++e)
+                if (!plain_word(element(set, e), tab)) return;
+            const std::int32_t i = arguments_[at(k)];
+            argument_sets_.push_back(t.vcstn[at(t.vcstnp[at(kvar)] + i - 1)]);
+            found_.emplace_back(static_cast<std::size_t>(t.ssz[at(set)]), unknown);
+        }
+        usable_ = true;
+    }
+
+    // Makes line (the parse of the slice before) the parse of the slice at
+    // positions of the %set line stored, whose line is text; false when it
+    // must be parsed in full.
+    bool make(const parsed_line& stored, const std::array<std::int32_t, 7>& positions, std::string_view text,
+              parsed_line& line)
+    {
+        // The parser refuses a line longer than the mapping file's lines.
+        const std::string_view given = ftext::trim_right(text);
+        if (!usable_ || given.size() > ss_mapping::line_length) return false;
+        const std::size_t open = given.find('(');
+        const std::size_t close = open == std::string_view::npos ? open : given.find(')', open);
+        if (close == std::string_view::npos) return false;
+        for (std::size_t k = 0; k < arguments_.size(); ++k)
+            if (!in_argument_set(k, stored.tbarsn[k], positions[k])) return false;
+        for (std::size_t k = 0; k < arguments_.size(); ++k)
+            line.cmpelt[at(arguments_[k])] = element(stored.tbarsn[k], positions[k]);
+        // What the layout of a line without plain sets keeps: the text
+        // between its brackets.
+        line.tbstr[0] = given.substr(open + 1, close - open - 1);
+        return true;
+    }
+
+private:
+    enum state : char { unknown, found, missing };
+
+    std::string_view element(std::int32_t set, std::int32_t position) const
+    {
+        return t_.stel[at(t_.elad[at(set)] + position - 1)].trimmed();
+    }
+
+    static bool plain_word(std::string_view name, char tab)
+    {
+        if (name.empty() || name.size() > 12) return false;
+        return std::all_of(name.begin(), name.end(), [tab](char ch) {
+            return ch > ' ' && ch < 127 && ch != tab && std::string_view("\"%(),:").find(ch) == std::string_view::npos;
+        });
+    }
+
+    // Whether the element at position of plain set k (0-based) is found in
+    // the variable's argument set there, as the parser looks for it.
+    bool in_argument_set(std::size_t k, std::int32_t set, std::int32_t position)
+    {
+        if (position < 1 || position > t_.ssz[at(set)]) return false;
+        char& known = found_[k][at(position)];
+        if (known == unknown) {
+            const std::int32_t s = argument_sets_[k];
+            bool is_found = false;
+            std::int32_t pos = 0;
+            gicfd(element(set, position), t_.mmel, t_.stel, t_.elad[at(s)], t_.ssz[at(s)], is_found, pos, em);
+            known = is_found ? found : missing;
+        }
+        return known == found;
+    }
+
+    const sl4_model::model& t_;
+    bool usable_ = false;
+    std::vector<std::int32_t> arguments_;      // the argument of each plain set
+    std::vector<std::int32_t> argument_sets_;  // the variable's set there
+    std::vector<std::vector<char>> found_;     // per plain set and element: found there
+};
+
 void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_state& state, std::int32_t varnum,
-                  component_lines& r, const solutions_set& sol)
+                  component_lines& r, const solutions_set& sol, wrtx_kept& kept)
 {
     block b;
     b.pssmp = true;
+    b.kept = &kept;
     b.stored = p.mapvar[at(varnum)].full();
     const input_notes::mapping_origin origin = origin_of(p, varnum);
     parse(t, b.stored, origin, b.line);
@@ -580,10 +732,17 @@ void mapping_item(const program& p, sl4_model::model& t, const choice& c, loop_s
     const parsed_line stored = b.line;
     std::int64_t combinations = 1;
     for (std::int32_t k = 1; k <= stored.tbnarg; ++k) combinations *= t.ssz[at(stored.tbarsn[at(k)])];
+    const std::vector<std::string> around = layout_texts(stored);
+    plain_elements elements(stored);
+    std::optional<slice_parses> later;
     for (std::int64_t combo = 1; combo <= combinations; ++combo) {
-        b.str1 = slice_line(t, stored, static_cast<std::int32_t>(combo));
-        parse(t, b.str1, origin, b.line);
-        if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
+        const std::array<std::int32_t, 7> positions = slice_positions(t, stored, static_cast<std::int32_t>(combo));
+        b.str1 = slice_line(t, stored, around, positions, elements);
+        if (!later || !later->make(stored, positions, b.str1, b.line)) {
+            parse(t, b.str1, origin, b.line);
+            if (!b.line.mplnok) stop("E-Error in this line of SS map file", et_message);
+            if (!later) later.emplace(t, stored, b.line);
+        }
         b.line.tabsp = true;
         b.nbigv = 0;
         write_item(p, t, c, state, b, r, sol);
@@ -616,11 +775,13 @@ void text_conversion_loop(const program& p, sl4_model::model& t, const choice& c
     start_message(p, t, c);
     const bool pssmp = p.ifmap == 'y' && (is_kind(p, "sso") || is_kind(p, "sse"));
     component_lines r;
+    // The set tables stay as they are for the whole loop.
+    wrtx_kept kept;
     if (pssmp) {
         const int ios = platform::units::rewind(p.mapuni);
         if (ios != platform::units::ios_ok)
             termination::error_stop("RAVLIN", "E-ERROR REWINDING FILE", termination::et_read, ios, p.mapuni);
-        for (std::int32_t varnum = 1; varnum <= p.nmpvar; ++varnum) mapping_item(p, t, c, state, varnum, r, sol);
+        for (std::int32_t varnum = 1; varnum <= p.nmpvar; ++varnum) mapping_item(p, t, c, state, varnum, r, sol, kept);
         return;
     }
     running sums;
@@ -628,6 +789,7 @@ void text_conversion_loop(const program& p, sl4_model::model& t, const choice& c
         block b;
         b.line.vcnoln = {kvar};
         b.sums = sums;
+        b.kept = &kept;
         write_item(p, t, c, state, b, r, sol);
         sums = b.sums;
     }

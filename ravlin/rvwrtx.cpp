@@ -59,6 +59,38 @@ std::string value_16(float value)
 
 }  // namespace rvwrtx_text
 
+void wrtx_kept::make_room(std::int32_t sets, char datsep)
+{
+    if (datsep != datsep_) {
+        by_set_.clear();
+        datsep_ = datsep;
+    }
+    if (sets > 0 && static_cast<std::size_t>(sets) > by_set_.size()) by_set_.resize(static_cast<std::size_t>(sets));
+}
+
+std::vector<wrtx_kept::element_text>& wrtx_kept::of_set(std::int32_t s, std::size_t size)
+{
+    std::vector<element_text>& texts = by_set_.at(static_cast<std::size_t>(s - 1));
+    if (texts.size() < size) texts.resize(size);
+    return texts;
+}
+
+const zq_output::unit_message& wrtx_kept::heading(std::int32_t ncomp, std::int32_t ncol, char datsep)
+{
+    const std::array<std::int32_t, 3> key{ncomp, ncol, datsep};
+    if (heading_ && key == heading_key_) return *heading_;
+    const std::string sep(platform::ftext::trim_right(std::string_view(&datsep, 1)));
+    const std::string shape =
+        "!\\\\n  Showing this as an array of size " + std::to_string(ncomp) + "x" + std::to_string(ncol);
+    const std::string counts = "\\\\n " + std::to_string(ncomp) + " " + sep + " " + std::to_string(ncol) + " " + sep +
+                               " real spreadsheet ;\\\\n";
+    heading_.emplace(std::initializer_list<std::string_view>{
+        shape, "!\\\\n  Solutions in columns: each row is a different component.",
+        "!\\\\n  First column must be removed before using array as MODLARK input", counts});
+    heading_key_ = key;
+    return *heading_;
+}
+
 namespace {
 
 using platform::ftext;
@@ -99,11 +131,6 @@ private:
     sheet_fields::line_block lines_;
 };
 
-void to_file(std::int32_t unit, const std::string& text)
-{
-    zq_output::zq_to_out_1("f", unit, m_str::str_from_line_char(text));
-}
-
 // What the row labels need besides the row's component number.
 struct labels {
     std::string_view name;  // the first variable's name, trimmed
@@ -131,15 +158,22 @@ struct labels {
 // of the characters that do.
 class row_labels {
 public:
-    row_labels(const labels& l, std::function<void()> before_stop)
+    row_labels(const labels& l, wrtx_kept& kept, std::function<void()> before_stop)
         : l_(l), before_stop_(std::move(before_stop)), name_quoted_(sheet_fields::needs_quotes(l.name, l.datsep))
     {
         bool sizes_ok = l.acdim <= 7;
+        // Texts are kept by set, for the sets the tables hold.
+        const auto known_set = [&](std::int32_t set) {
+            return set >= 1 && static_cast<std::size_t>(set) <= l.stelst.size();
+        };
+        std::int32_t sets = 0;
+        for (std::int32_t i = 0; i < l.acdim && i < 7; ++i)
+            if (known_set(l.sets[static_cast<std::size_t>(i)])) sets = std::max(sets, l.sets[static_cast<std::size_t>(i)]);
+        kept.make_room(sets, l.datsep);
         for (std::int32_t i = 0; i < l.acdim && i < 7; ++i) {
             const auto s = static_cast<std::size_t>(i);
-            pieces_[s].resize(static_cast<std::size_t>(std::max(l.sizes[s], 0)));
-            known_[s].assign(pieces_[s].size(), false);
-            quoted_pieces_[s].assign(pieces_[s].size(), false);
+            const auto size = static_cast<std::size_t>(std::max(l.sizes[s], 0));
+            pieces_[s] = known_set(l.sets[s]) ? &kept.of_set(l.sets[s], size) : &unkept_;
             sizes_ok = sizes_ok && l.sizes[s] >= 1;
             components_ = std::min(components_ * std::max(l.sizes[s], 0), std::int64_t{1} << 31);
         }
@@ -243,7 +277,7 @@ private:
             for (std::size_t i = 1; i < n; ++i) {
                 tail_ += ':';
                 tail_ += piece(i, errmes);
-                cacheable = cacheable && positions_[i] >= 1 && static_cast<std::size_t>(positions_[i] - 1) < pieces_[i].size();
+                cacheable = cacheable && keeps(i, positions_[i]);
             }
             tail_ += ')';
             tail_quoted_ = quoted_;
@@ -274,14 +308,20 @@ private:
         previous_ = cmpno;
     }
 
+    // Whether the text of argument arg at position is kept (or to be kept).
+    bool keeps(std::size_t arg, std::int32_t position) const
+    {
+        return position >= 1 && position <= l_.sizes[arg] && static_cast<std::size_t>(position - 1) < pieces_[arg]->size();
+    }
+
     std::string_view piece(std::size_t arg, ftext& errmes)
     {
         const std::int32_t position = positions_[arg];
         const auto at = static_cast<std::size_t>(position - 1);
-        const bool cached = position >= 1 && at < pieces_[arg].size();
-        if (cached && known_[arg][at]) {
-            quoted_ = quoted_ || quoted_pieces_[arg][at];
-            return pieces_[arg][at];
+        const bool cached = keeps(arg, position);
+        if (cached && (*pieces_[arg])[at].known) {
+            quoted_ = quoted_ || (*pieces_[arg])[at].quoted;
+            return (*pieces_[arg])[at].text;
         }
         before_stop_();
         const std::array<std::int32_t, 1> one{position};
@@ -292,19 +332,19 @@ private:
         const bool quoted = sheet_fields::needs_quotes(made, l_.datsep);
         quoted_ = quoted_ || quoted;
         if (!cached) return made;
-        pieces_[arg][at] = made;
-        known_[arg][at] = true;
-        quoted_pieces_[arg][at] = quoted;
-        return pieces_[arg][at];
+        wrtx_kept::element_text& kept = (*pieces_[arg])[at];
+        kept = {std::string(made), quoted, true};
+        return kept.text;
     }
 
     const labels& l_;
     std::function<void()> before_stop_;
     std::int64_t components_ = 1;  // the product of the sizes, at most 2^31; 0 when one is below 1
     std::int32_t previous_ = 0;    // the component whose positions are in positions_ (0: none)
-    std::array<std::vector<std::string>, 7> pieces_;
-    std::array<std::vector<char>, 7> known_;
-    std::array<std::vector<char>, 7> quoted_pieces_;
+    // The kept texts of each argument's set (none kept for a set the tables
+    // do not hold).
+    std::array<std::vector<wrtx_kept::element_text>*, 7> pieces_{};
+    std::vector<wrtx_kept::element_text> unkept_;
     bool name_quoted_ = false;
     bool quoted_ = false;
     std::array<std::int32_t, 7> positions_{};
@@ -319,16 +359,6 @@ private:
     std::array<std::int32_t, 7> tail_positions_{};
     std::array<char, 12> number_{};
 };
-
-void heading(std::int32_t unit, std::int32_t ncomp, std::int32_t ncol, char datsep)
-{
-    const std::string sep(ftext::trim_right(std::string_view(&datsep, 1)));
-    to_file(unit, "!\\\\n  Showing this as an array of size " + std::to_string(ncomp) + "x" + std::to_string(ncol));
-    to_file(unit, "!\\\\n  Solutions in columns: each row is a different component.");
-    to_file(unit, "!\\\\n  First column must be removed before using array as MODLARK input");
-    to_file(unit, "\\\\n " + std::to_string(ncomp) + " " + sep + " " + std::to_string(ncol) + " " + sep +
-                      " real spreadsheet ;\\\\n");
-}
 
 std::string padded(std::string_view text, std::size_t width)
 {
@@ -423,7 +453,9 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
                                                          " solution columns."));
         fail(errmes, "E-SHK option with more than 1 column", et_message);
     }
-    if (!opt.sss && vars.nvcln == 1 && !opt.shk) heading(unit, block.ncomp, block.ncol, opt.datsep);
+    wrtx_kept own;
+    wrtx_kept& kept = opt.kept != nullptr ? *opt.kept : own;
+    if (!opt.sss && vars.nvcln == 1 && !opt.shk) kept.heading(block.ncomp, block.ncol, opt.datsep).write(unit);
     const std::int32_t mxprow = std::max((opt.mcprow - 1) / 16 - 2, 1);
     const std::int32_t numler = block.ncol == 0 ? 0 : (block.ncol + mxprow - 1) / mxprow;
     block_lines out(unit, errmes);
@@ -438,7 +470,13 @@ void rvwrtx(std::int32_t unit, std::string_view name, const wrtx_options& opt, c
         out.add("! Results for each component are split over " + count + " lines");
     }
     const labels l = label_parts(name, opt, vars, sets);
-    row_labels rows(l, [&out] { out.flush(); });
+    // Room for the block's lines at once: a label of its name and elements,
+    // and the values.
+    const std::size_t lines = std::min<std::size_t>(static_cast<std::size_t>(std::max(block.ncomp, 0)) *
+                                                        static_cast<std::size_t>(numler), std::size_t{1} << 20);
+    out.lines().reserve(lines * (rvwrtx_text::room_15(static_cast<std::size_t>(mxprow)) + l.name.size() +
+                                 13 * static_cast<std::size_t>(std::clamp(l.acdim, 1, 7)) + 4));
+    row_labels rows(l, kept, [&out] { out.flush(); });
     try {
         write_rows(out, rows, opt, block, vars.nvcln > 1, {mxprow, numler}, errmes);
     } catch (const std::bad_alloc&) {

@@ -13,7 +13,7 @@
 // its quotes but the separator after it.
 //
 // Every failure stops the run (routine "RVWRTX"); a failed write is a write
-// error on unit. The lines go to the unit in blocks of about 64 KiB, with the
+// error on unit. The lines go to the unit in blocks of about 32 KiB, with the
 // bytes, statuses and fault counts of one write per line: a stop in the
 // middle of a block leaves on the file every line before it.
 //
@@ -31,19 +31,54 @@
 //   errmes                                 errmes
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/sized_table.h"
+#include "core/zq_output.h"
 #include "platform/ftext.h"
 #include "solution/choice/choice_support.h"
+
+// What the block writer keeps from one call to the next, for a caller whose
+// set tables stay as they are from call to call (the blocks of one
+// conversion): the element texts of the row labels, each made once for its
+// set and position, and the heading lines of the last block's size. A text
+// is kept only once the label builder has made it without a stop, so a bad
+// set or element still stops the run on the row that first needs it.
+class wrtx_kept {
+public:
+    struct element_text {
+        std::string text;
+        bool quoted = false;  // the label goes into quotes for this text
+        bool known = false;
+    };
+
+    // make_room: room for the texts of the sets 1..sets, as made for the
+    // separator datsep (those made for another are dropped); then of_set:
+    // the texts of set s (1..sets), with room for size positions.
+    void make_room(std::int32_t sets, char datsep);
+    std::vector<element_text>& of_set(std::int32_t s, std::size_t size);
+
+    // The heading lines of a block of ncomp rows and ncol columns.
+    const zq_output::unit_message& heading(std::int32_t ncomp, std::int32_t ncol, char datsep);
+
+private:
+    std::vector<std::vector<element_text>> by_set_;
+    char datsep_ = ',';
+    std::array<std::int32_t, 3> heading_key_{};
+    std::optional<zq_output::unit_message> heading_;
+};
 
 // maxlen: kept from the classic arguments, not read; mcprow: the longest line; datsep: the
 // separator after every field; sscno: a variable's rows are labelled by
 // component number; sss: no heading lines (SSS output); shk: shock
-// statements instead of rows.
+// statements instead of rows; kept (new): what the writer keeps from call to
+// call, or nullptr when each call starts afresh.
 struct wrtx_options {
     std::int32_t maxlen = 0;
     std::int32_t mcprow = 0;
@@ -51,6 +86,7 @@ struct wrtx_options {
     bool sscno = false;
     bool sss = false;
     bool shk = false;
+    wrtx_kept* kept = nullptr;
 };
 
 // The block: the ncomp component numbers comp, and the values arr (rdim x

@@ -83,9 +83,9 @@ struct writer_case {
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
-TEST_F(Writer, MarkersCommentsAndModes)
+std::vector<writer_case> writer_cases()
 {
-    const writer_case cases[] = {
+    return {
         {"empty t", "", "t", 0, {"6: "}},
         {"empty f", "", "f", 7, {"7:"}},
         {"trailing blanks dropped", "ab  ", "t", 0, {"6: ab"}},
@@ -122,12 +122,48 @@ TEST_F(Writer, MarkersCommentsAndModes)
          {"6: a", "6: " + repeat('m', 900), "6: b", "7:a", "7:" + repeat('m', 900), "7:b"}},
         {"two NULs, one notice", std::string("a\0b\0c", 5), "t", 0,
          {"6: Found control character NULL in the following line. Replaced them with \xA4", "6: a\xA4" "b\xA4" "c"}},
+        {"NUL in a file line", std::string("!a\\\\nb\0", 7), "f", 7,
+         {"7:!a", "7:Found control character NULL in the following line. Replaced them with \xA4", "7: !b\xA4"}},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(Writer, MarkersCommentsAndModes)
+{
+    for (const auto& c : writer_cases()) {
         zq_output::zq_to_out_1(c.mode, c.unit, str(c.text));
         collect();
         EXPECT_EQ(written, c.lines) << c.name;
     }
+}
+
+// A message made once for a unit writes, each time, what zq_to_out_1 in mode
+// "f" writes for each of its texts in turn.
+TEST_F(Writer, UnitMessagesWriteWhatTheWriterWrites)
+{
+    for (const auto& c : writer_cases()) {
+        if (c.unit != 7 || c.mode[0] == 'b') continue;
+        const zq_output::unit_message message({c.text});
+        message.write(7);
+        message.write(7);
+        collect();
+        std::vector<std::string> twice = c.lines;
+        twice.insert(twice.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(written, twice) << c.name;
+    }
+    const std::string texts[] = {R"(!\\n  Showing this as an array of size 4x3)", "", "plain  ", R"(\\n 4 , 3 , real ;\\n)"};
+    for (const std::string& text : texts) zq_output::zq_to_out_1("f", 7, str(text));
+    collect();
+    const std::vector<std::string> one_by_one = written;
+    zq_output::unit_message({texts[0], texts[1], texts[2], texts[3]}).write(7);
+    collect();
+    EXPECT_EQ(written, one_by_one);
+    EXPECT_EQ(written.size(), 7u);
+    log_channel("b");
+    zq_output::unit_message({"x"}).write(7);
+    collect();
+    EXPECT_EQ(written, (std::vector<std::string>{"7:x"}));
+    core_tests::expect_stop([] { zq_output::unit_message({"x"}).write(0); },
+                            "unit 0 and output type f causes fatal error");
 }
 
 TEST_F(Writer, LogChannelRoutes)

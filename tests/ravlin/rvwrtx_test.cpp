@@ -108,12 +108,19 @@ protected:
     void write(const block_case& c)
     {
         hartext_tests::open_text_unit(text_unit, path, units::file_action::write);
+        put(c, nullptr);
+    }
+
+    // The block of c on the open unit, with what kept holds.
+    void put(const block_case& c, wrtx_kept* kept)
+    {
         const std::vector<float> arr = values(c.rows, c.cols);
         ftext errmes(70);
         const auto nvcln = static_cast<std::int32_t>(c.vcnoln.size());
         const auto ncomp = static_cast<std::int32_t>(c.comp.size());
         rvwrtx(text_unit, m.var[static_cast<std::size_t>(c.vcnoln[0] - 1)].full(),
-               {.maxlen = 15, .mcprow = c.mcprow, .datsep = c.datsep, .sscno = c.sscno, .sss = c.sss, .shk = c.shk},
+               {.maxlen = 15, .mcprow = c.mcprow, .datsep = c.datsep, .sscno = c.sscno, .sss = c.sss, .shk = c.shk,
+                .kept = kept},
                {.comp = c.comp, .ncomp = ncomp, .arr = arr, .rdim = c.rows, .cdim = c.cols, .rowst = 1, .colst = 1,
                 .nrow = static_cast<std::int32_t>(nvcln > 1 ? c.comp.size() : c.comp.size()), .ncol = c.ncol},
                {{c.vcnoln, 3, "MMVCLN"}, nvcln, static_cast<std::int32_t>(c.sets.size()), c.sets}, m.sets(),
@@ -128,6 +135,24 @@ TEST_P(block_writer, whole_block)
     write(c);
     units::close(text_unit);
     testsupport::expect_golden(std::string("ravlin_text/rvwrtx/") + c.name + ".txt", testsupport::read_file(path));
+}
+
+// What the writer keeps from block to block (element texts, heading lines)
+// gives every block as a writer that starts afresh gives it, through
+// changes of separator, sets and size, each block twice.
+TEST_F(block_writer, kept_from_block_to_block_gives_each_block_as_afresh)
+{
+    const auto all = [&](wrtx_kept* kept) {
+        hartext_tests::open_text_unit(text_unit, path, units::file_action::write);
+        for (int round = 0; round < 2; ++round)
+            for (const block_case& c : block_cases) put(c, kept);
+        units::close(text_unit);
+        return testsupport::read_file(path);
+    };
+    const std::string afresh = all(nullptr);
+    wrtx_kept kept;
+    EXPECT_EQ(all(&kept), afresh);
+    EXPECT_EQ(all(&kept), afresh);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, block_writer, testing::ValuesIn(block_cases),
@@ -191,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(cases, block_writer_stops, testing::ValuesIn(stop_cases
 // A stop inside a long block, after several blocks of lines went to the
 // unit and with more gathered: the file holds exactly the rows before the
 // stop, which the same writer gives for the components before it alone.
-// Rows are about 30 bytes: the late stops come after several 64 KiB blocks.
+// Rows are about 30 bytes: the late stops come after several 32 KiB blocks.
 struct mid_block_case {
     const char* name;
     std::int32_t stop_at;  // the 1-based row that stops the run
@@ -235,7 +260,8 @@ protected:
 
     // Writes the first ncomp of comp to file as one block of one variable
     // over set (0: labelled by component number).
-    void write(const std::string& file, const std::vector<std::int32_t>& comp, std::int32_t ncomp, std::int32_t set)
+    void write(const std::string& file, const std::vector<std::int32_t>& comp, std::int32_t ncomp, std::int32_t set,
+               wrtx_kept* kept = nullptr)
     {
         hartext_tests::open_text_unit(text_unit, (dir / file).string(), units::file_action::write);
         const std::vector<float> arr = values(rows, 1);
@@ -248,7 +274,8 @@ protected:
         t.elad = m.elad;
         t.stel = {m.stel, 6, "MMEL"};
         ftext errmes(70);
-        rvwrtx(text_unit, "p", {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = set == 0, .sss = true, .shk = false},
+        rvwrtx(text_unit, "p",
+               {.maxlen = 15, .mcprow = 200, .datsep = ',', .sscno = set == 0, .sss = true, .shk = false, .kept = kept},
                {.comp = comp, .ncomp = ncomp, .arr = arr, .rdim = rows, .cdim = 1, .rowst = 1, .colst = 1,
                 .nrow = rows, .ncol = 1},
                {{vcnoln, 1, "MMVCLN"}, 1, 1, sets}, t, m.names(), errmes);
@@ -270,7 +297,9 @@ TEST_P(block_writer_mid_block, leaves_the_rows_before_the_stop)
     if (why == "number") comp[stop_row] = 4;
     if (why == "element") comp[stop_row] = 3;
 
-    write("before.csv", comp, c.stop_at - 1, set);
+    // The texts kept from the rows before do not pass over the stop.
+    wrtx_kept kept;
+    write("before.csv", comp, c.stop_at - 1, set, &kept);
     units::close(text_unit);
     if (why == "fault") {
         platform::io_faults::fault f;
@@ -278,7 +307,7 @@ TEST_P(block_writer_mid_block, leaves_the_rows_before_the_stop)
         f.nth = c.stop_at;
         platform::io_faults::arm(f);
     }
-    const auto r = hartext_tests::run([&] { write("whole.csv", comp, rows, set); });
+    const auto r = hartext_tests::run([&] { write("whole.csv", comp, rows, set, &kept); });
     platform::io_faults::disarm();
     units::close(text_unit);
     EXPECT_EQ(r.code, c.code);
