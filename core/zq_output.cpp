@@ -242,30 +242,21 @@ void ask_log(destinations& to)
     to.log_channel = logch.first();
 }
 
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
-
-bool has_marker(std::string_view text) { return text.find('\\') != std::string_view::npos; }
-
-// The text with its markers expanded, or (without a backslash, so without a
-// marker) as it stands; without its trailing blanks either way.
+// The text with its markers expanded; without a backslash there is no
+// marker to expand, and the text is taken as it stands. Without its
+// trailing blanks either way.
 std::string expanded(std::string_view text)
 {
-    if (!has_marker(text)) return std::string(without_trailing_blanks(text));
-    return expander(text, is_comment(text)).run();
+    if (text.find('\\') != std::string_view::npos) return expander(text, is_comment(text)).run();
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 void write_text(std::string_view mode, std::int32_t unit_nr, std::string_view text)
 {
     destinations to{resolved_mode(mode, unit_nr), unit_nr, 'n', 0};
     ask_log(to);
-    // Without a backslash there is no marker to expand: the text is written
-    // as it stands, without its trailing blanks.
-    if (!has_marker(text)) return rec_write(to, without_trailing_blanks(text));
-    rec_write(to, expander(text, is_comment(text)).run());
+    rec_write(to, expanded(text));
 }
 
 }  // namespace
